@@ -1,0 +1,43 @@
+// The thin layer between the game and the C library: normalised paths and small helpers.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+struct stat;
+
+// New malloc'd copy without a leading "./" or ".\", folded to lower case, "\" turned to "/".
+char* NormalisePath(const char* path);
+
+FILE* PortFopen(const char* path, const char* mode);
+int PortOpen(const char* path, int flags, int permissionBits);
+int PortChmod(const char* path, int permissionBits);
+int PortStat(const char* path, struct stat* status);
+
+// Copies byteCount / 2 16-bit values with their bytes exchanged; source may equal destination.
+void SwapBytes16(const void* source, void* destination, int32_t byteCount);
+char* StrToLower(char* text);
+char* StrToUpper(char* text);
+// Radix 10 or 16; any other radix leaves the buffer untouched.
+char* IntToText(int32_t value, char* buffer, int radix);
+
+struct PortRect {
+  int32_t left, top, right, bottom;
+};
+int SetRectangle(PortRect* target, int32_t left, int32_t top, int32_t right, int32_t bottom);
+
+// Services the program asks for but does not use on this platform; each does nothing.
+struct PortPoint {
+  int32_t x, y;
+};
+using PortThreadEntry = unsigned (*)(void*);
+int32_t PortSleep(int32_t milliseconds);
+uintptr_t PortStartThread(void* attributes, uint32_t stackSize, PortThreadEntry entry,
+                          void* argument, uint32_t flags);
+uint32_t PortEndThread(uint32_t exitValue);
+uint32_t PortCurrentThreadId();
+int16_t PortQueryFalse(int32_t keyCode);
+int PortQueryOut(PortPoint* point);
+const char* PortDebugOutput(const char* text);
+int PortMakeDirectory(const char* path, int mode);
+int PortDeleteFile(const char* path);

@@ -1,0 +1,63 @@
+#include "core/rdzen/exit_report.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/rdzen/log.h"
+#include "core/rdzen/message_procs.h"
+#include "core/rdzen/sterta.h"
+
+constinit KernelReportHookFn KernelReportHook = nullptr;
+
+const char kLeakWarning[] = "UWAGA! nie wszystkie bloki pamieci zostaly zwolnione";
+
+namespace {
+
+constinit bool reported = false;
+
+int KilobytesRoundedUp(int32_t bytes) { return int((int64_t(bytes) + 1023) / 1024); }
+
+void ReportHeap() {
+  if (KernelErrorCode >= 1 && KernelErrorCode <= 6) {
+    GlobalLog.Printf("\nSterta::aktlb: %d\nSterta::aktup: %d KB", Sterta::aktlb,
+                     KilobytesRoundedUp(Sterta::aktup));
+  } else if (Sterta::aktlb > 0) {
+    Sterta::ReportBlocks(GlobalLog);
+    KernelWarning("%s", kLeakWarning);
+    if (KernelErrorCode == 0) KernelErrorCode = 2;
+  }
+  GlobalLog.Printf("\nSterta::maxlb: %d\nSterta::maxup: %d KB", Sterta::maxlb,
+                   KilobytesRoundedUp(Sterta::maxup));
+}
+
+void PrintCollectedText() {
+  char caption[kCaptionBufferSize];
+  snprintf(caption, sizeof caption, "%s", "Komunikat");
+  if (KernelReportHook != nullptr && KernelReportHook(KernelErrorCode, KernelErrorText, caption) == 0)
+    return;
+  caption[kCaptionMaxLength] = '\0';
+  KernelErrorText[kKernelErrorTextCapacity] = '\0';
+  char dashes[kCaptionMaxLength + 1];
+  size_t length = strlen(caption);
+  memset(dashes, '-', length);
+  dashes[length] = '\0';
+  GlobalLog.Printf("\n%s\n%s\n%s\n", caption, dashes, KernelErrorText);
+  printf("\n%s\n%s\n%s\n", caption, dashes, KernelErrorText);
+  fflush(stdout);
+}
+
+}  // namespace
+
+void KernelExitReport() {
+  if (reported) return;
+  reported = true;
+  CallMessageProcsReverse(MSG_SHUTDOWN, 0);
+  ReportHeap();
+  if (KernelErrorText[0] != '\0') PrintCollectedText();
+}
+
+bool ErrorTextIsOnlyLeakWarning() {
+  size_t length = strlen(kLeakWarning);
+  return strncmp(KernelErrorText, kLeakWarning, length) == 0 && KernelErrorText[length] == '\n' &&
+         KernelErrorText[length + 1] == '\0';
+}

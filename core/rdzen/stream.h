@@ -1,0 +1,98 @@
+// The stream family: files and memory blocks read and written through one interface.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Root of the family; objects of it made with new live on Sterta.
+class BObject {
+public:
+  static void* operator new(size_t size);
+  static void operator delete(void* pointer);
+};
+
+// Stream error codes (kodw).
+enum : int32_t {
+  kStreamOk = 0,
+  kStreamClosed = 20,
+  kStreamReadOutside = 21,
+  kStreamWriteOutside = 22,
+  kStreamReadFailed = 23,
+  kStreamWriteFailed = 24,
+  kStreamOpenFailed = 25,
+};
+
+class BStream : public BObject {
+public:
+  BStream();
+  explicit BStream(const char* streamName);
+  virtual ~BStream();
+
+  // Stores the code; with reporting on the error becomes fatal.
+  virtual void Error(int32_t code, const char* text);
+  virtual void Flush() = 0;
+  virtual void Close() = 0;
+  virtual void Read(void* destination, int32_t length) = 0;
+  virtual void Write(const void* source, int32_t length) = 0;
+  virtual void Truncate() = 0;
+  virtual void Seek(int32_t newPosition) = 0;
+  virtual int32_t Tell() = 0;
+  virtual int32_t Size() = 0;
+  virtual int32_t GetDirectPtr(const uint8_t** out);
+
+  void ClearError();
+
+  char name[24] = {};
+  int32_t report = 1;
+  int32_t kodw = kStreamClosed;
+};
+
+// A stream over a file (buffered in 16 KB) or over a caller's memory block (read only).
+class DStream : public BStream {
+public:
+  static constexpr int32_t kBufferSize = 16384;
+
+  DStream();
+  explicit DStream(const char* streamName);
+  // Closes; never throws: a failed flush only leaves its code in kodw.
+  ~DStream() override;
+
+  void Flush() override;
+  void Close() override;
+  // Whatever goes wrong, the part not delivered is filled with zeros.
+  void Read(void* destination, int32_t length) override;
+  void Write(const void* source, int32_t length) override;
+  void Truncate() override;
+  void Seek(int32_t newPosition) override;
+  int32_t Tell() override;
+  int32_t Size() override;
+  int32_t GetDirectPtr(const uint8_t** out) override;
+
+  // 'r' read; 'w'/'W' an existing file write-only; 'c'/'C' create or truncate (0600).
+  virtual void Open(const char* fileName, char modeLetter, int32_t reportErrors);
+  virtual void OpenMemory(const void* block, int32_t blockSize, int32_t reportErrors);
+
+  // One text line with CR LF turned into "\n"; null at the end of the stream.
+  char* ReadLine(char* out, int32_t length);
+  // Writes the text with every "\n" as CR LF.
+  void WriteText(const char* text);
+  void CopyFrom(DStream& source, int32_t count);
+
+  bool IsMemory() const { return memory != nullptr; }
+  bool IsFile() const { return fd != -1; }
+
+  uint8_t* buffer = nullptr;
+  int32_t bufferStart = 0;
+  int32_t bufferFill = 0;
+  int32_t size = 0;
+  int32_t position = 0;
+  int32_t mode = 0;  // 0 closed, 'r', 'w'
+  int32_t fd = -1;
+  const uint8_t* memory = nullptr;
+
+private:
+  void ResetState();
+  void ReadFromFile(uint8_t* destination, int32_t length);
+  void WriteToFile(const uint8_t* source, int32_t length);
+  bool WriteRaw(int32_t at, const uint8_t* source, int32_t length);
+};
