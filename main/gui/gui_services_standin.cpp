@@ -1,0 +1,26 @@
+// Stand-in for the interface subsystem: no screens, no texts.
+#include "main/gui/gui_services.h"
+
+int32_t ShadowOption = 1;
+uint8_t BottomPanelShown = 0;
+int32_t BottomPanelHeight = 50;
+
+void OpenMainMenu() {}
+void MainMenuUpdate() {}
+void MainMenuDraw() {}
+void InventoryUpdate() {}
+void InventoryDraw() {}
+void CreditsUpdate() {}
+void CreditsDraw() {}
+void DemoEndUpdate() {}
+void DemoEndRender() {}
+void QuitGame() {}
+void LoadGuiResources() {}
+void FreeGuiResources() {}
+void ApplyDialogBlending() {}
+void LoadStrArray(const char*) {}
+void FreeStrArray() {}
+const char* GetText(int) { return ""; }
+Fighter* SelectedHero() { return nullptr; }
+void Dialog_SetBlending(const char*) {}
+void GUI_Lang(const char*) {}

@@ -1,0 +1,105 @@
+#include "core/rdzen/exit_report.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/rdzen/log.h"
+#include "core/rdzen/message_procs.h"
+#include "core/rdzen/sterta.h"
+#include "tests/support/capture.h"
+
+namespace {
+
+// The game's rule: hide the report only when the leak warning is all that was collected.
+int HideLeakOnlyReports(int code, char*, char*) {
+  return (code == 2 && ErrorTextIsOnlyLeakWarning()) ? 0 : 1;
+}
+
+int ReplaceCaptionAndText(int code, char* text, char* caption) {
+  memset(caption, 'C', kCaptionBufferSize - 1);  // longer than the dash line has room for
+  caption[kCaptionBufferSize - 1] = 0;
+  if (code == 3) strcpy(text, "Out of memory.");
+  return 1;
+}
+
+ChildResult Report(void (*scenario)(), KernelReportHookFn hook) {
+  return RunInChild([=] {
+    KernelReportHook = hook;
+    scenario();
+    KernelExitReport();
+    return 0;
+  });
+}
+
+void Clean() { Sterta::Free(Sterta::Alloc(10)); }
+void Fatal() {
+  try {
+    RaiseError("Unable to load model: %s", "rat.bfr");
+  } catch (const Exception&) {
+  }
+}
+void FatalWithLiveBlocks() {
+  Fatal();
+  Sterta::Alloc(64);
+}
+void LeakOnly() { Sterta::Alloc(64); }
+void OutOfMemory() {
+  try {
+    RaiseErrorCode(3, "brak pamieci");
+  } catch (const Exception&) {
+  }
+}
+
+const std::string kRule = "\nKomunikat\n---------\n";
+
+}  // namespace
+
+TEST(KernelExitReport, CleanRunPrintsNothing) {
+  EXPECT_EQ(Report(Clean, nullptr).output, "");
+  EXPECT_EQ(Report(Clean, HideLeakOnlyReports).output, "");
+}
+
+TEST(KernelExitReport, FatalErrorIsPrintedUnderTheCaption) {
+  EXPECT_EQ(Report(Fatal, nullptr).output, kRule + "Unable to load model: rat.bfr\n\n");
+}
+
+TEST(KernelExitReport, FatalErrorStaysVisibleWithLiveBlocks) {
+  std::string expected = kRule + "Unable to load model: rat.bfr\n" +
+                         "UWAGA! nie wszystkie bloki pamieci zostaly zwolnione\n\n";
+  EXPECT_EQ(Report(FatalWithLiveBlocks, HideLeakOnlyReports).output, expected);
+}
+
+TEST(KernelExitReport, LeakOnlyRunIsHiddenByTheGameRule) {
+  EXPECT_EQ(Report(LeakOnly, HideLeakOnlyReports).output, "");
+  EXPECT_EQ(Report(LeakOnly, nullptr).output,
+            kRule + "UWAGA! nie wszystkie bloki pamieci zostaly zwolnione\n\n");
+}
+
+TEST(KernelExitReport, HookMayReplaceTextAndCaptionWithinBounds) {
+  std::string output = Report(OutOfMemory, ReplaceCaptionAndText).output;
+  std::string caption(kCaptionMaxLength, 'C');
+  std::string dashes(kCaptionMaxLength, '-');
+  EXPECT_EQ(output, "\n" + caption + "\n" + dashes + "\nOut of memory.\n");
+}
+
+namespace {
+std::string order;
+int32_t First(int32_t m, int32_t) { return order += "1:" + std::to_string(m) + " ", 0; }
+int32_t Second(int32_t m, int32_t) { return order += "2:" + std::to_string(m) + " ", 0; }
+}  // namespace
+
+TEST(KernelExitReport, ShutdownMessagesRunInReverseOnce) {
+  RegisterMessageProc(First);
+  RegisterMessageProc(Second);
+  KernelExitReport();
+  KernelExitReport();
+  EXPECT_EQ(order, "2:1 1:1 ");
+}
+
+TEST(KernelExitReport, CodeTwoIsSetOnlyWhenNoOtherCode) {
+  Sterta::Alloc(8);
+  KernelExitReport();
+  EXPECT_EQ(KernelErrorCode, 2);
+}

@@ -1,0 +1,75 @@
+#include "core/ut/game_log.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/debug_flags.h"
+#include "tests/support/capture.h"
+
+namespace {
+
+// Runs the test inside a fresh temporary directory, since game.log goes to the current one.
+class InTempDir : public ::testing::Test {
+protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+  }
+  void TearDown() override {
+    GameLogReset();
+    std::filesystem::current_path(previous_);
+  }
+  std::string LogText() { return ReadWholeFile(dir_.File("game.log")); }
+  bool LogExists() { return std::filesystem::exists(dir_.File("game.log")); }
+
+  TempDir dir_;
+  std::filesystem::path previous_;
+};
+
+}  // namespace
+
+using GameLog = InTempDir;
+
+TEST_F(GameLog, SilentOutsideDebugMode) {
+  GameLogCreate();
+  GameLogPrintf("hello\n");
+  EXPECT_FALSE(LogExists());
+}
+
+TEST_F(GameLog, FirstLineIsLogfileCreated) {
+  DebugMode = 1;
+  GameLogPrintf("Initializing VFS...\n");
+  GameLogPrintf("value %d\n", 7);
+  EXPECT_EQ(LogText(), "Logfile created.\nInitializing VFS...\nvalue 7\n");
+}
+
+TEST_F(GameLog, IndentationAndItsAssertions) {
+  DebugMode = 1;
+  GameLogIndent();
+  GameLogPrintf("inner\n");
+  GameLogUnindent();
+  EXPECT_THROW(GameLogUnindent(), Exception);
+  EXPECT_NE(std::string(KernelErrorText).find("(indentation_level >= 1)\n\nFile 'core/ut'."),
+            std::string::npos);
+  for (int i = 0; i < 40; ++i) GameLogIndent();
+  EXPECT_THROW(GameLogIndent(), Exception);
+  EXPECT_NE(std::string(KernelErrorText).find("Assertion failed:\n\n(indentation_level < 40)"),
+            std::string::npos);
+  EXPECT_NE(LogText().find("  inner\n"), std::string::npos);
+}
+
+TEST_F(GameLog, RaiseLoggedErrorDoesNotFormatTwice) {
+  DebugMode = 1;
+  EXPECT_THROW(RaiseLoggedError("%s", "50%d done"), Exception);
+  EXPECT_STREQ(KernelErrorText, "50%d done\n");
+  EXPECT_NE(LogText().find("50%d done"), std::string::npos);
+}
+
+TEST_F(GameLog, RaiseLoggedErrorCutsAt255Characters) {
+  std::string longText(400, 'q');
+  EXPECT_THROW(RaiseLoggedError("%s", longText.c_str()), Exception);
+  EXPECT_EQ(KernelErrorTextLength, 255 + 1);
+}
