@@ -59,7 +59,7 @@ TEST(RaiseError, LongMessageIsCutAndLogFormStaysBounded) {
   LogFile log;
   std::string longLine(2000, 'x');
   std::string manyLines;
-  for (int i = 0; i < 400; ++i) manyLines += "ab\n";
+  for (int i = 0; i < 300; ++i) manyLines += "ab\n";  // 900 characters: indentation runs out of room
   ExpectRaises([&] { RaiseError("%s", longLine.c_str()); });
   EXPECT_EQ(KernelErrorTextLength, 1022 + 1);
   ExpectRaises([&] { RaiseError("%s", manyLines.c_str()); });
@@ -67,7 +67,8 @@ TEST(RaiseError, LongMessageIsCutAndLogFormStaysBounded) {
   // Each log form holds at most 1023 characters plus its final newline.
   size_t second = written.find("*   ab");
   ASSERT_NE(second, std::string::npos);
-  EXPECT_LE(written.size() - second, 1024u);
+  EXPECT_EQ(written.size() - second, 1024u);
+  EXPECT_NE(written.find("\n    ab\n   ab\nab\n"), std::string::npos);  // last fit, partial, none
 }
 
 TEST(RaiseError, CollectedTextStopsAt8000Characters) {
