@@ -1,10 +1,12 @@
 #include "tests/support/capture.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -40,10 +42,19 @@ std::string ReadWholeFile(const std::string& path) {
   return text.str();
 }
 
+// Lower case throughout: the file layer folds every path it opens to lower case.
 TempDir::TempDir() {
-  char pattern[] = "/tmp/quarnel-test-XXXXXX";
-  const char* made = mkdtemp(pattern);
-  path_ = made != nullptr ? made : "/tmp";
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned seed = unsigned(getpid()) * 2654435761u ^ unsigned(time(nullptr));
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = "/tmp/quarnel-test-";
+    for (int i = 0; i < 10; ++i) name += kLetters[rand_r(&seed) % (sizeof kLetters - 1)];
+    if (mkdir(name.c_str(), 0700) == 0) {
+      path_ = name;
+      return;
+    }
+  }
+  path_ = "/tmp";
 }
 
 TempDir::~TempDir() {

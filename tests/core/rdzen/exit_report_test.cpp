@@ -91,6 +91,7 @@ int32_t Second(int32_t m, int32_t) { return order += "2:" + std::to_string(m) + 
 }  // namespace
 
 TEST(KernelExitReport, ShutdownMessagesRunInReverseOnce) {
+  tabProcObslKom.count = 0;
   RegisterMessageProc(First);
   RegisterMessageProc(Second);
   KernelExitReport();

@@ -24,7 +24,13 @@ int32_t ProcRegistersLate(int32_t message, int32_t) {
 
 }  // namespace
 
-TEST(MessageProcs, ForwardAndReverseOrder) {
+// Other units register their procedures before main; these tests start from an empty table.
+class MessageProcs : public ::testing::Test {
+protected:
+  void SetUp() override { tabProcObslKom.count = 0; }
+};
+
+TEST_F(MessageProcs, ForwardAndReverseOrder) {
   RegisterMessageProc(ProcA);
   RegisterMessageProc(ProcB);
   RegisterMessageProc(ProcC);
@@ -35,14 +41,14 @@ TEST(MessageProcs, ForwardAndReverseOrder) {
   EXPECT_EQ(calls, "C1B1A1");
 }
 
-TEST(MessageProcs, ProcedureRegisteredDuringThePassIsCalled) {
+TEST_F(MessageProcs, ProcedureRegisteredDuringThePassIsCalled) {
   RegisterMessageProc(ProcRegistersLate);
   CallMessageProcs(MSG_FRAME, 0);
   EXPECT_EQ(calls, "RL");
 }
 
-TEST(MessageProcs, SixtyFifthRegistrationIsAnAssertion) {
-  for (int i = 0; i < kMaxMessageProcs; ++i) RegisterMessageProc(ProcA);
+TEST_F(MessageProcs, SixtyFifthRegistrationIsAnAssertion) {
+  while (tabProcObslKom.count < kMaxMessageProcs) RegisterMessageProc(ProcA);
   EXPECT_THROW(RegisterMessageProc(ProcA), Exception);
   EXPECT_EQ(KernelErrorCode, 1);
   EXPECT_NE(std::string(KernelErrorText).find("core/rdzen("), std::string::npos);
@@ -50,7 +56,7 @@ TEST(MessageProcs, SixtyFifthRegistrationIsAnAssertion) {
             std::string::npos);
 }
 
-TEST(MessageProcs, UnregisterMovesLaterEntriesDown) {
+TEST_F(MessageProcs, UnregisterMovesLaterEntriesDown) {
   RegisterMessageProc(ProcA);
   RegisterMessageProc(ProcB);
   RegisterMessageProc(ProcC);
