@@ -14,6 +14,25 @@ int PortOpen(const char* path, int flags, int permissionBits);
 int PortChmod(const char* path, int permissionBits);
 int PortStat(const char* path, struct stat* status);
 
+// Descriptor calls for the streams, so that they need no system headers of their own.
+enum class PortAccess {
+  kRead,            // read-only
+  kWriteExisting,   // write-only; the file must exist and keeps its contents
+  kCreateTruncate,  // write-only; created or cut to zero
+};
+// PortOpen with the flags of `access`; -1 on failure.
+int PortOpenFile(const char* path, PortAccess access, int permissionBits);
+// Reads or writes until `length` bytes moved, the end of the file or an error; returns the
+// bytes moved (-1 when nothing moved because of an error).
+int64_t PortRead(int fd, void* destination, int64_t length);
+int64_t PortWrite(int fd, const void* source, int64_t length);
+// Moves the file offset to an absolute position; -1 on failure.
+int64_t PortSeek(int fd, int64_t position);
+int PortClose(int fd);
+int PortTruncate(int fd, int64_t length);
+// The length of the open file, -1 on failure.
+int64_t PortFileSize(int fd);
+
 // Copies byteCount / 2 16-bit values with their bytes exchanged; source may equal destination.
 void SwapBytes16(const void* source, void* destination, int32_t byteCount);
 char* StrToLower(char* text);

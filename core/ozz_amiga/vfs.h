@@ -32,6 +32,8 @@ public:
   VfsFile(const VfsFile&) = delete;
   VfsFile& operator=(const VfsFile&) = delete;
 
+  // A pak entry when the mode has no "w" and one is mounted, else the plain file through
+  // the file layer (normalised path). 1 when opened.
   int Open(const char* name, const char* mode);
   void Close();
   int GetChar();
@@ -40,7 +42,8 @@ public:
   void Seek(int32_t offset, int origin);
   int32_t Tell();
   int Eof();
-  // One line without CR, keeping its LF; never writes past `length` bytes.
+  // One line without CR, keeping its LF; never writes past `length` bytes: a longer line is
+  // cut to length - 1 characters and the rest of it is dropped.
   char* GetLine(char* out, int32_t length);
   int Scanf(const char* format, ...);
 

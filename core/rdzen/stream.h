@@ -54,10 +54,13 @@ public:
 
   DStream();
   explicit DStream(const char* streamName);
+  DStream(const DStream&) = delete;
+  DStream& operator=(const DStream&) = delete;
   // Closes; never throws: a failed flush only leaves its code in kodw.
   ~DStream() override;
 
   void Flush() override;
+  // Writes what the write-behind buffer holds (unless that write already failed) and closes.
   void Close() override;
   // Whatever goes wrong, the part not delivered is filled with zeros.
   void Read(void* destination, int32_t length) override;
@@ -96,7 +99,15 @@ public:
 
 private:
   void ResetState();
+  // The closed-stream check of Seek, Tell and Size.
+  void CheckOpen();
+  bool BufferHolds(int32_t at) const;
   void ReadFromFile(uint8_t* destination, int32_t length);
+  void ReadUnbuffered(uint8_t* destination, int32_t length);
+  void ReadFailed(uint8_t* destination, int32_t delivered, int32_t length, int32_t oldPosition);
   void WriteToFile(const uint8_t* source, int32_t length);
+  void WriteUnbuffered(const uint8_t* source, int32_t length);
   bool WriteRaw(int32_t at, const uint8_t* source, int32_t length);
+  void WritePending();
+  void Advance(int32_t count);
 };

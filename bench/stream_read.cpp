@@ -1,0 +1,84 @@
+// DStream's read-ahead and line reading beside the C library's buffered stdio.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/rdzen/stream.h"
+
+namespace {
+
+constexpr int32_t kFileSize = 4 << 20;
+
+// A 4 MB file of 40-character CR LF lines in the current directory, made once.
+const char* BenchFile() {
+  static const char* name = [] {
+    const char* path = "stream_bench.tmp";
+    FILE* f = fopen(path, "wb");
+    std::string line(38, 'x');
+    line += "\r\n";
+    for (int32_t at = 0; at < kFileSize; at += 40) fwrite(line.data(), 1, 40, f);
+    fclose(f);
+    return path;
+  }();
+  return name;
+}
+
+void DStreamPieces(benchmark::State& state) {
+  const int32_t piece = int32_t(state.range(0));
+  std::vector<uint8_t> out(static_cast<size_t>(piece));
+  for (auto _ : state) {
+    DStream s("bench");
+    s.Open(BenchFile(), 'r', 1);
+    for (int32_t at = 0; at + piece <= kFileSize; at += piece) s.Read(out.data(), piece);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * kFileSize);
+}
+
+void StdioPieces(benchmark::State& state) {
+  const size_t piece = size_t(state.range(0));
+  std::vector<uint8_t> out(piece);
+  for (auto _ : state) {
+    FILE* f = fopen(BenchFile(), "rb");
+    while (fread(out.data(), 1, piece, f) == piece) benchmark::DoNotOptimize(out.data());
+    fclose(f);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * kFileSize);
+}
+
+void DStreamLines(benchmark::State& state) {
+  char line[1024];
+  for (auto _ : state) {
+    DStream s("bench");
+    s.Open(BenchFile(), 'r', 1);
+    while (s.ReadLine(line, sizeof line) != nullptr) benchmark::DoNotOptimize(line);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * kFileSize);
+}
+
+void StdioLines(benchmark::State& state) {
+  char line[1024];
+  for (auto _ : state) {
+    FILE* f = fopen(BenchFile(), "rb");
+    while (fgets(line, sizeof line, f) != nullptr) benchmark::DoNotOptimize(line);
+    fclose(f);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * kFileSize);
+}
+
+}  // namespace
+
+BENCHMARK(DStreamPieces)->Arg(4)->Arg(64)->Arg(4096)->Arg(65536);
+BENCHMARK(StdioPieces)->Arg(4)->Arg(64)->Arg(4096)->Arg(65536);
+BENCHMARK(DStreamLines);
+BENCHMARK(StdioLines);
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  unlink(BenchFile());
+  return 0;
+}
