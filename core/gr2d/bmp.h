@@ -1,0 +1,13 @@
+// BMP pictures: uncompressed 4-, 8- and 24-bit pictures read onto a canvas; canvases written
+// as 24-bit pictures, or 8-bit when the canvas has a palette.
+#pragma once
+
+class BStream;
+struct Kanwa;
+
+// Decodes at the canvas origin into the canvas's format. Returns 1, or 0 for a refused
+// picture (unsupported, malformed or cut short) with the stream put back where it was.
+// Bottom-up and top-down pictures and information headers of 40 bytes or more are read.
+int LoadBmpIntoKanwa(BStream& stream, Kanwa& canvas);
+// Writes the whole canvas, ignoring origin and clip; returns 1.
+int SaveKanwaAsBmp(BStream& stream, const Kanwa& canvas);
