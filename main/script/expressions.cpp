@@ -1,0 +1,98 @@
+// Evaluation of the expression nodes on behalf of CurrentScripter.
+#include <cstdio>
+#include <cstring>
+
+#include "main/script/name_table.h"
+#include "main/script/script_errors.h"
+#include "main/script/script_parser.h"
+#include "main/script/scripter.h"
+#include "main/script/scripter_registry.h"
+#include "main/script/string_space.h"
+
+namespace {
+
+// Fills args with the first kMaxCallArguments values and the none terminator; every argument is
+// evaluated.
+void EvaluateArguments(Expression* first, ScriptValue* args) {
+  int count = 0;
+  for (Expression* e = first; e != nullptr; e = e->next) {
+    ScriptValue v = e->Evaluate();
+    if (count < kMaxCallArguments) args[count++] = v;
+  }
+  args[count] = ScriptValue::None();
+}
+
+// The object a "." form names: the value of the left identifier when it holds a name, else the
+// identifier itself.
+int32_t TargetName(int32_t objectId) {
+  ScriptValue v = CurrentScripter->GetVariable(objectId);
+  return v.type == SV_NAME ? v.id : objectId;
+}
+
+}  // namespace
+
+void* ScriptNode::operator new(size_t size, BlockPool& pool) {
+  void* piece = pool.Alloc(int32_t(size));
+  if (piece == nullptr) RaiseError("Out of memory for script nodes");
+  return piece;
+}
+
+ScriptValue Expression::Evaluate() { return ScriptValue::None(); }
+
+ScriptValue ThisValue::Evaluate() { return ScriptValue::Name(CurrentScripter->nameId); }
+
+ScriptValue Variable::Evaluate() {
+  if (bound != nullptr) return bound->Value();
+  return CurrentScripter->GetVariable(nameId);
+}
+
+// The script's own function hides a native of the same name; "@" reaches the native past it.
+ScriptValue LocalFunctionCall::Evaluate() {
+  ScriptValue args[kMaxCallArguments + 1];
+  EvaluateArguments(arguments, args);
+  if (nativeOnly == 0 && bound != nullptr) return CurrentScripter->Invoke(bound, args);
+  if (nativeGeneration != NativeTableGeneration()) {
+    native = FindNativeFunction(nameId);
+    nativeGeneration = NativeTableGeneration();
+  }
+  if (native == nullptr) return ScriptValue::None();
+  CurrentScripterGuard guard;
+  return native(args);
+}
+
+ScriptValue OtherVariable::Evaluate() {
+  Scripter* target = FindScripter(TargetName(objectId));
+  if (target == nullptr) {
+    ReportScriptError("Variable not found %s.%s\n", NameText(objectId), NameText(variableId));
+    return ScriptValue::None();
+  }
+  return target->GetVariable(variableId);
+}
+
+ScriptValue OtherFunctionCall::Evaluate() {
+  int32_t targetName = TargetName(objectId);
+  ScriptValue args[kMaxCallArguments + 1];
+  EvaluateArguments(arguments, args);
+  Scripter* target = FindScripter(targetName);
+  if (target == nullptr) {
+    ReportScriptError("Function not found %s.%s\n", NameText(objectId), NameText(functionId));
+    return ScriptValue::None();
+  }
+  return target->CallFunction(functionId, args);
+}
+
+void Declaration::Print() const {
+  if (declaredType == SV_INT) std::printf("int %s;\n", NameText(nameId));
+  if (declaredType == SV_FLOAT) std::printf("float %s;\n", NameText(nameId));
+}
+
+void DFunction::Print() const { std::printf("function %s()\n{\n}\n", NameText(nameId)); }
+
+const char* CopyLiteral(int32_t stringSpaceOffset) {
+  const char* text = StringLiteralText(stringSpaceOffset);
+  size_t length = std::strlen(text);
+  void* copy = CurrentNodePool->Alloc(int32_t(length + 1));
+  if (copy == nullptr) RaiseError("Out of memory for script nodes");
+  std::memcpy(copy, text, length + 1);
+  return static_cast<const char*>(copy);
+}

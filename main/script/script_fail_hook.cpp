@@ -1,0 +1,19 @@
+#include "main/script/script_fail_hook.h"
+
+#include "core/ut/game_log.h"
+
+namespace {
+
+ScriptMessageSink messageSink = nullptr;
+
+}  // namespace
+
+// The original dropped every message, so broken scripts went unnoticed; they go to game.log.
+int ScriptFailHook(const char* text) {
+  if (text == nullptr) return 0;
+  GameLogPrintf("Script: %s", text);
+  if (messageSink != nullptr) messageSink(text);
+  return 0;
+}
+
+void SetScriptMessageSink(ScriptMessageSink sink) { messageSink = sink; }

@@ -1,0 +1,230 @@
+#include "main/script/script_lexer.h"
+
+#include <charconv>
+#include <cstring>
+#include <string>
+
+#include "main/script/name_table.h"
+#include "main/script/script_fail_hook.h"
+#include "main/script/script_loader.h"
+#include "main/script/string_space.h"
+
+ScriptTokenValue TokenValue;
+
+namespace {
+
+struct Keyword {
+  const char* text;
+  int token;
+};
+
+// Searched in this order; case-sensitive.
+constexpr Keyword kKeywords[] = {
+    {"int", KINT},           {"local", KLOCAL},   {"float", KFLOAT}, {"string", KSTRING},
+    {"function", KFUNCTION}, {"return", KRETURN}, {"if", KIF},       {"else", KELSE},
+    {"for", KFOR},           {"while", KWHILE},   {"to", KTO},       {"do", KDO},
+    {"object", KOBJECT},     {"this", KTHIS},     {"null", KNULL},
+};
+
+size_t readPosition = 0;
+bool firstCall = true;
+int current = 0;         // the lookahead character
+bool exhausted = false;  // no character left: current is 0
+int32_t line = 0;        // line of the lookahead character
+int32_t tokenLine = 0;
+
+void Fetch() {
+  char c;
+  if (current == '\n') ++line;
+  if (ReadScriptChar(&c, 1) == 0) {
+    current = 0;
+    exhausted = true;
+    return;
+  }
+  current = static_cast<unsigned char>(c);
+}
+
+// ASCII only: bytes from 128 up are never letters, digits or punctuation.
+bool IsLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+bool IsSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsPunct(int c) { return c > 32 && c < 127 && !IsLetter(c) && !IsDigit(c); }
+
+void SkipSpace() {
+  while (!exhausted && IsSpace(current)) Fetch();
+}
+
+// Collects while the predicate holds; the token buffer keeps 1,023 characters.
+template <typename Predicate>
+std::string Collect(Predicate accepts, const char* what) {
+  std::string text;
+  bool cut = false;
+  while (!exhausted && accepts(current)) {
+    if (text.size() < size_t(kTokenBufferSize - 1))
+      text += char(current);
+    else
+      cut = true;
+    Fetch();
+  }
+  if (cut) {
+    std::string message = std::string(what) + " longer than 1023 characters is cut\n";
+    ReportScriptSyntaxError(tokenLine, message.c_str());
+  }
+  return text;
+}
+
+int ReadIdentifier() {
+  std::string text =
+      Collect([](int c) { return IsLetter(c) || IsDigit(c) || c == '_'; }, "Identifier");
+  for (const Keyword& keyword : kKeywords)
+    if (text == keyword.text) return keyword.token;
+  TokenValue.id = InternName(text.c_str());
+  return ID;
+}
+
+// Digits and points; a second point ends the float's conversion. Integers saturate.
+int ReadNumber(bool negative) {
+  std::string text = Collect([](int c) { return IsDigit(c) || c == '.'; }, "Number");
+  if (text.find('.') != std::string::npos) {
+    float value = 0.0f;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    TokenValue.f = negative ? -value : value;
+    return FLOAT;
+  }
+  int64_t value = 0;
+  for (char c : text) {
+    value = value * 10 + (c - '0');
+    if (value > 2147483648LL) value = 2147483648LL;
+  }
+  if (negative) value = -value;
+  TokenValue.i = int32_t(value > INT32_MAX ? INT32_MAX : value);
+  return INT;
+}
+
+// No escapes; newlines belong to the text. An unterminated literal runs to the end of the input.
+int ReadString() {
+  std::string literal = "\"";
+  Fetch();
+  bool cut = false;
+  while (!exhausted && current != '"') {
+    if (literal.size() < size_t(kTokenBufferSize - 2))
+      literal += char(current);
+    else
+      cut = true;
+    Fetch();
+  }
+  if (exhausted)
+    ReportScriptSyntaxError(tokenLine, "Unterminated string literal\n");
+  else
+    Fetch();
+  if (cut)
+    ReportScriptSyntaxError(tokenLine, "String literal longer than 1021 characters is cut\n");
+  literal += '"';
+  TokenValue.offset = AddStringLiteral(literal.c_str());
+  return STR;
+}
+
+// A pair such as "==" or, failing the second character, the first one's own token.
+int ReadPair(int second, int pairToken, int singleToken) {
+  Fetch();
+  if (!exhausted && current == second) {
+    Fetch();
+    return pairToken;
+  }
+  return singleToken;
+}
+
+int ReadMinus() {
+  Fetch();
+  SkipSpace();
+  if (!exhausted && IsDigit(current)) return ReadNumber(true);
+  return '-';
+}
+
+int ReadOperatorOrPunct() {
+  switch (current) {
+    case '&':
+      return ReadPair('&', KAND, '&');
+    case '|':
+      return ReadPair('|', KOR, '|');
+    case '=':
+      return ReadPair('=', EQ, '=');
+    case '!':
+      return ReadPair('=', NE, '!');
+    case '<':
+      return ReadPair('=', LE, LT);
+    case '>':
+      return ReadPair('=', GE, GT);
+    case '"':
+      return ReadString();
+    case '-':
+      return ReadMinus();
+    default:
+      break;
+  }
+  int c = current;
+  Fetch();
+  return c;
+}
+
+// Skips white space and "//" comments; returns '/' when a lone slash was read.
+bool SkipSpaceAndComments(int& token) {
+  for (;;) {
+    SkipSpace();
+    if (exhausted || current != '/') return false;
+    Fetch();
+    if (exhausted || current != '/') {
+      token = '/';
+      return true;
+    }
+    while (!exhausted && current != '\n') Fetch();
+  }
+}
+
+}  // namespace
+
+void ResetScriptLexer() {
+  readPosition = 0;
+  firstCall = true;
+  current = 0;
+  exhausted = false;
+  line = 0;
+  tokenLine = 0;
+}
+
+int32_t ReadScriptChar(char* destination, int32_t count) {
+  const std::string& text = CurrentScriptSource().text;
+  if (count <= 0 || readPosition >= text.size()) return 0;
+  size_t n = std::min(size_t(count), text.size() - readPosition);
+  std::memcpy(destination, text.data() + readPosition, n);
+  readPosition += n;
+  return int32_t(n);
+}
+
+int ReadScriptToken() {
+  if (firstCall) {
+    firstCall = false;
+    Fetch();
+  }
+  int slash = 0;
+  bool isSlash = SkipSpaceAndComments(slash);
+  tokenLine = line;
+  if (isSlash) return slash;
+  if (exhausted) return 0;
+  if (IsLetter(current)) return ReadIdentifier();
+  if (IsDigit(current)) return ReadNumber(false);
+  if (IsPunct(current)) return ReadOperatorOrPunct();
+  // A control character or a byte from 128 up ends the input, as it always did, but not silently.
+  ReportScriptSyntaxError(tokenLine, "Lexical analysis error!\n");
+  exhausted = true;
+  current = 0;
+  return 0;
+}
+
+int32_t ScriptTokenLine() { return tokenLine; }
+
+void ReportScriptSyntaxError(int32_t assembledLine, const char* text) {
+  std::string message = CurrentScriptSource().Where(assembledLine) + ": " + text;
+  if (message.back() != '\n') message += '\n';
+  ScriptFailHook(message.c_str());
+}

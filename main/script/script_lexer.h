@@ -1,0 +1,60 @@
+// The script lexer: characters of CurrentScriptSource() to tokens.
+#pragma once
+
+#include <cstdint>
+
+// Token numbers of the parser tables; single characters are their own code, 0 ends the input.
+enum ScriptToken : int {
+  KFLOAT = 258,
+  KSTRING,
+  KINT,
+  KTO,
+  KDO,
+  KLOCAL,  // reserved: no rule uses it
+  KIF,
+  KELSE,
+  KFOR,
+  KWHILE,
+  KFUNCTION,
+  KRETURN,
+  KOBJECT,
+  KTHIS,
+  KNULL,
+  ID,
+  INT,
+  FLOAT,
+  STR,
+  KAND,
+  KOR,
+  KNOT,  // never produced
+  EQ,
+  NE,
+  LT,
+  LE,
+  GT,
+  GE,
+  UPLUS,  // never produced
+  UMINUS,
+};
+
+// The semantic value of the last token: INT, FLOAT, ID (name ID) or STR (string-space offset).
+union ScriptTokenValue {
+  int32_t i;
+  float f;
+  int32_t id;
+  int32_t offset;
+};
+extern ScriptTokenValue TokenValue;
+
+constexpr int32_t kTokenBufferSize = 1024;
+
+// The next token read starts by fetching the first character of the source.
+void ResetScriptLexer();
+// Copies up to count characters of the source from the read position; 0 at the end.
+int32_t ReadScriptChar(char* destination, int32_t count);
+int ReadScriptToken();
+// The 0-based line of the assembled text where the last token began.
+int32_t ScriptTokenLine();
+
+// Hands a message about the source to ScriptFailHook, prefixed with "file(line): ".
+void ReportScriptSyntaxError(int32_t assembledLine, const char* text);

@@ -1,0 +1,12 @@
+// What the program's start-up and shutdown call of the script language.
+#pragma once
+
+#include "main/script/global_strings.h"
+#include "main/script/script_paths.h"
+#include "main/script/scripter_registry.h"
+#include "main/script/string_space.h"
+
+// Binds the natives of the language itself ("print"); other subsystems register their own.
+void RegisterBuiltinFunctions();
+// Start-up hook of the scriptlets: nothing to do.
+void InitScriptlets();

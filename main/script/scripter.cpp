@@ -1,0 +1,260 @@
+#include "main/script/scripter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "main/script/name_table.h"
+#include "main/script/script_errors.h"
+#include "main/script/script_lexer.h"
+#include "main/script/script_parser.h"
+#include "main/script/scripter_registry.h"
+
+Scripter* CurrentScripter = nullptr;
+BlockPool* CurrentNodePool = nullptr;
+int32_t ScriptCallDepth = 0;
+
+namespace {
+
+// Instances holding replaced texts, freed when the outermost script call ends: until then a
+// value on the interpreter's stack may still refer to one.
+std::vector<Scripter*> withRetiredTexts;
+
+void FreeAllRetiredTexts() {
+  std::vector<Scripter*> pending;
+  pending.swap(withRetiredTexts);
+  for (Scripter* scripter : pending) scripter->FreeRetiredTexts();
+}
+
+// Ends one call of an instance: frame, current instance and a deferred deletion, also when a
+// native raised an exception through the call.
+class CallScope {
+ public:
+  CallScope(Scripter& scripter, Declaration* frame)
+      : scripter_(scripter), savedScripter_(CurrentScripter), savedFrame_(scripter.frame) {
+    CurrentScripter = &scripter;
+    scripter.frame = frame;
+    ++scripter.activeCalls;
+    ++ScriptCallDepth;
+  }
+  ~CallScope() {
+    scripter_.frame = savedFrame_;
+    CurrentScripter = savedScripter_;
+    --ScriptCallDepth;
+    if (--scripter_.activeCalls == 0 && scripter_.deletePending) delete &scripter_;
+    if (ScriptCallDepth == 0 && !withRetiredTexts.empty()) FreeAllRetiredTexts();
+  }
+  CallScope(const CallScope&) = delete;
+  CallScope& operator=(const CallScope&) = delete;
+
+ private:
+  Scripter& scripter_;
+  Scripter* savedScripter_;
+  Declaration* savedFrame_;
+};
+
+Declaration* FindNamed(Declaration* list, int32_t id) {
+  for (Declaration* d = list; d != nullptr; d = d->next)
+    if (d->nameId == id) return d;
+  return nullptr;
+}
+
+Declaration* FindAssignable(Declaration* list, int32_t id) {
+  for (Declaration* d = list; d != nullptr; d = d->next)
+    if (d->nameId == id && d->IsVariable()) return d;
+  return nullptr;
+}
+
+Declaration* FindTyped(Declaration* list, int32_t id, int32_t type) {
+  for (Declaration* d = list; d != nullptr; d = d->next)
+    if (d->nameId == id && d->declaredType == type) return d;
+  return nullptr;
+}
+
+// The text a value carries for a string variable: its own, or a name's.
+const char* TextOf(const ScriptValue& value) {
+  if (value.type == SV_STRING) return value.s;
+  if (value.type == SV_NAME) return NameOfId(value.id);
+  return nullptr;
+}
+
+int32_t NameIdOf(const ScriptValue& value) {
+  if (value.type == SV_NAME) return value.id;
+  if (value.type == SV_STRING) return value.s != nullptr ? InternName(value.s) : 0;
+  return 0;
+}
+
+}  // namespace
+
+const char* NameText(int32_t id) {
+  const char* text = NameOfId(id);
+  return text != nullptr ? text : "";
+}
+
+// The parse runs with this instance and its pool current; both are restored afterwards, so a
+// native that creates an object leaves its caller's instance current.
+Scripter::Scripter(int32_t id, const char* name) : nameId(id) {
+  nodePool.Init(kNodeBlockSize, 8);
+  std::strncpy(fileName, name != nullptr ? name : "", kScriptFileNameLength - 1);
+  CurrentScripterGuard guard;
+  struct PoolScope {
+    BlockPool* saved = CurrentNodePool;
+    ~PoolScope() { CurrentNodePool = saved; }
+  } poolScope;
+  CurrentNodePool = &nodePool;
+  CurrentScripter = this;
+  ResetScriptLexer();
+  ParseScript();
+  BindScriptNames(declarations, nodePool);
+}
+
+Scripter::~Scripter() {
+  FreeOwnedTexts(declarations);
+  FreeRetiredTexts();
+  auto self = std::find(withRetiredTexts.begin(), withRetiredTexts.end(), this);
+  if (self != withRetiredTexts.end()) withRetiredTexts.erase(self);
+  nodePool.FreeAll();
+}
+
+void Scripter::FreeOwnedTexts(Declaration* list) {
+  for (Declaration* d = list; d != nullptr; d = d->next) {
+    if (d->ownText != nullptr && d->ownCapacity > kNodeBlockSize) delete[] d->ownText;
+    if (d->declaredType == SV_FUNCTION) FreeOwnedTexts(static_cast<DFunction*>(d)->frameList);
+  }
+}
+
+DFunction* Scripter::FindFunction(int32_t id) const {
+  return static_cast<DFunction*>(FindTyped(declarations, id, SV_FUNCTION));
+}
+
+ScriptValue Scripter::CallFunction(int32_t functionId, const ScriptValue* args) {
+  DFunction* function = FindFunction(functionId);
+  if (function == nullptr) {
+    ReportScriptError("Cannot find function '%s' in '%s'.\n", NameText(functionId),
+                      NameText(nameId));
+    return ScriptValue::None();
+  }
+  return Invoke(function, args);
+}
+
+// Every activation of a function shares its parameters and locals: they live in its nodes.
+ScriptValue Scripter::Invoke(DFunction* function, const ScriptValue* args) {
+  CallScope scope(*this, function->frameList);
+  if (args != nullptr) {
+    const ScriptValue* arg = args;
+    Declaration* parameter = function->frameList;
+    for (int32_t i = 0; i < function->parameterCount && parameter != nullptr; ++i) {
+      // Parameters without an argument receive none, converted.
+      StoreValue(*parameter, *arg);
+      if (arg->type != SV_NONE) ++arg;
+      parameter = parameter->next;
+    }
+  }
+  return ExecuteChain(function->statements);
+}
+
+ScriptValue Scripter::GetVariable(int32_t id) const {
+  if (Declaration* local = FindNamed(frame, id)) return local->Value();
+  if (Declaration* global = FindNamed(declarations, id)) return global->Value();
+  if (FindScripter(id) != nullptr) return ScriptValue::Name(id);
+  return ScriptValue::None();
+}
+
+void Scripter::SetVariable(int32_t id, const ScriptValue& value) {
+  Declaration* target = FindAssignable(frame, id);
+  if (target == nullptr) target = FindAssignable(declarations, id);
+  if (target == nullptr) {
+    ReportScriptError("Cannot find variable '%s'.\n", NameText(id));
+    return;
+  }
+  StoreValue(*target, value);
+}
+
+void Scripter::StoreValue(Declaration& target, const ScriptValue& value) {
+  target.currentType = target.declaredType;
+  switch (target.declaredType) {
+    case SV_INT:
+      target.payload.raw = 0;
+      target.payload.i = ScriptValueToInt(value);
+      break;
+    case SV_FLOAT:
+      target.payload.raw = 0;
+      target.payload.f = ScriptValueToFloat(value);
+      break;
+    case SV_NAME:
+      target.payload.raw = 0;
+      target.payload.id = NameIdOf(value);
+      break;
+    case SV_STRING:
+      StoreText(target, TextOf(value));
+      break;
+    default:
+      break;
+  }
+}
+
+// A string variable keeps its own copy; it is overwritten in place while it fits, else replaced
+// and the old copy retired until no call can refer to it.
+void Scripter::StoreText(Declaration& target, const char* text) {
+  if (text == nullptr) {
+    target.payload.s = nullptr;
+    return;
+  }
+  if (text == target.ownText) {
+    target.payload.s = text;
+    return;
+  }
+  size_t length = std::strlen(text);
+  if (target.ownText != nullptr && length < size_t(target.ownCapacity)) {
+    std::memmove(target.ownText, text, length + 1);
+  } else {
+    int32_t capacity = int32_t(std::min<size_t>(length + 1, INT32_MAX));
+    char* copy = AllocateText(capacity);
+    std::memcpy(copy, text, size_t(capacity) - 1);
+    copy[capacity - 1] = 0;
+    if (target.ownText != nullptr) {
+      if (retiredTexts_.empty()) withRetiredTexts.push_back(this);
+      retiredTexts_.push_back({target.ownText, target.ownCapacity});
+    }
+    target.ownText = copy;
+    target.ownCapacity = capacity;
+  }
+  target.payload.s = target.ownText;
+  if (ScriptCallDepth == 0 && !withRetiredTexts.empty()) FreeAllRetiredTexts();
+}
+
+// Texts that fit go into the node pool; a longer one is allocated on its own.
+char* Scripter::AllocateText(int32_t bytes) {
+  if (bytes <= kNodeBlockSize) {
+    void* piece = nodePool.Alloc(bytes);
+    if (piece == nullptr) RaiseError("Out of memory for script text of %d bytes", bytes);
+    return static_cast<char*>(piece);
+  }
+  return new char[size_t(bytes)];
+}
+
+void Scripter::ReleaseText(char* text, int32_t capacity) {
+  if (capacity > kNodeBlockSize)
+    delete[] text;
+  else
+    nodePool.Release(text);
+}
+
+void Scripter::FreeRetiredTexts() {
+  for (auto& [text, capacity] : retiredTexts_) ReleaseText(text, capacity);
+  retiredTexts_.clear();
+}
+
+int32_t* Scripter::FindIntVariable(int32_t id) {
+  Declaration* d = FindTyped(declarations, id, SV_INT);
+  return d != nullptr ? &d->payload.i : nullptr;
+}
+
+float* Scripter::FindFloatVariable(int32_t id) {
+  Declaration* d = FindTyped(declarations, id, SV_FLOAT);
+  return d != nullptr ? &d->payload.f : nullptr;
+}
+
+void Scripter::ForEachVariable(VariableCallback callback, void* user) const {
+  for (Declaration* d = declarations; d != nullptr; d = d->next)
+    callback(d->declaredType, d->nameId, user);
+}
