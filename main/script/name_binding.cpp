@@ -13,18 +13,6 @@ struct Scope {
   BlockPool* pool;
 };
 
-Declaration* FindNamed(Declaration* list, int32_t id) {
-  for (Declaration* d = list; d != nullptr; d = d->next)
-    if (d->nameId == id) return d;
-  return nullptr;
-}
-
-Declaration* FindAssignable(Declaration* list, int32_t id) {
-  for (Declaration* d = list; d != nullptr; d = d->next)
-    if (d->nameId == id && d->IsVariable()) return d;
-  return nullptr;
-}
-
 Declaration* ReadTarget(const Scope& scope, int32_t id) {
   Declaration* d = FindNamed(scope.frame, id);
   return d != nullptr ? d : FindNamed(scope.declarations, id);

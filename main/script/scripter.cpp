@@ -52,18 +52,6 @@ class CallScope {
   Declaration* savedFrame_;
 };
 
-Declaration* FindNamed(Declaration* list, int32_t id) {
-  for (Declaration* d = list; d != nullptr; d = d->next)
-    if (d->nameId == id) return d;
-  return nullptr;
-}
-
-Declaration* FindAssignable(Declaration* list, int32_t id) {
-  for (Declaration* d = list; d != nullptr; d = d->next)
-    if (d->nameId == id && d->IsVariable()) return d;
-  return nullptr;
-}
-
 Declaration* FindTyped(Declaration* list, int32_t id, int32_t type) {
   for (Declaration* d = list; d != nullptr; d = d->next)
     if (d->nameId == id && d->declaredType == type) return d;

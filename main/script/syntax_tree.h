@@ -229,6 +229,10 @@ class ForStat : public Statement {
   Declaration* writeTarget = nullptr;  // bound after the parse, as AssignStat
 };
 
+// The first declaration of a list with that name, of any kind or only a variable.
+Declaration* FindNamed(Declaration* list, int32_t id);
+Declaration* FindAssignable(Declaration* list, int32_t id);
+
 // Runs a statement chain; the first value other than none ends it and is returned.
 inline ScriptValue ExecuteChain(Statement* first) {
   for (Statement* s = first; s != nullptr; s = s->next) {
