@@ -13,18 +13,7 @@
 
 namespace {
 
-// The file layer folds paths to lower case, so tests work with relative names in a temp dir.
-class InTempDir : public ::testing::Test {
-protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-  }
-  void TearDown() override { std::filesystem::current_path(previous_); }
-
-  TempDir dir_;
-  std::filesystem::path previous_;
-};
+using InTempDir = InTempDirTest;
 
 std::string Normalised(const char* path) {
   char* text = NormalisePath(path);

@@ -38,18 +38,17 @@ std::string Pak(const Entries& entries) {
 }
 
 // Runs in a fresh directory with game.log on, since the archive reader reports there.
-class Vfs : public ::testing::Test {
+class Vfs : public InTempDirTest {
 protected:
   void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
+    InTempDirTest::SetUp();
     DebugMode = 1;
   }
   void TearDown() override {
     UnmountAllPakArchives();
     GameLogReset();
     DebugMode = 0;
-    std::filesystem::current_path(previous_);
+    InTempDirTest::TearDown();
   }
   static void WriteFile(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;

@@ -18,14 +18,12 @@ namespace {
 
 // Runs each test in a fresh temporary directory: the file layer folds paths to lower case,
 // so tests use short relative names.
-class StreamTest : public ::testing::Test {
+class StreamTest : public InTempDirTest {
 protected:
   void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
+    InTempDirTest::SetUp();
     ClearErrorText();
   }
-  void TearDown() override { std::filesystem::current_path(previous_); }
 
   static void WriteFile(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
@@ -36,9 +34,6 @@ protected:
     for (size_t i = 0; i < length; ++i) bytes[i] = char((i * 7 + i / 251) & 0xff);
     return bytes;
   }
-
-  TempDir dir_;
-  std::filesystem::path previous_;
 };
 
 std::string Collected() { return std::string(KernelErrorText, size_t(KernelErrorTextLength)); }

@@ -11,27 +11,18 @@
 
 namespace {
 
-// Runs the test inside a fresh temporary directory, since game.log goes to the current one.
-class InTempDir : public ::testing::Test {
+// game.log goes to the current folder, so each test runs in a fresh one.
+class GameLog : public InTempDirTest {
 protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-  }
   void TearDown() override {
     GameLogReset();
-    std::filesystem::current_path(previous_);
+    InTempDirTest::TearDown();
   }
   std::string LogText() { return ReadWholeFile(dir_.File("game.log")); }
   bool LogExists() { return std::filesystem::exists(dir_.File("game.log")); }
-
-  TempDir dir_;
-  std::filesystem::path previous_;
 };
 
 }  // namespace
-
-using GameLog = InTempDir;
 
 TEST_F(GameLog, SilentOutsideDebugMode) {
   GameLogCreate();
