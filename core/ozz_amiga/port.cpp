@@ -38,6 +38,8 @@ int OpenFlags(PortAccess access) {
       return O_WRONLY;
     case PortAccess::kCreateTruncate:
       return O_WRONLY | O_CREAT | O_TRUNC;
+    case PortAccess::kReadWrite:
+      return O_RDWR;
     case PortAccess::kRead:
       break;
   }

@@ -19,6 +19,7 @@ enum class PortAccess {
   kRead,            // read-only
   kWriteExisting,   // write-only; the file must exist and keeps its contents
   kCreateTruncate,  // write-only; created or cut to zero
+  kReadWrite,       // read and write; the file must exist
 };
 // PortOpen with the flags of `access`; -1 on failure.
 int PortOpenFile(const char* path, PortAccess access, int permissionBits);

@@ -1,0 +1,178 @@
+#include "main/other/datafile_amiga/data_converters.h"
+
+#include <bit>
+#include <cstring>
+
+#include "core/byte_order.h"
+#include "core/ozz_amiga/port.h"
+#include "core/rdzen/log.h"
+
+bool ForceDataByteSwap = false;
+
+namespace {
+
+constexpr uint16_t kRunCodeFirstRepeat = 0x8000;
+constexpr uint16_t kRunCodeFirstCopy = 0xC000;
+constexpr uint16_t kRunLengthMask = 0x3FFF;
+constexpr uint32_t kRawFrameFlag = 0x8000;
+constexpr uint32_t kFrameWidthMask = 0x7FFF;
+constexpr uint32_t kTiledHeaderSize = 20;
+constexpr uint32_t kTileRecordSize = 20;
+constexpr uint64_t kVisitsPerByte = 16;  // generous: a sound entry visits each value once
+
+bool Swapping() { return std::endian::native == std::endian::big || ForceDataByteSwap; }
+
+bool HasMagic(const uint8_t* block, uint32_t size, const char* magic) {
+  return size >= 4 && memcmp(block, magic, 4) == 0;
+}
+
+// Walks one entry's structure, reading its values in file order (little-endian) and swapping
+// each value it visits when swapping. Every access is checked against the entry's size, and
+// the number of visits is bounded, so no damaged entry can make a walk run away.
+class EntryWalk {
+ public:
+  EntryWalk(uint8_t* block, uint32_t size, const char* entryName, const char* form)
+      : block_(block),
+        size_(size),
+        name_(entryName),
+        form_(form),
+        swap_(Swapping()),
+        budget_(uint64_t(size) * kVisitsPerByte + 1024) {}
+
+  uint32_t Word(uint64_t at) {
+    Need(at, 4);
+    Visit(2);
+    uint32_t value = LoadLE32(block_ + at);
+    if (swap_) {
+      uint8_t* b = block_ + at;
+      uint8_t reversed[4] = {b[3], b[2], b[1], b[0]};
+      memcpy(b, reversed, 4);
+    }
+    return value;
+  }
+
+  uint16_t Half(uint64_t at) {
+    Need(at, 2);
+    Visit(1);
+    uint16_t value = LoadLE16(block_ + at);
+    if (swap_) SwapBytes16(block_ + at, block_ + at, 2);
+    return value;
+  }
+
+  void Halves(uint64_t at, uint64_t count) {
+    if (count > size_ / 2) Fail(at, count * 2);
+    Need(at, count * 2);
+    Visit(count);
+    if (swap_) SwapBytes16(block_ + at, block_ + at, int32_t(count * 2));
+  }
+
+  // Bytes [at, at + bytes) must lie inside the entry; checked without overflow.
+  void Need(uint64_t at, uint64_t bytes) {
+    if (at > size_ || bytes > size_ - at) Fail(at, bytes);
+  }
+
+  // Codes until a 0: a code of 0xC000 and above is followed by (code AND 0x3FFF) values,
+  // one of 0x8000 to 0xBFFF by one value, a smaller one by none.
+  uint64_t RunCodes(uint64_t at) {
+    for (;;) {
+      uint16_t code = Half(at);
+      at += 2;
+      if (code == 0) return at;
+      uint64_t values = code >= kRunCodeFirstCopy     ? uint64_t(code & kRunLengthMask)
+                        : code >= kRunCodeFirstRepeat ? 1
+                                                      : 0;
+      Halves(at, values);
+      at += values * 2;
+    }
+  }
+
+ private:
+  void Visit(uint64_t count) {
+    if (count > budget_)
+      RaiseError("Damaged data entry %s: its %s structure does not end within its %u bytes", name_,
+                 form_, size_);
+    budget_ -= count;
+  }
+
+  [[noreturn]] void Fail(uint64_t at, uint64_t bytes) {
+    RaiseError("Damaged data entry %s: %s data needs %llu bytes at offset %llu, the entry has %u",
+               name_, form_, static_cast<unsigned long long>(bytes),
+               static_cast<unsigned long long>(at), size_);
+  }
+
+  uint8_t* block_;
+  uint32_t size_;
+  const char* name_;
+  const char* form_;
+  bool swap_;
+  uint64_t budget_;
+};
+
+// Four header words, R tile records of five words, then W x H 16-bit values.
+void WalkTiledPicture(EntryWalk& walk) {
+  walk.Word(4);
+  uint32_t records = walk.Word(8);
+  uint32_t width = walk.Word(12);
+  uint32_t height = walk.Word(16);
+  walk.Need(kTiledHeaderSize, uint64_t(records) * kTileRecordSize);
+  for (uint32_t r = 0; r < records; ++r)
+    for (uint32_t field = 0; field < 5; ++field)
+      walk.Word(kTiledHeaderSize + uint64_t(r) * kTileRecordSize + field * 4);
+  walk.Halves(kTiledHeaderSize + uint64_t(records) * kTileRecordSize,
+              uint64_t(width) * uint64_t(height));
+}
+
+void WalkSpriteFrame(EntryWalk& walk, uint32_t dataOffset, uint32_t info) {
+  uint32_t rows = info >> 16;
+  uint32_t width = info & kFrameWidthMask;
+  if (info & kRawFrameFlag) return walk.Halves(dataOffset, uint64_t(width) * rows + 2);
+  uint64_t rowStart = dataOffset;
+  for (uint32_t row = 0; row < rows; ++row) {
+    uint16_t length = walk.Half(rowStart);  // in 16-bit units, the length value included
+    walk.RunCodes(rowStart + 2);
+    rowStart += uint64_t(length) * 2;
+  }
+}
+
+}  // namespace
+
+void ConvertAnimationData(uint8_t* block, uint32_t size, const char* entryName) {
+  // Whole words only: a cut word at the end would reach into the bytes after the entry.
+  if (!Swapping()) return;
+  EntryWalk walk(block, size, entryName, "animation");
+  for (uint64_t at = 0; at + 4 <= size; at += 4) walk.Word(at);
+}
+
+void SwapBkgByteOrder(uint8_t* block, uint32_t size, const char* entryName) {
+  if (!HasMagic(block, size, "bkg1")) return;
+  EntryWalk walk(block, size, entryName, "background");
+  WalkTiledPicture(walk);
+}
+
+void ConvertSpriteData(uint8_t* block, uint32_t size, const char* entryName) {
+  // Zero bytes 8 and 9 mark a sprite already in big-endian order.
+  if (Swapping() && size >= 10 && block[8] == 0 && block[9] == 0) return;
+  EntryWalk walk(block, size, entryName, "sprite");
+  walk.Word(4);
+  uint32_t frames = walk.Word(8);
+  walk.Need(12, uint64_t(frames) * 8);
+  for (uint32_t f = 0; f < frames; ++f) {
+    uint32_t dataOffset = walk.Word(12 + uint64_t(f) * 8);
+    uint32_t info = walk.Word(16 + uint64_t(f) * 8);
+    WalkSpriteFrame(walk, dataOffset, info);
+  }
+}
+
+void ConvertDepthData(uint8_t* block, uint32_t size, const char* entryName) {
+  // The tiled depth picture starts "zbuf" as the background engine reads it; "zkg1" is the
+  // older mark of the same form.
+  if (HasMagic(block, size, "zbuf") || HasMagic(block, size, "zkg1")) {
+    EntryWalk walk(block, size, entryName, "depth");
+    return WalkTiledPicture(walk);
+  }
+  if (Swapping() && size > 4 && block[4] == 0) return;  // already big-endian
+  EntryWalk walk(block, size, entryName, "depth");
+  walk.Word(4);
+  walk.Word(8);
+  walk.RunCodes(12);
+}

@@ -1,0 +1,13 @@
+// The program's data files. Constant-initialised, so any static initialiser may use them.
+#include "main/other/datafile_amiga/data_file.h"
+#include "main/other/datafile_amiga/script_location.h"
+
+constinit DataFile LanguageDataFile;
+constinit DataFile CommonDataFile;
+constinit DataFile LevelDataFile;
+constinit DataFile LocationDataFile;
+constinit DataFile SoundDataFile;
+constinit DataFile VoiceDataFile;
+
+constinit char CurrentLocationName[kLocationNameSize] = "";
+constinit uint8_t ScriptNameHasLocation = 0;
