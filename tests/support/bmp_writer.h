@@ -19,4 +19,4 @@ struct BmpSpec {
   int32_t gapAfterPalette = 0;  // bytes between the palette and the pixels (offset moves too)
 };
 
-std::vector<uint8_t> BuildBmp(const BmpSpec& spec);
+std::vector<uint8_t> BuildBmp(const BmpSpec& layout);

@@ -86,3 +86,6 @@ extern DataFile LevelDataFile;     // "dat\%s\other.dat" of the current level
 extern DataFile LocationDataFile;  // another location's, opened by DStream::OpenScript
 extern DataFile SoundDataFile;     // "dat\common\sound.dat"
 extern DataFile VoiceDataFile;     // the language's voices and the music tracks
+
+// Closes the global data files; the exit routine calls it before the heap report.
+void CloseGlobalDataFiles();

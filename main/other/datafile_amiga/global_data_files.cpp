@@ -1,4 +1,6 @@
 // The program's data files. Constant-initialised, so any static initialiser may use them.
+#include <initializer_list>
+
 #include "main/other/datafile_amiga/data_file.h"
 #include "main/other/datafile_amiga/script_location.h"
 
@@ -8,6 +10,12 @@ constinit DataFile LevelDataFile;
 constinit DataFile LocationDataFile;
 constinit DataFile SoundDataFile;
 constinit DataFile VoiceDataFile;
+
+void CloseGlobalDataFiles() {
+  for (DataFile* file : {&LanguageDataFile, &CommonDataFile, &LevelDataFile, &LocationDataFile,
+                         &SoundDataFile, &VoiceDataFile})
+    file->Close();
+}
 
 constinit char CurrentLocationName[kLocationNameSize] = "";
 constinit uint8_t ScriptNameHasLocation = 0;

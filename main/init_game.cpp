@@ -1,0 +1,164 @@
+// The game initialisation: its start-up steps in their fixed order, the protected region with
+// the menu and the main loop, and the shutdown half.
+#include <cstdio>
+#include <cstring>
+
+#include "core/debug_flags.h"
+#include "core/rdzen/exit_report.h"
+#include "core/rdzen/log.h"
+#include "core/rdzen/message_procs.h"
+#include "core/startup_globals.h"
+#include "core/ut/game_log.h"
+#include "main/config_reader.h"
+#include "main/gameobj/gameobj_services.h"
+#include "main/gui/gui_services.h"
+#include "main/kernel_messages.h"
+#include "main/main_loop.h"
+#include "main/other/datafile_amiga/data_file.h"
+#include "main/script/script_services.h"
+#include "main/sound/sound_services.h"
+#include "main/startup.h"
+#include "main/startup_companions.h"
+#include "main/user_settings.h"
+#include "main/utility/adjust/adjustable.h"
+
+namespace {
+
+constexpr char kFirstDebugWord[] = "tolb318459";
+constexpr char kSecondDebugWord[] = "318459";
+
+constinit bool soundTaskRunning = false;
+constinit int soundStarted = 0;
+
+struct Step {
+  const char* name;
+  void (*run)();
+};
+
+void InstallReportHook() { KernelReportHook = KernelMessageCallback; }
+
+void ReadDebugWords() {
+  if (FindArgument(kFirstDebugWord)) DebugMode = DebugMode2 = 1;
+  if (FindArgument(kSecondDebugWord)) DebugMode2 = 1;
+}
+
+void ReadInstallDirectory() {
+  ConfigReader reader(kConfigKeyPath);
+  char directory[sizeof InstallDirectory] = ".";
+  reader.GetString("src", directory, sizeof directory);
+  size_t length = strlen(directory);
+  if (length == 0 || directory[length - 1] != '\\')
+    snprintf(InstallDirectory, sizeof InstallDirectory, "%.258s\\", directory);
+  else
+    snprintf(InstallDirectory, sizeof InstallDirectory, "%s", directory);
+}
+
+void OpenGlobalLog() { GlobalLog.Open(nullptr, 1); }
+
+void OpenDataFileOrFail(DataFile& file, const char* path, const char* sourceDirectory) {
+  if (!file.Open(path, sourceDirectory, 0)) RaiseError("Unable to open the data file %s", path);
+}
+
+void OpenSoundData() {
+  OpenDataFileOrFail(SoundDataFile, "dat\\common\\sound.dat", "dat\\common\\sounds");
+}
+
+void OpenVoiceData() {
+  char path[300];
+  snprintf(path, sizeof path, "%s%s", InstallDirectory,
+           LanguageTable[CurrentLanguage % kLanguageCount].voiceDataFile);
+  OpenDataFileOrFail(VoiceDataFile, path, "dat\\common\\voice");
+}
+
+void StartPipeline() { InitPipeline(256); }
+
+void StartSound() {
+  soundTaskRunning = true;
+  soundStarted = StartSoundTask();
+}
+
+void ResumeMusic() {
+  if (!MusicOffAtStart && soundStarted) TheMusicPlayer.Resume();
+}
+
+constexpr Step kStartupSteps[] = {
+    {"KernelReportHook", InstallReportHook},
+    {"DebugWords", ReadDebugWords},
+    {"InstallDirectory", ReadInstallDirectory},
+    {"CreateGraphicsCacheFiles", CreateGraphicsCacheFiles},
+    {"loadSettings", loadSettings},
+    {"GameLogCreate", GameLogCreate},
+    {"Log::Open", OpenGlobalLog},
+    {"InitScriptlets", InitScriptlets},
+    {"InitGameState", InitGameState},
+    {"SoundDataFile", OpenSoundData},
+    {"VoiceDataFile", OpenVoiceData},
+    {"InitPipeline", StartPipeline},
+    {"BitmapEngine::Init", BackgroundEngineInit},
+    {"InitClassRegistry", InitClassRegistry},
+    {"StartSoundTask", StartSound},
+    {"LoadCommonData", LoadCommonData},
+    {"MusicPlayer::Resume", ResumeMusic},
+    {"InitQuadBatch", InitQuadBatch},
+};
+
+// The movie player answers 0 in every case, so the three play in this order.
+void PlayOpeningMovies() {
+  if (PlayMovie("logo1.avi") == 0 && PlayMovie("logo.avi") == 0) PlayMovie("intro.avi");
+}
+
+void PushMenuMode() { PushGameMode(MODE_MENU); }
+
+constexpr Step kProtectedSteps[] = {
+    {"RegisterBuiltinFunctions", RegisterBuiltinFunctions},
+    {"PlayMovies", PlayOpeningMovies},
+    {"OpenMainMenu", OpenMainMenu},
+    {"PushGameMode", PushMenuMode},
+    {"MainLoop", MainLoop},
+};
+
+void MakeTunablesReadOnly() {
+  if (!trybBD) TunablesReadOnly = 1;
+}
+
+void StopMusic() { TheMusicPlayer.StopAll(); }
+
+constexpr Step kShutdownSteps[] = {
+    {"TunablesReadOnly", MakeTunablesReadOnly},
+    {"FreeGuiResources", FreeGuiResources},
+    {"LeaveLocation", LeaveLocation},
+    {"ResetWorld", ResetWorld},
+    {"MusicPlayer::StopAll", StopMusic},
+    {"StopSoundTask", StopSoundTaskOnce},
+    {"ClearGlobalStrings", ClearGlobalStrings},
+    {"SaveRenderMode", SaveRenderMode},
+    {"saveSettings", saveSettings},
+    {"ClearScriptPaths", ClearScriptPaths},
+};
+
+template <size_t N>
+void RunSteps(const Step (&steps)[N]) {
+  for (const Step& step : steps) {
+    ReportStartupStep(step.name);
+    step.run();
+  }
+}
+
+}  // namespace
+
+void StopSoundTaskOnce() {
+  if (!soundTaskRunning) return;
+  soundTaskRunning = false;
+  StopSoundTask();
+  ReportStartupStep("SoundTaskStopped");
+}
+
+void InitGame() {
+  RunSteps(kStartupSteps);
+  try {
+    RunSteps(kProtectedSteps);
+  } catch (const Exception&) {
+    // The main loop's end by an error or by closing the window: shut down normally.
+  }
+  RunSteps(kShutdownSteps);
+}

@@ -1,0 +1,59 @@
+// The main loop: pending requests, then one logic tick of the current game mode when one is
+// due at LogicRateF ticks per second, or else one rendered frame. Game modes sit on a stack so
+// a screen opened from another returns to it.
+#pragma once
+
+#include <cstdint>
+
+struct RendererDescriptor;
+
+enum GameMode : int32_t {
+  MODE_NONE = 0,
+  MODE_LEVEL = 1,
+  MODE_INVENTORY = 2,
+  MODE_MENU = 3,
+  MODE_DEMO_END = 5,
+  MODE_CREDITS = 6,
+};
+
+constexpr int32_t kModeStackCapacity = 31;
+constexpr int32_t kNoModeRequest = -1;
+constexpr int32_t kPopModeRequest = -2;
+
+struct MainLoopState {
+  int32_t viewX, viewY, viewWidth, viewHeight;
+  uint8_t fullScreen;
+  int32_t currentMode;
+  uint8_t screenshotRequest;
+  uint8_t recording;
+  int32_t stackCount;
+  int32_t stack[kModeStackCapacity];
+  double clockStart;
+};
+extern MainLoopState LoopState;
+
+extern int32_t ModeRequest;
+extern uint32_t QuitRequested;
+extern uint8_t ClockRestartRequested;
+extern float LogicRateF;
+extern float InterpolationFraction;
+extern int32_t LogicTickCount;
+extern int32_t ScriptCallsThisTick;
+extern int32_t RenderedFrameCount;
+extern int32_t ScreenshotNumber;
+extern RendererDescriptor* ActiveDisplayMode;
+extern uint8_t ShadowsAvailable;
+
+void MainLoop();
+void PushGameMode(int32_t mode);
+void PopGameMode();
+// Consumes ModeRequest.
+void ApplyModeRequest();
+void LogicStep();
+void RenderStep();
+void InitGameState();
+void ApplyVideoMode(int32_t reload, uint8_t fullScreen);
+void SaveRenderMode();
+void DrawStatsOverlay();
+// The screenshot step of a frame: one shot, or every second frame while recording.
+void TakeScreenshotIfRequested();

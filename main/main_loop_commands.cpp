@@ -1,0 +1,96 @@
+// The main loop's console commands and the frame-statistics overlay.
+#include "main/main_loop_commands.h"
+
+#include <cstdio>
+
+#include "core/gr2d/kanwa/kanwa.h"
+#include "core/ut/rate_counter.h"
+#include "main/debug_console.h"
+#include "main/gameobj/gameobj_services.h"
+#include "main/main_loop.h"
+#include "main/sound/sound_services.h"
+#include "main/startup_companions.h"
+#include "renderapi/render_companions.h"
+#include "renderapi/render_system.h"
+
+extern RateCounter FrameRateCounter;
+
+namespace {
+
+constexpr char kModeLine[] = "%d  %s  %dx%dx%d  %c\n";
+constexpr char kDefaultLevel[] = "01__port_bulldozer";
+
+void PrintModeLine(int32_t number, const RendererDescriptor& mode) {
+  TheConsole->Printf(kModeLine, number, mode.name, mode.width, mode.height, mode.bitsPerPixel,
+                     mode.windowCapable ? 'w' : ' ');
+}
+
+int32_t NumberOf(const RendererDescriptor* wanted) {
+  int32_t number = 0;
+  for (RendererDescriptor* mode = DisplayModeList(); mode != nullptr; mode = mode->next, ++number)
+    if (mode == wanted) return number;
+  return -1;
+}
+
+void LogicRateCommand(const char* text) {
+  float rate = LogicRateF;
+  sscanf(text, "%f", &rate);
+  LogicRateF = rate;
+  ClockRestartRequested = 1;
+}
+
+void InvalidateTexturesCommand(const char*) { ReleaseTextureUploads(); }
+
+void DescribeModesCommand(const char*) {
+  int32_t number = 0;
+  for (RendererDescriptor* mode = DisplayModeList(); mode != nullptr; mode = mode->next)
+    PrintModeLine(number++, *mode);
+}
+
+void VideoModeCommand(const char* text) {
+  int32_t wanted = -1;
+  sscanf(text, "%d", &wanted);
+  int32_t number = 0;
+  for (RendererDescriptor* mode = DisplayModeList(); mode != nullptr; mode = mode->next, ++number) {
+    if (number != wanted) continue;
+    PrintModeLine(number, *mode);
+    CurrentDescriptor = mode;
+    return;
+  }
+  if (CurrentDescriptor != nullptr) PrintModeLine(NumberOf(CurrentDescriptor), *CurrentDescriptor);
+}
+
+void GammaCommand(const char* text) {
+  float gamma = 0.0f;
+  if (sscanf(text, "%f", &gamma) == 1)
+    SetGamma(gamma);
+  else
+    TheConsole->Printf("gamma=%f\n", double(GetGamma()));
+}
+
+// The word is read with a bound: a long one is cut, never written past the buffer.
+void LevelCommand(const char* text) {
+  char level[256] = {};
+  if (sscanf(text, "%255s", level) != 1) snprintf(level, sizeof level, "%s", kDefaultLevel);
+  StartNewGame();
+  ChangeLevel(level, 0, 0);
+}
+
+}  // namespace
+
+// Registered by the main loop's own static initialiser (main_loop.cpp).
+const LoopCommand kLoopCommands[kLoopCommandCount] = {{"LogicRateF", LogicRateCommand},
+                                                      {"invalltex", InvalidateTexturesCommand},
+                                                      {"vid_describemodes", DescribeModesCommand},
+                                                      {"vid_mode", VideoModeCommand},
+                                                      {"gamma", GammaCommand},
+                                                      {"level", LevelCommand}};
+
+void DrawStatsOverlay() {
+  Kanwa* canvas = GetScreenCanvas();
+  canvas->Printf(0, 0, "%dfps, tm: %.1f MB (%d) %d, %d,  snd:%d", FrameRateCounter.rate,
+                 double(TextureMemoryBytes()) / 1048576.0, TexturesInMemory(), TrianglesDrawn(),
+                 ScriptCallsThisTick, SoundsPlaying());
+  ResetTrianglesDrawn();
+  canvas->Printf(400, 0, "%d", FreeTextureSlots());
+}

@@ -1,0 +1,10 @@
+// The main loop's console commands (handlers beside the statistics overlay).
+#pragma once
+
+using LoopCommandHandler = void (*)(const char* text);
+struct LoopCommand {
+  const char* name;
+  LoopCommandHandler handler;
+};
+constexpr int kLoopCommandCount = 6;
+extern const LoopCommand kLoopCommands[kLoopCommandCount];

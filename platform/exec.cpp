@@ -1,0 +1,143 @@
+#include "platform/exec.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <new>
+
+#include "platform/fail_on_demand.h"
+#include "platform/presentation_stats.h"
+#include "platform/timer.h"
+
+struct Library {
+  const char* name;
+  PlatformCall call;
+  PlatformCall interfaceCall;
+};
+
+struct Interface {
+  Library* library;
+};
+
+struct MsgPort {
+  int signalBit;
+};
+
+struct IORequest {
+  MsgPort* replyPort;
+  uint32_t size;
+  uint32_t unit;
+  bool open;
+};
+
+namespace {
+
+struct KnownLibrary {
+  const char* name;
+  uint32_t newestVersion;
+  PlatformCall call;
+  PlatformCall interfaceCall;
+  bool needsVideo;
+};
+
+// Versions are those this stand-in answers as; a caller asking for more gets null.
+constexpr KnownLibrary kLibraries[] = {
+    {"intuition.library", 54, PlatformCall::kIntuitionLibrary, PlatformCall::kIntuitionInterface,
+     true},
+    {"graphics.library", 54, PlatformCall::kGraphicsLibrary, PlatformCall::kGraphicsLibrary, false},
+    {"Picasso96API.library", 2, PlatformCall::kPicasso96Library, PlatformCall::kPicasso96Interface,
+     false},
+    {"keymap.library", 53, PlatformCall::kKeymapLibrary, PlatformCall::kKeymapLibrary, false},
+    {"minigl.library", 2, PlatformCall::kMiniGLLibrary, PlatformCall::kMiniGLLibrary, true},
+    {"Warp3D.library", 4, PlatformCall::kWarp3DLibrary, PlatformCall::kWarp3DLibrary, false},
+};
+
+constinit int openLibraries = 0;
+
+const KnownLibrary* FindLibrary(const char* name) {
+  for (const KnownLibrary& known : kLibraries)
+    if (strcmp(known.name, name) == 0) return &known;
+  return nullptr;
+}
+
+bool StartVideo() { return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0; }
+
+bool IsMiniGL(const Library* library) { return library->call == PlatformCall::kMiniGLLibrary; }
+
+}  // namespace
+
+Library* OpenLibrary(const char* name, uint32_t version) {
+  const KnownLibrary* known = name != nullptr ? FindLibrary(name) : nullptr;
+  if (known == nullptr || version > known->newestVersion || PlatformCallFails(known->call))
+    return nullptr;
+  if (known->needsVideo && !StartVideo()) return nullptr;
+  Library* library = new Library{known->name, known->call, known->interfaceCall};
+  if (IsMiniGL(library) && SDL_GL_LoadLibrary(nullptr) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    delete library;
+    return nullptr;
+  }
+  ++openLibraries;
+  return library;
+}
+
+void CloseLibrary(Library* library) {
+  if (library == nullptr) return;
+  const KnownLibrary* known = FindLibrary(library->name);
+  if (IsMiniGL(library)) SDL_GL_UnloadLibrary();
+  if (known->needsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  --openLibraries;
+  delete library;
+}
+
+Interface* GetInterface(Library* library, const char* name, uint32_t version) {
+  if (library == nullptr || name == nullptr || strcmp(name, "main") != 0 || version > 1)
+    return nullptr;
+  if (library->interfaceCall != library->call && PlatformCallFails(library->interfaceCall))
+    return nullptr;
+  return new Interface{library};
+}
+
+void DropInterface(Interface* interface) { delete interface; }
+
+MsgPort* AllocMessagePort() {
+  if (PlatformCallFails(PlatformCall::kTimerPort)) return nullptr;
+  return new MsgPort{0};
+}
+
+void FreeMessagePort(MsgPort* port) { delete port; }
+
+IORequest* AllocIORequest(MsgPort* replyPort, uint32_t size) {
+  if (replyPort == nullptr || PlatformCallFails(PlatformCall::kTimerRequest)) return nullptr;
+  return new IORequest{replyPort, size, 0, false};
+}
+
+void FreeIORequest(IORequest* request) { delete request; }
+
+int32_t OpenDevice(const char* name, uint32_t unit, IORequest* request, uint32_t flags) {
+  if (request == nullptr || name == nullptr || strcmp(name, "timer.device") != 0) return -1;
+  if (unit > UNIT_VBLANK || PlatformCallFails(PlatformCall::kTimerDevice)) return -1;
+  request->unit = unit;
+  request->open = true;
+  return 0;
+}
+
+void CloseDevice(IORequest* request) {
+  if (request != nullptr) request->open = false;
+}
+
+Interface* GetDeviceInterface(IORequest* request) {
+  if (request == nullptr || !request->open || PlatformCallFails(PlatformCall::kTimerInterface))
+    return nullptr;
+  return new Interface{nullptr};
+}
+
+void TimerDelay(IORequest* request, uint32_t seconds, uint32_t micros) {
+  if (request == nullptr || !request->open) return;
+  ++MutablePresentationStats().timerWaits;
+  TimerWaitMilliseconds(seconds * 1000 + (micros + 999) / 1000);
+}
+
+int OpenLibraryCount() { return openLibraries; }
+
+void ShutdownPlatform() { SDL_Quit(); }

@@ -1,0 +1,41 @@
+#include "platform/graphics.h"
+
+#include <SDL.h>
+
+#include "platform/bitmap_internal.h"
+#include "platform/presentation_stats.h"
+#include "platform/timer.h"
+#include "platform/window_internal.h"
+
+namespace {
+constinit PresentationStats stats;
+constexpr uint32_t kFrameMicros = 16667;  // 60 Hz
+}  // namespace
+
+const PresentationStats& GetPresentationStats() { return stats; }
+PresentationStats& MutablePresentationStats() { return stats; }
+void ResetPresentationStats() { stats = PresentationStats(); }
+
+void BltBitMapRastPort(BitMap* source, int32_t sourceX, int32_t sourceY, Window* window, int32_t x,
+                       int32_t y, int32_t width, int32_t height) {
+  if (source == nullptr || window == nullptr) return;
+  ++stats.bitMapBlits;
+  if (source->glWindow != nullptr) {
+    ++stats.glSwaps;
+    if (window->sdl != nullptr) SDL_GL_SwapWindow(window->sdl);
+    return;
+  }
+  ShowPixelsInWindow(window, source->pixels.data(), source->width * 2, x, y, width, height);
+}
+
+void WaitTOF() {
+  ++stats.verticalBlankWaits;
+  TimeVal now;
+  TimerGetSysTime(&now);
+  uint32_t wait = kFrameMicros - now.micros % kFrameMicros;
+  TimerWaitMilliseconds((wait + 999) / 1000);
+}
+
+int32_t CompositeTags(uint32_t op, BitMap* source, BitMap* destination, uint32_t flags) {
+  return 1;
+}

@@ -1,0 +1,20 @@
+// SDL events become the window's input messages: scancodes are turned into the raw key numbers
+// the input layer's table expects, mouse and wheel into their message classes, SDL's quit into
+// the close message and focus changes into active and inactive.
+#pragma once
+
+#include <cstdint>
+
+struct IntuiMessage;
+
+// Takes SDL events until one becomes a message; false when none is pending.
+bool PollTranslatedEvent(IntuiMessage* out);
+// Sleeps until an SDL event is pending (the event stays queued).
+void WaitForEvent();
+// The raw key number of an SDL scancode, or -1 for a key the keyboard map leaves out.
+int32_t RawKeyOfScancode(int32_t scancode);
+
+// Tests and tools: put a key of that raw number, or the quit request, into the system's event
+// queue, as if the user had typed it or closed the window (safe from any thread).
+void PushSystemKey(int32_t raw, bool down);
+void PushSystemQuit();
