@@ -8,23 +8,16 @@
 
 #include "main/config_reader.h"
 #include "tests/support/capture.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/data_file_writer.h"
 
 namespace {
 
 // settings.ini lives in the current folder: each test works in a fresh one.
-class Settings : public ::testing::Test {
+class Settings : public InTempDirTest {
  protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-  }
-  void TearDown() override { std::filesystem::current_path(previous_); }
   void Write(const std::string& text) { WriteFixtureFile(kSettingsFileName, text); }
   std::string Text() { return ReadWholeFile(kSettingsFileName); }
-
-  TempDir dir_;
-  std::filesystem::path previous_;
 };
 
 std::string Get(const char* section, const char* key) {

@@ -11,22 +11,15 @@
 #include "main/sound/sound_services.h"
 #include "renderapi/render_system.h"
 #include "tests/support/capture.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/data_file_writer.h"
 
 namespace {
 
-class UserSettings : public ::testing::Test {
+class UserSettings : public InTempDirTest {
  protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-  }
-  void TearDown() override { std::filesystem::current_path(previous_); }
   void Write(const std::string& text) { WriteFixtureFile(kSettingsFileName, text); }
   std::string Text() { return ReadWholeFile(kSettingsFileName); }
-
-  TempDir dir_;
-  std::filesystem::path previous_;
 };
 
 }  // namespace

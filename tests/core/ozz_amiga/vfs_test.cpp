@@ -59,9 +59,6 @@ protected:
     for (int c = file.GetChar(); c != -1; c = file.GetChar()) text += char(c);
     return text;
   }
-
-  TempDir dir_;
-  std::filesystem::path previous_;
 };
 
 }  // namespace

@@ -7,18 +7,14 @@
 
 #include "core/rdzen/log.h"
 #include "tests/support/capture.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/data_file_writer.h"
 
 namespace {
 
 // INI paths go through the file layer (lower case, relative): work inside a fresh folder.
-class Ini : public ::testing::Test {
+class Ini : public InTempDirTest {
  protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-  }
-  void TearDown() override { std::filesystem::current_path(previous_); }
   void Write(const std::string& text) { WriteFixtureFile("test.ini", text); }
   std::string Text() { return ReadWholeFile("test.ini"); }
   int FilesInFolder() {
@@ -26,9 +22,6 @@ class Ini : public ::testing::Test {
     for (auto& entry : std::filesystem::directory_iterator(".")) count += entry.is_regular_file();
     return count;
   }
-
-  TempDir dir_;
-  std::filesystem::path previous_;
 };
 
 std::string Get(IniFile& ini, const char* key, const char* fallback = "none") {

@@ -9,15 +9,11 @@
 
 #include "core/rdzen/stream.h"
 #include "tests/support/capture.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/data_file_writer.h"
 
-class InDataFolder : public ::testing::Test {
+class InDataFolder : public InTempDirTest {
  protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-  }
-  void TearDown() override { std::filesystem::current_path(previous_); }
 
   static std::string ReadAll(DStream& stream) {
     if (stream.kodw != kStreamOk) return "<closed>";
@@ -25,7 +21,4 @@ class InDataFolder : public ::testing::Test {
     stream.Read(text.data(), int32_t(text.size()));
     return text;
   }
-
-  TempDir dir_;
-  std::filesystem::path previous_;
 };

@@ -10,23 +10,16 @@
 #include "main/utility/adjust/adjustable.h"
 #include "main/utility/adjust/tunables_scramble.h"
 #include "tests/support/capture.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/data_file_writer.h"
 
 namespace {
 
 // The tunables file is read from the current folder by the first tunable built; each test
 // runs in its own process, so that first construction happens inside the test.
-class Tunables : public ::testing::Test {
+class Tunables : public InTempDirTest {
  protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-  }
-  void TearDown() override { std::filesystem::current_path(previous_); }
   void WriteDat(const std::string& text) { WriteFixtureFile("adjust.dat", text); }
-
-  TempDir dir_;
-  std::filesystem::path previous_;
 };
 
 std::string Printed(Adjustable& tunable) {
