@@ -54,8 +54,11 @@ char* NormalisePath(const char* path) {
   size_t length = strlen(path);
   char* out = static_cast<char*>(malloc(length + 2));
   if (out == nullptr) return nullptr;
+  // Game paths are relative to the data folder, whose tree is lower case. An absolute path names
+  // folders outside it (a tool's output, a temporary folder) whose case is not ours to fold.
+  bool foldCase = path[0] != '/';
   for (size_t i = 0; i <= length; ++i) {
-    char c = char(tolower(static_cast<unsigned char>(path[i])));
+    char c = foldCase ? char(tolower(static_cast<unsigned char>(path[i]))) : path[i];
     out[i] = c == '\\' ? '/' : c;
   }
   return out;

@@ -6,7 +6,8 @@
 
 struct stat;
 
-// New malloc'd copy without a leading "./" or ".\", folded to lower case, "\" turned to "/".
+// New malloc'd copy without a leading "./" or ".\", "\" turned to "/", and, for a relative
+// path, folded to lower case.
 char* NormalisePath(const char* path);
 
 FILE* PortFopen(const char* path, const char* mode);

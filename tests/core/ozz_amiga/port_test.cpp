@@ -34,6 +34,7 @@ TEST(NormalisePath, DropsLeadingDotFoldsCaseAndTurnsBackslashes) {
       {"dat\\Common\\sprite.kdt", "dat/common/sprite.kdt"},
       {"..\\Up", "../up"},
       {".hidden", ".hidden"},
+      {"/tmp/Build\\Out.dat", "/tmp/Build/Out.dat"},  // absolute: outside the data tree
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(Normalised(c.path), c.expected) << c.path;
