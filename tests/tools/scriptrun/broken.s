@@ -1,0 +1,1 @@
+function Broken() { return 5 - 3; };
