@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "core/ozz_amiga/vfs.h"
 
@@ -158,61 +159,36 @@ bool CollectFloat(Scanner& s, const Conversion& c, char* text) {
   return digits;
 }
 
-void StoreSigned(va_list& args, SizePrefix prefix, long long value) {
+// Stores through the pointer that the size prefix names, of the signed or the unsigned family.
+template <bool kSigned>
+void StoreInteger(va_list& args, SizePrefix prefix, unsigned long long value) {
+  auto store = [&](auto* target) {
+    *target = static_cast<std::remove_pointer_t<decltype(target)>>(value);
+  };
+  using Char = std::conditional_t<kSigned, signed char, unsigned char>;
+  using Short = std::conditional_t<kSigned, short, unsigned short>;
+  using Long = std::conditional_t<kSigned, long, unsigned long>;
+  using LongLong = std::conditional_t<kSigned, long long, unsigned long long>;
+  using Max = std::conditional_t<kSigned, intmax_t, uintmax_t>;
+  using Size = std::conditional_t<kSigned, ptrdiff_t, size_t>;
+  using Int = std::conditional_t<kSigned, int, unsigned>;
   switch (prefix) {
     case SizePrefix::kChar:
-      *va_arg(args, signed char*) = static_cast<signed char>(value);
-      break;
+      return store(va_arg(args, Char*));
     case SizePrefix::kShort:
-      *va_arg(args, short*) = static_cast<short>(value);
-      break;
+      return store(va_arg(args, Short*));
     case SizePrefix::kLong:
-      *va_arg(args, long*) = static_cast<long>(value);
-      break;
+      return store(va_arg(args, Long*));
     case SizePrefix::kLongLong:
-      *va_arg(args, long long*) = value;
-      break;
+      return store(va_arg(args, LongLong*));
     case SizePrefix::kMax:
-      *va_arg(args, intmax_t*) = value;
-      break;
+      return store(va_arg(args, Max*));
     case SizePrefix::kSize:
-      *va_arg(args, ptrdiff_t*) = static_cast<ptrdiff_t>(value);
-      break;
+      return store(va_arg(args, Size*));
     case SizePrefix::kDiff:
-      *va_arg(args, ptrdiff_t*) = static_cast<ptrdiff_t>(value);
-      break;
+      return store(va_arg(args, ptrdiff_t*));
     default:
-      *va_arg(args, int*) = static_cast<int>(value);
-      break;
-  }
-}
-
-void StoreUnsigned(va_list& args, SizePrefix prefix, unsigned long long value) {
-  switch (prefix) {
-    case SizePrefix::kChar:
-      *va_arg(args, unsigned char*) = static_cast<unsigned char>(value);
-      break;
-    case SizePrefix::kShort:
-      *va_arg(args, unsigned short*) = static_cast<unsigned short>(value);
-      break;
-    case SizePrefix::kLong:
-      *va_arg(args, unsigned long*) = static_cast<unsigned long>(value);
-      break;
-    case SizePrefix::kLongLong:
-      *va_arg(args, unsigned long long*) = value;
-      break;
-    case SizePrefix::kMax:
-      *va_arg(args, uintmax_t*) = value;
-      break;
-    case SizePrefix::kSize:
-      *va_arg(args, size_t*) = static_cast<size_t>(value);
-      break;
-    case SizePrefix::kDiff:
-      *va_arg(args, ptrdiff_t*) = static_cast<ptrdiff_t>(value);
-      break;
-    default:
-      *va_arg(args, unsigned*) = static_cast<unsigned>(value);
-      break;
+      return store(va_arg(args, Int*));
   }
 }
 
@@ -224,9 +200,9 @@ bool ScanInteger(Scanner& s, const Conversion& c, va_list& args) {
   if (c.kind == 'p') {
     *va_arg(args, void**) = reinterpret_cast<void*>(uintptr_t(strtoull(text, nullptr, 16)));
   } else if (c.kind == 'd' || c.kind == 'i') {
-    StoreSigned(args, c.prefix, strtoll(text, nullptr, base));
+    StoreInteger<true>(args, c.prefix, static_cast<unsigned long long>(strtoll(text, nullptr, base)));
   } else {
-    StoreUnsigned(args, c.prefix, strtoull(text, nullptr, base));
+    StoreInteger<false>(args, c.prefix, strtoull(text, nullptr, base));
   }
   return true;
 }
