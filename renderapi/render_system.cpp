@@ -56,18 +56,19 @@ void InitRendererDescriptors() {
   if (Display.miniGLMain != nullptr) software.next = &gl;
 }
 
-// The first Warp3D mode of at least 640x480, else the first one listed.
+// The first Warp3D mode of at least 640x480, else the first one listed. An unknown id other
+// than 0 or -1 is replaced too: keeping it would open the GL display on no mode at all.
 void ChooseHardwareModeFromWarp3D() {
   W3DScreenMode* list = W3DGetScreenModeList();
   if (list == nullptr) return;
-  for (W3DScreenMode* mode = list; mode != nullptr; mode = mode->next) {
+  bool taken = false;
+  for (W3DScreenMode* mode = list; mode != nullptr && !taken; mode = mode->next) {
     if (mode->width >= kScreenWidth && mode->height >= kScreenHeight) {
       HardwareScreenModeId = int32_t(mode->modeId);
-      break;
+      taken = true;
     }
   }
-  if (uint32_t(HardwareScreenModeId) == 0 || uint32_t(HardwareScreenModeId) == kInvalidModeId)
-    HardwareScreenModeId = int32_t(list->modeId);
+  if (!taken) HardwareScreenModeId = int32_t(list->modeId);
   W3DFreeScreenModeList(list);
 }
 

@@ -85,6 +85,8 @@ void OpenGLDisplay(int32_t width, int32_t height, uint8_t fullScreen) {
 }
 
 void OpenSoftwareDisplay(int32_t width, int32_t height, uint8_t fullScreen) {
+  // A GL display opened before (or the one that failed) may have left its scale behind.
+  SetMouseScaleFor(width, height);
   if (fullScreen != 0) Display.screen = OpenScreenTags(uint32_t(SoftwareScreenModeId));
   WindowSpec request;
   request.innerWidth = width;

@@ -73,6 +73,8 @@ TEST_F(RenderSystemTest, ScreenModesAreValidatedOrReplaced) {
   } cases[] = {
       {{{0x10, 320, 240, 16}, {0x20, 800, 600, 16}, {0x30, 1024, 768, 16}}, -1, 0x20},
       {{{0x10, 320, 240, 16}, {0x11, 400, 300, 16}}, -1, 0x10},
+      // An id Picasso96 does not know, with no mode that large: the first one listed.
+      {{{0x10, 320, 240, 16}, {0x11, 400, 300, 16}}, 0x99, 0x10},
       {{{0x10, 320, 240, 16}, {0x20, 800, 600, 16}}, 0x10, 0x10},
       {{}, -1, -1},
   };
@@ -233,6 +235,31 @@ TEST_F(RenderSystemTest, LargerGLModesScaleTheDisplayAndTheMouse) {
   EXPECT_EQ(DisplayScaleY, 81920);
   EXPECT_EQ(DisplayMouseScale.width, 800);
   EXPECT_EQ(DisplayMouseScale.gameHeight, 480);
+}
+
+// A later 640x480 software display must not keep the larger GL display's mouse scale.
+TEST_F(RenderSystemTest, SoftwareDisplayAfterALargerGLDisplayDropsTheMouseScale) {
+  DisplayModeInfo modes[] = {{0x20, 800, 600, 16}};
+  SetDisplayModesForTests(modes, 1);
+  StartRenderSystem(1);
+  initVideo(0);
+  if (IsSoftwareRenderer()) GTEST_SKIP() << "no GL here: " << KernelErrorText;
+  ASSERT_EQ(DisplayMouseScale.width, 800);
+  RendererChoice = 0;
+  initVideo(0);
+  ASSERT_EQ(IsSoftwareRenderer(), 1);
+  EXPECT_EQ(DisplayScaled, 0);
+  EXPECT_EQ(DisplayMouseScale.width, 0);
+  IntuiMessage move = {};
+  move.messageClass = IDCMP_MOUSEMOVE;
+  move.mouseX = 600;
+  move.mouseY = 400;
+  InitInputTimer(16, 0.0);
+  PushWindowMessage(move);
+  ASSERT_EQ(PollInputFrame(), 1);
+  ASSERT_EQ(PollInputFrame(), 0);
+  EXPECT_EQ(MouseX, 600);
+  EXPECT_EQ(MouseY, 400);
 }
 
 TEST_F(RenderSystemTest, PresentWithoutAWindowDoesNothing) {
