@@ -1,14 +1,15 @@
 #include "core/ut/text_line.h"
 
+// Byte by byte rather than fgets: fgets cannot tell a NUL byte of a damaged file from the end
+// of what it read, so such a line would lose its LF and swallow the line after it.
 bool ReadTextLine(FILE* in, std::string* line) {
   line->clear();
-  char chunk[512];
-  while (fgets(chunk, sizeof chunk, in) != nullptr) {
-    line->append(chunk);
-    if (line->back() == '\n') {
-      line->pop_back();
-      return true;
-    }
+  int byte;
+  bool anyRead = false;
+  while ((byte = getc(in)) != EOF) {
+    anyRead = true;
+    if (byte == '\n') return true;
+    line->push_back(char(byte));
   }
-  return !line->empty();
+  return anyRead;
 }

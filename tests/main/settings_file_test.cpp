@@ -60,6 +60,16 @@ TEST_F(Settings, MissingFileGivesDefaultsAndTheFirstPutCreatesIt) {
   EXPECT_EQ(Text(), "[Config]\nrenderer=1\n\n");
 }
 
+// A damaged line holding NUL bytes is one ignored line: it never swallows the line after it.
+TEST_F(Settings, NulBytesStayInsideTheirLine) {
+  const std::string lines[] = {std::string("junk\0more\n", 10), std::string("\0\n", 2),
+                               std::string("a\0b", 3) + std::string(600, 'x') + "\n"};
+  for (const std::string& damaged : lines) {
+    Write(damaged + "[Config]\nrenderer=1\n");
+    EXPECT_EQ(SettingsGetUInt("Config", "renderer", 0), 1u);
+  }
+}
+
 TEST_F(Settings, NumbersConvertAsTheOriginalDid) {
   Write("[N]\na=-1\nb=  +42xyz\nc=abc\nd=99999999999\ne=4294967295\n");
   EXPECT_EQ(int32_t(SettingsGetUInt("N", "a", 0)), -1);
