@@ -12,6 +12,11 @@ if(QUARNEL_TESTS)
            COMMAND scriptrun ${scriptrun_cases}/broken.s Broken)
   set_tests_properties(ScriptRun.ReportsSyntaxErrorsWithFileAndLine PROPERTIES LABELS script
                        PASS_REGULAR_EXPRESSION "broken\\.s\\(1\\): parse error")
+  add_test(NAME ScriptRun.IncludeFoldersAreRelativeToTheCaller
+           COMMAND scriptrun -I scriptrun/lib scriptrun/uses_lib.s Answer
+           WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/tools)
+  set_tests_properties(ScriptRun.IncludeFoldersAreRelativeToTheCaller PROPERTIES LABELS script
+                       PASS_REGULAR_EXPRESSION "^int 42\n$")
   add_test(NAME ScriptRun.MissingFileExitsWithOne COMMAND scriptrun nothere.s F)
   set_tests_properties(ScriptRun.MissingFileExitsWithOne PROPERTIES LABELS script WILL_FAIL TRUE)
 endif()

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "main/script/name_table.h"
@@ -87,7 +88,11 @@ int ReadNumber(bool negative) {
   std::string text = Collect([](int c) { return IsDigit(c) || c == '.'; }, "Number");
   if (text.find('.') != std::string::npos) {
     float value = 0.0f;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
+    // As the C library converts: beyond the float range is infinite, below it 0.
+    bool whole = text.find_first_not_of('0') < text.find('.');
+    if (parsed.ec == std::errc::result_out_of_range)
+      value = whole ? std::numeric_limits<float>::infinity() : 0.0f;
     TokenValue.f = negative ? -value : value;
     return FLOAT;
   }

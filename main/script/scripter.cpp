@@ -19,29 +19,36 @@ namespace {
 // value on the interpreter's stack may still refer to one.
 std::vector<Scripter*> withRetiredTexts;
 
+// Instances deleted while a script call ran.
+std::vector<Scripter*> doomedScripters;
+
 void FreeAllRetiredTexts() {
   std::vector<Scripter*> pending;
   pending.swap(withRetiredTexts);
   for (Scripter* scripter : pending) scripter->FreeRetiredTexts();
 }
 
-// Ends one call of an instance: frame, current instance and a deferred deletion, also when a
-// native raised an exception through the call.
+void EndOfScriptCalls() {
+  std::vector<Scripter*> doomed;
+  doomed.swap(doomedScripters);
+  for (Scripter* scripter : doomed) delete scripter;
+  if (!withRetiredTexts.empty()) FreeAllRetiredTexts();
+}
+
+// Ends one call of an instance: frame, current instance and, after the outermost call, the
+// deferred deletions, also when a native raised an exception through the call.
 class CallScope {
  public:
   CallScope(Scripter& scripter, Declaration* frame)
       : scripter_(scripter), savedScripter_(CurrentScripter), savedFrame_(scripter.frame) {
     CurrentScripter = &scripter;
     scripter.frame = frame;
-    ++scripter.activeCalls;
     ++ScriptCallDepth;
   }
   ~CallScope() {
     scripter_.frame = savedFrame_;
     CurrentScripter = savedScripter_;
-    --ScriptCallDepth;
-    if (--scripter_.activeCalls == 0 && scripter_.deletePending) delete &scripter_;
-    if (ScriptCallDepth == 0 && !withRetiredTexts.empty()) FreeAllRetiredTexts();
+    if (--ScriptCallDepth == 0) EndOfScriptCalls();
   }
   CallScope(const CallScope&) = delete;
   CallScope& operator=(const CallScope&) = delete;
@@ -72,6 +79,13 @@ int32_t NameIdOf(const ScriptValue& value) {
 }
 
 }  // namespace
+
+void DeleteScripterWhenIdle(Scripter* scripter) {
+  if (ScriptCallDepth > 0)
+    doomedScripters.push_back(scripter);
+  else
+    delete scripter;
+}
 
 const char* NameText(int32_t id) {
   const char* text = NameOfId(id);
@@ -180,32 +194,31 @@ void Scripter::StoreValue(Declaration& target, const ScriptValue& value) {
   }
 }
 
-// A string variable keeps its own copy; it is overwritten in place while it fits, else replaced
-// and the old copy retired until no call can refer to it.
+// A string variable keeps its own copy. A new text gets a new copy, never the old one's bytes:
+// values already evaluated (arguments of a pending call) may still refer to the old copy, which
+// is retired until no call can refer to it.
 void Scripter::StoreText(Declaration& target, const char* text) {
   if (text == nullptr) {
     target.payload.s = nullptr;
     return;
   }
-  if (text == target.ownText) {
-    target.payload.s = text;
+  // The same text again (an update that sets it every tick) keeps the copy it has.
+  if (text == target.ownText ||
+      (target.ownText != nullptr && std::strcmp(text, target.ownText) == 0)) {
+    target.payload.s = target.ownText;
     return;
   }
   size_t length = std::strlen(text);
-  if (target.ownText != nullptr && length < size_t(target.ownCapacity)) {
-    std::memmove(target.ownText, text, length + 1);
-  } else {
-    int32_t capacity = int32_t(std::min<size_t>(length + 1, INT32_MAX));
-    char* copy = AllocateText(capacity);
-    std::memcpy(copy, text, size_t(capacity) - 1);
-    copy[capacity - 1] = 0;
-    if (target.ownText != nullptr) {
-      if (retiredTexts_.empty()) withRetiredTexts.push_back(this);
-      retiredTexts_.push_back({target.ownText, target.ownCapacity});
-    }
-    target.ownText = copy;
-    target.ownCapacity = capacity;
+  int32_t capacity = int32_t(std::min<size_t>(length + 1, INT32_MAX));
+  char* copy = AllocateText(capacity);
+  std::memcpy(copy, text, size_t(capacity) - 1);
+  copy[capacity - 1] = 0;
+  if (target.ownText != nullptr) {
+    if (retiredTexts_.empty()) withRetiredTexts.push_back(this);
+    retiredTexts_.push_back({target.ownText, target.ownCapacity});
   }
+  target.ownText = copy;
+  target.ownCapacity = capacity;
   target.payload.s = target.ownText;
   if (ScriptCallDepth == 0 && !withRetiredTexts.empty()) FreeAllRetiredTexts();
 }

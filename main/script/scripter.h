@@ -46,9 +46,6 @@ class Scripter {
   Declaration* declarations = nullptr;
   Declaration* frame = nullptr;
   int32_t nameId;
-  // Calls of this instance now running; a deletion meanwhile waits for the last to end.
-  int32_t activeCalls = 0;
-  bool deletePending = false;
 
  private:
   void StoreText(Declaration& target, const char* text);
@@ -65,6 +62,10 @@ extern Scripter* CurrentScripter;
 extern BlockPool* CurrentNodePool;
 // Script calls running now, of any instance.
 extern int32_t ScriptCallDepth;
+
+// Deletes the instance now, or when the outermost script call ends if one is running: the calls
+// and the values they hold (texts of its nodes) may still refer to it.
+void DeleteScripterWhenIdle(Scripter* scripter);
 
 // Restores CurrentScripter when a nested call (engine, native, object creation) ends.
 class CurrentScripterGuard {

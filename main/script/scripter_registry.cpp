@@ -16,13 +16,7 @@ std::vector<Scripter*>& Registry() {
   return registry;
 }
 
-// An instance whose function is running is deleted when that call ends.
-void Destroy(Scripter* scripter) {
-  if (scripter->activeCalls > 0)
-    scripter->deletePending = true;
-  else
-    delete scripter;
-}
+void Destroy(Scripter* scripter) { DeleteScripterWhenIdle(scripter); }
 
 void RemoveAt(size_t index) {
   std::vector<Scripter*>& registry = Registry();

@@ -37,7 +37,9 @@ int Run(const std::filesystem::path& file, const char* function) {
 int main(int argc, char** argv) {
   int next = 1;
   while (next + 1 < argc && std::string(argv[next]) == "-I") {
-    AddScriptPath(argv[next + 1]);
+    // Made absolute now: Run changes into the script's folder.
+    std::error_code ignored;
+    AddScriptPath(std::filesystem::absolute(argv[next + 1], ignored).string().c_str());
     next += 2;
   }
   if (argc - next != 2) return Usage();

@@ -172,6 +172,30 @@ TEST_F(ScriptInstances, AnInstanceDeletedDuringItsCallGoesWhenTheCallEnds) {
   EXPECT_EQ(FindScripter(InternName("doomed")), nullptr);
 }
 
+// The value of an assignment to another object may delete that object (a level change does).
+ScriptValue DeleteDoor(const ScriptValue*) {
+  DeleteScripter(InternName("door"));
+  return ScriptValue::Int(6);
+}
+
+TEST_F(ScriptInstances, AnObjectDeletedWhileItsVariableIsComputedGoesAfterTheAssignment) {
+  RegisterScriptFunction("deletedoor", DeleteDoor);
+  Register("door", "int hp;");
+  Scripter* s = Register("hero", "function f() { door.hp = deletedoor(); return 1; };");
+  EXPECT_EQ(Call(s, "f"), "int 1");
+  EXPECT_EQ(FindScripter(InternName("door")), nullptr);
+  EXPECT_EQ(AllMessages(), "");
+}
+
+// The text a deleted instance returns is read by its caller after the call has ended.
+TEST_F(ScriptInstances, ATextReturnedByADeletedInstanceStaysReadableForItsCaller) {
+  RegisterScriptFunction("deletedoor", DeleteDoor);
+  Register("door", "function bye() { deletedoor(); return \"farewell\"; };");
+  Scripter* s = Register("hero", "string s; function f() { s = door.bye(); return s; };");
+  EXPECT_EQ(Call(s, "f"), "string farewell");
+  EXPECT_EQ(FindScripter(InternName("door")), nullptr);
+}
+
 TEST_F(ScriptInstances, CallObjectFunctionByName) {
   Register("door", "function open() { return 1; };");
   EXPECT_EQ(FormatScriptValue(CallObjectFunction(InternName("door"), InternName("open"), nullptr)),
@@ -216,6 +240,22 @@ TEST_F(ScriptInstances, AReplacedTextLivesUntilTheOutermostCallEnds) {
                          "function f() { s = \"x\"; return g(s, h()); };");
   EXPECT_EQ(Call(s, "f"), "string x");
   EXPECT_EQ(FormatScriptValue(s->GetVariable(InternName("s"))), "string a much longer text than x");
+}
+
+// A text already evaluated (an argument waiting for the call) keeps its value when the variable
+// or parameter it came from is assigned again.
+TEST_F(ScriptInstances, AnEvaluatedTextIsNotOverwrittenByALaterAssignment) {
+  Scripter* s = Register("obj",
+                         "function id(string p) { return p; };\n"
+                         "function first(string a, string b) { return a; };\n"
+                         "function f() { return first(id(\"alpha\"), id(\"omega\")); };\n"
+                         "function swap(string a, string b, int n) {\n"
+                         "  if (n == 0) return b; return swap(b, a, 0); };\n");
+  EXPECT_EQ(Call(s, "f"), "string alpha");
+  ScriptValue args[] = {ScriptValue::String("x"), ScriptValue::String("y"), ScriptValue::Int(1),
+                        ScriptValue::None()};
+  EXPECT_EQ(Call(s, "swap", args), "string x");
+  EXPECT_EQ(AllMessages(), "");
 }
 
 TEST_F(ScriptInstances, TooManyPendingDeclarationsOverflowTheParserStack) {

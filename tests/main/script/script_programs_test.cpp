@@ -103,6 +103,8 @@ const Program kPrograms[] = {
     {"comments, the last without a newline", "// one\n// two\nfunction f() { return 1; }; // last",
      "int 1", ""},
     {"a second point ends the number", "function f() { return 1.5.7; };", "float 1.5", ""},
+    {"a float literal beyond the range is infinite",
+     "function f() { return 400000000000000000000000000000000000000.0; };", "float inf", ""},
     {"# is a syntax error", "function f() { return 1; # };", "Cannot find function 'f' in 'obj'.\n",
      "obj(1): parse error, expecting `'}''\n"},
     {"a stray byte between declarations cuts the script",

@@ -1,0 +1,1 @@
+function Times(int a, int b) { return a * b; };
