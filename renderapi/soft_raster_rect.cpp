@@ -106,7 +106,6 @@ void DrawRasterRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t u0, 
   if (lookup)
     for (int32_t i = 0; i < 256; ++i) modulated[i] = Modulate(colourTable[i], factors);
   int32_t pitch = Raster.pitch & ~1;
-  uint16_t limit = static_cast<uint16_t>(std::clamp(depth, 0, 65535));
   int32_t v = w.v;
   for (int32_t row = w.top; row < w.top + w.height; ++row, v += w.dv) {
     uint16_t* colour = ColourRow(row, pitch) + w.left;
@@ -115,7 +114,8 @@ void DrawRasterRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t u0, 
     int32_t u = w.u;
     for (int32_t n = 0; n < w.width; ++n, u += w.du) {
       int32_t texel = texelRow[u >> 16];
-      if (texel == keyIndex || (stored != nullptr && stored[n] < limit)) continue;
+      // A depth past 65535 lies behind every stored depth and hides the pixel.
+      if (texel == keyIndex || (stored != nullptr && int32_t{stored[n]} < depth)) continue;
       if (lookup) {
         colour[n] = modulated[texel];
         continue;

@@ -455,6 +455,21 @@ TEST(SoftRaster, RectangleDepthTestAndTexelWalk) {
   EXPECT_EQ(target.Depth(5, 5), 500);  // never written
 }
 
+TEST(SoftRaster, RectangleBeyondTheFarthestDepthIsHidden) {
+  // (int)(depth x 32000) passes 65535 for depths beyond 2.048: no stored depth is that far.
+  RasterTarget target(8, 8, 0, kClear, 0xFFFF);
+  target.Bind();
+  ResetRaster();
+  RectFixture rect;
+  for (int32_t mode : {1, 3}) {
+    rect.Draw(mode, 65536);
+    rect.Draw(mode, 96000);
+    EXPECT_EQ(target.CountChanged(), 0) << mode;
+  }
+  rect.Draw(3, 65535);
+  EXPECT_EQ(target.CountChanged(), 15);
+}
+
 TEST(SoftRaster, RectanglesOutsideTheTargetAreRejected) {
   RasterTarget target(8, 8, 0, kClear);
   target.Bind();

@@ -12,7 +12,7 @@ struct ChannelTransform {
   uint32_t Apply(uint32_t level) const {
     double v = double(level) * mul + add;
     if (v >= 255.0) return 255;
-    if (v <= 0.0) return 0;
+    if (!(v > 0.0)) return 0;  // also a NaN from a malformed colour text
     return uint32_t(int(v));
   }
 };

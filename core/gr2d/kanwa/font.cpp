@@ -22,7 +22,9 @@ void CheckGlyphRecord(const uint8_t* data, uint32_t size, int code, uint32_t off
   int32_t bytes = int32_t(LoadLE32(record + 8));
   if (w < 0 || h < 0 || bytes < 1 || bytes > 4)
     RaiseError("CZC1 font: glyph %d has size %dx%d with %d bytes a pixel", code, w, h, bytes);
-  int64_t end = int64_t(offset) + 16 + int64_t(w) * h * bytes;
+  // w x h x bytes can pass 64 bits; a pixel count already above the block needs no product.
+  const int64_t pixels = int64_t(w) * h;
+  int64_t end = int64_t(offset) + 16 + (pixels > size ? pixels : pixels * bytes);
   if (end > size)
     RaiseError("CZC1 font: glyph %d ends at byte %lld of a %u-byte glyph block", code,
                static_cast<long long>(end), size);

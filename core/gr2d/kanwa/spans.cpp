@@ -48,6 +48,8 @@ void CopySpan16(uint16_t* to, const uint16_t* from, int32_t count) {
 }
 
 void CopySpanKeyed16(uint16_t* to, const uint16_t* from, int32_t count, uint32_t key) {
+  // A key that no 16-bit pixel can equal (such as -1) skips nothing.
+  if (key > 0xFFFF) return CopySpan16(to, from, count);
   const uint16_t k = uint16_t(key);
   const Pixels8 keys = Pixels8{} + k;
   int32_t i = 0;

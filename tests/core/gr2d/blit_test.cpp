@@ -112,6 +112,22 @@ TEST(Blit, KeyedImageOfOnlyKeyChangesNothing) {
   EXPECT_EQ(Picture(c, 0x2222), (std::vector<std::string>{"##", "##"}));
 }
 
+TEST(Blit, KeyOutsideSixteenBitsMatchesNoPixel) {
+  // -1 is no 16-bit pixel value: white (0xFFFF) is drawn like every other pixel.
+  OwnedImage img(2, 1, 2, -1);
+  img.Pixels16()[0] = 0xFFFF;
+  img.Pixels16()[1] = 0x1234;
+  OwnedCanvas c(2, 1, Rgb565());
+  c.canvas.PutImageKeyed(0, 0, img.image);
+  EXPECT_EQ(c.At16(0, 0), 0xFFFF);
+  EXPECT_EQ(c.At16(1, 0), 0x1234);
+  uint16_t row[2] = {7, 7};
+  const uint16_t src[2] = {0, 0xF81F};
+  CopySpanKeyed16(row, src, 2, 0x1F81F);
+  EXPECT_EQ(row[0], 0);
+  EXPECT_EQ(row[1], 0xF81F);
+}
+
 TEST(Blit, ImagesOfAnotherPixelSizeAreNotDrawnAsPixels) {
   OwnedImage mask(2, 1, 1, 0);
   mask.image->Pixels()[0] = 15;

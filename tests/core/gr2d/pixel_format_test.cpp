@@ -116,6 +116,13 @@ TEST(ColourTable, HalvesRemovesBlueAndSaturates) {
   Sterta::Free(twice);
 }
 
+TEST(ColourTable, NotANumberGivesBlack) {
+  KanwaPixelFormat f = Rgb565();
+  ColourTable* table = ParseColourTable(f, "nan 0", nullptr);
+  EXPECT_EQ(table->Entries16()[0xFFFF], 0u);
+  Sterta::Free(table);
+}
+
 TEST(ColourTable, PaletteFormatsUseTheEntryLevels) {
   PaletteFormat p;
   p.Set(1, 200, 200, 200);

@@ -231,6 +231,15 @@ TEST(FontLoad, RecordsOutsideTheBlockAreRefused) {
     cases.push_back({"pixels past the block", w, -1, "glyph 65 ends at byte"});
   }
   {
+    // The pixel count of this record wraps 64 bits to a negative number.
+    FontWriter w;
+    FontGlyphSpec g = SolidMaskGlyph(4, 4);
+    g.width = g.height = 0x7FFFFFFF;
+    g.bytesPerPixel = 4;
+    w.AddGlyph('A', g);
+    cases.push_back({"pixel count past 64 bits", w, -1, "glyph 65 ends at byte"});
+  }
+  {
     FontWriter w;
     FontGlyphSpec g = SolidMaskGlyph(4, 4);
     g.height = -1;
