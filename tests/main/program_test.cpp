@@ -20,6 +20,7 @@ const std::string kGame = std::string(QUARNEL_TEST_BINARY_DIR) + "/../main/quarn
 struct Finished {
   int exitCode;
   std::string errorOutput;
+  std::string output;
 };
 
 bool Exists(const std::string& path) {
@@ -32,13 +33,15 @@ bool LogSays(const TempDir& folder, const std::string& text) {
 }
 
 // Starts the game in the folder; when `waitForLoop`, sends SIGTERM once game.log (debug mode)
-// says the main loop runs and a few frames passed. The standard error goes to a file.
+// says the main loop runs and a few frames passed. Standard output and error go to files.
 Finished RunGameProgram(const TempDir& folder, std::vector<std::string> words, bool waitForLoop) {
   std::string errors = folder.File("stderr.txt");
+  std::string output = folder.File("stdout.txt");
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(folder.path().c_str()) != 0) _exit(99);
     if (freopen(errors.c_str(), "w", stderr) == nullptr) _exit(98);
+    if (freopen(output.c_str(), "w", stdout) == nullptr) _exit(98);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::vector<char*> argv{const_cast<char*>(kGame.c_str())};
@@ -54,7 +57,8 @@ Finished RunGameProgram(const TempDir& folder, std::vector<std::string> words, b
     kill(pid, SIGTERM);
   }
   waitpid(pid, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadWholeFile(errors)};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadWholeFile(errors),
+          ReadWholeFile(output)};
 }
 
 class ProgramTest : public ::testing::Test {
@@ -69,6 +73,19 @@ TEST_F(ProgramTest, AnEmptyFolderHasNoGameData) {
   Finished run = RunGameProgram(folder, {}, false);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.errorOutput, "ERROR: Unable to find the Quarnel gamedata.\n");
+}
+
+TEST_F(ProgramTest, AMalformedTunablesLineEndsTheRunWithItsAssertion) {
+  TempDir folder;
+  MakeGameFolder(folder.path());
+  FILE* adjust = fopen(folder.File("adjust.dat").c_str(), "w");
+  ASSERT_NE(adjust, nullptr);
+  fputs("int no_sound 0;\n", adjust);  // no "=": read by a tunable built before main
+  fclose(adjust);
+  Finished run = RunGameProgram(folder, {"sw"}, false);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find("Assertion failed:\n\n("), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("File 'main/utility/adjust'."), std::string::npos) << run.output;
 }
 
 TEST_F(ProgramTest, ClosingTheWindowShutsDownAndSavesTheSettings) {
