@@ -22,7 +22,8 @@ endfunction()
 # quarnel_tests(NAME LABEL label [TOPS dir...] [DIRS dir...] DEPS lib...)
 # TOPS takes the .cpp files of a folder itself, DIRS everything under a folder.
 # One GoogleTest executable per library; every test case is its own CTest test (own process),
-# so the kernel's global state starts fresh in each.
+# and the support library's main resets every subsystem before each case, so a program also
+# passes when its cases run in one process.
 function(quarnel_tests name)
   cmake_parse_arguments(ARG "" "LABEL" "TOPS;DIRS;DEPS" ${ARGN})
   set(sources)
@@ -38,8 +39,7 @@ function(quarnel_tests name)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE quarnel_test_support ${ARG_DEPS} GTest::gtest GTest::gmock
-                                        GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE quarnel_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE QUARNEL_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
   gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 60)
 endfunction()

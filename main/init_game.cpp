@@ -9,6 +9,9 @@
 #include "core/rdzen/message_procs.h"
 #include "core/startup_globals.h"
 #include "core/ut/game_log.h"
+#include "main/bitmapengine/animated_texture.h"
+#include "main/bitmapengine/bitmap_engine.h"
+#include "main/bitmapengine/konwgraf/conversion_cache.h"
 #include "main/config_reader.h"
 #include "main/gameobj/gameobj_services.h"
 #include "main/gui/gui_services.h"
@@ -18,9 +21,10 @@
 #include "main/script/script_services.h"
 #include "main/sound/sound_services.h"
 #include "main/startup.h"
-#include "main/startup_companions.h"
+#include "main/startup_data.h"
 #include "main/user_settings.h"
 #include "main/utility/adjust/adjustable.h"
+#include "renderapi/pipeline.h"
 
 namespace {
 

@@ -5,13 +5,14 @@
 
 #include "core/gr2d/kanwa/kanwa.h"
 #include "core/ut/rate_counter.h"
+#include "main/bitmapengine/texture_manager.h"
 #include "main/debug_console.h"
 #include "main/gameobj/gameobj_services.h"
 #include "main/main_loop.h"
 #include "main/sound/sound_services.h"
-#include "main/startup_companions.h"
-#include "renderapi/render_companions.h"
+#include "renderapi/draw_primitives.h"
 #include "renderapi/render_system.h"
+#include "renderapi/texture_slots.h"
 
 extern RateCounter FrameRateCounter;
 

@@ -9,7 +9,7 @@
 #include "core/ozz_amiga/port.h"
 #include "core/rdzen/stream.h"
 #include "main/main_loop.h"
-#include "renderapi/render_companions.h"
+#include "renderapi/compositor.h"
 #include "renderapi/render_system.h"
 
 constinit int32_t ScreenshotNumber = 1;

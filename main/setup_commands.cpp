@@ -6,7 +6,7 @@
 #include "main/debug_console.h"
 #include "main/gameobj/gameobj_services.h"
 #include "main/gui/gui_services.h"
-#include "main/other/datafile_amiga/script_location.h"
+#include "main/other/datafile_amiga/parked_game_state.h"
 #include "main/script/script_services.h"
 #include "main/startup.h"
 #include "main/utility/adjust/adjustable.h"

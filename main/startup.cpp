@@ -14,7 +14,7 @@
 #include "main/gui/gui_services.h"
 #include "main/kernel_messages.h"
 #include "main/settings_file.h"
-#include "main/startup_companions.h"
+#include "main/startup_data.h"
 #include "main/utility/adjust/adjustable.h"
 #include "renderapi/render_system.h"
 

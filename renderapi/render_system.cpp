@@ -14,11 +14,13 @@
 #include "platform/intuition.h"
 #include "platform/picasso96.h"
 #include "platform/warp3d.h"
+#include "renderapi/compositor.h"
+#include "renderapi/draw_primitives.h"
 #include "renderapi/render_amiga/display.h"
 #include "renderapi/render_amiga/gl_loader.h"
-#include "renderapi/render_companions.h"
 #include "renderapi/render_state.h"
 #include "renderapi/soft_raster.h"
+#include "renderapi/texture_slots.h"
 
 constinit SurfaceDescription CurrentSurface = {};
 constinit FrameBufferLock GlobalFrameLock = {};

@@ -81,10 +81,6 @@ public:
   void WriteText(const char* text);
   void CopyFrom(DStream& source, int32_t count);
 
-  // Opens a script or text resource by name, choosing the packed data file from the name's
-  // form; defined beside the packed data files. kodw is 0 when it opened.
-  static void OpenScript(DStream& stream, const char* resourceName);
-
   bool IsMemory() const { return memory != nullptr; }
   bool IsFile() const { return fd != -1; }
 

@@ -1,6 +1,7 @@
 #include "main/script/stream_script_source.h"
 
 #include "core/rdzen/stream.h"
+#include "main/other/datafile_amiga/open_script.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class StreamSource : public ScriptSource {
 
 }  // namespace
 
-void OpenScriptStream(DStream& stream, const char* name) { DStream::OpenScript(stream, name); }
+void OpenScriptStream(DStream& stream, const char* name) { OpenScript(stream, name); }
 
 ScriptSource& StreamScriptSource() {
   static StreamSource source;

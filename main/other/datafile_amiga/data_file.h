@@ -76,14 +76,11 @@ class DataFile {
 // Builds the file when it is missing (returns 1); otherwise reads its header and table,
 // logs "CheckData: %lf\n" with the seconds taken and returns 0.
 int CheckData(const char* filePath, const char* sourceDirectory);
-// DataFile::OpenStream on CommonDataFile.
-void OpenDataStream(DStream& stream, const char* entryName);
-
 // The program's data files, each opened by its owner.
 extern DataFile LanguageDataFile;  // the selected language's texts
 extern DataFile CommonDataFile;    // "dat\Common\other.dat"
 extern DataFile LevelDataFile;     // "dat\%s\other.dat" of the current level
-extern DataFile LocationDataFile;  // another location's, opened by DStream::OpenScript
+extern DataFile LocationDataFile;  // another location's, opened by OpenScript
 extern DataFile SoundDataFile;     // "dat\common\sound.dat"
 extern DataFile VoiceDataFile;     // the language's voices and the music tracks
 

@@ -2,7 +2,7 @@
 #include <initializer_list>
 
 #include "main/other/datafile_amiga/data_file.h"
-#include "main/other/datafile_amiga/script_location.h"
+#include "main/other/datafile_amiga/parked_game_state.h"
 
 constinit DataFile LanguageDataFile;
 constinit DataFile CommonDataFile;
@@ -19,3 +19,8 @@ void CloseGlobalDataFiles() {
 
 constinit char CurrentLocationName[kLocationNameSize] = "";
 constinit uint8_t ScriptNameHasLocation = 0;
+
+void ResetParkedGameState() {
+  CurrentLocationName[0] = '\0';
+  ScriptNameHasLocation = 0;
+}

@@ -1,4 +1,4 @@
-// DStream::OpenScript and OpenDataStream: streams over script and text entries, with the data
+// OpenScript and OpenDataStream: streams over script and text entries, with the data
 // file chosen by the form of the name.
 #include <strings.h>
 
@@ -9,7 +9,8 @@
 #include "core/debug_flags.h"
 #include "core/rdzen/stream.h"
 #include "main/other/datafile_amiga/data_file.h"
-#include "main/other/datafile_amiga/script_location.h"
+#include "main/other/datafile_amiga/open_script.h"
+#include "main/other/datafile_amiga/parked_game_state.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ void OpenFromLocation(DStream& stream, const ScriptName& script) {
 
 }  // namespace
 
-void DStream::OpenScript(DStream& stream, const char* resourceName) {
+void OpenScript(DStream& stream, const char* resourceName) {
   ScriptName script = SplitScriptName(resourceName);
   if (script.name.empty()) return stream.Close();
   if (trybBD) return OpenLooseScript(stream, script);

@@ -7,7 +7,8 @@
 #include "core/debug_flags.h"
 #include "core/rdzen/stream.h"
 #include "main/other/datafile_amiga/data_file.h"
-#include "main/other/datafile_amiga/script_location.h"
+#include "main/other/datafile_amiga/open_script.h"
+#include "main/other/datafile_amiga/parked_game_state.h"
 #include "tests/main/other/data_file_fixture.h"
 
 namespace {
@@ -34,7 +35,7 @@ class OpenScript : public InDataFolder {
   }
   std::string Open(const char* name) {
     DStream stream;
-    DStream::OpenScript(stream, name);
+    ::OpenScript(stream, name);
     return ReadAll(stream);
   }
 };

@@ -1,0 +1,6 @@
+// The 3D pipeline: camera, projection and transform stack.
+#pragma once
+
+#include <cstdint>
+
+void InitPipeline(int32_t vertexNodes);
