@@ -1,9 +1,14 @@
-// DataFile lookups (binary search of the sorted table, name folded to lower case) beside
-// std::unordered_map finds of the same names, over a file of 2000 cached entries.
+// DataFile lookups (binary search of the sorted table) beside std::unordered_map finds of the
+// same names, over a file of 2000 cached entries. Both keep the data file's contract: names are
+// found whatever their case, so the map is keyed by lower-case names and each name looked up
+// is folded first (at most 111 characters, into a stack buffer, as DataFile::Find does). The
+// names looked up are in mixed case, as the game writes them ("Classes\Object00042.SCR").
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -13,9 +18,10 @@
 namespace {
 
 constexpr int kEntries = 2000;
+constexpr size_t kNameLimit = 111;
 constexpr const char kPath[] = "/tmp/quarnel_data_file_bench.dat";
 
-std::vector<std::string> Names() {
+std::vector<std::string> StoredNames() {
   std::vector<std::string> names;
   for (int i = 0; i < kEntries; ++i) {
     char name[64];
@@ -23,6 +29,16 @@ std::vector<std::string> Names() {
     names.push_back(name);
   }
   return names;  // already in byte-wise order
+}
+
+std::vector<std::string> LookedUpNames() {
+  std::vector<std::string> names;
+  for (int i = 0; i < kEntries; ++i) {
+    char name[64];
+    snprintf(name, sizeof name, "Classes\\Object%05d.SCR", i);
+    names.push_back(name);
+  }
+  return names;
 }
 
 void WriteImage(const std::vector<std::string>& names) {
@@ -42,15 +58,34 @@ void WriteImage(const std::vector<std::string>& names) {
   fclose(out);
 }
 
-struct Fixture {
-  Fixture() : names(Names()) {
-    WriteImage(names);
-    file.Open(kPath, "", 0);
-    for (const std::string& name : names) map[name] = file.GetPtr(name.c_str());
+// Lets the map be searched with a string_view over the folded name, with no allocation.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+using NameMap = std::unordered_map<std::string, uint8_t*, NameHash, std::equal_to<>>;
+
+uint8_t* MapFind(const NameMap& map, const char* name) {
+  char folded[kNameLimit + 1];
+  size_t length = 0;
+  for (; length < kNameLimit && name[length] != '\0'; ++length) {
+    char c = name[length];
+    folded[length] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
   }
-  std::vector<std::string> names;
+  auto found = map.find(std::string_view(folded, length));
+  return found == map.end() ? nullptr : found->second;
+}
+
+struct Fixture {
+  Fixture() : queries(LookedUpNames()) {
+    std::vector<std::string> stored = StoredNames();
+    WriteImage(stored);
+    file.Open(kPath, "", 0);
+    for (const std::string& name : stored) map[name] = file.GetPtr(name.c_str());
+  }
+  std::vector<std::string> queries;
   DataFile file;
-  std::unordered_map<std::string, uint8_t*> map;
+  NameMap map;
 };
 
 Fixture& Shared() {
@@ -62,22 +97,36 @@ void BM_DataFileGetPtr(benchmark::State& state) {
   Fixture& f = Shared();
   size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(f.file.GetPtr(f.names[i].c_str()));
-    i = (i + 7919) % f.names.size();
+    benchmark::DoNotOptimize(f.file.GetPtr(f.queries[i].c_str()));
+    i = (i + 7919) % f.queries.size();
   }
 }
 BENCHMARK(BM_DataFileGetPtr);
 
-void BM_UnorderedMapFind(benchmark::State& state) {
+void BM_UnorderedMapFoldedFind(benchmark::State& state) {
   Fixture& f = Shared();
   size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(f.map.find(f.names[i]));
-    i = (i + 7919) % f.names.size();
+    benchmark::DoNotOptimize(MapFind(f.map, f.queries[i].c_str()));
+    i = (i + 7919) % f.queries.size();
   }
 }
-BENCHMARK(BM_UnorderedMapFind);
+BENCHMARK(BM_UnorderedMapFoldedFind);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  // Both sides must find every name, or the figures compare different work.
+  Fixture& f = Shared();
+  for (const std::string& name : f.queries) {
+    if (f.file.GetPtr(name.c_str()) == nullptr || MapFind(f.map, name.c_str()) == nullptr) {
+      fprintf(stderr, "lookup of %s failed\n", name.c_str());
+      return 1;
+    }
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  f.file.Close();
+  remove(kPath);
+  return 0;
+}

@@ -1,16 +1,27 @@
-// The software rasteriser beside Mesa's OpenGL on this machine, at 640x480: the same scene of
-// textured, Gouraud-shaded, depth-tested triangles of 16, 64 and 256 pixels, full-screen
-// textured rectangles and full-screen fills. Mesa runs in child processes of this program (its
-// driver reads GALLIUM_DRIVER and LP_NUM_THREADS once per process): llvmpipe with one thread,
-// llvmpipe with all threads and softpipe. One table at the end gives triangles/s, Mpixels/s
-// and the ratio ours/Mesa for each case.
+// The software rasteriser beside Mesa's OpenGL on this machine, at 640x480: one seeded scene of
+// textured, Gouraud-shaded, depth-tested triangles of 16, 64 and 256 pixels, a full-screen
+// textured rectangle and a full-screen fill (against glClear, and against a solid quad).
 //
-//   raster_bench            the whole comparison
-//   raster_bench --mesa     only the Mesa cases, in the current environment
+// The main peer is llvmpipe with LP_NUM_THREADS=0, which rasterises in the calling thread as ours
+// does. It runs in this process, and the two sides are timed in alternating windows (ours, Mesa,
+// ours, Mesa, ...), so a change in the machine's load falls on both. Our frames include the
+// render interface's vertex set-up (float vertex to texel, depth and shade words), as Mesa's
+// include its vertex processing. A Mesa frame ends with a one-pixel read, which waits for its
+// pixels (and keeps llvmpipe from folding the clears of several frames into one). Rates per pixel
+// count the pixels each side actually covers: ours by walking the same triangles into a mask,
+// Mesa's by an occlusion query.
+//
+// Mesa reads its driver variables once per process, so the extra columns (llvmpipe with one
+// worker thread, with all threads, softpipe) come from child processes, each alternating its Mesa
+// with ours in the same way.
+//
+//   raster_bench          the whole comparison
+//   raster_bench --peer   one process's alternation in the current environment (the children)
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -27,70 +38,83 @@ namespace {
 
 constexpr int32_t kWidth = 640, kHeight = 480;
 constexpr int32_t kTriangles = 300;
-constexpr double kMinSeconds = 0.4;
+constexpr double kWindowSeconds = 0.06;
+constexpr int kRounds = 9;  // pairs of windows per case
 
-// A case of the scene: triangles of one size, or one full-screen rectangle per frame.
+enum class Work { kTriangles, kTexturedRect, kClear, kFillQuad };
+
+// A case of the scene: triangles of one size, or one full-screen primitive per frame.
 struct Case {
   const char* name;
+  Work work;
   int32_t legX, legY;  // right triangles: area legX x legY / 2
-  int32_t primitives;  // per frame
-  double pixels;       // per primitive
 };
 
 const Case kCases[] = {
-    {"tri16", 4, 8, kTriangles, 16},         {"tri64", 8, 16, kTriangles, 64},
-    {"tri256", 16, 32, kTriangles, 256},     {"rect_textured", 0, 0, 1, kWidth* kHeight},
-    {"rect_fill", 0, 0, 1, kWidth* kHeight},
+    {"tri16", Work::kTriangles, 4, 8},     {"tri64", Work::kTriangles, 8, 16},
+    {"tri256", Work::kTriangles, 16, 32},  {"rect_textured", Work::kTexturedRect, 0, 0},
+    {"fill_vs_clear", Work::kClear, 0, 0}, {"fill_vs_quad", Work::kFillQuad, 0, 0},
 };
+constexpr size_t kCaseCount = std::size(kCases);
 
-struct Rate {
-  double primitivesPerSecond = 0, megapixelsPerSecond = 0;
-};
+int32_t PrimitivesPerFrame(const Case& c) { return c.work == Work::kTriangles ? kTriangles : 1; }
 
 struct Tri {
   float x[3], y[3], z, u[3], v[3], shade[3];
 };
 
-// The same seeded scene for both renderers.
+// The same seeded scene for both renderers (raw generator words: the distributions of the
+// standard library differ between implementations).
 std::vector<Tri> MakeScene(const Case& c) {
   std::mt19937 random(1234);
-  std::uniform_int_distribution<int> px(0, kWidth - c.legX - 1), py(0, kHeight - c.legY - 1);
-  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-  std::vector<Tri> scene(static_cast<size_t>(c.primitives));
+  auto below = [&random](uint32_t n) { return static_cast<float>(random() % n); };
+  auto unit = [&random] { return static_cast<float>(random() >> 8) / 16777216.0f; };
+  std::vector<Tri> scene(kTriangles);
   for (Tri& t : scene) {
-    float x = static_cast<float>(px(random)), y = static_cast<float>(py(random));
+    float x = below(kWidth - c.legX), y = below(kHeight - c.legY);
     const float dx[3] = {0, static_cast<float>(c.legX), 0};
     const float dy[3] = {0, 0, static_cast<float>(c.legY)};
-    t.z = 0.1f + 0.8f * unit(random);
+    t.z = 0.1f + 0.8f * unit();
     for (int k = 0; k < 3; ++k) {
       t.x[k] = x + dx[k];
       t.y[k] = y + dy[k];
       t.u[k] = dx[k] / 32.0f;  // texture coordinates 0..1 over 32 pixels
       t.v[k] = dy[k] / 32.0f;
-      t.shade[k] = 0.25f + 0.75f * unit(random);
+      t.shade[k] = 0.25f + 0.75f * unit();
     }
   }
   return scene;
 }
 
-template <typename Frame, typename Finish>
-Rate Measure(const Case& c, Frame frame, Finish finish) {
-  frame();
-  finish();
-  using Clock = std::chrono::steady_clock;
+using Clock = std::chrono::steady_clock;
+
+// Frames and seconds of one side, and the rate of each of its windows.
+struct Tally {
+  int64_t frames = 0;
+  double seconds = 0;
+  std::vector<double> windowFrameRates;
+};
+
+template <typename Frame>
+void RunWindow(Tally& tally, Frame frame) {
   int64_t frames = 0;
   auto start = Clock::now();
   double seconds = 0;
   do {
     frame();
     ++frames;
-    if (frames % 4 == 0 || seconds > 0.05) finish();
     seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  } while (seconds < kMinSeconds || frames < 3);
-  finish();
-  seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  double primitives = static_cast<double>(frames) * c.primitives;
-  return {primitives / seconds, primitives * c.pixels / seconds / 1e6};
+  } while (seconds < kWindowSeconds);
+  tally.frames += frames;
+  tally.seconds += seconds;
+  tally.windowFrameRates.push_back(static_cast<double>(frames) / seconds);
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // ---- ours -------------------------------------------------------------------------------------
@@ -113,12 +137,17 @@ struct SoftScene {
     for (size_t i = 0; i < rectTexels.size(); ++i)
       rectTexels[i] = static_cast<uint8_t>(1 + (i * 29) % 255);
     texture = {6, 6, kKeyNone, 1, shaded.data(), texels.data()};
+  }
+
+  // The switches of a case: depth-tested textured triangles, or a rectangle without depth.
+  void Bind(const Case& c) {
     BindRasterTarget(depth.data(), colour.data(), kWidth * 2);
     SetRasterChannelMasks(0xF800, 0x07E0, 0x001F);
-    SetRasterDepthTest(1);
+    SetRasterDepthTest(c.work == Work::kTriangles);
     SetRasterDepthWrite(1);
     SetRasterBlend(kRasterBlendNormal, 0);
     SetRasterAlpha(1.0f);
+    BindRasterTexture(&texture);
   }
 };
 
@@ -132,48 +161,69 @@ RasterVertex SoftVertex(const Tri& t, int k) {
           static_cast<int32_t>(t.shade[k] * 15.0f)};
 }
 
-Rate RunOurs(SoftScene& soft, const Case& c) {
-  if (std::strcmp(c.name, "rect_fill") == 0)
-    return Measure(
-        c, [] { StippleFillRect(0, 0, kWidth, kHeight, 0x7BEF, 1.0f); }, [] {});
-  if (std::strcmp(c.name, "rect_textured") == 0) {
-    return Measure(
-        c,
-        [&] {
-          DrawRasterRect(0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, soft.rectTexels.data(),
-                         soft.plain.data(), 10, 0, 255, 255, 255, 0xF800, 0x07E0, 0x001F, 0,
-                         kRectModulated);
-        },
-        [] {});
+struct OursCase {
+  SoftScene& soft;
+  const Case& c;
+  std::vector<Tri> scene;
+
+  void Frame() {
+    switch (c.work) {
+      case Work::kTriangles:
+        for (const Tri& t : scene)
+          DrawRasterTriangle(SoftVertex(t, 0), SoftVertex(t, 1), SoftVertex(t, 2));
+        break;
+      case Work::kTexturedRect:
+        DrawRasterRect(0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, soft.rectTexels.data(),
+                       soft.plain.data(), 10, 9, 0, 255, 255, 255, 0xF800, 0x07E0, 0x001F, 0,
+                       kRectModulated);
+        break;
+      case Work::kClear:
+      case Work::kFillQuad:
+        StippleFillRect(0, 0, kWidth, kHeight, 0x7BEF, 1.0f);
+        break;
+    }
   }
-  std::vector<Tri> scene = MakeScene(c);
-  std::vector<RasterVertex> vertices;
-  for (const Tri& t : scene)
-    for (int k = 0; k < 3; ++k) vertices.push_back(SoftVertex(t, k));
-  BindRasterTexture(&soft.texture);
-  return Measure(
-      c,
-      [&] {
-        for (size_t i = 0; i < vertices.size(); i += 3)
-          DrawRasterTriangle(vertices[i], vertices[i + 1], vertices[i + 2]);
-      },
-      [] {});
-}
+
+  // Pixels one frame covers: each triangle walked into a mask by the same walker.
+  int64_t PixelsPerFrame() const {
+    if (c.work != Work::kTriangles) return int64_t{kWidth} * kHeight;
+    std::vector<uint8_t> mask(size_t{kWidth} * kHeight);
+    int64_t pixels = 0;
+    for (const Tri& t : scene) {
+      std::fill(mask.begin(), mask.end(), 0);
+      FillMaskTriangle(SoftVertex(t, 0), SoftVertex(t, 1), SoftVertex(t, 2), mask.data(), kWidth,
+                       kHeight);
+      pixels += std::count(mask.begin(), mask.end(), 1);
+    }
+    return pixels;
+  }
+};
 
 // ---- Mesa -------------------------------------------------------------------------------------
+
+using GenQueries = void(APIENTRY*)(GLsizei, GLuint*);
+using BeginQuery = void(APIENTRY*)(GLenum, GLuint);
+using EndQuery = void(APIENTRY*)(GLenum);
+using GetQueryObjectuiv = void(APIENTRY*)(GLuint, GLenum, GLuint*);
 
 struct GLScene {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   GLuint textures[2] = {0, 0};
   std::string renderer;
+  int bits[5] = {};  // red, green, blue, alpha, depth
 };
 
 bool OpenGL(GLScene& gl) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+  // Ours writes RGB565; ask for it, and take what the driver has otherwise.
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 6);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
   gl.window = SDL_CreateWindow("raster_bench", 0, 0, kWidth, kHeight,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (gl.window == nullptr) return false;
@@ -187,7 +237,16 @@ bool OpenGL(GLScene& gl) {
   }
   const GLubyte* name = GLFunctionTable.glGetString(GL_RENDERER);
   gl.renderer = name != nullptr ? reinterpret_cast<const char*>(name) : "?";
+  const GLenum queries[5] = {GL_RED_BITS, GL_GREEN_BITS, GL_BLUE_BITS, GL_ALPHA_BITS,
+                             GL_DEPTH_BITS};
+  for (int i = 0; i < 5; ++i) GLFunctionTable.glGetIntegerv(queries[i], &gl.bits[i]);
   return true;
+}
+
+void CloseGL(GLScene& gl) {
+  SDL_GL_DeleteContext(gl.context);
+  SDL_DestroyWindow(gl.window);
+  SDL_Quit();
 }
 
 void UploadTexture(GLuint name, int width, int height, uint32_t seed) {
@@ -215,6 +274,7 @@ void SetUpGLState(GLScene& gl) {
   f.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   f.glShadeModel(GL_SMOOTH);
   f.glDepthFunc(GL_LEQUAL);
+  f.glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
   f.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
@@ -230,9 +290,9 @@ struct GLArrays {
   std::vector<uint32_t> indices;
 };
 
-GLArrays TriangleArrays(const Case& c) {
+GLArrays TriangleArrays(const std::vector<Tri>& scene) {
   GLArrays a;
-  for (const Tri& t : MakeScene(c))
+  for (const Tri& t : scene)
     for (int k = 0; k < 3; ++k) {
       a.positions.insert(a.positions.end(), {t.x[k], t.y[k], t.z});
       a.texCoords.insert(a.texCoords.end(), {t.u[k], t.v[k]});
@@ -255,96 +315,184 @@ GLArrays RectArrays() {
   return a;
 }
 
-void BindArrays(const GLArrays& a) {
-  auto& f = GLFunctionTable;
-  f.glEnableClientState(GL_VERTEX_ARRAY);
-  f.glEnableClientState(GL_COLOR_ARRAY);
-  f.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  f.glVertexPointer(3, GL_FLOAT, 0, a.positions.data());
-  f.glColorPointer(4, GL_UNSIGNED_BYTE, 0, a.colours.data());
-  f.glTexCoordPointer(2, GL_FLOAT, 0, a.texCoords.data());
-}
+struct MesaCase {
+  GLScene& gl;
+  const Case& c;
+  GLArrays arrays;
 
-Rate RunMesa(GLScene& gl, const Case& c) {
-  auto& f = GLFunctionTable;
-  bool fill = std::strcmp(c.name, "rect_fill") == 0;
-  bool rect = fill || std::strcmp(c.name, "rect_textured") == 0;
-  GLArrays arrays = rect ? RectArrays() : TriangleArrays(c);
-  BindArrays(arrays);
-  if (rect)
+  MesaCase(GLScene& scene, const Case& which, const std::vector<Tri>& triangles)
+      : gl(scene),
+        c(which),
+        arrays(which.work == Work::kTriangles ? TriangleArrays(triangles) : RectArrays()) {}
+
+  void Bind() {
+    auto& f = GLFunctionTable;
+    f.glEnableClientState(GL_VERTEX_ARRAY);
+    f.glEnableClientState(GL_COLOR_ARRAY);
+    f.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    f.glVertexPointer(3, GL_FLOAT, 0, arrays.positions.data());
+    f.glColorPointer(4, GL_UNSIGNED_BYTE, 0, arrays.colours.data());
+    f.glTexCoordPointer(2, GL_FLOAT, 0, arrays.texCoords.data());
+    if (c.work == Work::kTriangles)
+      f.glEnable(GL_DEPTH_TEST);
+    else
+      f.glDisable(GL_DEPTH_TEST);
+    if (c.work == Work::kTriangles || c.work == Work::kTexturedRect)
+      f.glEnable(GL_TEXTURE_2D);
+    else
+      f.glDisable(GL_TEXTURE_2D);
+    f.glBindTexture(GL_TEXTURE_2D, gl.textures[c.work == Work::kTriangles ? 0 : 1]);
+  }
+
+  void Draw() {
+    if (c.work == Work::kClear) {
+      GLFunctionTable.glClear(GL_COLOR_BUFFER_BIT);
+      return;
+    }
+    GLFunctionTable.glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(arrays.indices.size()),
+                                   GL_UNSIGNED_INT, arrays.indices.data());
+  }
+
+  void Frame() {
+    Draw();
+    FinishGL();
+  }
+
+  // Fragments of one frame with depth and colour writes off: an occlusion query counts them.
+  int64_t PixelsPerFrame() {
+    if (c.work == Work::kClear) return int64_t{kWidth} * kHeight;
+    auto gen = reinterpret_cast<GenQueries>(SDL_GL_GetProcAddress("glGenQueries"));
+    auto begin = reinterpret_cast<BeginQuery>(SDL_GL_GetProcAddress("glBeginQuery"));
+    auto end = reinterpret_cast<EndQuery>(SDL_GL_GetProcAddress("glEndQuery"));
+    auto get = reinterpret_cast<GetQueryObjectuiv>(SDL_GL_GetProcAddress("glGetQueryObjectuiv"));
+    if (gen == nullptr || begin == nullptr || end == nullptr || get == nullptr) return -1;
+    auto& f = GLFunctionTable;
+    GLuint query = 0, samples = 0;
+    gen(1, &query);
     f.glDisable(GL_DEPTH_TEST);
-  else
-    f.glEnable(GL_DEPTH_TEST);
-  if (fill)
-    f.glDisable(GL_TEXTURE_2D);
-  else
-    f.glEnable(GL_TEXTURE_2D);
-  f.glBindTexture(GL_TEXTURE_2D, gl.textures[rect ? 1 : 0]);
-  auto count = static_cast<GLsizei>(arrays.indices.size());
-  return Measure(
-      c, [&] { f.glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, arrays.indices.data()); },
-      FinishGL);
-}
+    f.glDepthMask(GL_FALSE);
+    f.glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    begin(GL_SAMPLES_PASSED, query);
+    Draw();
+    end(GL_SAMPLES_PASSED);
+    get(query, GL_QUERY_RESULT, &samples);
+    f.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    f.glDepthMask(GL_TRUE);
+    Bind();
+    return samples;
+  }
+};
 
-int MesaChild() {
-  GLScene gl;
-  if (!OpenGL(gl)) {
-    std::printf("error %s\n", SDL_GetError());
-    return 1;
+// ---- one process's alternation ----------------------------------------------------------------
+
+struct CaseResult {
+  int64_t oursPixels = 0, mesaPixels = 0;  // per frame
+  Tally ours, mesa;
+  // ours / Mesa in frames per second, per pair of neighbouring windows.
+  std::vector<double> pairRatios;
+};
+
+CaseResult Alternate(SoftScene& soft, GLScene& gl, const Case& c) {
+  std::vector<Tri> scene = MakeScene(c);
+  OursCase ours{soft, c, scene};
+  MesaCase mesa(gl, c, scene);
+  soft.Bind(c);
+  mesa.Bind();
+  CaseResult r;
+  r.oursPixels = ours.PixelsPerFrame();
+  r.mesaPixels = mesa.PixelsPerFrame();
+  Tally warmOurs, warmMesa;
+  RunWindow(warmOurs, [&] { ours.Frame(); });
+  RunWindow(warmMesa, [&] { mesa.Frame(); });
+  for (int round = 0; round < kRounds; ++round) {
+    RunWindow(r.ours, [&] { ours.Frame(); });
+    RunWindow(r.mesa, [&] { mesa.Frame(); });
+    r.pairRatios.push_back(r.ours.windowFrameRates.back() / r.mesa.windowFrameRates.back());
   }
-  SetUpGLState(gl);
-  std::printf("renderer %s\n", gl.renderer.c_str());
-  const GLubyte* extensions = GLFunctionTable.glGetString(GL_EXTENSIONS);
-  int listed = HasGLExtension(reinterpret_cast<const char*>(extensions), "GL_NV_blend_square");
-  std::printf(
-      "flags blend_square=%d (GL_NV_blend_square listed=%d) secondary_color=%d "
-      "paletted=%d version=%d.%d\n",
-      GLExtensionFlags.blendSquare, listed, GLExtensionFlags.secondaryColor,
-      GLExtensionFlags.palettedTexture, GLVersionMajor, GLVersionMinor);
-  for (const Case& c : kCases) {
-    Rate r = RunMesa(gl, c);
-    std::printf("case %s %.6g %.6g\n", c.name, r.primitivesPerSecond, r.megapixelsPerSecond);
-    std::fflush(stdout);
-  }
-  SDL_GL_DeleteContext(gl.context);
-  SDL_DestroyWindow(gl.window);
-  SDL_Quit();
-  return 0;
+  return r;
 }
 
 // ---- the comparison ---------------------------------------------------------------------------
 
-struct Peer {
-  const char* label;
-  const char* environment;  // for the child
-  std::string renderer;
-  std::vector<Rate> rates;
+struct PeerCase {
+  long long oursPixels = 0, mesaPixels = 0;  // per frame
+  double oursFps = 0, mesaFps = 0;           // over all windows
+  double pairMedian = 0, pairLow = 0, pairHigh = 0;
 };
 
+// One process's measurement: its Mesa and ours, alternating.
+struct Peer {
+  const char* label;
+  const char* environment;  // for the child; null: this process
+  std::string renderer, format;
+  std::vector<PeerCase> cases;
+};
+
+bool MeasureHere(Peer& peer) {
+  GLScene gl;
+  if (!OpenGL(gl)) return false;
+  SetUpGLState(gl);
+  peer.renderer = gl.renderer;
+  char format[64];
+  std::snprintf(format, sizeof format, "%d/%d/%d/%d/%d", gl.bits[0], gl.bits[1], gl.bits[2],
+                gl.bits[3], gl.bits[4]);
+  peer.format = format;
+  SoftScene soft;
+  for (const Case& c : kCases) {
+    CaseResult r = Alternate(soft, gl, c);
+    PeerCase p;
+    p.oursPixels = r.oursPixels;
+    p.mesaPixels = r.mesaPixels;
+    p.oursFps = static_cast<double>(r.ours.frames) / r.ours.seconds;
+    p.mesaFps = static_cast<double>(r.mesa.frames) / r.mesa.seconds;
+    p.pairMedian = Median(r.pairRatios);
+    p.pairLow = *std::min_element(r.pairRatios.begin(), r.pairRatios.end());
+    p.pairHigh = *std::max_element(r.pairRatios.begin(), r.pairRatios.end());
+    peer.cases.push_back(p);
+  }
+  CloseGL(gl);
+  return true;
+}
+
+// The child's report, one line each: "renderer", "format", then one "case" line per case.
+int PeerMain() {
+  Peer peer{"", nullptr, "", "", {}};
+  if (!MeasureHere(peer)) {
+    std::printf("error %s\n", SDL_GetError());
+    return 1;
+  }
+  std::printf("renderer %s\nformat %s\n", peer.renderer.c_str(), peer.format.c_str());
+  for (const PeerCase& p : peer.cases)
+    std::printf("case %lld %lld %.6g %.6g %.6g %.6g %.6g\n", p.oursPixels, p.mesaPixels, p.oursFps,
+                p.mesaFps, p.pairMedian, p.pairLow, p.pairHigh);
+  return 0;
+}
+
+void ParsePeerLine(Peer& peer, const char* line) {
+  PeerCase p;
+  if (std::strncmp(line, "renderer ", 9) == 0) {
+    peer.renderer = std::string(line + 9, std::strcspn(line + 9, "\n"));
+  } else if (std::strncmp(line, "format ", 7) == 0) {
+    peer.format = std::string(line + 7, std::strcspn(line + 7, "\n"));
+  } else if (std::sscanf(line, "case %lld %lld %lf %lf %lf %lf %lf", &p.oursPixels, &p.mesaPixels,
+                         &p.oursFps, &p.mesaFps, &p.pairMedian, &p.pairLow, &p.pairHigh) == 7) {
+    peer.cases.push_back(p);
+  }
+}
+
 void RunPeer(Peer& peer, const char* self) {
-  std::string command = std::string("env SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 ") +
-                        peer.environment + " '" + self + "' --mesa 2>/dev/null";
+  std::string command =
+      std::string("env -u LP_NUM_THREADS SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 ") +
+      peer.environment + " '" + self + "' --peer 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return;
   char line[512];
-  while (std::fgets(line, sizeof line, pipe) != nullptr) {
-    char name[64];
-    Rate r;
-    if (std::strncmp(line, "renderer ", 9) == 0) {
-      peer.renderer = std::string(line + 9, std::strcspn(line + 9, "\n"));
-    } else if (std::strncmp(line, "flags ", 6) == 0) {
-      std::printf("  %s: engine GL loader on Mesa: %s", peer.label, line + 6);
-    } else if (std::sscanf(line, "case %63s %lf %lf", name, &r.primitivesPerSecond,
-                           &r.megapixelsPerSecond) == 3) {
-      peer.rates.push_back(r);
-    }
-  }
+  while (std::fgets(line, sizeof line, pipe) != nullptr) ParsePeerLine(peer, line);
   pclose(pipe);
 }
 
 // memset of the frame buffer (cache-resident) and of a buffer far larger than the caches.
 void PrintBandwidth() {
-  using Clock = std::chrono::steady_clock;
   for (size_t bytes : {size_t{kWidth} * kHeight * 2, size_t{256} << 20}) {
     std::vector<uint8_t> block(bytes, 1);
     int64_t rounds = 0;
@@ -354,7 +502,7 @@ void PrintBandwidth() {
       std::memset(block.data(), static_cast<int>(rounds & 0xFF), bytes);
       ++rounds;
       seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    } while (seconds < kMinSeconds);
+    } while (seconds < 0.4);
     double gbs = static_cast<double>(bytes) * rounds / seconds / 1e9;
     std::printf("memset %zu bytes: %.1f GB/s = %.0f Mpixels/s at 2 bytes per pixel\n", bytes, gbs,
                 gbs * 1e3 / 2);
@@ -362,31 +510,54 @@ void PrintBandwidth() {
 }
 
 int Compare(const char* self) {
-  SoftScene soft;
-  std::vector<Rate> ours;
-  for (const Case& c : kCases) ours.push_back(RunOurs(soft, c));
+  // The main peer runs here: its driver is set before SDL opens anything.
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+  setenv("GALLIUM_DRIVER", "llvmpipe", 1);
+  setenv("LP_NUM_THREADS", "0", 1);
   Peer peers[] = {
-      {"llvmpipe-1", "GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=1", "", {}},
-      {"llvmpipe-all", "GALLIUM_DRIVER=llvmpipe", "", {}},
-      {"softpipe", "GALLIUM_DRIVER=softpipe", "", {}},
+      {"llvmpipe-0", nullptr, "", "", {}},
+      {"llvmpipe-1", "GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=1", "", "", {}},
+      {"llvmpipe-all", "GALLIUM_DRIVER=llvmpipe", "", "", {}},
+      {"softpipe", "GALLIUM_DRIVER=softpipe", "", "", {}},
   };
+  if (!MeasureHere(peers[0])) std::printf("Mesa failed in this process: %s\n", SDL_GetError());
+  for (size_t i = 1; i < std::size(peers); ++i) RunPeer(peers[i], self);
+
   std::printf("640x480, %d triangles per frame; ours writes RGB565 + 16-bit depth\n", kTriangles);
-  for (Peer& p : peers) RunPeer(p, self);
+  std::printf("each process alternates ours and its Mesa in %d pairs of %.0f ms windows per case\n",
+              kRounds, kWindowSeconds * 1e3);
   for (const Peer& p : peers)
-    std::printf("  %s = %s\n", p.label, p.renderer.empty() ? "(failed)" : p.renderer.c_str());
-  std::printf("\n%-14s %-13s %14s %12s %12s\n", "case", "renderer", "primitives/s", "Mpixels/s",
-              "ours/peer");
-  for (size_t i = 0; i < std::size(kCases); ++i) {
-    std::printf("%-14s %-13s %14.0f %12.1f %12s\n", kCases[i].name, "ours",
-                ours[i].primitivesPerSecond, ours[i].megapixelsPerSecond, "");
+    std::printf("  %-13s %s, colour/depth bits %s%s\n", p.label,
+                p.renderer.empty() ? "(failed)" : p.renderer.c_str(), p.format.c_str(),
+                p.environment == nullptr ? ", LP_NUM_THREADS=0 in this process" : "");
+  std::printf("\n%-14s %-13s %8s %12s %10s %10s %10s %18s\n", "case", "renderer", "px/prim",
+              "prims/s", "Mpx/s", "ours/peer", "per pixel", "pair ratios");
+  for (size_t i = 0; i < kCaseCount; ++i) {
+    const Case& c = kCases[i];
+    double primitives = PrimitivesPerFrame(c);
+    if (peers[0].cases.size() > i) {
+      const PeerCase& o = peers[0].cases[i];
+      std::printf("%-14s %-13s %8.1f %12.0f %10.1f\n", c.name, "ours",
+                  static_cast<double>(o.oursPixels) / primitives, o.oursFps * primitives,
+                  o.oursFps * static_cast<double>(o.oursPixels) / 1e6);
+    }
     for (const Peer& p : peers) {
-      if (i >= p.rates.size()) continue;
-      std::printf("%-14s %-13s %14.0f %12.1f %12.2f\n", "", p.label, p.rates[i].primitivesPerSecond,
-                  p.rates[i].megapixelsPerSecond,
-                  ours[i].primitivesPerSecond / p.rates[i].primitivesPerSecond);
+      if (p.cases.size() <= i) continue;
+      const PeerCase& m = p.cases[i];
+      // Per primitive: the same scene each frame; per pixel: each side's own pixel count.
+      double perPrimitive = m.oursFps / m.mesaFps;
+      double perPixel = perPrimitive * static_cast<double>(m.oursPixels) / m.mesaPixels;
+      std::printf("%-14s %-13s %8.1f %12.0f %10.1f %10.2f %10.2f %6.2f [%.2f-%.2f]\n", "", p.label,
+                  static_cast<double>(m.mesaPixels) / primitives, m.mesaFps * primitives,
+                  m.mesaFps * static_cast<double>(m.mesaPixels) / 1e6, perPrimitive, perPixel,
+                  m.pairMedian, m.pairLow, m.pairHigh);
     }
   }
-  std::printf("\n");
+  std::printf(
+      "\nours/peer: primitives per second against the peer's, ours measured in the peer's own\n"
+      "process; per pixel: the same, counting the pixels each side writes; pair ratios: median\n"
+      "[lowest-highest] of the neighbouring windows' frame-rate ratios\n\n");
   PrintBandwidth();
   return 0;
 }
@@ -394,7 +565,7 @@ int Compare(const char* self) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "--mesa") == 0) return MesaChild();
+  if (argc > 1 && std::strcmp(argv[1], "--peer") == 0) return PeerMain();
   char self[4096] = {};
   ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
   if (length <= 0) std::snprintf(self, sizeof self, "%s", argv[0]);

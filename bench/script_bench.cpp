@@ -1,5 +1,7 @@
 // The script interpreter beside Lua 5.4 on the same programs: recursive fib(25), a 10-million-step
-// integer loop, a float loop and calls between two instances. Prints our time over Lua's.
+// integer loop, a float loop and calls between two instances. Prints our time over Lua's. Then
+// cross-object access (a read, a call and an assignment through ".") with 1,000 registered
+// instances beside the same with 2, and their ratio.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -28,8 +30,10 @@ function fib25() { return fib(25); };
 function intloop() { s = 0; for i = 1 to 10000000 do s = s + 7; return s; };
 function floatloop() { x = 0.0; i = 0; while (i < 1000000) { x = x * 0.5 + 1.5; i = i + 1; }; return x; };
 function calls() { s = 0; for i = 1 to 1000000 do s = s + counter.bump(i); return s; };
+object target;
+function cross() { s = 0; for i = 1 to 100000 do { s = s + target.bump(i) + target.v; target.v = i; }; return s; };
 )";
-const char* kCounterScript = "function bump(int v) { return v / 1000; };";
+const char* kCounterScript = "int v; function bump(int v) { return v / 1000; };";
 
 const char* kLua = R"(
 local fib, rest
@@ -57,6 +61,26 @@ Scripter* ScriptInstance() {
     return RegisterScripterFromSource("bench", "bench");
   }();
   return main;
+}
+
+// The far end of a registry of 1,000: the two instances above, 997 fillers, then the target,
+// registered last, so that a scan of the registry would pass every other instance first.
+constexpr int kManyInstances = 1000;
+
+void CrossObject(benchmark::State& state, int instances) {
+  Scripter* scripter = ScriptInstance();
+  const char* targetName = instances == 2 ? "counter" : "farcounter";
+  int fillers = 0;
+  for (; ScripterCount() < instances - 1; ++fillers)
+    RegisterScripterFromSource(("filler" + std::to_string(fillers)).c_str(), "counter");
+  if (instances != 2) RegisterScripterFromSource(targetName, "counter");
+  scripter->SetVariable(InternName("target"), ScriptValue::Name(InternName(targetName)));
+  int32_t id = InternName("cross");
+  for (auto _ : state) benchmark::DoNotOptimize(scripter->CallFunction(id, nullptr));
+  state.counters["instances"] = double(ScripterCount());
+  for (int i = 0; i < fillers; ++i)
+    DeleteScripter(InternName(("filler" + std::to_string(i)).c_str()));
+  if (instances != 2) DeleteScripter(InternName(targetName));
 }
 
 lua_State* LuaInstance() {
@@ -92,8 +116,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (!run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    // With repetitions the median, reported after the runs, is the figure kept.
+    for (const Run& run : runs) {
+      bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.error_occurred || (run.run_type == Run::RT_Aggregate && !median)) continue;
+      times_[run.run_name.str()] = run.GetAdjustedRealTime();
+    }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
@@ -102,6 +130,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
       double lua = times_["lua/" + std::string(program)];
       if (ours > 0 && lua > 0) std::printf("%-10s ours/lua = %.2f\n", program, ours / lua);
     }
+    double few = times_["script/cross/2"];
+    double many = times_["script/cross/1000"];
+    if (few > 0 && many > 0) std::printf("cross      1000/2 instances = %.2f\n", many / few);
   }
 
  private:
@@ -132,6 +163,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("lua/" + std::string(program)).c_str(), Lua, program)
         ->Unit(benchmark::kMillisecond);
   }
+  benchmark::RegisterBenchmark("script/cross/2", CrossObject, 2)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("script/cross/1000", CrossObject, kManyInstances)
+      ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

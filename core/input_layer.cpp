@@ -8,6 +8,7 @@
 #include "core/rdzen/clock.h"
 #include "core/rdzen/log.h"
 #include "core/rdzen/message_procs.h"
+#include "core/rdzen/state_reset.h"
 #include "core/rdzen/sterta.h"
 
 constinit InputState Input = {};
@@ -164,6 +165,16 @@ void HandleMessage(const IntuiMessage& message, IntuiMessage& lastMove, bool& mo
   Input.closeState = 2;
   RaiseError(nullptr);
 }
+
+// Gives the queue back to the heap and returns to the state before the first InitInputTimer;
+// the key tables and the message procedures of the static initialiser stay.
+void ResetInputLayer() {
+  if (Input.queue != nullptr) Sterta::Free(Input.queue);
+  Input = {};
+  WindowInactive = false;
+  ResetMouseModule();
+}
+StateReset inputLayerReset(ResetLayer::kCore, ResetInputLayer);
 
 struct InputLayerInit {
   InputLayerInit() {

@@ -70,6 +70,14 @@ void ClearMouseState() {
   MouseDoubleClickedMask = 0;
 }
 
+void ResetMouseModule() {
+  MouseX = 0;
+  MouseY = 0;
+  ClearMouseState();
+  for (double& press : lastPress) press = kNoPress;
+  SetMouseScale(0, 0, 0, 0);
+}
+
 void SetMouseScale(int32_t numeratorX, int32_t denominatorX, int32_t numeratorY,
                    int32_t denominatorY) {
   scaleNumerator[0] = numeratorX;

@@ -59,4 +59,6 @@ void MouseButtonEvent(int32_t code, bool release);
 void MouseWheelEvent(int32_t direction);
 void MouseMoveEvent(int32_t x, int32_t y);
 void ClearMouseState();
+// The mouse module back to program start: position, buttons, press times and scale.
+void ResetMouseModule();
 void ClearKeyState();

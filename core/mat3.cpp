@@ -6,9 +6,6 @@
 
 #include "core/rdzen/log.h"
 
-constinit const Vec3 ZeroVec3 = {0.0f, 0.0f, 0.0f};
-constinit const Mat3 IdentityMat3 = {{1, 0, 0, 0, 1, 0, 0, 0, 1}};
-
 Mat3& Mat3Identity(Mat3& m) {
   m = IdentityMat3;
   return m;

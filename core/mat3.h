@@ -7,12 +7,13 @@ struct Vec3 {
 
 struct Mat3 {
   float m[9];
-  float& operator[](int i) { return m[i]; }
-  const float& operator[](int i) const { return m[i]; }
+  constexpr float& operator[](int i) { return m[i]; }
+  constexpr const float& operator[](int i) const { return m[i]; }
 };
 
-extern const Vec3 ZeroVec3;
-extern const Mat3 IdentityMat3;
+// Constants, so no static initialiser of another file can read them before they are set.
+inline constexpr Vec3 ZeroVec3 = {0.0f, 0.0f, 0.0f};
+inline constexpr Mat3 IdentityMat3 = {{1, 0, 0, 0, 1, 0, 0, 0, 1}};
 
 // Each returns its first argument. The products are safe when out aliases an input.
 Mat3& Mat3Identity(Mat3& m);

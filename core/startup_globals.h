@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
-extern int32_t RendererChoice;        // 0 software, 1 GL
+constexpr int32_t kNoScreenMode = -1;
+
+extern int32_t RendererChoice;  // 0 software, 1 GL
 extern int32_t VsyncSetting;
 extern uint8_t FullScreenFlag;        // 1 full screen, 0 window
 extern int32_t SoftwareScreenModeId;  // -1 for none

@@ -6,11 +6,38 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/rdzen/state_reset.h"
+
 constinit ConsoleCommand* ConsoleCommandList = nullptr;
 namespace {
 constinit DebugConsole loopConsole;
 }
 constinit DebugConsole* TheConsole = &loopConsole;
+
+namespace {
+
+// Commands register only in static initialisers, and the first reset runs after all of them
+// (a test program resets before its first case; the game registers nothing later). The list
+// that reset finds is the one every later reset brings back, whatever was linked meanwhile.
+struct CommandRegistry {
+  bool sealed = false;
+  ConsoleCommand* staticHead = nullptr;
+};
+constinit CommandRegistry registry;
+
+void ResetConsole() {
+  if (!registry.sealed) {
+    registry.sealed = true;
+    registry.staticHead = ConsoleCommandList;
+  }
+  ConsoleCommandList = registry.staticHead;
+  if (ConsoleCommandList != nullptr) ConsoleCommandList->newer = nullptr;
+  loopConsole = DebugConsole();
+  TheConsole = &loopConsole;
+}
+const StateReset consoleReset(ResetLayer::kProgram, ResetConsole);
+
+}  // namespace
 
 ConsoleCommand::ConsoleCommand(const char* commandName, ConsoleHandler commandHandler)
     : name(commandName), handler(commandHandler), newer(nullptr), older(ConsoleCommandList) {

@@ -7,6 +7,7 @@
 #include "core/rdzen/exit_report.h"
 #include "core/rdzen/log.h"
 #include "core/rdzen/message_procs.h"
+#include "core/rdzen/state_reset.h"
 #include "core/startup_globals.h"
 #include "core/ut/game_log.h"
 #include "main/bitmapengine/animated_texture.h"
@@ -31,8 +32,18 @@ namespace {
 constexpr char kFirstDebugWord[] = "tolb318459";
 constexpr char kSecondDebugWord[] = "318459";
 
-constinit bool soundTaskRunning = false;
-constinit int soundStarted = 0;
+// Whether the sound task was started (so that every path stops it once) and what its start
+// answered (music resumes only when it runs).
+struct SoundTaskRecord {
+  bool running = false;
+  int started = 0;
+};
+constinit SoundTaskRecord soundTask;
+
+const StateReset soundTaskReset(ResetLayer::kProgram, [] {
+  if (soundTask.running) StopSoundTask();
+  soundTask = SoundTaskRecord();
+});
 
 struct Step {
   const char* name;
@@ -77,12 +88,12 @@ void OpenVoiceData() {
 void StartPipeline() { InitPipeline(256); }
 
 void StartSound() {
-  soundTaskRunning = true;
-  soundStarted = StartSoundTask();
+  soundTask.running = true;
+  soundTask.started = StartSoundTask();
 }
 
 void ResumeMusic() {
-  if (!MusicOffAtStart && soundStarted) TheMusicPlayer.Resume();
+  if (!MusicOffAtStart && soundTask.started) TheMusicPlayer.Resume();
 }
 
 constexpr Step kStartupSteps[] = {
@@ -151,8 +162,8 @@ void RunSteps(const Step (&steps)[N]) {
 }  // namespace
 
 void StopSoundTaskOnce() {
-  if (!soundTaskRunning) return;
-  soundTaskRunning = false;
+  if (!soundTask.running) return;
+  soundTask.running = false;
   StopSoundTask();
   ReportStartupStep("SoundTaskStopped");
 }

@@ -1,13 +1,19 @@
 #include "main/kernel_messages.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "core/rdzen/exit_report.h"
 #include "core/rdzen/log.h"
+#include "core/rdzen/state_reset.h"
 
-constinit KernelMessageSlots KernelMessageTable = {
+namespace {
+
+// The program's own texts; the language's string table replaces most of them at start-up.
+constexpr KernelMessageSlots kDefaultMessages = {
     "Unable to load/convert sprite data.",
     "Nimbrel Message",
     "Loading...",
@@ -22,14 +28,28 @@ constinit KernelMessageSlots KernelMessageTable = {
     "Game not installed. Please run install program.",
     "Nimbrel"};
 
-constinit LanguageRow LanguageTable[kLanguageCount] = {
+constexpr LanguageRow kDefaultLanguages[kLanguageCount] = {
     {1, "english", "dat/Common/lang.dat", "dat/common/voice.dat"},
     {1, "german", "dat/Common/langde.dat", "dat/common/voicede.dat"},
     {1, "french", "dat/Common/langfr.dat", "dat/common/voice.dat"},
     {1, "spanish", "dat/Common/langes.dat", "dat/common/voicees.dat"},
     {1, "polish", "dat/Common/langpl.dat", "dat/common/voicepl.dat"}};
 
+}  // namespace
+
+constinit KernelMessageSlots KernelMessageTable = kDefaultMessages;
+constinit LanguageRow LanguageTable[kLanguageCount] = {kDefaultLanguages[0], kDefaultLanguages[1],
+                                                       kDefaultLanguages[2], kDefaultLanguages[3],
+                                                       kDefaultLanguages[4]};
+
 namespace {
+
+// The start-up marks the installed languages and loads translated texts: a reset brings back
+// the defaults.
+const StateReset kernelMessagesReset(ResetLayer::kProgram, [] {
+  KernelMessageTable = kDefaultMessages;
+  std::copy(std::begin(kDefaultLanguages), std::end(kDefaultLanguages), LanguageTable);
+});
 
 struct SlotPlace {
   size_t offset, size;

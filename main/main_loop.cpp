@@ -3,12 +3,14 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "core/debug_flags.h"
 #include "core/input.h"
 #include "core/rdzen/clock.h"
 #include "core/rdzen/log.h"
 #include "core/rdzen/message_procs.h"
+#include "core/rdzen/state_reset.h"
 #include "core/startup_globals.h"
 #include "core/ut/game_log.h"
 #include "core/ut/rate_counter.h"
@@ -31,7 +33,7 @@ constinit MainLoopState LoopState = {};
 constinit int32_t ModeRequest = kNoModeRequest;
 constinit uint32_t QuitRequested = 0;
 constinit uint8_t ClockRestartRequested = 0;
-constinit float LogicRateF = 30.0f;
+constinit float LogicRateF = kDefaultLogicRate;
 constinit float InterpolationFraction = 0.0f;
 constinit int32_t LogicTickCount = 0;
 constinit int32_t ScriptCallsThisTick = 0;
@@ -90,7 +92,7 @@ float ComputeInterpolationFraction() {
 void StopRecording() {
   LoopState.recording = 0;
   LoopState.screenshotRequest = 0;
-  LogicRateF = 30.0f;
+  LogicRateF = kDefaultLogicRate;
   ClockRestartRequested = 1;
 }
 
@@ -144,14 +146,31 @@ void ReloadGraphicsForNewMode() {
     object->ReloadGraphics();
 }
 
-// The six console commands of the main loop: ConsoleCommand nodes of this unit.
-std::array<ConsoleCommand, kLoopCommandCount> loopCommandNodes = {
-    ConsoleCommand(kLoopCommands[0].name, kLoopCommands[0].handler),
-    ConsoleCommand(kLoopCommands[1].name, kLoopCommands[1].handler),
-    ConsoleCommand(kLoopCommands[2].name, kLoopCommands[2].handler),
-    ConsoleCommand(kLoopCommands[3].name, kLoopCommands[3].handler),
-    ConsoleCommand(kLoopCommands[4].name, kLoopCommands[4].handler),
-    ConsoleCommand(kLoopCommands[5].name, kLoopCommands[5].handler)};
+// One node per entry of the command table, registered in table order. The table is
+// constant-initialised, so this unit's initialiser may read it whatever the order of units.
+template <size_t... I>
+std::array<ConsoleCommand, sizeof...(I)> MakeLoopCommandNodes(std::index_sequence<I...>) {
+  return {ConsoleCommand(kLoopCommands[I].name, kLoopCommands[I].handler)...};
+}
+std::array<ConsoleCommand, kLoopCommandCount> loopCommandNodes =
+    MakeLoopCommandNodes(std::make_index_sequence<kLoopCommandCount>());
+
+// Everything the loop keeps between passes, back to its state at program start. The stats
+// overlay's frame counter belongs to the set-up unit and resets there.
+void ResetMainLoop() {
+  LoopState = MainLoopState{};
+  ModeRequest = kNoModeRequest;
+  QuitRequested = 0;
+  ClockRestartRequested = 0;
+  LogicRateF = kDefaultLogicRate;
+  InterpolationFraction = 0.0f;
+  LogicTickCount = 0;
+  ScriptCallsThisTick = 0;
+  RenderedFrameCount = 0;
+  ActiveDisplayMode = nullptr;
+  ShadowsAvailable = 0;
+}
+const StateReset mainLoopReset(ResetLayer::kProgram, ResetMainLoop);
 
 }  // namespace
 

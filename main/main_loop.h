@@ -17,6 +17,7 @@ enum GameMode : int32_t {
 };
 
 constexpr int32_t kModeStackCapacity = 31;
+constexpr float kDefaultLogicRate = 30.0f;
 constexpr int32_t kNoModeRequest = -1;
 constexpr int32_t kPopModeRequest = -2;
 

@@ -2,6 +2,7 @@
 #include "main/main_loop_commands.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "core/gr2d/kanwa/kanwa.h"
 #include "core/ut/rate_counter.h"
@@ -79,13 +80,15 @@ void LevelCommand(const char* text) {
 
 }  // namespace
 
-// Registered by the main loop's own static initialiser (main_loop.cpp).
-const LoopCommand kLoopCommands[kLoopCommandCount] = {{"LogicRateF", LogicRateCommand},
-                                                      {"invalltex", InvalidateTexturesCommand},
-                                                      {"vid_describemodes", DescribeModesCommand},
-                                                      {"vid_mode", VideoModeCommand},
-                                                      {"gamma", GammaCommand},
-                                                      {"level", LevelCommand}};
+// Registered by the main loop's own static initialiser (main_loop.cpp), one node per entry.
+constinit const LoopCommand kLoopCommands[] = {{"LogicRateF", LogicRateCommand},
+                                               {"invalltex", InvalidateTexturesCommand},
+                                               {"vid_describemodes", DescribeModesCommand},
+                                               {"vid_mode", VideoModeCommand},
+                                               {"gamma", GammaCommand},
+                                               {"level", LevelCommand}};
+// The main loop sizes its nodes by the count: an entry added here must raise it.
+static_assert(std::size(kLoopCommands) == size_t(kLoopCommandCount));
 
 void DrawStatsOverlay() {
   Kanwa* canvas = GetScreenCanvas();

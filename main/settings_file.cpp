@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/ozz_amiga/port.h"
+#include "core/rdzen/state_reset.h"
 #include "core/ut/replace_file.h"
 #include "core/ut/text_line.h"
 
@@ -14,7 +15,10 @@ namespace {
 constexpr const char kDefaultSection[] = "Default";
 constexpr size_t kResultCapacity = 1024;
 
-char resultBuffer[kResultCapacity];
+// The getters' one result, overwritten by each call.
+constinit char resultBuffer[kResultCapacity] = {};
+const StateReset resultReset(ResetLayer::kProgram,
+                             [] { memset(resultBuffer, 0, sizeof resultBuffer); });
 
 const char* SectionName(const char* section) {
   return section != nullptr ? section : kDefaultSection;

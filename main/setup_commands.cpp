@@ -2,6 +2,7 @@
 // tunable "no_sound" and the frame rate counter.
 #include <string>
 
+#include "core/rdzen/state_reset.h"
 #include "core/ut/rate_counter.h"
 #include "main/debug_console.h"
 #include "main/gameobj/gameobj_services.h"
@@ -29,6 +30,7 @@ struct SetupInit {
 ConsoleCommand healCommand("heal", HealCommand);
 IntAdjustable noSoundTunable("no_sound", &noSound);
 SetupInit setupInit;
+const StateReset frameRateReset(ResetLayer::kProgram, [] { FrameRateCounter.Reset(); });
 
 }  // namespace
 

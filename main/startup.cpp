@@ -9,6 +9,7 @@
 #include "core/rdzen/exit_report.h"
 #include "core/rdzen/log.h"
 #include "core/rdzen/message_procs.h"
+#include "core/rdzen/state_reset.h"
 #include "core/startup_globals.h"
 #include "main/config_reader.h"
 #include "main/gui/gui_services.h"
@@ -21,6 +22,7 @@
 namespace {
 
 constinit StartupObserver startupObserver = nullptr;
+const StateReset observerReset(ResetLayer::kProgram, [] { startupObserver = nullptr; });
 
 uint32_t ConfigValue(const char* key, uint32_t fallback) {
   return SettingsGetUInt(kConfigSection, key, fallback);

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/rdzen/state_reset.h"
 #include "main/startup.h"
 #include "platform/exec.h"
 #include "platform/intuition.h"
@@ -21,6 +22,9 @@ struct SystemHandles {
   Interface* timerMain = nullptr;
 };
 constinit SystemHandles handles;
+
+// Whatever is still open goes back to the platform, so a reset leaks no handle.
+const StateReset systemLibrariesReset(ResetLayer::kProgram, CloseSystemLibraries);
 
 bool OpenGraphics() {
   handles.graphics = OpenLibrary("graphics.library", 54);

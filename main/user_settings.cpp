@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/rdzen/state_reset.h"
 #include "core/startup_globals.h"
 #include "main/config_reader.h"
 #include "main/gui/gui_services.h"
@@ -9,6 +10,9 @@
 #include "renderapi/render_system.h"
 
 constinit uint8_t MusicOffAtStart = 0;
+namespace {
+const StateReset musicOffReset(ResetLayer::kProgram, [] { MusicOffAtStart = 0; });
+}  // namespace
 constexpr char kConfigKeyPath[] = "Software\\Quarnel\\Config";
 
 namespace {

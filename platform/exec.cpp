@@ -8,11 +8,13 @@
 #include "platform/fail_on_demand.h"
 #include "platform/presentation_stats.h"
 #include "platform/timer.h"
+#include "platform/window_internal.h"
 
 struct Library {
   const char* name;
   PlatformCall call;
   PlatformCall interfaceCall;
+  bool glLoaded;  // minigl: SDL's GL library loaded by this open
 };
 
 struct Interface {
@@ -60,9 +62,18 @@ const KnownLibrary* FindLibrary(const char* name) {
   return nullptr;
 }
 
-bool StartVideo() { return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0; }
+bool StartVideo() { return StartSdlVideo(); }
 
 bool IsMiniGL(const Library* library) { return library->call == PlatformCall::kMiniGLLibrary; }
+
+// The display opens minigl on the software path too (to list the GL mode). On X11, loading GL
+// through GLX makes a probe context, which starts the GL driver's threads (llvmpipe: one per
+// core) in a game that may never draw with GL; there GL loads with the first GL window instead,
+// whose failure falls back to software all the same. Other drivers load GL without a context.
+bool LoadsGLWhenOpened() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver == nullptr || strcmp(driver, "x11") != 0;
+}
 
 }  // namespace
 
@@ -71,11 +82,14 @@ Library* OpenLibrary(const char* name, uint32_t version) {
   if (known == nullptr || version > known->newestVersion || PlatformCallFails(known->call))
     return nullptr;
   if (known->needsVideo && !StartVideo()) return nullptr;
-  Library* library = new Library{known->name, known->call, known->interfaceCall};
-  if (IsMiniGL(library) && SDL_GL_LoadLibrary(nullptr) != 0) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    delete library;
-    return nullptr;
+  Library* library = new Library{known->name, known->call, known->interfaceCall, false};
+  if (IsMiniGL(library) && LoadsGLWhenOpened()) {
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+      delete library;
+      return nullptr;
+    }
+    library->glLoaded = true;
   }
   ++openLibraries;
   return library;
@@ -84,7 +98,7 @@ Library* OpenLibrary(const char* name, uint32_t version) {
 void CloseLibrary(Library* library) {
   if (library == nullptr) return;
   const KnownLibrary* known = FindLibrary(library->name);
-  if (IsMiniGL(library)) SDL_GL_UnloadLibrary();
+  if (library->glLoaded) SDL_GL_UnloadLibrary();
   if (known->needsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   --openLibraries;
   delete library;

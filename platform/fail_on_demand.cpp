@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/reset_internal.h"
+
 namespace {
 
 constexpr int kCallCount = int(PlatformCall::kCount);
@@ -24,8 +26,13 @@ constexpr const char* kNames[kCallCount] = {"intuition",
                                             "screen",
                                             "bitmap"};
 
-constinit bool failing[kCallCount] = {};
-constinit bool environmentRead = false;
+// QUARNEL_FAIL is read at the first question, so a process (or a test after a reset) sees the
+// environment of that moment.
+struct FailureSwitches {
+  bool failing[kCallCount] = {};
+  bool environmentRead = false;
+};
+constinit FailureSwitches switches;
 
 bool NamedInList(const char* list, const char* name) {
   size_t length = strlen(name);
@@ -40,29 +47,31 @@ bool NamedInList(const char* list, const char* name) {
 }
 
 void ReadEnvironmentOnce() {
-  if (environmentRead) return;
-  environmentRead = true;
+  if (switches.environmentRead) return;
+  switches.environmentRead = true;
   const char* list = getenv("QUARNEL_FAIL");
   if (list == nullptr) return;
   for (int i = 0; i < kCallCount; ++i)
-    if (NamedInList(list, kNames[i])) failing[i] = true;
+    if (NamedInList(list, kNames[i])) switches.failing[i] = true;
 }
 
 }  // namespace
 
 void SetPlatformFailure(PlatformCall call, bool fail) {
   ReadEnvironmentOnce();
-  failing[int(call)] = fail;
+  switches.failing[int(call)] = fail;
 }
 
 void ClearPlatformFailures() {
-  environmentRead = true;
-  for (bool& f : failing) f = false;
+  switches.environmentRead = true;
+  for (bool& f : switches.failing) f = false;
 }
 
 bool PlatformCallFails(PlatformCall call) {
   ReadEnvironmentOnce();
-  return failing[int(call)];
+  return switches.failing[int(call)];
 }
+
+void ResetPlatformFailures() { switches = FailureSwitches(); }
 
 const char* PlatformCallName(PlatformCall call) { return kNames[int(call)]; }

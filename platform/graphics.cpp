@@ -4,12 +4,11 @@
 
 #include "platform/bitmap_internal.h"
 #include "platform/presentation_stats.h"
-#include "platform/timer.h"
+#include "platform/vertical_blank.h"
 #include "platform/window_internal.h"
 
 namespace {
 constinit PresentationStats stats;
-constexpr uint32_t kFrameMicros = 16667;  // 60 Hz
 }  // namespace
 
 const PresentationStats& GetPresentationStats() { return stats; }
@@ -30,10 +29,7 @@ void BltBitMapRastPort(BitMap* source, int32_t sourceX, int32_t sourceY, Window*
 
 void WaitTOF() {
   ++stats.verticalBlankWaits;
-  TimeVal now;
-  TimerGetSysTime(&now);
-  uint32_t wait = kFrameMicros - now.micros % kFrameMicros;
-  TimerWaitMilliseconds((wait + 999) / 1000);
+  WaitForVerticalBlank();
 }
 
 int32_t CompositeTags(uint32_t op, BitMap* source, BitMap* destination, uint32_t flags) {

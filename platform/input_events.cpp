@@ -7,6 +7,7 @@
 
 #include "platform/intuition.h"
 #include "platform/keymap.h"
+#include "platform/reset_internal.h"
 
 namespace {
 
@@ -277,4 +278,9 @@ void PushSystemQuit() {
   SDL_Event event = {};
   event.type = SDL_QUIT;
   SDL_PushEvent(&event);
+}
+
+void ResetInputEventState() {
+  PendingText().clear();
+  if (SDL_WasInit(SDL_INIT_EVENTS) != 0) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }

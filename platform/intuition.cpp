@@ -5,6 +5,7 @@
 
 #include "platform/fail_on_demand.h"
 #include "platform/input_events.h"
+#include "platform/reset_internal.h"
 #include "platform/window_internal.h"
 
 namespace {
@@ -17,10 +18,18 @@ std::deque<IntuiMessage>& Injected() {
 
 }  // namespace
 
+bool StartSdlVideo() {
+  // A software frame is one plain copy into the window surface. SDL would otherwise show that
+  // surface through a GL texture, which starts a GL driver (llvmpipe: a pool of threads, two
+  // busy cores) for a window that draws nothing with GL.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
+
 Window* CreatePlatformWindow(int32_t width, int32_t height, bool fullScreen, const char* title,
                              uint32_t sdlFlags) {
   if (PlatformCallFails(PlatformCall::kWindow)) return nullptr;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
+  if (!StartSdlVideo()) return nullptr;
   uint32_t flags = sdlFlags | SDL_WINDOW_SHOWN | (fullScreen ? SDL_WINDOW_FULLSCREEN : 0);
   SDL_Window* sdl = SDL_CreateWindow(title != nullptr ? title : "", SDL_WINDOWPOS_CENTERED,
                                      SDL_WINDOWPOS_CENTERED, width, height, flags);
@@ -58,8 +67,9 @@ void CloseScreen(Screen* screen) { delete screen; }
 
 Window* OpenWindowTags(const WindowSpec& request) {
   bool fullScreen = request.customScreen != nullptr;
-  Window* window = CreatePlatformWindow(request.innerWidth, request.innerHeight, fullScreen, request.title,
-                                        request.borderless ? SDL_WINDOW_BORDERLESS : 0);
+  Window* window =
+      CreatePlatformWindow(request.innerWidth, request.innerHeight, fullScreen, request.title,
+                           request.borderless ? SDL_WINDOW_BORDERLESS : 0);
   if (window == nullptr) return nullptr;
   window->screen = request.customScreen;
   window->idcmp = request.idcmp;
@@ -103,6 +113,9 @@ const char* WindowTitle(const Window* window) {
   return window != nullptr ? window->title.c_str() : "";
 }
 bool WindowIsFullScreen(const Window* window) { return window != nullptr && window->fullScreen; }
+bool WindowSurfaceUsesRenderer(const Window* window) {
+  return window != nullptr && window->sdl != nullptr && SDL_GetRenderer(window->sdl) != nullptr;
+}
 
 void SetGameWindow(Window* window) { gameWindow = window; }
 Window* GameWindow() { return gameWindow; }
@@ -145,3 +158,8 @@ Window* OpenTestWindow() {
 }
 
 void PushWindowMessage(const IntuiMessage& message) { Injected().push_back(message); }
+
+void ResetIntuitionState() {
+  gameWindow = nullptr;
+  Injected().clear();
+}

@@ -59,6 +59,9 @@ int32_t WindowInnerHeight(const Window* window);
 bool WindowPointerHidden(const Window* window);
 const char* WindowTitle(const Window* window);
 bool WindowIsFullScreen(const Window* window);
+// True when SDL shows the window's surface through a renderer of its own (a GL texture) rather
+// than copying it; a software window never should.
+bool WindowSurfaceUsesRenderer(const Window* window);
 
 // The game window whose port the input layer drains; set by the display.
 void SetGameWindow(Window* window);

@@ -27,10 +27,10 @@ void RequestCompatibilityContext(bool doubleBuffered) {
 
 GLContext* mglCreateContext(const MglContextSpec& request) {
   if (PlatformCallFails(PlatformCall::kMiniGLContext)) return nullptr;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
+  if (!StartSdlVideo()) return nullptr;
   RequestCompatibilityContext(request.doubleBuffered);
-  Window* window =
-      CreatePlatformWindow(request.width, request.height, !request.windowed, request.title, SDL_WINDOW_OPENGL);
+  Window* window = CreatePlatformWindow(request.width, request.height, !request.windowed,
+                                        request.title, SDL_WINDOW_OPENGL);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   if (window == nullptr) return nullptr;
   window->gl = SDL_GL_CreateContext(window->sdl);

@@ -113,17 +113,24 @@ BitMap* p96AllocBitMap(int32_t width, int32_t height, int32_t bitsPerPixel, uint
 
 void p96FreeBitMap(BitMap* bitMap) { delete bitMap; }
 
+// One conversion straight into the window surface (no surface made per frame), clipped to it.
 void ShowPixelsInWindow(Window* window, const uint16_t* pixels, int32_t bytesPerRow, int32_t x,
                         int32_t y, int32_t width, int32_t height) {
   if (window == nullptr || window->sdl == nullptr || pixels == nullptr) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window->sdl);
   if (surface == nullptr) return;
-  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<uint16_t*>(pixels), width, height, 16, bytesPerRow, SDL_PIXELFORMAT_RGB565);
-  if (source == nullptr) return;
-  SDL_Rect target = {x, y, width, height};
-  SDL_BlitSurface(source, nullptr, surface, &target);
-  SDL_FreeSurface(source);
+  int32_t left = std::max(x, 0), top = std::max(y, 0);
+  int32_t right = int32_t(std::min(int64_t(x) + width, int64_t(surface->w)));
+  int32_t bottom = int32_t(std::min(int64_t(y) + height, int64_t(surface->h)));
+  if (right <= left || bottom <= top) return;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  const uint8_t* from = reinterpret_cast<const uint8_t*>(pixels) + int64_t(top - y) * bytesPerRow +
+                        int64_t(left - x) * 2;
+  uint8_t* to = static_cast<uint8_t*>(surface->pixels) + int64_t(top) * surface->pitch +
+                int64_t(left) * surface->format->BytesPerPixel;
+  SDL_ConvertPixels(right - left, bottom - top, SDL_PIXELFORMAT_RGB565, from, bytesPerRow,
+                    surface->format->format, to, surface->pitch);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   SDL_UpdateWindowSurface(window->sdl);
 }
 

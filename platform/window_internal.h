@@ -21,6 +21,10 @@ struct Window {
   std::string title;
 };
 
+// SDL_InitSubSystem of video and events, with the hint that keeps a software window a plain copy
+// (set before any window surface is made); false when SDL's video cannot start.
+bool StartSdlVideo();
+
 // Creates the SDL window of a window request; extra SDL flags such as SDL_WINDOW_OPENGL.
 Window* CreatePlatformWindow(int32_t width, int32_t height, bool fullScreen, const char* title,
                              uint32_t sdlFlags);

@@ -9,6 +9,7 @@
 #include "core/gr2d/kanwa/pixel_format.h"
 #include "core/rdzen/log.h"
 #include "core/rdzen/message_procs.h"
+#include "core/rdzen/state_reset.h"
 #include "core/rdzen/sterta.h"
 #include "core/startup_globals.h"
 #include "platform/intuition.h"
@@ -149,6 +150,24 @@ void FinishVideoStart() {
   InitCompositor();
   RenderStates.blendMode = 0;  // no GL call: the new context starts in its default state
 }
+
+// The display files reset the display, the depth buffer and the screen canvas; this one gives
+// back the buffers and the mode list (and the batch buffer, which CreateRenderSystem allocates).
+void ResetRenderSystem() {
+  FreeBuffers();
+  FreeBatchVertexBuffer();
+  if (descriptors != nullptr) Sterta::Free(descriptors);
+  descriptors = nullptr;
+  CurrentDescriptor = nullptr;
+  CurrentSurface = {};
+  GlobalFrameLock = {};
+  ScreenColourShifts = {};
+  ScreenWidth = kScreenWidth;
+  ScreenHeight = kScreenHeight;
+  configWriter = nullptr;
+  displayMissingText = kDefaultDisplayMissingText;
+}
+const StateReset renderSystemReset(ResetLayer::kRender, ResetRenderSystem);
 
 }  // namespace
 

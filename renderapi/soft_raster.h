@@ -1,7 +1,8 @@
 // The software rasteriser: triangles, flat and mask triangles and screen rectangles drawn into a
 // 16-bit colour buffer with a 16-bit depth buffer (smaller is nearer). Vertices arrive already
 // projected to integer pixels. There is no clipping: a primitive with a vertex outside the bound
-// target (or a texel, depth or shade value outside its range) is rejected whole and counted.
+// target is rejected whole and counted. Texel and shade values outside their ranges are clamped
+// into them (triangle depths too), so no read leaves a texture or a table.
 #pragma once
 
 #include <cstdint>
@@ -97,12 +98,14 @@ void FillMaskTriangle(const RasterVertex& a, const RasterVertex& b, const Raster
 void StippleFillRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t pixel,
                      float alpha);
 // A screen rectangle from a keyed unshaded texture: modulated by the factors, or added to the
-// frame for the additive and screen modes; depth-tested (stored >= depth), never written.
+// frame for the additive and screen modes; depth-tested (stored >= depth), never written. The
+// corner texels are edges of the walk (the far one is not reached); like the triangles' texels
+// they are clamped to the texture, here to 0..width and 0..height.
 void DrawRasterRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t u0, int32_t v0,
                     int32_t u1, int32_t v1, const uint8_t* texels, const ShadeTable* colourTable,
-                    int32_t log2Width, int32_t keyIndex, int32_t redFactor, int32_t greenFactor,
-                    int32_t blueFactor, uint32_t redMask, uint32_t greenMask, uint32_t blueMask,
-                    int32_t depth, int32_t mode);
+                    int32_t log2Width, int32_t log2Height, int32_t keyIndex, int32_t redFactor,
+                    int32_t greenFactor, int32_t blueFactor, uint32_t redMask, uint32_t greenMask,
+                    uint32_t blueMask, int32_t depth, int32_t mode);
 
 // A float screen coordinate as a vertex word: saturated, and NaN becomes a value every guard
 // rejects.

@@ -30,26 +30,44 @@ uint16_t Modulate(uint32_t source, const AdditiveBlend& f) {
   return static_cast<uint16_t>(result);
 }
 
+// One axis of a rectangle's texel walk in 16.16; 64 bits, since a texture edge of 32768 texels
+// does not fit 16.16 in 32.
+struct TexelAxis {
+  int64_t start, step;
+};
+
+// From texel edge `from` toward `to` over `pixels`, both clamped to 0..size as the triangles
+// clamp their texels. The walk stops short of `to`; one that starts on the far edge (a mirrored
+// rectangle) starts one unit inside, so no read leaves the texture.
+TexelAxis MakeTexelAxis(int32_t from, int32_t to, int64_t pixels, int32_t log2Size) {
+  int64_t size = int64_t{1} << log2Size;
+  int64_t a = std::clamp<int64_t>(from, 0, size), b = std::clamp<int64_t>(to, 0, size);
+  TexelAxis axis{a * 65536, pixels > 0 ? (b - a) * 65536 / pixels : 0};
+  axis.start = std::min(axis.start, size * 65536 - 1);
+  return axis;
+}
+
+// Extents in 64 bits, so that corners far outside the target are measured, then rejected.
 struct RectWalk {
-  int32_t left, top, width, height;
-  int32_t u, du, v, dv;  // 16.16
+  int64_t left, top, width, height;
+  TexelAxis u, v;
 };
 
 RectWalk MakeRectWalk(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t u0, int32_t v0,
-                      int32_t u1, int32_t v1) {
+                      int32_t u1, int32_t v1, int32_t log2Width, int32_t log2Height) {
   RectWalk w;
   w.left = std::min(x0, x1);
   w.top = std::min(y0, y1);
-  w.width = std::abs(x1 - x0);
-  w.height = std::abs(y1 - y0);
-  int32_t uStart = x0 <= x1 ? u0 : u1, uEnd = x0 <= x1 ? u1 : u0;
-  int32_t vStart = y0 <= y1 ? v0 : v1, vEnd = y0 <= y1 ? v1 : v0;
-  w.u = uStart * 65536;
-  w.v = vStart * 65536;
-  w.du = w.width > 0 ? static_cast<int32_t>((int64_t{uEnd} - uStart) * 65536 / w.width) : 0;
-  w.dv = w.height > 0 ? static_cast<int32_t>((int64_t{vEnd} - vStart) * 65536 / w.height) : 0;
+  w.width = std::abs(int64_t{x1} - x0);
+  w.height = std::abs(int64_t{y1} - y0);
+  w.u = x0 <= x1 ? MakeTexelAxis(u0, u1, w.width, log2Width)
+                 : MakeTexelAxis(u1, u0, w.width, log2Width);
+  w.v = y0 <= y1 ? MakeTexelAxis(v0, v1, w.height, log2Height)
+                 : MakeTexelAxis(v1, v0, w.height, log2Height);
   return w;
 }
+
+bool Log2SizeUsable(int32_t log2Size) { return log2Size >= 0 && log2Size <= 15; }
 
 // The screen and additive modes add; normal and screen-door rectangles write the modulated
 // colour (an opaque rectangle is not additive).
@@ -83,15 +101,19 @@ void StippleFillRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32
 
 void DrawRasterRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t u0, int32_t v0,
                     int32_t u1, int32_t v1, const uint8_t* texels, const ShadeTable* colourTable,
-                    int32_t log2Width, int32_t keyIndex, int32_t redFactor, int32_t greenFactor,
-                    int32_t blueFactor, uint32_t redMask, uint32_t greenMask, uint32_t blueMask,
-                    int32_t depth, int32_t mode) {
-  RectWalk w = MakeRectWalk(x0, y0, x1, y1, u0, v0, u1, v1);
-  if (w.width == 0 || w.height == 0) return;
+                    int32_t log2Width, int32_t log2Height, int32_t keyIndex, int32_t redFactor,
+                    int32_t greenFactor, int32_t blueFactor, uint32_t redMask, uint32_t greenMask,
+                    uint32_t blueMask, int32_t depth, int32_t mode) {
+  if (x0 == x1 || y0 == y1) return;
   bool depthTest = Raster.depthTest != 0;
   if (Raster.colourBuffer == nullptr || texels == nullptr || colourTable == nullptr ||
-      log2Width < 0 || log2Width > 15 || (depthTest && Raster.depthBuffer == nullptr) ||
-      !RectInside(w.left, w.top, w.width, w.height) || u0 < 0 || u1 < 0 || v0 < 0 || v1 < 0) {
+      !Log2SizeUsable(log2Width) || !Log2SizeUsable(log2Height) ||
+      (depthTest && Raster.depthBuffer == nullptr)) {
+    RejectPrimitive();
+    return;
+  }
+  RectWalk w = MakeRectWalk(x0, y0, x1, y1, u0, v0, u1, v1, log2Width, log2Height);
+  if (!RectInside(w.left, w.top, w.width, w.height)) {
     RejectPrimitive();
     return;
   }
@@ -106,13 +128,15 @@ void DrawRasterRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t u0, 
   if (lookup)
     for (int32_t i = 0; i < 256; ++i) modulated[i] = Modulate(colourTable[i], factors);
   int32_t pitch = Raster.pitch & ~1;
-  int32_t v = w.v;
-  for (int32_t row = w.top; row < w.top + w.height; ++row, v += w.dv) {
-    uint16_t* colour = ColourRow(row, pitch) + w.left;
-    const uint16_t* stored = depthTest ? DepthRow(row, pitch) + w.left : nullptr;
+  int64_t v = w.v.start;
+  int32_t left = static_cast<int32_t>(w.left), width = static_cast<int32_t>(w.width);
+  int32_t top = static_cast<int32_t>(w.top), bottom = static_cast<int32_t>(w.top + w.height);
+  for (int32_t row = top; row < bottom; ++row, v += w.v.step) {
+    uint16_t* colour = ColourRow(row, pitch) + left;
+    const uint16_t* stored = depthTest ? DepthRow(row, pitch) + left : nullptr;
     const uint8_t* texelRow = texels + (static_cast<size_t>(v >> 16) << log2Width);
-    int32_t u = w.u;
-    for (int32_t n = 0; n < w.width; ++n, u += w.du) {
+    int64_t u = w.u.start;
+    for (int32_t n = 0; n < width; ++n, u += w.u.step) {
       int32_t texel = texelRow[u >> 16];
       // A depth past 65535 lies behind every stored depth and hides the pixel.
       if (texel == keyIndex || (stored != nullptr && int32_t{stored[n]} < depth)) continue;

@@ -3,11 +3,15 @@
 #include <initializer_list>
 #include <limits>
 
+#include "core/rdzen/state_reset.h"
 #include "renderapi/soft_raster_state.h"
 
-RasterState Raster;
+constinit RasterState Raster;
 
 namespace {
+
+// Nothing bound, the default switches and masks, no primitive rejected: the state at start.
+const StateReset kRasterReset(ResetLayer::kRender, [] { Raster = RasterState{}; });
 
 constexpr uint32_t Row(uint32_t byte) { return byte * 0x01010101u; }
 

@@ -6,6 +6,7 @@
 #include "core/byte_order.h"
 #include "core/gr2d/kanwa/kanwa.h"
 #include "core/gr2d/kanwa/pixel_converter.h"
+#include "core/rdzen/byte_reader.h"
 #include "core/rdzen/sterta.h"
 #include "core/rdzen/stream.h"
 
@@ -35,15 +36,19 @@ KanwaPixelFormat Bgr24Format() {
   return f;
 }
 
+// The two headers, field by field; fields the reader does not use are skipped.
 bool ParseHeader(const uint8_t* h, const KanwaPixelFormat& target, BmpHeader& out) {
-  if (LoadLE16(h) != kSignature || LoadLE32(h + 30) != 0) return false;
-  out.pixelOffset = LoadLE32(h + 10);
-  out.infoSize = LoadLE32(h + 14);
-  out.width = int32_t(LoadLE32(h + 18));
-  const int32_t height = int32_t(LoadLE32(h + 22));
-  out.bitsPerPixel = LoadLE16(h + 28);
-  const uint32_t used = LoadLE32(h + 46);
+  ByteReader r(h, kHeaderBytes);
+  if (r.U16LE() != kSignature) return false;
+  out.pixelOffset = r.Skip(8).U32LE();  // after the file size and the reserved words
+  out.infoSize = r.U32LE();
+  out.width = r.I32LE();
+  const int32_t height = r.I32LE();
+  out.bitsPerPixel = r.Skip(2).U16LE();  // after the planes
+  const uint32_t compression = r.U32LE();
+  const uint32_t used = r.Skip(12).U32LE();  // after the pixel data size and the resolution
   const int bits = out.bitsPerPixel;
+  if (compression != 0) return false;
   if (bits != 4 && bits != 8 && bits != 24) return false;
   if (bits == 24 && target.palette) return false;
   if (target.palette && target.bytesPerPixel != 1) return false;
@@ -60,18 +65,19 @@ bool ParseHeader(const uint8_t* h, const KanwaPixelFormat& target, BmpHeader& ou
   return true;
 }
 
-// Where the pixels start: right after the palette for the classic 40-byte header (as the
-// format's own writers do), else at the file's pixel offset, which must not overlap the
-// palette. Returns -1 when the picture does not fit in the stream.
+// Where the pixels start: at the file's pixel offset when it lies at or after the palette's
+// end and the rows fit there (a 24-bit picture carrying a colour table, a gap before the
+// pixels). Failing that, the classic 40-byte header has them right after the palette, as the
+// format's own writers put them; other headers need a good offset. -1 when the picture does
+// not fit in the stream.
 int64_t PixelStart(const BmpHeader& b, int64_t start, int64_t end) {
   const int64_t paletteEnd = start + kFileHeaderBytes + b.infoSize + 4 * int64_t(b.paletteCount);
-  int64_t pixels = paletteEnd;
-  if (b.infoSize != uint32_t(kInfoHeaderBytes)) {
-    pixels = start + b.pixelOffset;
-    if (pixels < paletteEnd) return -1;
-  }
-  if (paletteEnd > end || pixels + b.rowBytes * b.height > end) return -1;
-  return pixels;
+  const int64_t pixelBytes = b.rowBytes * b.height;
+  if (paletteEnd > end) return -1;
+  const int64_t atOffset = start + b.pixelOffset;
+  if (atOffset >= paletteEnd && pixelBytes <= end - atOffset) return atOffset;
+  if (b.infoSize != uint32_t(kInfoHeaderBytes) || pixelBytes > end - paletteEnd) return -1;
+  return paletteEnd;
 }
 
 // How file rows become canvas pixels: palette indexes through a map, or a converter.

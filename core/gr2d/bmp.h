@@ -7,7 +7,8 @@ struct Kanwa;
 
 // Decodes at the canvas origin into the canvas's format. Returns 1, or 0 for a refused
 // picture (unsupported, malformed or cut short) with the stream put back where it was.
-// Bottom-up and top-down pictures and information headers of 40 bytes or more are read.
+// Bottom-up and top-down pictures and information headers of 40 bytes or more are read; the
+// pixels are taken from the file's pixel offset when it lies past the palette.
 int LoadBmpIntoKanwa(BStream& stream, Kanwa& canvas);
 // Writes the whole canvas, ignoring origin and clip; returns 1.
 int SaveKanwaAsBmp(BStream& stream, const Kanwa& canvas);

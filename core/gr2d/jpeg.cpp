@@ -112,6 +112,18 @@ void CreateDecoder(JpegJob& job, BStream& stream) {
   job.source.pub.bytes_in_buffer = 0;
   job.source.pub.next_input_byte = nullptr;
   job.info.src = &job.source.pub;
+  // Also overrides the JPEGMEM environment variable the library reads at creation.
+  job.info.mem->max_memory_to_use = long(kJpegMemoryLimit);
+}
+
+// A frame header may claim up to 65535x65535; a progressive picture of that size would make
+// the library allocate its whole coefficient buffer before finding the data missing.
+bool SizeUsable(const jpeg_decompress_struct& info) {
+  if (info.image_width <= JDIMENSION(kMaxJpegSide) && info.image_height <= JDIMENSION(kMaxJpegSide))
+    return true;
+  GlobalLog.Printf("JPEG: picture of %ux%u pixels is larger than %dx%d", unsigned(info.image_width),
+                   unsigned(info.image_height), int(kMaxJpegSide), int(kMaxJpegSide));
+  return false;
 }
 
 // The library's red, green, blue byte order as a 3-byte little-endian pixel.
@@ -125,6 +137,7 @@ int ReadSizeGuarded(JpegJob& job, BStream& stream, int32_t& width, int32_t& heig
   if (setjmp(job.error.jump)) return 0;
   CreateDecoder(job, stream);
   jpeg_read_header(&job.info, TRUE);
+  if (!SizeUsable(job.info)) return 0;
   width = int32_t(job.info.image_width);
   height = int32_t(job.info.image_height);
   return width != 0 && height != 0;
@@ -134,6 +147,7 @@ int DecodeGuarded(JpegJob& job, BStream& stream, Kanwa& canvas, const PixelConve
   if (setjmp(job.error.jump)) return 0;
   CreateDecoder(job, stream);
   jpeg_read_header(&job.info, TRUE);
+  if (!SizeUsable(job.info)) return 0;
   // Grey-scale and YCbCr both come out as RGB; CMYK cannot and is refused by the library.
   job.info.out_color_space = JCS_RGB;
   jpeg_start_decompress(&job.info);

@@ -1,5 +1,6 @@
 #include "core/ozz_amiga/port.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -94,6 +96,17 @@ int PortStat(const char* path, struct stat* status) {
   return stat(normalised.get(), status);
 }
 
+int PortListDirectory(const char* path, PortDirectoryVisitor visit, void* context) {
+  if (path == nullptr || visit == nullptr) return -1;
+  NormalisedPath normalised(path);
+  if (normalised.get() == nullptr) return -1;
+  DIR* directory = opendir(normalised.get()[0] != '\0' ? normalised.get() : ".");
+  if (directory == nullptr) return -1;
+  while (const dirent* entry = readdir(directory)) visit(entry->d_name, context);
+  closedir(directory);
+  return 0;
+}
+
 int PortOpenFile(const char* path, PortAccess access, int permissionBits) {
   return PortOpen(path, OpenFlags(access), permissionBits);
 }
@@ -133,6 +146,40 @@ int64_t PortFileSize(int fd) {
   struct stat status;
   if (fstat(fd, &status) != 0) return -1;
   return int64_t(status.st_size);
+}
+
+namespace {
+
+// Syncing is not offered for this descriptor: nothing is lost that could be kept.
+bool SyncUnsupported(int error) { return error == EINVAL || error == ENOTSUP || error == EROFS; }
+
+int SyncDescriptor(int fd) {
+  while (fsync(fd) != 0) {
+    if (errno == EINTR) continue;
+    return SyncUnsupported(errno) ? 0 : -1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int PortSyncFile(FILE* file) {
+  if (file == nullptr || fflush(file) != 0) return -1;
+  return SyncDescriptor(fileno(file));
+}
+
+int PortSyncFolderOf(const char* path) {
+  if (path == nullptr) return -1;
+  NormalisedPath normalised(path);
+  if (normalised.get() == nullptr) return -1;
+  std::string folder = normalised.get();
+  size_t slash = folder.find_last_of('/');
+  folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return -1;
+  int result = SyncDescriptor(fd);
+  close(fd);
+  return result;
 }
 
 void SwapBytes16(const void* source, void* destination, int32_t byteCount) {

@@ -14,6 +14,10 @@ FILE* PortFopen(const char* path, const char* mode);
 int PortOpen(const char* path, int flags, int permissionBits);
 int PortChmod(const char* path, int permissionBits);
 int PortStat(const char* path, struct stat* status);
+// Calls `visit` with the name of every entry of the folder (its path normalised as above), in
+// no particular order; -1 when the folder cannot be read.
+using PortDirectoryVisitor = void (*)(const char* name, void* context);
+int PortListDirectory(const char* path, PortDirectoryVisitor visit, void* context);
 
 // Descriptor calls for the streams, so that they need no system headers of their own.
 enum class PortAccess {
@@ -34,6 +38,12 @@ int PortClose(int fd);
 int PortTruncate(int fd, int64_t length);
 // The length of the open file, -1 on failure.
 int64_t PortFileSize(int fd);
+// Flushes the file and forces its bytes to the disk: 0 when done, or when its file system
+// cannot sync (a pipe, some virtual file systems); -1 when the bytes may not be there.
+int PortSyncFile(FILE* file);
+// Forces the folder entry of `path` (say, after a rename into it) to the disk; the path is
+// taken as the file layer takes it. 0 when done or not possible, -1 on a failure.
+int PortSyncFolderOf(const char* path);
 
 // Copies byteCount / 2 16-bit values with their bytes exchanged; source may equal destination.
 void SwapBytes16(const void* source, void* destination, int32_t byteCount);

@@ -4,8 +4,9 @@
 #include <cctype>
 #include <cstring>
 
-#include "core/byte_order.h"
 #include "core/ozz_amiga/port.h"
+#include "core/rdzen/byte_reader.h"
+#include "core/rdzen/state_reset.h"
 #include "core/ut/game_log.h"
 
 // One mounted archive. Its file is shared by all its entries, so the file position is
@@ -22,45 +23,58 @@ namespace {
 constexpr int64_t kLargestOffset = 0x7fffffff;
 // Smallest entry: the name-length byte and the 4-byte size.
 constexpr int64_t kEntryHeaderSize = 5;
+// The largest directory piece: a name of 255 bytes and its 4-byte size.
+constexpr size_t kPieceCapacity = 255 + 4;
 
-constinit bool vfsInitialised = false;
-constinit PakArchive archives[kMaxPakArchives] = {};
-constinit int archiveCount = 0;
+// The file system's state: no archive, not yet initialised, as at program start.
+struct VfsState {
+  bool initialised = false;
+  PakArchive archives[kMaxPakArchives] = {};
+  int archiveCount = 0;
+};
+constinit VfsState vfs;
 
-// Reads and checks one archive file against its real length.
-class ArchiveReader {
-public:
-  ArchiveReader(FILE* file, int64_t length) : file_(file), length_(length) {}
+void ResetVfs() {
+  UnmountAllPakArchives();
+  vfs.initialised = false;
+}
+const StateReset kVfsReset(ResetLayer::kCore, ResetVfs);
 
-  bool ReadBytes(void* out, int64_t count) {
-    if (count < 0 || count > length_ - position_) return false;
-    if (count > 0 && fread(out, 1, size_t(count), file_) != size_t(count)) return false;
-    position_ += count;
+// An archive's directory is interleaved with the entries' data, so it is read piece by piece:
+// each piece is read whole (checked against the file's real length) and decoded by a
+// ByteReader over it, and the data between the pieces is skipped, never read.
+class ArchiveFile {
+ public:
+  ArchiveFile(FILE* file, int64_t length, const char* path)
+      : file_(file), length_(length), path_(path) {}
+
+  // A reader over the next `count` bytes; false when the file ends first.
+  bool Next(size_t count, ByteReader& piece) {
+    if (count > kPieceCapacity || int64_t(count) > remaining()) return false;
+    if (count > 0 && fread(buffer_, 1, count, file_) != count) return false;
+    piece = ByteReader(buffer_, count).Named(path_).FromOffset(uint64_t(position_));
+    position_ += int64_t(count);
     return true;
   }
   bool Skip(int64_t count) {
-    if (count < 0 || count > length_ - position_) return false;
+    if (count < 0 || count > remaining()) return false;
     if (fseek(file_, long(position_ + count), SEEK_SET) != 0) return false;
     position_ += count;
     return true;
   }
-  bool ReadMarker(const char* marker) {
-    char bytes[4];
-    return ReadBytes(bytes, 4) && memcmp(bytes, marker, 4) == 0;
-  }
-  bool ReadU32(uint32_t& value) {
-    uint8_t bytes[4];
-    if (!ReadBytes(bytes, 4)) return false;
-    value = LoadLE32(bytes);
-    return true;
+  bool NextMarker(const char* marker) {
+    ByteReader piece;
+    return Next(4, piece) && memcmp(piece.Bytes(4), marker, 4) == 0;
   }
   int64_t position() const { return position_; }
   int64_t remaining() const { return length_ - position_; }
 
-private:
+ private:
   FILE* file_;
   int64_t length_;
+  const char* path_;
   int64_t position_ = 0;
+  uint8_t buffer_[kPieceCapacity];
 };
 
 int64_t FileLength(FILE* file) {
@@ -85,30 +99,31 @@ void LinkEntry(PakArchive& archive, PakEntry* entry) {
 }
 
 // One entry: name length, name, size, then the data, which must lie inside the file.
-bool ReadEntry(ArchiveReader& reader, PakArchive& archive) {
-  uint8_t nameLength = 0;
-  char name[256];
-  uint32_t dataSize = 0;
-  if (!reader.ReadBytes(&nameLength, 1) || !reader.ReadBytes(name, nameLength) ||
-      !reader.ReadU32(dataSize))
-    return false;
-  int64_t offset = reader.position();
-  if (int64_t(dataSize) > reader.remaining() || offset + dataSize > kLargestOffset) return false;
+bool ReadEntry(ArchiveFile& file, PakArchive& archive) {
+  ByteReader piece;
+  if (!file.Next(1, piece)) return false;
+  uint8_t nameLength = piece.U8();
+  if (!file.Next(size_t(nameLength) + 4, piece)) return false;
+  const char* name = reinterpret_cast<const char*>(piece.Bytes(nameLength));
+  uint32_t dataSize = piece.U32LE();
+  int64_t offset = file.position();
+  if (int64_t(dataSize) > file.remaining() || offset + dataSize > kLargestOffset) return false;
   auto* entry = new PakEntry;
   entry->name = UpperCopy(name, nameLength);
   entry->offset = int32_t(offset);
   entry->size = int32_t(dataSize);
   LinkEntry(archive, entry);
-  return reader.Skip(dataSize);
+  return file.Skip(dataSize);
 }
 
 // Every entry takes at least five bytes, so a count the data cannot hold ends at the first
 // entry that runs past the end; the loop never outlasts the file.
-bool ReadEntries(ArchiveReader& reader, PakArchive& archive) {
-  uint32_t count = 0;
-  if (!reader.ReadU32(count)) return false;
+bool ReadEntries(ArchiveFile& file, PakArchive& archive) {
+  ByteReader piece;
+  if (!file.Next(4, piece)) return false;
+  uint32_t count = piece.U32LE();
   for (uint32_t i = 0; i < count; ++i) {
-    if (reader.remaining() < kEntryHeaderSize || !ReadEntry(reader, archive)) return false;
+    if (file.remaining() < kEntryHeaderSize || !ReadEntry(file, archive)) return false;
   }
   return true;
 }
@@ -137,25 +152,25 @@ void InitVfs() {
   GameLogPrintf("Initializing VFS...\n");
   FILE* list = PortFopen("pak.lst", "rt");
   if (list != nullptr) fclose(list);
-  vfsInitialised = true;
+  vfs.initialised = true;
 }
 
 void MountPakArchive(const char* path) {
   FILE* file = PortFopen(path, "rb");
   if (file == nullptr) return;
-  if (archiveCount >= kMaxPakArchives) {
+  if (vfs.archiveCount >= kMaxPakArchives) {
     fclose(file);
     return;
   }
-  ArchiveReader reader(file, FileLength(file));
-  if (!reader.ReadMarker("VFSD")) {
+  ArchiveFile directory(file, FileLength(file), path);
+  if (!directory.NextMarker("VFSD")) {
     GameLogPrintf("Invalid VFSD signature: %s\n", path);
     fclose(file);
     return;
   }
-  PakArchive& archive = archives[archiveCount++];
+  PakArchive& archive = vfs.archives[vfs.archiveCount++];
   archive = PakArchive{file, nullptr, -1};
-  if (!ReadEntries(reader, archive) || !reader.ReadMarker("DSFV")) {
+  if (!ReadEntries(directory, archive) || !directory.NextMarker("DSFV")) {
     GameLogPrintf("Invalid DSFV signature: %s\n", path);
     CloseArchiveFile(archive);
   }
@@ -165,8 +180,8 @@ PakEntry* FindPakEntry(const char* name) {
   if (name == nullptr) return nullptr;
   char* wanted = UpperCopy(name, strlen(name));
   PakEntry* found = nullptr;
-  for (int i = 0; i < archiveCount && found == nullptr; ++i) {
-    for (PakEntry* e = archives[i].newest; e != nullptr; e = e->older) {
+  for (int i = 0; i < vfs.archiveCount && found == nullptr; ++i) {
+    for (PakEntry* e = vfs.archives[i].newest; e != nullptr; e = e->older) {
       if (strcmp(e->name, wanted) == 0) {
         found = e;
         break;
@@ -178,25 +193,25 @@ PakEntry* FindPakEntry(const char* name) {
 }
 
 void UnmountAllPakArchives() {
-  for (int i = 0; i < archiveCount; ++i) {
-    CloseArchiveFile(archives[i]);
-    for (PakEntry* e = archives[i].newest; e != nullptr;) {
+  for (int i = 0; i < vfs.archiveCount; ++i) {
+    CloseArchiveFile(vfs.archives[i]);
+    for (PakEntry* e = vfs.archives[i].newest; e != nullptr;) {
       PakEntry* older = e->older;
       delete[] e->name;
       delete e;
       e = older;
     }
-    archives[i] = PakArchive{};
+    vfs.archives[i] = PakArchive{};
   }
-  archiveCount = 0;
+  vfs.archiveCount = 0;
 }
 
 VfsFile::VfsFile() {
-  if (!vfsInitialised) InitVfs();
+  if (!vfs.initialised) InitVfs();
 }
 
 VfsFile::VfsFile(const char* name, const char* mode) {
-  if (!vfsInitialised) InitVfs();
+  if (!vfs.initialised) InitVfs();
   Open(name, mode);
 }
 

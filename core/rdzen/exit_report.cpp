@@ -5,6 +5,7 @@
 
 #include "core/rdzen/log.h"
 #include "core/rdzen/message_procs.h"
+#include "core/rdzen/state_reset.h"
 #include "core/rdzen/sterta.h"
 
 constinit KernelReportHookFn KernelReportHook = nullptr;
@@ -15,25 +16,33 @@ namespace {
 
 constinit bool reported = false;
 
-int KilobytesRoundedUp(int32_t bytes) { return int((int64_t(bytes) + 1023) / 1024); }
+// The report has not run and no hook is installed, as at the start of the run.
+void ResetExitReport() {
+  reported = false;
+  KernelReportHook = nullptr;
+}
+StateReset exitReportReset(ResetLayer::kKernel, ResetExitReport);
+
+long long KilobytesRoundedUp(int64_t bytes) { return (long long)((bytes + 1023) / 1024); }
 
 void ReportHeap() {
   if (KernelErrorCode >= 1 && KernelErrorCode <= 6) {
-    GlobalLog.Printf("\nSterta::aktlb: %d\nSterta::aktup: %d KB", Sterta::aktlb,
+    GlobalLog.Printf("\nSterta::aktlb: %lld\nSterta::aktup: %lld KB", (long long)Sterta::aktlb,
                      KilobytesRoundedUp(Sterta::aktup));
   } else if (Sterta::aktlb > 0) {
     Sterta::ReportBlocks(GlobalLog);
     KernelWarning("%s", kLeakWarning);
     if (KernelErrorCode == 0) KernelErrorCode = 2;
   }
-  GlobalLog.Printf("\nSterta::maxlb: %d\nSterta::maxup: %d KB", Sterta::maxlb,
+  GlobalLog.Printf("\nSterta::maxlb: %lld\nSterta::maxup: %lld KB", (long long)Sterta::maxlb,
                    KilobytesRoundedUp(Sterta::maxup));
 }
 
 void PrintCollectedText() {
   char caption[kCaptionBufferSize];
   snprintf(caption, sizeof caption, "%s", "Komunikat");
-  if (KernelReportHook != nullptr && KernelReportHook(KernelErrorCode, KernelErrorText, caption) == 0)
+  if (KernelReportHook != nullptr &&
+      KernelReportHook(KernelErrorCode, KernelErrorText, caption) == 0)
     return;
   caption[kCaptionMaxLength] = '\0';
   KernelErrorText[kKernelErrorTextCapacity] = '\0';

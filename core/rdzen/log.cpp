@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/ozz_amiga/port.h"
+#include "core/rdzen/state_reset.h"
 
 constinit Log GlobalLog;
 
@@ -42,9 +43,9 @@ void MakeLogForm(char* text, char marker) {
   }
 }
 
-void RecordAndLog(const char* format, va_list args, char marker, bool flush) {
-  char message[kMessageBufferSize + 1];  // the log form and its final "\n"
-  FormatMessage(message, format, args);
+// Collects the formatted message (a buffer of kMessageBufferSize + 1 bytes, which the log form
+// then fills) and writes its log form.
+void RecordAndLog(char* message, char marker, bool flush) {
   AppendErrorText(message);
   AppendErrorText("\n");
   MakeLogForm(message, marker);
@@ -52,6 +53,20 @@ void RecordAndLog(const char* format, va_list args, char marker, bool flush) {
   GlobalLog.Write(message);
   if (flush) GlobalLog.Flush();
 }
+
+[[noreturn]] void RaiseFormatted(char* message) {
+  RecordAndLog(message, '*', true);
+  throw Exception();
+}
+
+// Back to the start of the run: no collected text, no code, the log inactive without a file.
+void ResetKernelLog() {
+  GlobalLog.Close();
+  KernelErrorText[0] = '\0';
+  KernelErrorTextLength = 0;
+  KernelErrorCode = 0;
+}
+StateReset logReset(ResetLayer::kKernel, ResetKernelLog);
 
 }  // namespace
 
@@ -111,27 +126,32 @@ void ClearErrorText() {
 }
 
 const char* ClearErrorText(char* previous, int capacity) {
-  if (previous != nullptr && capacity > 0) snprintf(previous, size_t(capacity), "%s", KernelErrorText);
+  if (previous != nullptr && capacity > 0)
+    snprintf(previous, size_t(capacity), "%s", KernelErrorText);
   ClearErrorText();
   return previous;
 }
 
-void RaiseErrorV(const char* format, va_list args) {
-  if (format != nullptr) RecordAndLog(format, args, '*', true);
-  throw Exception();
-}
-
+// Each raise formats and ends its argument list before it throws.
 void RaiseError(const char* format, ...) {
+  if (format == nullptr) throw Exception();
+  char message[kMessageBufferSize + 1];  // the log form and its final "\n"
   va_list args;
   va_start(args, format);
-  RaiseErrorV(format, args);
+  FormatMessage(message, format, args);
+  va_end(args);
+  RaiseFormatted(message);
 }
 
 void RaiseErrorCode(int code, const char* format, ...) {
   if (code != 0) KernelErrorCode = code;
+  if (format == nullptr) throw Exception();
+  char message[kMessageBufferSize + 1];
   va_list args;
   va_start(args, format);
-  RaiseErrorV(format, args);
+  FormatMessage(message, format, args);
+  va_end(args);
+  RaiseFormatted(message);
 }
 
 void RaiseAssert(const char* expression, const char* file, int line) {
@@ -141,8 +161,10 @@ void RaiseAssert(const char* expression, const char* file, int line) {
 
 void KernelWarning(const char* format, ...) {
   if (format == nullptr) return;
+  char message[kMessageBufferSize + 1];
   va_list args;
   va_start(args, format);
-  RecordAndLog(format, args, '-', false);
+  FormatMessage(message, format, args);
   va_end(args);
+  RecordAndLog(message, '-', false);
 }

@@ -11,7 +11,7 @@ class Exception {};
 
 // Writes text lines to one file. Inactive or file-less logs drop every write.
 class Log {
-public:
+ public:
   constexpr Log() = default;
   virtual ~Log();
 
@@ -41,7 +41,6 @@ extern int KernelErrorTextLength;
 extern int KernelErrorCode;
 
 [[noreturn]] void RaiseError(const char* format, ...) QUARNEL_PRINTF(1, 2);
-[[noreturn]] void RaiseErrorV(const char* format, va_list args);
 // Stores a non-zero code as KernelErrorCode, then raises as RaiseError.
 [[noreturn]] void RaiseErrorCode(int code, const char* format, ...) QUARNEL_PRINTF(2, 3);
 // "Assertion failed!\n%s(%d) : %s" with code 1; a null expression drops the " : %s".
@@ -54,7 +53,7 @@ void ClearErrorText();
 const char* ClearErrorText(char* previous, int capacity);
 
 // Kernel assertion with the caller's source path, e.g. KASSERT(n < 64, "core/rdzen").
-#define KASSERT(expr, path)                                                                       \
-  do {                                                                                            \
-    if (!(expr)) RaiseAssert(#expr, path, __LINE__);                                              \
+#define KASSERT(expr, path)                          \
+  do {                                               \
+    if (!(expr)) RaiseAssert(#expr, path, __LINE__); \
   } while (0)

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "core/rdzen/log.h"
+#include "core/rdzen/state_reset.h"
 
 constinit MessageProcTable tabProcObslKom = {};
 
@@ -10,6 +11,27 @@ namespace {
 
 constinit int storedArgc = 0;
 constinit char** storedArgv = nullptr;
+
+// The procedures registered by static initialisers (the input layer's), as the first reset
+// found them: resets run from main on, so what was registered before the first one came from
+// before main. Later resets put the table back to it.
+struct StaticRegistrations {
+  MessageProcTable table;
+  bool taken;
+};
+constinit StaticRegistrations staticRegistrations = {};
+
+void ResetMessageProcs() {
+  if (!staticRegistrations.taken) {
+    staticRegistrations.table = tabProcObslKom;
+    staticRegistrations.taken = true;
+  } else {
+    tabProcObslKom = staticRegistrations.table;
+  }
+  storedArgc = 0;
+  storedArgv = nullptr;
+}
+StateReset messageProcsReset(ResetLayer::kKernel, ResetMessageProcs);
 
 bool EqualIgnoringCase(const char* a, const char* b) {
   for (; *a != '\0' && *b != '\0'; ++a, ++b)
@@ -28,7 +50,8 @@ void RegisterMessageProc(pfnProcObslKom proc) {
 void UnregisterMessageProc(pfnProcObslKom proc) {
   for (int i = 0; i < tabProcObslKom.count; ++i) {
     if (tabProcObslKom.procs[i] != proc) continue;
-    for (int j = i + 1; j < tabProcObslKom.count; ++j) tabProcObslKom.procs[j - 1] = tabProcObslKom.procs[j];
+    for (int j = i + 1; j < tabProcObslKom.count; ++j)
+      tabProcObslKom.procs[j - 1] = tabProcObslKom.procs[j];
     --tabProcObslKom.count;
     return;
   }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/platform_reset.h"
+
 namespace {
 constexpr int32_t kMaxResets = 128;
 
@@ -24,6 +26,12 @@ StateReset::StateReset(ResetLayer layer, StateResetFunction reset) {
   }
   entries[entryCount++] = {layer, reset};
 }
+
+namespace {
+// platform/ lies below the kernel and cannot see this registry; registered here, its reset is
+// linked wherever resets run.
+const StateReset platformReset(ResetLayer::kPlatform, ResetPlatformState);
+}  // namespace
 
 void ResetAllSubsystemState() {
   for (int32_t layer = static_cast<int32_t>(ResetLayer::kProgram); layer >= 0; --layer) {

@@ -8,16 +8,17 @@
 // The order in which resets run: higher layers first, so that a layer still holding blocks of
 // a lower one (the heap, the file layer) gives them back before that layer is reset.
 enum class ResetLayer : int32_t {
-  kKernel = 0,   // heap, log, message procedures, clock
-  kCore,         // file layer, input layer, utilities
-  kCanvas,       // 2D canvas
-  kData,         // packed data files, tunables
-  kRender,       // render system and rasteriser
-  kScript,       // script language
-  kResources,    // graphics resources
-  kSound,        // sound, music and movies
-  kGame,         // game objects, actors, combat, weapons, interface
-  kProgram,      // start-up, settings and the main loop
+  kPlatform = 0,  // the platform stand-ins (registered by the registry itself)
+  kKernel,        // heap, log, message procedures, clock
+  kCore,          // file layer, input layer, utilities
+  kCanvas,        // 2D canvas
+  kData,          // packed data files, tunables
+  kRender,        // render system and rasteriser
+  kScript,        // script language
+  kResources,     // graphics resources
+  kSound,         // sound, music and movies
+  kGame,          // game objects, actors, combat, weapons, interface
+  kProgram,       // start-up, settings and the main loop
 };
 
 using StateResetFunction = void (*)();

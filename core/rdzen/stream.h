@@ -3,6 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
+
+#include "core/rdzen/byte_fields.h"
 
 // Root of the family; objects of it made with new live on Sterta.
 class BObject {
@@ -80,6 +83,38 @@ public:
   // Writes the text with every "\n" as CR LF.
   void WriteText(const char* text);
   void CopyFrom(DStream& source, int32_t count);
+
+  // Fixed-size fields (integers, float, double) in little- or big-endian order, moved through
+  // Read and Write with their error rules: a read that fails returns 0, as its bytes are
+  // zero-filled. The type is always spelled: ReadLE<uint32_t>(), WriteBE<int32_t>(v).
+  template <FixedField T>
+  T ReadLE() {
+    return ReadField<T>(ByteOrder::kLittle);
+  }
+  template <FixedField T>
+  T ReadBE() {
+    return ReadField<T>(ByteOrder::kBig);
+  }
+  template <FixedField T>
+  void WriteLE(std::type_identity_t<T> value) {
+    WriteField<T>(value, ByteOrder::kLittle);
+  }
+  template <FixedField T>
+  void WriteBE(std::type_identity_t<T> value) {
+    WriteField<T>(value, ByteOrder::kBig);
+  }
+  template <FixedField T>
+  T ReadField(ByteOrder order) {
+    uint8_t bytes[sizeof(T)];
+    Read(bytes, int32_t(sizeof(T)));
+    return LoadField<T>(bytes, order);
+  }
+  template <FixedField T>
+  void WriteField(std::type_identity_t<T> value, ByteOrder order) {
+    uint8_t bytes[sizeof(T)];
+    StoreField<T>(bytes, value, order);
+    Write(bytes, int32_t(sizeof(T)));
+  }
 
   bool IsMemory() const { return memory != nullptr; }
   bool IsFile() const { return fd != -1; }

@@ -4,54 +4,62 @@
 
 #include "core/debug_flags.h"
 #include "core/ozz_amiga/port.h"
+#include "core/rdzen/state_reset.h"
 
 namespace {
 
+struct GameLogState {
+  FILE* file;
+  bool creationTried;
+  int indentationLevel;
+};
+constinit GameLogState gameLog = {};
 
-constinit FILE* gameLogFile = nullptr;
-constinit bool creationTried = false;
-constinit int indentation_level = 0;  // named as the assertion texts show it
+StateReset gameLogReset(ResetLayer::kCore, GameLogReset);
 
 void WriteIndented(const char* format, va_list args) {
-  for (int i = 0; i < indentation_level; ++i) fputs("  ", gameLogFile);
-  vfprintf(gameLogFile, format, args);
-  fflush(gameLogFile);
+  for (int i = 0; i < gameLog.indentationLevel; ++i) fputs("  ", gameLog.file);
+  vfprintf(gameLog.file, format, args);
+  fflush(gameLog.file);
 }
 
 }  // namespace
 
 void GameLogCreate() {
-  if (!DebugMode || creationTried) return;
-  creationTried = true;
-  if (gameLogFile == nullptr) gameLogFile = PortFopen("game.log", "wt");
-  if (gameLogFile != nullptr) GameLogPrintf("Logfile created.\n");
+  if (!DebugMode || gameLog.creationTried) return;
+  gameLog.creationTried = true;
+  if (gameLog.file == nullptr) gameLog.file = PortFopen("game.log", "wt");
+  if (gameLog.file != nullptr) GameLogPrintf("Logfile created.\n");
 }
 
 void GameLogPrintf(const char* format, ...) {
   if (!DebugMode || format == nullptr) return;
-  if (!creationTried) GameLogCreate();
-  if (gameLogFile == nullptr) return;
+  if (!gameLog.creationTried) GameLogCreate();
+  if (gameLog.file == nullptr) return;
   va_list args;
   va_start(args, format);
   WriteIndented(format, args);
   va_end(args);
 }
 
+// The assertions name the level as their texts show it.
 void GameLogIndent() {
+  const int indentation_level = gameLog.indentationLevel;
   UT_ASSERT(indentation_level < 40, "core/ut");
-  ++indentation_level;
+  ++gameLog.indentationLevel;
 }
 
 void GameLogUnindent() {
+  const int indentation_level = gameLog.indentationLevel;
   UT_ASSERT(indentation_level >= 1, "core/ut");
-  --indentation_level;
+  --gameLog.indentationLevel;
 }
 
 void GameLogReset() {
-  if (gameLogFile != nullptr) fclose(gameLogFile);
-  gameLogFile = nullptr;
-  creationTried = false;
-  indentation_level = 0;
+  if (gameLog.file != nullptr) fclose(gameLog.file);
+  gameLog.file = nullptr;
+  gameLog.creationTried = false;
+  gameLog.indentationLevel = 0;
 }
 
 void RaiseLoggedError(const char* format, ...) {

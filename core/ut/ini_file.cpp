@@ -46,7 +46,9 @@ void IniFile::StoreLine(const char* line, int32_t* used) {
 }
 
 void IniFile::StoreItems(char* items, int32_t* used) {
-  for (char* item = strtok(items, ";"); item != nullptr; item = strtok(nullptr, ";")) {
+  char* rest = nullptr;  // strtok_r: no hidden state left between calls
+  for (char* item = strtok_r(items, ";", &rest); item != nullptr;
+       item = strtok_r(nullptr, ";", &rest)) {
     char* trimmed = TrimLine(item);
     if (*trimmed != '\0') StoreLine(trimmed, used);
   }

@@ -39,13 +39,21 @@ void DiscardReplacement(FILE* file, const std::string& tempName) {
   if (temp.get() != nullptr) std::remove(temp.get());
 }
 
+// The new bytes reach the disk before the rename makes them the file, so a power loss leaves
+// the old file or the new one, never an empty one; the folder is synced after the rename so
+// the new name itself survives. A folder that cannot be synced changes nothing: both
+// versions are whole.
 bool CommitReplacement(FILE* file, const std::string& tempName, const char* path) {
   bool written = fflush(file) == 0 && ferror(file) == 0;
+  written = written && PortSyncFile(file) == 0;
   written = fclose(file) == 0 && written;
   LayerPath temp(tempName.c_str());
   LayerPath target(path);
   if (temp.get() == nullptr) return false;
-  if (written && target.get() != nullptr && std::rename(temp.get(), target.get()) == 0) return true;
+  if (written && target.get() != nullptr && std::rename(temp.get(), target.get()) == 0) {
+    PortSyncFolderOf(path);
+    return true;
+  }
   std::remove(temp.get());
   return false;
 }

@@ -7,7 +7,8 @@
 
 // A new, exclusively created file in the target's folder; null when none can be made.
 FILE* OpenReplacement(const char* path, std::string* tempName);
-// Closes the replacement and renames it over `path`; on any error deletes it and returns false.
+// Forces the replacement's bytes to the disk, closes it and renames it over `path`, then syncs
+// the folder; on any error before the rename deletes it and returns false.
 bool CommitReplacement(FILE* file, const std::string& tempName, const char* path);
 // Closes and deletes a replacement that is not wanted.
 void DiscardReplacement(FILE* file, const std::string& tempName);

@@ -1,9 +1,18 @@
 // Stand-in for the interface subsystem: no screens, no texts.
+#include "core/rdzen/state_reset.h"
 #include "main/gui/gui_services.h"
 
-int32_t ShadowOption = 1;
-uint8_t BottomPanelShown = 0;
-int32_t BottomPanelHeight = 50;
+constinit int32_t ShadowOption = 1;
+constinit uint8_t BottomPanelShown = 0;
+constinit int32_t BottomPanelHeight = 50;
+
+namespace {
+const StateReset guiReset(ResetLayer::kGame, [] {
+  ShadowOption = 1;
+  BottomPanelShown = 0;
+  BottomPanelHeight = 50;
+});
+}  // namespace
 
 void OpenMainMenu() {}
 void MainMenuUpdate() {}

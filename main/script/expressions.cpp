@@ -48,9 +48,12 @@ ScriptValue Variable::Evaluate() {
 
 // The script's own function hides a native of the same name; "@" reaches the native past it.
 ScriptValue LocalFunctionCall::Evaluate() {
+  NestingScope level;
+  if (level.Refused(origin)) return ScriptValue::None();
   ScriptValue args[kMaxCallArguments + 1];
   EvaluateArguments(arguments, args);
-  if (nativeOnly == 0 && bound != nullptr) return CurrentScripter->Invoke(bound, args);
+  if (nativeOnly == 0 && bound != nullptr) return CurrentScripter->Invoke(bound, args, origin);
+  if (ScriptRun.abandoned) return ScriptValue::None();
   if (nativeGeneration != NativeTableGeneration()) {
     native = FindNativeFunction(nameId);
     nativeGeneration = NativeTableGeneration();
@@ -70,6 +73,8 @@ ScriptValue OtherVariable::Evaluate() {
 }
 
 ScriptValue OtherFunctionCall::Evaluate() {
+  NestingScope level;
+  if (level.Refused(origin)) return ScriptValue::None();
   int32_t targetName = TargetName(objectId);
   ScriptValue args[kMaxCallArguments + 1];
   EvaluateArguments(arguments, args);
@@ -78,7 +83,7 @@ ScriptValue OtherFunctionCall::Evaluate() {
     ReportScriptError("Function not found %s.%s\n", NameText(objectId), NameText(functionId));
     return ScriptValue::None();
   }
-  return target->CallFunction(functionId, args);
+  return target->CallFunction(functionId, args, origin);
 }
 
 void Declaration::Print() const {

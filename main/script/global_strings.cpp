@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/rdzen/state_reset.h"
+
 namespace {
 
 // Newest first. The name keeps one byte more than its 32 so that it is always terminated.
@@ -13,6 +15,8 @@ struct GlobalString {
 };
 
 GlobalString* front = nullptr;
+
+StateReset globalStringsReset(ResetLayer::kScript, ClearGlobalStrings);
 
 void CopyBounded(char* destination, const char* source, size_t keep) {
   size_t length = strnlen(source, keep);

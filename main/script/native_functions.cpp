@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/rdzen/state_reset.h"
 #include "main/script/name_table.h"
 #include "main/script/scripter.h"
 
@@ -19,6 +20,22 @@ std::vector<NativeEntry>& Table() {
 }
 
 uint32_t generation = 1;
+
+// The natives that static initialisers registered before the first reset stay through every
+// later one; call sites see a new generation.
+bool countTaken = false;
+size_t countAtStart = 0;
+
+void ResetNativeTable() {
+  if (!countTaken) {
+    countAtStart = Table().size();
+    countTaken = true;
+  }
+  Table().resize(countAtStart);
+  ++generation;
+}
+
+StateReset nativeTableReset(ResetLayer::kScript, ResetNativeTable);
 
 }  // namespace
 

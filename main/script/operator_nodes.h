@@ -2,53 +2,10 @@
 // operand that is a bound variable or a constant is read in place, without a call of its own.
 #pragma once
 
+#include <type_traits>
+
+#include "main/script/operator_rules.h"
 #include "main/script/syntax_tree.h"
-
-// Arithmetic and ordering with a float operand, both converted to float.
-template <int32_t Op>
-inline ScriptValue ApplyFloatOperator(float x, float y) {
-  if constexpr (Op == '+') return ScriptValue::Float(x + y);
-  if constexpr (Op == '-') return ScriptValue::Float(x - y);
-  if constexpr (Op == '*') return ScriptValue::Float(x * y);
-  if constexpr (Op == '/') return ScriptValue::Float(x / y);
-  if constexpr (Op == '<') return ScriptValue::Int(x < y);
-  if constexpr (Op == '>') return ScriptValue::Int(x > y);
-  if constexpr (Op == 'L') return ScriptValue::Int(x <= y);
-  if constexpr (Op == 'G') return ScriptValue::Int(x >= y);
-  return ScriptValue::None();
-}
-
-constexpr bool PromotesToFloat(int32_t op) {
-  return op == '+' || op == '-' || op == '*' || op == '/' || op == '<' || op == '>' || op == 'L' ||
-         op == 'G';
-}
-
-// Integer operands, and float ones where the operator promotes, take the inline path; every
-// other pair the general rules.
-template <int32_t Op>
-inline ScriptValue ApplyOperator(const ScriptValue& a, const ScriptValue& b) {
-  if constexpr (PromotesToFloat(Op)) {
-    if (a.type == SV_FLOAT || b.type == SV_FLOAT)
-      return ApplyFloatOperator<Op>(ScriptValueToFloat(a), ScriptValueToFloat(b));
-  }
-  if (a.type != SV_INT || b.type != SV_INT) return ApplyScriptOperator(Op, a, b);
-  int32_t x = a.i;
-  int32_t y = b.i;
-  if constexpr (Op == '+') return ScriptValue::Int(int32_t(uint32_t(x) + uint32_t(y)));
-  if constexpr (Op == '-') return ScriptValue::Int(int32_t(uint32_t(x) - uint32_t(y)));
-  if constexpr (Op == '*') return ScriptValue::Int(int32_t(uint32_t(x) * uint32_t(y)));
-  if constexpr (Op == '/')
-    return ScriptValue::Int(y == 0 || (x == INT32_MIN && y == -1) ? 0 : x / y);
-  if constexpr (Op == '<') return ScriptValue::Int(x < y);
-  if constexpr (Op == '>') return ScriptValue::Int(x > y);
-  if constexpr (Op == 'L') return ScriptValue::Int(x <= y);
-  if constexpr (Op == 'G') return ScriptValue::Int(x >= y);
-  if constexpr (Op == '=') return ScriptValue::Int(x == y);
-  if constexpr (Op == '!') return ScriptValue::Int(x != y);
-  if constexpr (Op == '&') return ScriptValue::Int(x != 0 && y != 0);
-  if constexpr (Op == '|') return ScriptValue::Int(x != 0 || y != 0);
-  return ScriptValue::None();
-}
 
 // An operand read in place: a bound variable's declaration or a constant.
 struct VariableOperand {
@@ -68,13 +25,28 @@ template <int32_t Op, typename Left, typename Right>
 class FastBinaryOperator final : public BinaryOperator {
  public:
   FastBinaryOperator(const BinaryOperator& general, Left l, Right r)
-      : BinaryOperator(general.left, general.right, Op), leftOperand(l), rightOperand(r) {}
+      : BinaryOperator(general.left, general.right, Op), leftOperand(l), rightOperand(r) {
+    origin = general.origin;
+  }
+  // Only an operand that is an expression of its own nests the evaluation.
   ScriptValue Evaluate() override {
-    ScriptValue a = leftOperand.Read();
-    return ApplyOperator<Op>(a, rightOperand.Read());
+    if constexpr (std::is_same_v<Left, ExpressionOperand> ||
+                  std::is_same_v<Right, ExpressionOperand>) {
+      NestingScope level;
+      if (level.Refused(origin)) return ScriptValue::None();
+      return Apply();
+    } else {
+      return Apply();
+    }
   }
   Left leftOperand;
   Right rightOperand;
+
+ private:
+  ScriptValue Apply() {
+    ScriptValue a = leftOperand.Read();
+    return ApplyOperator<Op>(a, rightOperand.Read());
+  }
 };
 
 // The specialised node of an operator node whose operands are already specialised.

@@ -1,103 +1,68 @@
-// The binary operators: int and float promotion, 32-bit wrap-around, guarded division.
-#include <cstdint>
-
+// The binary operators by their code, for the general operator node and for callers outside the
+// tree (the for loop's bound test).
+#include "main/script/operator_rules.h"
 #include "main/script/syntax_tree.h"
 
-namespace {
-
-bool EitherFloat(const ScriptValue& a, const ScriptValue& b) {
-  return a.type == SV_FLOAT || b.type == SV_FLOAT;
-}
-
-int32_t Wrap(int64_t value) { return int32_t(uint32_t(uint64_t(value))); }
-
-ScriptValue Truth(bool condition) { return ScriptValue::Int(condition ? 1 : 0); }
-
-}  // namespace
-
 ScriptValue ScriptAdd(const ScriptValue& a, const ScriptValue& b) {
-  if (EitherFloat(a, b)) return ScriptValue::Float(ScriptValueToFloat(a) + ScriptValueToFloat(b));
-  return ScriptValue::Int(Wrap(int64_t(ScriptValueToInt(a)) + ScriptValueToInt(b)));
+  return ApplyOperator<'+'>(a, b);
 }
-
 ScriptValue ScriptSub(const ScriptValue& a, const ScriptValue& b) {
-  if (EitherFloat(a, b)) return ScriptValue::Float(ScriptValueToFloat(a) - ScriptValueToFloat(b));
-  return ScriptValue::Int(Wrap(int64_t(ScriptValueToInt(a)) - ScriptValueToInt(b)));
+  return ApplyOperator<'-'>(a, b);
 }
-
 ScriptValue ScriptMul(const ScriptValue& a, const ScriptValue& b) {
-  if (EitherFloat(a, b)) return ScriptValue::Float(ScriptValueToFloat(a) * ScriptValueToFloat(b));
-  return ScriptValue::Int(Wrap(int64_t(ScriptValueToInt(a)) * ScriptValueToInt(b)));
+  return ApplyOperator<'*'>(a, b);
 }
-
-// The original CPU did not trap: a zero divisor and INT32_MIN / -1 give 0 here.
 ScriptValue ScriptDiv(const ScriptValue& a, const ScriptValue& b) {
-  if (EitherFloat(a, b)) return ScriptValue::Float(ScriptValueToFloat(a) / ScriptValueToFloat(b));
-  int32_t x = ScriptValueToInt(a);
-  int32_t y = ScriptValueToInt(b);
-  if (y == 0 || (x == INT32_MIN && y == -1)) return ScriptValue::Int(0);
-  return ScriptValue::Int(x / y);
+  return ApplyOperator<'/'>(a, b);
 }
-
 ScriptValue ScriptLess(const ScriptValue& a, const ScriptValue& b) {
-  if (EitherFloat(a, b)) return Truth(ScriptValueToFloat(a) < ScriptValueToFloat(b));
-  return Truth(ScriptValueToInt(a) < ScriptValueToInt(b));
+  return ApplyOperator<'<'>(a, b);
 }
-
 ScriptValue ScriptGreater(const ScriptValue& a, const ScriptValue& b) {
-  if (EitherFloat(a, b)) return Truth(ScriptValueToFloat(a) > ScriptValueToFloat(b));
-  return Truth(ScriptValueToInt(a) > ScriptValueToInt(b));
+  return ApplyOperator<'>'>(a, b);
 }
-
 ScriptValue ScriptLessEqual(const ScriptValue& a, const ScriptValue& b) {
-  if (EitherFloat(a, b)) return Truth(ScriptValueToFloat(a) <= ScriptValueToFloat(b));
-  return Truth(ScriptValueToInt(a) <= ScriptValueToInt(b));
+  return ApplyOperator<'L'>(a, b);
 }
-
 ScriptValue ScriptGreaterEqual(const ScriptValue& a, const ScriptValue& b) {
-  if (EitherFloat(a, b)) return Truth(ScriptValueToFloat(a) >= ScriptValueToFloat(b));
-  return Truth(ScriptValueToInt(a) >= ScriptValueToInt(b));
+  return ApplyOperator<'G'>(a, b);
 }
-
-// Both sides as integers, whatever their types: 2.5 equals 2, and every name equals null.
 ScriptValue ScriptEqual(const ScriptValue& a, const ScriptValue& b) {
-  return Truth(ScriptValueToInt(a) == ScriptValueToInt(b));
+  return ApplyOperator<'='>(a, b);
 }
-
 ScriptValue ScriptAnd(const ScriptValue& a, const ScriptValue& b) {
-  return Truth(ScriptValueToInt(a) != 0 && ScriptValueToInt(b) != 0);
+  return ApplyOperator<'&'>(a, b);
 }
-
 ScriptValue ScriptOr(const ScriptValue& a, const ScriptValue& b) {
-  return Truth(ScriptValueToInt(a) != 0 || ScriptValueToInt(b) != 0);
+  return ApplyOperator<'|'>(a, b);
 }
 
 ScriptValue ApplyScriptOperator(int32_t op, const ScriptValue& a, const ScriptValue& b) {
   switch (op) {
     case '+':
-      return ScriptAdd(a, b);
+      return ApplyOperator<'+'>(a, b);
     case '-':
-      return ScriptSub(a, b);
+      return ApplyOperator<'-'>(a, b);
     case '*':
-      return ScriptMul(a, b);
+      return ApplyOperator<'*'>(a, b);
     case '/':
-      return ScriptDiv(a, b);
+      return ApplyOperator<'/'>(a, b);
     case '<':
-      return ScriptLess(a, b);
+      return ApplyOperator<'<'>(a, b);
     case '>':
-      return ScriptGreater(a, b);
+      return ApplyOperator<'>'>(a, b);
     case 'L':
-      return ScriptLessEqual(a, b);
+      return ApplyOperator<'L'>(a, b);
     case 'G':
-      return ScriptGreaterEqual(a, b);
+      return ApplyOperator<'G'>(a, b);
     case '=':
-      return ScriptEqual(a, b);
+      return ApplyOperator<'='>(a, b);
     case '!':
-      return Truth(ScriptValueToInt(ScriptEqual(a, b)) == 0);
+      return ApplyOperator<'!'>(a, b);
     case '&':
-      return ScriptAnd(a, b);
+      return ApplyOperator<'&'>(a, b);
     case '|':
-      return ScriptOr(a, b);
+      return ApplyOperator<'|'>(a, b);
     default:
       return ScriptValue::None();
   }
@@ -105,6 +70,8 @@ ScriptValue ApplyScriptOperator(int32_t op, const ScriptValue& a, const ScriptVa
 
 // No short-circuit: both operands are evaluated, left first.
 ScriptValue BinaryOperator::Evaluate() {
+  NestingScope level;
+  if (level.Refused(origin)) return ScriptValue::None();
   ScriptValue a = left->Evaluate();
   ScriptValue b = right->Evaluate();
   return ApplyScriptOperator(op, a, b);

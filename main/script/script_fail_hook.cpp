@@ -1,10 +1,13 @@
 #include "main/script/script_fail_hook.h"
 
+#include "core/rdzen/state_reset.h"
 #include "core/ut/game_log.h"
 
 namespace {
 
 ScriptMessageSink messageSink = nullptr;
+
+StateReset messageSinkReset(ResetLayer::kScript, [] { messageSink = nullptr; });
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "core/rdzen/state_reset.h"
 #include "main/script/name_table.h"
 #include "main/script/script_fail_hook.h"
 #include "main/script/script_loader.h"
@@ -27,22 +28,32 @@ constexpr Keyword kKeywords[] = {
     {"object", KOBJECT},     {"this", KTHIS},     {"null", KNULL},
 };
 
-size_t readPosition = 0;
-bool firstCall = true;
-int current = 0;         // the lookahead character
-bool exhausted = false;  // no character left: current is 0
-int32_t line = 0;        // line of the lookahead character
-int32_t tokenLine = 0;
+// One parse at a time reads the source through this state.
+struct LexerState {
+  size_t readPosition = 0;
+  bool firstCall = true;
+  int current = 0;         // the lookahead character
+  bool exhausted = false;  // no character left: current is 0
+  int32_t line = 0;        // line of the lookahead character
+  int32_t tokenLine = 0;
+};
+
+LexerState lexer;
+
+StateReset lexerReset(ResetLayer::kScript, [] {
+  lexer = LexerState{};
+  TokenValue = ScriptTokenValue{};
+});
 
 void Fetch() {
   char c;
-  if (current == '\n') ++line;
+  if (lexer.current == '\n') ++lexer.line;
   if (ReadScriptChar(&c, 1) == 0) {
-    current = 0;
-    exhausted = true;
+    lexer.current = 0;
+    lexer.exhausted = true;
     return;
   }
-  current = static_cast<unsigned char>(c);
+  lexer.current = static_cast<unsigned char>(c);
 }
 
 // ASCII only: bytes from 128 up are never letters, digits or punctuation.
@@ -52,7 +63,7 @@ bool IsSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool IsPunct(int c) { return c > 32 && c < 127 && !IsLetter(c) && !IsDigit(c); }
 
 void SkipSpace() {
-  while (!exhausted && IsSpace(current)) Fetch();
+  while (!lexer.exhausted && IsSpace(lexer.current)) Fetch();
 }
 
 // Collects while the predicate holds; the token buffer keeps 1,023 characters.
@@ -60,16 +71,16 @@ template <typename Predicate>
 std::string Collect(Predicate accepts, const char* what) {
   std::string text;
   bool cut = false;
-  while (!exhausted && accepts(current)) {
+  while (!lexer.exhausted && accepts(lexer.current)) {
     if (text.size() < size_t(kTokenBufferSize - 1))
-      text += char(current);
+      text += char(lexer.current);
     else
       cut = true;
     Fetch();
   }
   if (cut) {
     std::string message = std::string(what) + " longer than 1023 characters is cut\n";
-    ReportScriptSyntaxError(tokenLine, message.c_str());
+    ReportScriptSyntaxError(lexer.tokenLine, message.c_str());
   }
   return text;
 }
@@ -111,19 +122,19 @@ int ReadString() {
   std::string literal = "\"";
   Fetch();
   bool cut = false;
-  while (!exhausted && current != '"') {
+  while (!lexer.exhausted && lexer.current != '"') {
     if (literal.size() < size_t(kTokenBufferSize - 2))
-      literal += char(current);
+      literal += char(lexer.current);
     else
       cut = true;
     Fetch();
   }
-  if (exhausted)
-    ReportScriptSyntaxError(tokenLine, "Unterminated string literal\n");
+  if (lexer.exhausted)
+    ReportScriptSyntaxError(lexer.tokenLine, "Unterminated string literal\n");
   else
     Fetch();
   if (cut)
-    ReportScriptSyntaxError(tokenLine, "String literal longer than 1021 characters is cut\n");
+    ReportScriptSyntaxError(lexer.tokenLine, "String literal longer than 1021 characters is cut\n");
   literal += '"';
   TokenValue.offset = AddStringLiteral(literal.c_str());
   return STR;
@@ -132,7 +143,7 @@ int ReadString() {
 // A pair such as "==" or, failing the second character, the first one's own token.
 int ReadPair(int second, int pairToken, int singleToken) {
   Fetch();
-  if (!exhausted && current == second) {
+  if (!lexer.exhausted && lexer.current == second) {
     Fetch();
     return pairToken;
   }
@@ -142,12 +153,12 @@ int ReadPair(int second, int pairToken, int singleToken) {
 int ReadMinus() {
   Fetch();
   SkipSpace();
-  if (!exhausted && IsDigit(current)) return ReadNumber(true);
+  if (!lexer.exhausted && IsDigit(lexer.current)) return ReadNumber(true);
   return '-';
 }
 
 int ReadOperatorOrPunct() {
-  switch (current) {
+  switch (lexer.current) {
     case '&':
       return ReadPair('&', KAND, '&');
     case '|':
@@ -167,7 +178,7 @@ int ReadOperatorOrPunct() {
     default:
       break;
   }
-  int c = current;
+  int c = lexer.current;
   Fetch();
   return c;
 }
@@ -176,57 +187,52 @@ int ReadOperatorOrPunct() {
 bool SkipSpaceAndComments(int& token) {
   for (;;) {
     SkipSpace();
-    if (exhausted || current != '/') return false;
+    if (lexer.exhausted || lexer.current != '/') return false;
     Fetch();
-    if (exhausted || current != '/') {
+    if (lexer.exhausted || lexer.current != '/') {
       token = '/';
       return true;
     }
-    while (!exhausted && current != '\n') Fetch();
+    while (!lexer.exhausted && lexer.current != '\n') Fetch();
   }
 }
 
 }  // namespace
 
-void ResetScriptLexer() {
-  readPosition = 0;
-  firstCall = true;
-  current = 0;
-  exhausted = false;
-  line = 0;
-  tokenLine = 0;
-}
+void ResetScriptLexer() { lexer = LexerState{}; }
 
 int32_t ReadScriptChar(char* destination, int32_t count) {
   const std::string& text = CurrentScriptSource().text;
-  if (count <= 0 || readPosition >= text.size()) return 0;
-  size_t n = std::min(size_t(count), text.size() - readPosition);
-  std::memcpy(destination, text.data() + readPosition, n);
-  readPosition += n;
+  if (count <= 0 || lexer.readPosition >= text.size()) return 0;
+  size_t n = std::min(size_t(count), text.size() - lexer.readPosition);
+  std::memcpy(destination, text.data() + lexer.readPosition, n);
+  lexer.readPosition += n;
   return int32_t(n);
 }
 
 int ReadScriptToken() {
-  if (firstCall) {
-    firstCall = false;
+  if (lexer.firstCall) {
+    lexer.firstCall = false;
     Fetch();
   }
   int slash = 0;
   bool isSlash = SkipSpaceAndComments(slash);
-  tokenLine = line;
+  lexer.tokenLine = lexer.line;
   if (isSlash) return slash;
-  if (exhausted) return 0;
-  if (IsLetter(current)) return ReadIdentifier();
-  if (IsDigit(current)) return ReadNumber(false);
-  if (IsPunct(current)) return ReadOperatorOrPunct();
+  if (lexer.exhausted) return 0;
+  if (IsLetter(lexer.current)) return ReadIdentifier();
+  if (IsDigit(lexer.current)) return ReadNumber(false);
+  if (IsPunct(lexer.current)) return ReadOperatorOrPunct();
   // A control character or a byte from 128 up ends the input, as it always did, but not silently.
-  ReportScriptSyntaxError(tokenLine, "Lexical analysis error!\n");
-  exhausted = true;
-  current = 0;
+  ReportScriptSyntaxError(lexer.tokenLine, "Lexical analysis error!\n");
+  lexer.exhausted = true;
+  lexer.current = 0;
   return 0;
 }
 
-int32_t ScriptTokenLine() { return tokenLine; }
+int32_t ScriptTokenLine() { return lexer.tokenLine; }
+
+uint32_t ScriptParseOrigin() { return CurrentScriptSource().Origin(lexer.tokenLine); }
 
 void ReportScriptSyntaxError(int32_t assembledLine, const char* text) {
   std::string message = CurrentScriptSource().Where(assembledLine) + ": " + text;

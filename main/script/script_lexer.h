@@ -55,6 +55,8 @@ int32_t ReadScriptChar(char* destination, int32_t count);
 int ReadScriptToken();
 // The 0-based line of the assembled text where the last token began.
 int32_t ScriptTokenLine();
+// The file and line of that token, packed as nodes keep them (PackScriptOrigin).
+uint32_t ScriptParseOrigin();
 
 // Hands a message about the source to ScriptFailHook, prefixed with "file(line): ".
 void ReportScriptSyntaxError(int32_t assembledLine, const char* text);

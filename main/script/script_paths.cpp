@@ -1,5 +1,7 @@
 #include "main/script/script_paths.h"
 
+#include "core/rdzen/state_reset.h"
+
 namespace {
 
 // The original held 64; the list grows as needed.
@@ -7,6 +9,8 @@ std::vector<std::string>& Paths() {
   static std::vector<std::string> paths;
   return paths;
 }
+
+StateReset scriptPathsReset(ResetLayer::kScript, ClearScriptPaths);
 
 }  // namespace
 

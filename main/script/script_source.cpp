@@ -2,9 +2,13 @@
 
 #include <cstring>
 
+#include "core/rdzen/state_reset.h"
+
 namespace {
 
 ScriptSource* activeSource = nullptr;
+
+StateReset activeSourceReset(ResetLayer::kScript, [] { activeSource = nullptr; });
 
 class MemoryScriptReader : public ScriptReader {
  public:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/rdzen/state_reset.h"
 #include "main/script/name_table.h"
 #include "main/script/script_errors.h"
 #include "main/script/script_lexer.h"
@@ -11,29 +12,35 @@
 
 Scripter* CurrentScripter = nullptr;
 BlockPool* CurrentNodePool = nullptr;
-int32_t ScriptCallDepth = 0;
+constinit ScriptRunState ScriptRun;
 
 namespace {
 
-// Instances holding replaced texts, freed when the outermost script call ends: until then a
-// value on the interpreter's stack may still refer to one.
-std::vector<Scripter*> withRetiredTexts;
-
-// Instances deleted while a script call ran.
-std::vector<Scripter*> doomedScripters;
-
 void FreeAllRetiredTexts() {
   std::vector<Scripter*> pending;
-  pending.swap(withRetiredTexts);
+  pending.swap(ScriptRun.withRetiredTexts);
   for (Scripter* scripter : pending) scripter->FreeRetiredTexts();
 }
 
 void EndOfScriptCalls() {
+  ScriptRun.abandoned = false;
   std::vector<Scripter*> doomed;
-  doomed.swap(doomedScripters);
+  doomed.swap(ScriptRun.doomedScripters);
   for (Scripter* scripter : doomed) delete scripter;
-  if (!withRetiredTexts.empty()) FreeAllRetiredTexts();
+  if (!ScriptRun.withRetiredTexts.empty()) FreeAllRetiredTexts();
 }
+
+// Instances deleted during calls go now; the registry deletes the registered ones in its own
+// reset.
+void ResetScriptRun() {
+  ScriptRun.callDepth = 0;
+  ScriptRun.nesting = 0;
+  EndOfScriptCalls();
+  CurrentScripter = nullptr;
+  CurrentNodePool = nullptr;
+}
+
+StateReset scriptRunReset(ResetLayer::kScript, ResetScriptRun);
 
 // Ends one call of an instance: frame, current instance and, after the outermost call, the
 // deferred deletions, also when a native raised an exception through the call.
@@ -43,15 +50,24 @@ class CallScope {
       : scripter_(scripter), savedScripter_(CurrentScripter), savedFrame_(scripter.frame) {
     CurrentScripter = &scripter;
     scripter.frame = frame;
-    ++ScriptCallDepth;
+    ++ScriptRun.callDepth;
   }
   ~CallScope() {
     scripter_.frame = savedFrame_;
     CurrentScripter = savedScripter_;
-    if (--ScriptCallDepth == 0) EndOfScriptCalls();
+    if (--ScriptRun.callDepth == 0) EndOfScriptCalls();
   }
   CallScope(const CallScope&) = delete;
   CallScope& operator=(const CallScope&) = delete;
+
+  // True when a call must not start: the calls running are as deep as allowed (then reported
+  // at site, or at the function's first statement for a call from the engine), or abandoned.
+  static bool Refused(const DFunction& function, uint32_t site) {
+    if (ScriptRun.callDepth < kMaxScriptCallDepth) return ScriptRun.abandoned;
+    if (site == 0 && function.statements != nullptr) site = function.statements->origin;
+    AbandonScriptCalls(site, "Script calls nested deeper than", kMaxScriptCallDepth);
+    return true;
+  }
 
  private:
   Scripter& scripter_;
@@ -80,9 +96,16 @@ int32_t NameIdOf(const ScriptValue& value) {
 
 }  // namespace
 
+// Outside every call there is nothing to abandon; the flag would outlive the calls it stops.
+void AbandonScriptCalls(uint32_t origin, const char* what, int32_t limit) {
+  if (ScriptRun.abandoned) return;
+  ScriptRun.abandoned = ScriptRun.callDepth > 0;
+  ReportScriptErrorAt(origin, "%s %d.\n", what, limit);
+}
+
 void DeleteScripterWhenIdle(Scripter* scripter) {
-  if (ScriptCallDepth > 0)
-    doomedScripters.push_back(scripter);
+  if (ScriptRun.callDepth > 0)
+    ScriptRun.doomedScripters.push_back(scripter);
   else
     delete scripter;
 }
@@ -112,8 +135,9 @@ Scripter::Scripter(int32_t id, const char* name) : nameId(id) {
 Scripter::~Scripter() {
   FreeOwnedTexts(declarations);
   FreeRetiredTexts();
-  auto self = std::find(withRetiredTexts.begin(), withRetiredTexts.end(), this);
-  if (self != withRetiredTexts.end()) withRetiredTexts.erase(self);
+  std::vector<Scripter*>& pending = ScriptRun.withRetiredTexts;
+  auto self = std::find(pending.begin(), pending.end(), this);
+  if (self != pending.end()) pending.erase(self);
   nodePool.FreeAll();
 }
 
@@ -128,18 +152,19 @@ DFunction* Scripter::FindFunction(int32_t id) const {
   return static_cast<DFunction*>(FindTyped(declarations, id, SV_FUNCTION));
 }
 
-ScriptValue Scripter::CallFunction(int32_t functionId, const ScriptValue* args) {
+ScriptValue Scripter::CallFunction(int32_t functionId, const ScriptValue* args, uint32_t site) {
   DFunction* function = FindFunction(functionId);
   if (function == nullptr) {
     ReportScriptError("Cannot find function '%s' in '%s'.\n", NameText(functionId),
                       NameText(nameId));
     return ScriptValue::None();
   }
-  return Invoke(function, args);
+  return Invoke(function, args, site);
 }
 
 // Every activation of a function shares its parameters and locals: they live in its nodes.
-ScriptValue Scripter::Invoke(DFunction* function, const ScriptValue* args) {
+ScriptValue Scripter::Invoke(DFunction* function, const ScriptValue* args, uint32_t site) {
+  if (CallScope::Refused(*function, site)) return ScriptValue::None();
   CallScope scope(*this, function->frameList);
   if (args != nullptr) {
     const ScriptValue* arg = args;
@@ -151,7 +176,8 @@ ScriptValue Scripter::Invoke(DFunction* function, const ScriptValue* args) {
       parameter = parameter->next;
     }
   }
-  return ExecuteChain(function->statements);
+  ScriptValue result = ExecuteChain(function->statements);
+  return ScriptRun.abandoned ? ScriptValue::None() : result;
 }
 
 ScriptValue Scripter::GetVariable(int32_t id) const {
@@ -214,13 +240,13 @@ void Scripter::StoreText(Declaration& target, const char* text) {
   std::memcpy(copy, text, size_t(capacity) - 1);
   copy[capacity - 1] = 0;
   if (target.ownText != nullptr) {
-    if (retiredTexts_.empty()) withRetiredTexts.push_back(this);
+    if (retiredTexts_.empty()) ScriptRun.withRetiredTexts.push_back(this);
     retiredTexts_.push_back({target.ownText, target.ownCapacity});
   }
   target.ownText = copy;
   target.ownCapacity = capacity;
   target.payload.s = target.ownText;
-  if (ScriptCallDepth == 0 && !withRetiredTexts.empty()) FreeAllRetiredTexts();
+  if (ScriptRun.callDepth == 0 && !ScriptRun.withRetiredTexts.empty()) FreeAllRetiredTexts();
 }
 
 // Texts that fit go into the node pool; a longer one is allocated on its own.

@@ -20,9 +20,10 @@ class Scripter {
   Scripter& operator=(const Scripter&) = delete;
 
   // The function's value, or none with "Cannot find function '%s' in '%s'.\n". args may be null:
-  // the parameters then keep the values of the previous call.
-  ScriptValue CallFunction(int32_t functionId, const ScriptValue* args);
-  ScriptValue Invoke(DFunction* function, const ScriptValue* args);
+  // the parameters then keep the values of the previous call. site is the origin of the calling
+  // node (0 for the engine), where a call past kMaxScriptCallDepth is reported.
+  ScriptValue CallFunction(int32_t functionId, const ScriptValue* args, uint32_t site = 0);
+  ScriptValue Invoke(DFunction* function, const ScriptValue* args, uint32_t site = 0);
   // The running function's frame first, then the declarations, then an object of that name.
   ScriptValue GetVariable(int32_t id) const;
   // Converts to the declared type; "Cannot find variable '%s'.\n" when there is none.
@@ -60,8 +61,6 @@ class Scripter {
 extern Scripter* CurrentScripter;
 // The pool of the instance being parsed; null outside construction.
 extern BlockPool* CurrentNodePool;
-// Script calls running now, of any instance.
-extern int32_t ScriptCallDepth;
 
 // Deletes the instance now, or when the outermost script call ends if one is running: the calls
 // and the values they hold (texts of its nodes) may still refer to it.

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/rdzen/state_reset.h"
 #include "main/script/name_table.h"
 #include "main/script/script_errors.h"
 #include "main/script/script_loader.h"
@@ -10,28 +11,79 @@
 
 namespace {
 
-// Deletion moves the last entry into the freed place. The original's 1,000 is no limit here.
-std::vector<Scripter*>& Registry() {
-  static std::vector<Scripter*> registry;
-  return registry;
-}
+// Every instance in registration order; deletion moves the last entry into the freed place. The
+// original's 1,000 is no limit here. Instances are also indexed by their name ID (below
+// kNameTableSlots), so that the "." forms find theirs without a scan: firstPlusOne holds the
+// registry index plus one of the first instance of each name (0: none).
+struct ScripterRegistry {
+  std::vector<Scripter*> instances;
+  int32_t firstPlusOne[kNameTableSlots] = {};
+  int32_t count[kNameTableSlots] = {};
+};
+
+constinit ScripterRegistry registry;
 
 void Destroy(Scripter* scripter) { DeleteScripterWhenIdle(scripter); }
 
+bool IsNameId(int32_t id) { return id >= 0 && id < kNameTableSlots; }
+
+// A name held by two or more instances is found by a scan from the front: only duplicates,
+// which registration reports, need it.
+void FindFirstAgain(int32_t id) {
+  registry.firstPlusOne[id] = 0;
+  for (size_t i = 0; i < registry.instances.size(); ++i) {
+    if (registry.instances[i]->nameId == id) {
+      registry.firstPlusOne[id] = int32_t(i) + 1;
+      return;
+    }
+  }
+}
+
+void Append(Scripter* scripter) {
+  registry.instances.push_back(scripter);
+  int32_t id = scripter->nameId;
+  if (registry.count[id]++ == 0) registry.firstPlusOne[id] = int32_t(registry.instances.size());
+}
+
 void RemoveAt(size_t index) {
-  std::vector<Scripter*>& registry = Registry();
-  Scripter* scripter = registry[index];
-  registry[index] = registry.back();
-  registry.pop_back();
+  std::vector<Scripter*>& instances = registry.instances;
+  Scripter* scripter = instances[index];
+  Scripter* moved = instances.back();
+  instances[index] = moved;
+  instances.pop_back();
+  int32_t id = scripter->nameId;
+  if (--registry.count[id] == 0)
+    registry.firstPlusOne[id] = 0;
+  else
+    FindFirstAgain(id);
+  if (moved != scripter && moved->nameId != id) {
+    if (registry.count[moved->nameId] == 1)
+      registry.firstPlusOne[moved->nameId] = int32_t(index) + 1;
+    else
+      FindFirstAgain(moved->nameId);
+  }
   Destroy(scripter);
 }
+
+// Registry index of the instance, or -1.
+int32_t IndexOf(const Scripter* scripter) {
+  int32_t first = IsNameId(scripter->nameId) ? registry.firstPlusOne[scripter->nameId] - 1 : -1;
+  if (first >= 0 && registry.instances[size_t(first)] == scripter) return first;
+  for (size_t i = 0; i < registry.instances.size(); ++i)
+    if (registry.instances[i] == scripter) return int32_t(i);
+  return -1;
+}
+
+void ResetRegistry() { DeleteScripter(-1); }
+
+StateReset registryReset(ResetLayer::kScript, ResetRegistry);
 
 }  // namespace
 
 Scripter* RegisterScripterFromSource(const char* name, const char* fileName) {
   int32_t id = InternName(name);
-  for (Scripter* scripter : Registry())
-    if (scripter->nameId == id) ReportScriptError("Scripter %s already registered\n", name);
+  for (int32_t i = 0; i < registry.count[id]; ++i)
+    ReportScriptError("Scripter %s already registered\n", name);
   ScriptSourceText& source = CurrentScriptSource();
   source.Clear();
   ClearStringSpace();  // the literals of the last script are in its nodes already
@@ -39,30 +91,22 @@ Scripter* RegisterScripterFromSource(const char* name, const char* fileName) {
   LoadScriptFile(fileName, loadedName);
   Scripter* scripter = new Scripter(id, loadedName);
   source.Clear();
-  Registry().push_back(scripter);
+  Append(scripter);
   return scripter;
 }
 
 Scripter* FindScripter(int32_t nameId) {
-  for (Scripter* scripter : Registry())
-    if (scripter->nameId == nameId) return scripter;
-  return nullptr;
+  if (!IsNameId(nameId) || registry.firstPlusOne[nameId] == 0) return nullptr;
+  return registry.instances[size_t(registry.firstPlusOne[nameId] - 1)];
 }
 
-Scripter* FindScripterByName(const char* name) {
-  if (name == nullptr) return nullptr;
-  for (Scripter* scripter : Registry()) {
-    const char* text = NameOfId(scripter->nameId);
-    if (text != nullptr && std::strcmp(text, name) == 0) return scripter;
-  }
-  return nullptr;
-}
+Scripter* FindScripterByName(const char* name) { return FindScripter(FindNameId(name)); }
 
-int32_t ScripterCount() { return int32_t(Registry().size()); }
+int32_t ScripterCount() { return int32_t(registry.instances.size()); }
 
 Scripter* ScripterAt(int32_t index) {
-  if (index < 0 || size_t(index) >= Registry().size()) return nullptr;
-  return Registry()[size_t(index)];
+  if (index < 0 || size_t(index) >= registry.instances.size()) return nullptr;
+  return registry.instances[size_t(index)];
 }
 
 ScriptValue CallObjectFunction(int32_t objectId, int32_t functionId, const ScriptValue* args) {
@@ -76,22 +120,24 @@ ScriptValue CallObjectFunction(int32_t objectId, int32_t functionId, const Scrip
 }
 
 void DeleteScripter(int32_t nameId) {
-  std::vector<Scripter*>& registry = Registry();
   if (nameId < 0) {
     std::vector<Scripter*> all;
-    all.swap(registry);
+    all.swap(registry.instances);
+    for (Scripter* scripter : all) {
+      registry.firstPlusOne[scripter->nameId] = 0;
+      registry.count[scripter->nameId] = 0;
+    }
     for (Scripter* scripter : all) Destroy(scripter);
     return;
   }
-  for (size_t i = 0; i < registry.size(); ++i)
-    if (registry[i]->nameId == nameId) return RemoveAt(i);
+  if (IsNameId(nameId) && registry.firstPlusOne[nameId] != 0)
+    return RemoveAt(size_t(registry.firstPlusOne[nameId] - 1));
   ReportScriptError("Scripter not found in delete '%s'\n", NameText(nameId));
 }
 
 void DeleteScripterInstance(Scripter* scripter) {
-  std::vector<Scripter*>& registry = Registry();
-  for (size_t i = 0; i < registry.size(); ++i)
-    if (registry[i] == scripter) return RemoveAt(i);
+  int32_t index = scripter != nullptr ? IndexOf(scripter) : -1;
+  if (index >= 0) return RemoveAt(size_t(index));
   if (scripter != nullptr)
     ReportScriptError("Scripter not found in delete '%s'\n", NameText(scripter->nameId));
 }

@@ -35,7 +35,7 @@ bool IsTrue(const ScriptValue& value) { return ScriptValueToInt(value) != 0; }
 
 // The common loop of an int variable to an int bound, with the general loop's steps in place.
 ScriptValue CountInt(Declaration& counter, int32_t limit, Statement* body) {
-  while (counter.payload.i <= limit) {
+  while (counter.payload.i <= limit && !ScriptRun.abandoned) {
     ScriptValue result = ExecuteChain(body);
     if (result.type != SV_NONE) return result;
     counter.payload.raw = uint32_t(counter.payload.i) + 1u;
@@ -80,13 +80,17 @@ ScriptValue ForeignAssignStat::Execute() {
 }
 
 ScriptValue IfStat::Execute() {
+  NestingScope level;
+  if (level.Refused(origin)) return ScriptValue::None();
   return ExecuteChain(IsTrue(condition->Evaluate()) ? thenBranch : elseBranch);
 }
 
 void IfStat::PrintKind() const { std::printf("istat\n"); }
 
 ScriptValue WhileStat::Execute() {
-  while (IsTrue(condition->Evaluate())) {
+  NestingScope level;
+  if (level.Refused(origin)) return ScriptValue::None();
+  while (IsTrue(condition->Evaluate()) && !ScriptRun.abandoned) {
     ScriptValue result = ExecuteChain(body);
     if (result.type != SV_NONE) return result;
   }
@@ -96,6 +100,8 @@ ScriptValue WhileStat::Execute() {
 // The bound is evaluated once, before the start; the step is always +1 and counts changes the
 // body makes. A variable that cannot be assigned ends the loop instead of running it forever.
 ScriptValue ForStat::Execute() {
+  NestingScope level;
+  if (level.Refused(origin)) return ScriptValue::None();
   ScriptValue limit = bound->Evaluate();
   ScriptValue first = start->Evaluate();
   if (writeTarget == nullptr) {
@@ -105,11 +111,12 @@ ScriptValue ForStat::Execute() {
   Assign(writeTarget, variableId, first);
   if (readTarget == writeTarget && writeTarget->declaredType == SV_INT && limit.type == SV_INT)
     return CountInt(*writeTarget, limit.i, body);
-  for (;;) {
+  while (!ScriptRun.abandoned) {
     if (!IsTrue(ScriptLessEqual(Read(readTarget, variableId), limit))) return ScriptValue::None();
     ScriptValue result = ExecuteChain(body);
     if (result.type != SV_NONE) return result;
     int32_t counter = ScriptValueToInt(Read(readTarget, variableId));
     Assign(writeTarget, variableId, ScriptValue::Int(int32_t(uint32_t(counter) + 1u)));
   }
+  return ScriptValue::None();
 }

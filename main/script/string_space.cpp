@@ -2,13 +2,20 @@
 
 #include <cstring>
 
+#include "core/rdzen/state_reset.h"
 #include "main/script/script_fail_hook.h"
 
 namespace {
 
-char space[kStringSpaceSize];
-int32_t fill = 0;
+struct StringSpace {
+  char space[kStringSpaceSize];
+  int32_t fill;
+};
+
+StringSpace strings;
 constexpr int32_t kEmptyText = -1;
+
+StateReset stringSpaceReset(ResetLayer::kScript, ClearStringSpace);
 
 }  // namespace
 
@@ -16,22 +23,22 @@ int32_t AddStringLiteral(const char* literal) {
   const char* text = literal[0] == '"' ? literal + 1 : literal;
   const char* end = std::strchr(text, '"');
   size_t length = end != nullptr ? size_t(end - text) : std::strlen(text);
-  if (length + 1 > size_t(kStringSpaceSize - fill)) {
+  if (length + 1 > size_t(kStringSpaceSize - strings.fill)) {
     ScriptFailHook("String space overflow");
     return kEmptyText;
   }
-  int32_t offset = fill;
-  std::memcpy(space + fill, text, length);
-  space[fill + int32_t(length)] = 0;
-  fill += int32_t(length) + 1;
+  int32_t offset = strings.fill;
+  std::memcpy(strings.space + strings.fill, text, length);
+  strings.space[strings.fill + int32_t(length)] = 0;
+  strings.fill += int32_t(length) + 1;
   return offset;
 }
 
 const char* StringLiteralText(int32_t offset) {
-  if (offset < 0 || offset >= fill) return "";
-  return space + offset;
+  if (offset < 0 || offset >= strings.fill) return "";
+  return strings.space + offset;
 }
 
-void ClearStringSpace() { fill = 0; }
+void ClearStringSpace() { strings.fill = 0; }
 
-int32_t StringSpaceFill() { return fill; }
+int32_t StringSpaceFill() { return strings.fill; }

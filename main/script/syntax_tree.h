@@ -6,6 +6,8 @@
 
 #include "core/block_pool.h"
 #include "main/script/native_functions.h"
+#include "main/script/script_lexer.h"
+#include "main/script/script_run_state.h"
 #include "main/script/script_value.h"
 
 constexpr int kMaxCallArguments = 32;
@@ -70,6 +72,9 @@ class Expression : public ScriptNode {
   virtual ~Expression() = default;
   virtual ScriptValue Evaluate();
   Expression* next = nullptr;
+  // File and line, for messages: of the token just read, or of the first part of a composite
+  // node, which the parser builds only once its end is read.
+  uint32_t origin = ScriptParseOrigin();
 };
 
 class IntValue : public Expression {
@@ -116,7 +121,9 @@ class Variable : public Expression {
 
 class BinaryOperator : public Expression {
  public:
-  BinaryOperator(Expression* l, Expression* r, int32_t o) : left(l), right(r), op(o) {}
+  BinaryOperator(Expression* l, Expression* r, int32_t o) : left(l), right(r), op(o) {
+    origin = l->origin;
+  }
   ScriptValue Evaluate() override;
   Expression* left;
   Expression* right;
@@ -162,25 +169,30 @@ class Statement : public ScriptNode {
   // Debugging aid: a kind word and a newline on standard output.
   virtual void PrintKind() const;
   Statement* next = nullptr;
+  // File and line, for messages: of the token just read, or of the first part of a composite
+  // node, which the parser builds only once its end is read.
+  uint32_t origin = ScriptParseOrigin();
 };
 
 class ExprStat : public Statement {
  public:
-  explicit ExprStat(Expression* e) : expression(e) {}
+  explicit ExprStat(Expression* e) : expression(e) { origin = e->origin; }
   ScriptValue Execute() override;
   Expression* expression;
 };
 
 class ReturnStat : public Statement {
  public:
-  explicit ReturnStat(Expression* v) : value(v) {}
+  explicit ReturnStat(Expression* v) : value(v) {
+    if (v != nullptr) origin = v->origin;
+  }
   ScriptValue Execute() override;
   Expression* value;
 };
 
 class AssignStat : public Statement {
  public:
-  AssignStat(int32_t name, Expression* v) : nameId(name), value(v) {}
+  AssignStat(int32_t name, Expression* v) : nameId(name), value(v) { origin = v->origin; }
   ScriptValue Execute() override;
   void PrintKind() const override;
   int32_t nameId;
@@ -191,7 +203,9 @@ class AssignStat : public Statement {
 class ForeignAssignStat : public Statement {
  public:
   ForeignAssignStat(int32_t object, int32_t variable, Expression* v)
-      : objectId(object), variableId(variable), value(v) {}
+      : objectId(object), variableId(variable), value(v) {
+    origin = v->origin;
+  }
   ScriptValue Execute() override;
   int32_t objectId;
   int32_t variableId;
@@ -200,7 +214,9 @@ class ForeignAssignStat : public Statement {
 
 class IfStat : public Statement {
  public:
-  IfStat(Expression* c, Statement* t, Statement* e) : condition(c), thenBranch(t), elseBranch(e) {}
+  IfStat(Expression* c, Statement* t, Statement* e) : condition(c), thenBranch(t), elseBranch(e) {
+    origin = c->origin;
+  }
   ScriptValue Execute() override;
   void PrintKind() const override;
   Expression* condition;
@@ -210,7 +226,7 @@ class IfStat : public Statement {
 
 class WhileStat : public Statement {
  public:
-  WhileStat(Expression* c, Statement* b) : condition(c), body(b) {}
+  WhileStat(Expression* c, Statement* b) : condition(c), body(b) { origin = c->origin; }
   ScriptValue Execute() override;
   Expression* condition;
   Statement* body;
@@ -219,7 +235,9 @@ class WhileStat : public Statement {
 class ForStat : public Statement {
  public:
   ForStat(int32_t variable, Expression* s, Expression* b, Statement* bodyChain)
-      : variableId(variable), start(s), bound(b), body(bodyChain) {}
+      : variableId(variable), start(s), bound(b), body(bodyChain) {
+    origin = s->origin;
+  }
   ScriptValue Execute() override;
   int32_t variableId;
   Expression* start;
@@ -233,11 +251,13 @@ class ForStat : public Statement {
 Declaration* FindNamed(Declaration* list, int32_t id);
 Declaration* FindAssignable(Declaration* list, int32_t id);
 
-// Runs a statement chain; the first value other than none ends it and is returned.
+// Runs a statement chain; the first value other than none ends it and is returned. Abandoned
+// calls stop at once.
 inline ScriptValue ExecuteChain(Statement* first) {
   for (Statement* s = first; s != nullptr; s = s->next) {
     ScriptValue result = s->Execute();
     if (result.type != SV_NONE) return result;
+    if (ScriptRun.abandoned) break;
   }
   return ScriptValue::None();
 }
@@ -257,5 +277,6 @@ ScriptValue ScriptOr(const ScriptValue& a, const ScriptValue& b);
 ScriptValue ApplyScriptOperator(int32_t op, const ScriptValue& a, const ScriptValue& b);
 
 // Binds the names of every function body of a parsed script to their declarations; replacement
-// nodes come from the pool.
+// nodes come from the pool. A function whose body nests deeper than kMaxScriptNesting is reported
+// and loses its statements: its calls yield none.
 void BindScriptNames(Declaration* declarations, BlockPool& pool);

@@ -1,24 +1,34 @@
 // Stand-in for the sound subsystem: keeps the volumes, plays nothing.
+#include <strings.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
+#include "core/rdzen/state_reset.h"
 #include "core/startup_globals.h"
 #include "main/sound/sound_services.h"
 
-MusicPlayer TheMusicPlayer;
+constinit MusicPlayer TheMusicPlayer;
 
 namespace {
-double sfxVolume = 1.0;
-int sfxEnabled = 0;
+struct SoundEffects {
+  double volume = 1.0;
+  int enabled = 0;
+};
+constinit SoundEffects effects;
+
+const StateReset soundReset(ResetLayer::kSound, [] {
+  TheMusicPlayer = MusicPlayer();
+  effects = SoundEffects();
+});
 }  // namespace
 
 int StartSoundTask() { return SoundAvailable ? 1 : 0; }
 void StopSoundTask() {}
-void SetSoundEnabled(int on) { sfxEnabled = (on != 0 && SoundAvailable) ? 1 : 0; }
-void SetSfxVolume(double volume) { sfxVolume = std::clamp(volume, 0.0, 1.0); }
-double GetSfxVolume() { return sfxVolume; }
+void SetSoundEnabled(int on) { effects.enabled = (on != 0 && SoundAvailable) ? 1 : 0; }
+void SetSfxVolume(double volume) { effects.volume = std::clamp(volume, 0.0, 1.0); }
+double GetSfxVolume() { return effects.volume; }
 void UpdateSounds() {}
 int StartSound(const char*, const Vec3&, float) { return -1; }
 int32_t SoundsPlaying() { return 0; }

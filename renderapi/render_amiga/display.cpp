@@ -3,12 +3,14 @@
 
 #include "core/input.h"
 #include "core/rdzen/log.h"
+#include "core/rdzen/state_reset.h"
 #include "core/startup_globals.h"
 #include "platform/exec.h"
 #include "platform/graphics.h"
 #include "platform/intuition.h"
 #include "platform/minigl_context.h"
 #include "platform/picasso96.h"
+#include "renderapi/render_amiga/gl_loader.h"
 #include "renderapi/render_system.h"
 
 constinit DisplayObjects Display;
@@ -105,6 +107,20 @@ void OpenSoftwareDisplay(int32_t width, int32_t height, uint8_t fullScreen) {
   Display.bitMap = p96AllocBitMap(width, height, depth, 2, Display.window, RGBFB_R5G6B5);
   Display.bitMapHeight = height;
 }
+
+// Back to no display, no libraries and the flags' initial values. A GL context left open is
+// closed the way the video shutdown closes it: no GL pointer may outlive it.
+void ResetDisplay() {
+  if (Display.context != nullptr) LoadGLFunctions(0);
+  CloseDisplay();
+  Display = DisplayObjects();
+  DisplayMouseScale = {};
+  HardwareCompositing = 1;
+  LimitedVideoMemory = 1;
+  DisplayScaled = 0;
+  DisplayScaleX = DisplayScaleY = 0;
+}
+const StateReset displayReset(ResetLayer::kRender, ResetDisplay);
 
 void WaitAfterGLFrame() {
   if (VsyncSetting != 0) {

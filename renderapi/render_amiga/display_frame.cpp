@@ -6,6 +6,7 @@
 #include "core/gr2d/kanwa/kanwa.h"
 #include "core/gr2d/kanwa/pixel_format.h"
 #include "core/gr2d/kanwa/spans.h"
+#include "core/rdzen/state_reset.h"
 #include "core/rdzen/sterta.h"
 #include "platform/minigl_context.h"
 #include "renderapi/render_amiga/display.h"
@@ -23,7 +24,15 @@ constexpr uintptr_t kDepthAlignment = 32;
 constexpr GLbitfield kGlColorBufferBit = 0x4000;
 constexpr GLbitfield kGlDepthBufferBit = 0x0100;
 constinit SurfaceLockHook lockHook = nullptr;
-constinit Kanwa screenCanvas = {};
+
+// The screen canvas starts as Kanwa::Reset leaves a canvas (mask glyphs, colour tags, an empty
+// clip until attached); a zeroed one would print colour tags as text.
+Kanwa MakeScreenCanvas() {
+  Kanwa canvas = {};
+  canvas.Reset();
+  return canvas;
+}
+Kanwa screenCanvas = MakeScreenCanvas();
 
 void CallLockHook(FrameBufferLock* lock, int32_t* pitch) {
   if (lockHook != nullptr) lockHook(lock, pitch);
@@ -36,6 +45,13 @@ void FillDepthFar(int32_t bytesPerRow) {
     memset(reinterpret_cast<uint8_t*>(DepthBuffer) + int64_t(row) * DepthBufferPitch, 0xFF,
            size_t(bytesPerRow));
 }
+
+void ResetFrameState() {
+  FreeSoftwareDepthBuffer();
+  lockHook = nullptr;
+  screenCanvas = MakeScreenCanvas();
+}
+const StateReset frameReset(ResetLayer::kRender, ResetFrameState);
 
 }  // namespace
 

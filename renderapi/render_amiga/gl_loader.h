@@ -127,7 +127,7 @@ template <typename Function>
 struct GLNoOpOf;
 template <typename Result, typename... Args>
 struct GLNoOpOf<Result (*)(Args...)> {
-  static Result Call(Args...) { return Result{}; }
+  static Result Call(Args...) { return Result(); }
 };
 template <typename Result, typename... Args>
 struct GLNoOpOf<Result (*)(Args...) noexcept> : GLNoOpOf<Result (*)(Args...)> {};

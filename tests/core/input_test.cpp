@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "core/rdzen/log.h"
+#include "core/rdzen/state_reset.h"
+#include "core/rdzen/sterta.h"
 #include "platform/intuition.h"
 #include "platform/timer.h"
 
@@ -263,6 +265,43 @@ TEST_F(InputTest, WindowCloseRaisesOnce) {
   EXPECT_EQ(KernelErrorText[0], '\0');
   PushWindowMessage(Message(IDCMP_CLOSEWINDOW));
   EXPECT_NO_THROW(PollInputFrame());
+}
+
+// The reset gives the queue back to the heap and leaves no key, button, position, scale or
+// pacing behind; the key tables of the static initialiser stay.
+TEST_F(InputTest, ResetGivesTheQueueBackAndForgetsTheInput) {
+  SetMouseScale(1, 2, 1, 2);
+  Key(0x50);
+  Move(100, 60);
+  NextTick();
+  Button(SELECTDOWN);  // after the move, so its press time is kept
+  NextTick();
+  ASSERT_EQ(KeyDown(1), 1);
+  ASSERT_EQ(MouseClicked(kMouseLeft), 1);
+  ASSERT_EQ(MouseX, 50);
+  PushWindowMessage(Message(IDCMP_INACTIVEWINDOW));
+  PollInputFrame();
+  const int64_t live = Sterta::aktlb;
+  ResetAllSubsystemState();
+  EXPECT_EQ(Sterta::aktlb, live - 1);
+  InputTimerView view = GetInputTimerView();
+  EXPECT_EQ(view.mode, 0);
+  EXPECT_EQ(view.capacity, 0);
+  EXPECT_EQ(view.ticksRun, 0u);
+  EXPECT_FALSE(view.windowInactive);
+  EXPECT_EQ(KeyDown(1), 0);
+  EXPECT_EQ(MouseAnyState(0), 0);
+  EXPECT_EQ(MouseX, 0);
+  EXPECT_EQ(MouseY, 0);
+  EXPECT_EQ(RawKeyCode(0x50), 1);
+  TimerSetSource(FakeTime);  // the platform's reset took the test's window and clock away
+  SetGameWindow(window);
+  InitInputTimer(10, 30.0);
+  Move(100, 60);
+  Button(SELECTDOWN);  // a first press again: the earlier press time is gone
+  NextTick();
+  EXPECT_EQ(MouseX, 100);  // no scale
+  EXPECT_EQ(MouseClicked(kMouseLeft), 1);
 }
 
 TEST(InputTables, RawKeysNamesAndOurAddedKeys) {

@@ -62,10 +62,19 @@ TEST(Mat3, AxisAngleRotatesCounterClockwise) {
   EXPECT_NEAR(v.z, 0.0f, 1e-6f);
 }
 
-TEST(Mat3, GlobalsAreSetBeforeMain) {
-  EXPECT_EQ(ZeroVec3.x + ZeroVec3.y + ZeroVec3.z, 0.0f);
-  Mat3 identity;
-  ExpectNear(IdentityMat3, Mat3Identity(identity));
+// The globals are constant expressions, so they hold their values before any static
+// initialiser runs; a dynamically initialised global would not compile here.
+constexpr bool IsIdentity(const Mat3& m) {
+  for (int i = 0; i < 9; ++i)
+    if (m[i] != (i % 4 == 0 ? 1.0f : 0.0f)) return false;
+  return true;
+}
+static_assert(ZeroVec3.x == 0.0f && ZeroVec3.y == 0.0f && ZeroVec3.z == 0.0f);
+static_assert(IsIdentity(IdentityMat3));
+
+TEST(Mat3, IdentityWritesTheConstant) {
+  Mat3 identity = kSample;
+  ExpectNear(Mat3Identity(identity), IdentityMat3);
 }
 
 TEST(PrintVec3, LabelsChooseThePrefixAndTheFormat) {

@@ -5,19 +5,44 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include "core/debug_flags.h"
 #include "core/input.h"
 #include "core/startup_globals.h"
 #include "main/debug_console.h"
+#include "main/main_loop_commands.h"
 #include "platform/intuition.h"
 #include "platform/timer.h"
 #include "renderapi/render_system.h"
 #include "tests/support/capture.h"
 
 namespace {
+
+// SDL's headless driver for the length of a test; the variable is the process's, so the
+// cases after it (and the programs they start) see the value from before.
+class DummyVideoDriver {
+ public:
+  DummyVideoDriver() {
+    if (const char* value = getenv("SDL_VIDEODRIVER")) previous_ = value;
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+  }
+  ~DummyVideoDriver() {
+    if (previous_)
+      setenv("SDL_VIDEODRIVER", previous_->c_str(), 1);
+    else
+      unsetenv("SDL_VIDEODRIVER");
+  }
+  DummyVideoDriver(const DummyVideoDriver&) = delete;
+  DummyVideoDriver& operator=(const DummyVideoDriver&) = delete;
+
+ private:
+  std::optional<std::string> previous_;
+};
 
 uint64_t fakeMicros = 1000000;
 void FakeTime(TimeVal* out) {
@@ -117,16 +142,16 @@ TEST_F(MainLoopTest, ConsoleShownStopsTheModeButNotTheKeys) {
   TheConsole->visible = 0;
 }
 
-class ScreenshotTest : public ::testing::Test {
+class ScreenshotTest : public InTempDirTest {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ASSERT_EQ(chdir(folder.path().c_str()), 0);
+    InTempDirTest::SetUp();
     RendererChoice = 0;
     CreateRenderSystem();
     initVideo(0);
   }
-  TempDir folder;
+  DummyVideoDriver video;
+  const TempDir& folder = dir_;
 };
 
 TEST_F(ScreenshotTest, NumberingGoesOnAfterTheHighestExistingPicture) {
@@ -143,6 +168,29 @@ TEST_F(ScreenshotTest, NumberingGoesOnAfterTheHighestExistingPicture) {
   EXPECT_EQ(ScreenshotNumber, 5);
 }
 
+// Only "scr", five digits or more and ".bmp" are pictures of ours (the file layer writes lower
+// case).
+TEST_F(ScreenshotTest, NumberingSkipsOtherNamesAndGoesPastFiveDigits) {
+  for (const char* name : {"scr00002.bmp", "scr100000.bmp", "scr0009.bmp", "scr00500.bmp.bak",
+                           "xscr00700.bmp", "scr0080a.bmp", "SCR00900.BMP", "scr1234567890.bmp"})
+    std::ofstream(folder.File(name)) << "keep";
+  LoopState.screenshotRequest = 1;
+  TakeScreenshotIfRequested();
+  EXPECT_EQ(ReadWholeFile(folder.File("scr100000.bmp")), "keep");
+  EXPECT_EQ(ReadWholeFile(folder.File("scr100001.bmp")).substr(0, 2), "BM");
+  EXPECT_EQ(ScreenshotNumber, 100002);
+}
+
+// A folder of a picture's name could not be written over either.
+TEST_F(ScreenshotTest, AFolderOfAPicturesNameCounts) {
+  std::filesystem::create_directory(folder.File("scr00600.bmp"));
+  std::ofstream(folder.File("scr00007.bmp")) << "keep";
+  LoopState.screenshotRequest = 1;
+  TakeScreenshotIfRequested();
+  EXPECT_EQ(ReadWholeFile(folder.File("scr00601.bmp")).substr(0, 2), "BM");
+  EXPECT_EQ(ScreenshotNumber, 602);
+}
+
 TEST_F(ScreenshotTest, RecordingSavesEverySecondFrame) {
   LoopState.screenshotRequest = 1;
   LoopState.recording = 1;
@@ -154,8 +202,18 @@ TEST_F(ScreenshotTest, RecordingSavesEverySecondFrame) {
   EXPECT_EQ(LoopState.screenshotRequest, 1);
 }
 
+// Every entry of the table has its node, found by name with the entry's handler.
+TEST(LoopCommands, EveryTableEntryIsRegistered) {
+  ASSERT_EQ(std::size(kLoopCommands), size_t(kLoopCommandCount));
+  for (const LoopCommand& entry : kLoopCommands) {
+    const ConsoleCommand* node = FindConsoleCommand(entry.name);
+    ASSERT_NE(node, nullptr) << entry.name;
+    EXPECT_EQ(node->handler, entry.handler) << entry.name;
+  }
+}
+
 TEST(LoopCommands, DisplayModesGammaAndRate) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  DummyVideoDriver video;
   RendererChoice = 0;
   CreateRenderSystem();
   TheConsole->ClearOutput();
@@ -199,7 +257,7 @@ void CountingTime(TimeVal* out) {
 class MainLoopRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    readings = 0;
     TimerSetSource(CountingTime);
     RendererChoice = 0;
     FullScreenFlag = 0;
@@ -207,6 +265,7 @@ class MainLoopRunTest : public ::testing::Test {
     InitGameState();
   }
   void TearDown() override { TimerSetSource(nullptr); }
+  DummyVideoDriver video;
 };
 
 TEST_F(MainLoopRunTest, TicksRunAtTheLogicRateAndFramesFillTheGaps) {
@@ -240,7 +299,7 @@ TEST_F(MainLoopRunTest, WhileTheConsoleIsShownFramesAreWhole) {
 namespace {
 
 TEST(StatsOverlay, PrintsIntoTheTopRowsOfTheFrame) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  DummyVideoDriver video;
   RendererChoice = 0;
   CreateRenderSystem();
   initVideo(0);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -110,7 +111,20 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-// Runs the program's main in a child process inside the folder.
+// Works inside a folder for the length of a scope: later cases start where this one did.
+class InFolder {
+ public:
+  explicit InFolder(const std::string& folder) { std::filesystem::current_path(folder); }
+  ~InFolder() { std::filesystem::current_path(previous_); }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  std::filesystem::path previous_ = std::filesystem::current_path();
+};
+
+// Runs the program's main in a child process inside the folder; its output holds standard
+// output and standard error (where a headless requester writes).
 RunResult RunGame(const TempDir& folder, std::vector<std::string> words,
                   PlatformCall failing = PlatformCall::kCount, const char* failAtStep = nullptr,
                   const char* videoDriver = "dummy") {
@@ -118,6 +132,7 @@ RunResult RunGame(const TempDir& folder, std::vector<std::string> words,
   ChildResult child = RunInChild([&]() -> int {
     setenv("SDL_VIDEODRIVER", videoDriver, 1);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    dup2(STDOUT_FILENO, STDERR_FILENO);
     if (chdir(folder.path().c_str()) != 0) return 99;
     report = fopen(reportPath.c_str(), "w");
     if (failing != PlatformCall::kCount) SetPlatformFailure(failing, true);
@@ -242,19 +257,31 @@ TEST(Startup, AFailureAfterTheSoundTaskStartedStillStopsIt) {
   EXPECT_EQ(std::vector<std::string>(steps.end() - tail.size(), steps.end()), tail);
 }
 
+// Until the intuition interface is open the message is printed; from then on it is the body
+// of a requester titled "Error" (which the headless platform writes as "Error: " and the body).
 TEST(Startup, ASystemLibraryFailureEndsWithCodeOne) {
   struct Case {
     PlatformCall call;
-    const char* printed;
-  } cases[] = {{PlatformCall::kIntuitionLibrary, " Error: Can't open intuition.library\n"},
-               {PlatformCall::kPicasso96Interface, ""},
-               {PlatformCall::kTimerDevice, ""}};
+    bool requester;
+    const char* message;
+  } cases[] = {
+      {PlatformCall::kIntuitionLibrary, false, " Error: Can't open intuition.library\n"},
+      {PlatformCall::kIntuitionInterface, false, " Error: Can't get Intuition Interface\n"},
+      {PlatformCall::kGraphicsLibrary, true,
+       "Quarnel requires at least AmigaOS 4.1 Final Edition\n"},
+      {PlatformCall::kPicasso96Library, true, "Can't open Picasso96API.library\n"},
+      {PlatformCall::kPicasso96Interface, true, "Can't get Picasso96API Interface\n"},
+      {PlatformCall::kTimerPort, true, "Can't allocate timer messageport\n"},
+      {PlatformCall::kTimerRequest, true, "Can't allocate I/O structures\n"},
+      {PlatformCall::kTimerDevice, true, "Can't open Timer.device\n"},
+      {PlatformCall::kTimerInterface, true, "Can't get Timer Interface\n"}};
   for (const Case& c : cases) {
     TempDir folder;
     MakeGameFolder(folder.path());
     RunResult run = RunGame(folder, {}, c.call);
     EXPECT_EQ(run.exitCode, 1) << PlatformCallName(c.call);
-    EXPECT_NE(run.output.find(c.printed), std::string::npos);
+    EXPECT_EQ(run.output, std::string(c.requester ? "Error: " : "") + c.message)
+        << PlatformCallName(c.call);
     EXPECT_FALSE(run.Has("step ChooseScreenModes"));
   }
 }
@@ -264,7 +291,7 @@ TEST(Startup, LanguagesNeedBothFilesAndFallBackInTableOrder) {
   GameFolderOptions options;
   options.germanVoices = true;
   MakeGameFolder(folder.path(), options);
-  ASSERT_EQ(chdir(folder.path().c_str()), 0);
+  InFolder inFolder(folder.path());
   MarkInstalledLanguages();
   EXPECT_EQ(LanguageTable[0].installed, 1);
   EXPECT_EQ(LanguageTable[1].installed, 1);

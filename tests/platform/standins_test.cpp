@@ -60,6 +60,7 @@ TEST(Exec, EnvironmentNamesTheCallsThatFail) {
   EXPECT_TRUE(PlatformCallFails(PlatformCall::kWindow));
   EXPECT_TRUE(PlatformCallFails(PlatformCall::kMiniGLLibrary));
   EXPECT_FALSE(PlatformCallFails(PlatformCall::kMiniGLContext));
+  unsetenv("QUARNEL_FAIL");  // the cases after this one read it again after their reset
 }
 
 TEST(Keymap, TypedTextBecomesTheGameCodePage) {

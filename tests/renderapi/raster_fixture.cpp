@@ -1,5 +1,11 @@
 #include "tests/renderapi/raster_fixture.h"
 
+#include <filesystem>
+
+#include "core/gr2d/bmp.h"
+#include "core/gr2d/kanwa/kanwa.h"
+#include "core/rdzen/stream.h"
+
 namespace {
 constexpr int32_t kGuard = 4;
 }
@@ -62,6 +68,53 @@ bool RasterTarget::GuardsIntact() const {
     if (!visible && (colour_[i] != kCanary || depth_[i] != kCanary)) return false;
   }
   return true;
+}
+
+std::vector<uint16_t> RasterTarget::Colours() {
+  std::vector<uint16_t> out;
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) out.push_back(Pixel(x, y));
+  return out;
+}
+
+std::vector<uint16_t> RasterTarget::Depths() {
+  std::vector<uint16_t> out;
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) out.push_back(Depth(x, y));
+  return out;
+}
+
+uint64_t RasterTarget::Hash() {
+  uint64_t hash = 0xCBF29CE484222325u;
+  auto add = [&hash](uint16_t value) {
+    for (uint8_t byte : {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)})
+      hash = (hash ^ byte) * 0x100000001B3u;
+  };
+  for (uint16_t value : Colours()) add(value);
+  for (uint16_t value : Depths()) add(value);
+  return hash;
+}
+
+void RasterTarget::WritePicture(const std::string& name) {
+  std::vector<uint16_t> picture(static_cast<size_t>(width) * 2 * height);
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) {
+      uint32_t grey = 255 - (Depth(x, y) >> 8);
+      picture[static_cast<size_t>(y) * width * 2 + x] = Pixel(x, y);
+      picture[static_cast<size_t>(y) * width * 2 + width + x] = Rgb565(grey, grey, grey);
+    }
+  KanwaPixelFormat format{};
+  format.SetLayout(2, 11, 5, 5, 6, 0, 5);
+  Kanwa canvas{};
+  canvas.Reset();
+  canvas.Attach(picture.data(), width * 2, height, width * 4, format);
+  std::filesystem::path folder =
+      std::filesystem::path(QUARNEL_TEST_BINARY_DIR).parent_path() / "test-pictures";
+  std::filesystem::create_directories(folder);
+  DStream out;
+  out.Open((folder / (name + ".bmp")).string().c_str(), 'c', 1);
+  SaveKanwaAsBmp(out, canvas);
+  out.Close();
 }
 
 TestTexture::TestTexture(int32_t log2Width, int32_t log2Height, int32_t levels, int32_t key,

@@ -24,6 +24,14 @@ class RasterTarget {
   int32_t CountDepth(uint16_t value);
   // True while nothing outside the visible area was written in either buffer.
   bool GuardsIntact() const;
+  // The visible pixels and depths, row by row.
+  std::vector<uint16_t> Colours();
+  std::vector<uint16_t> Depths();
+  // 64-bit FNV-1a of the visible colour rows, then the depth rows, each value little-endian.
+  uint64_t Hash();
+  // Writes test-pictures/NAME.bmp in the build folder through the game's BMP writer: the colour
+  // buffer with the depth buffer beside it as grey (near is light).
+  void WritePicture(const std::string& name);
 
   int32_t width, height, pitchPixels;
   uint16_t clearColour;

@@ -8,20 +8,78 @@
 #include <string>
 #include <vector>
 
+#include "core/gr2d/kanwa/font.h"
+#include "core/gr2d/kanwa/kanwa.h"
 #include "core/input.h"
 #include "core/rdzen/log.h"
 #include "core/rdzen/message_procs.h"
+#include "core/rdzen/state_reset.h"
 #include "core/startup_globals.h"
+#include "platform/exec.h"
 #include "platform/fail_on_demand.h"
 #include "platform/intuition.h"
 #include "platform/picasso96.h"
 #include "platform/presentation_stats.h"
+#include "platform/screen_readback.h"
 #include "renderapi/render_amiga/display.h"
+#include "renderapi/render_amiga/gl_loader.h"
+
+// CI has Mesa, so a GL path that does not start is a failure there. Only a machine without GL
+// may skip these cases, by setting QUARNEL_ALLOW_NO_GL=1.
+#define REQUIRE_GL_PATH()                                         \
+  do {                                                            \
+    if (IsSoftwareRenderer()) {                                   \
+      const char* allow = getenv("QUARNEL_ALLOW_NO_GL");          \
+      if (allow != nullptr && strcmp(allow, "1") == 0)            \
+        GTEST_SKIP() << "no GL here: " << KernelErrorText;        \
+      FAIL() << "the GL path did not start: " << KernelErrorText; \
+    }                                                             \
+  } while (0)
 
 namespace {
 
 std::map<std::string, uint32_t> written;
 void RecordConfig(const char* key, uint32_t value) { written[key] = value; }
+
+constexpr size_t kFramePixels = size_t(kScreenWidth) * size_t(kScreenHeight);
+
+// A frame whose every pixel differs from its neighbours in each channel, so a wrong pitch,
+// offset, row order or channel order shows.
+void FillFrameBuffer(uint32_t seed) {
+  uint32_t state = seed;
+  for (size_t i = 0; i < kFramePixels; ++i) {
+    state = state * 1664525u + 1013904223u;
+    FrameBuffer[i] = uint16_t(state >> 16);
+  }
+}
+
+std::vector<uint16_t> ShownPixels() {
+  std::vector<uint16_t> pixels(kFramePixels);
+  EXPECT_TRUE(ReadShownPixels(GameWindow(), pixels.data(), kScreenWidth, kScreenHeight));
+  return pixels;
+}
+
+// The index of the first pixel the window shows differently from the frame buffer; -1 for none.
+int64_t FirstDifferenceFromFrameBuffer(const std::vector<uint16_t>& shown) {
+  for (size_t i = 0; i < kFramePixels; ++i)
+    if (shown[i] != FrameBuffer[i]) return int64_t(i);
+  return -1;
+}
+
+// Draws the frame buffer with GL into the window's top-left 640x480, rows top-down.
+void DrawFrameBufferWithGL() {
+  constexpr GLenum kGlRgb = 0x1907, kGlUnsignedShort565 = 0x8363, kGlUnpackAlignment = 0x0CF5;
+  GLFunctionTable.glDisable(kGlTexture2D);
+  GLFunctionTable.glDisable(kGlDepthTest);
+  GLFunctionTable.glPixelStorei(kGlUnpackAlignment, 2);
+  GLFunctionTable.glRasterPos2f(-1.0f, 1.0f);
+  GLFunctionTable.glPixelZoom(1.0f, -1.0f);
+  GLFunctionTable.glDrawPixels(kScreenWidth, kScreenHeight, kGlRgb, kGlUnsignedShort565,
+                               FrameBuffer);
+}
+
+int32_t lockHookCalls = 0;
+void CountLocks(FrameBufferLock*, int32_t*) { ++lockHookCalls; }
 
 class RenderSystemTest : public ::testing::Test {
  protected:
@@ -203,10 +261,44 @@ TEST_F(RenderSystemTest, SoftwarePresentWritesOncePerFrameAndWaitsOnlyWithVsync)
   EXPECT_EQ(GetPresentationStats().bitMapBlits, 1);
 }
 
+// After each present the window shows the frame just drawn, with and without vsync, copied
+// without a GL renderer behind the window.
+TEST_F(RenderSystemTest, SoftwarePresentShowsTheFrameBuffer) {
+  StartRenderSystem(0);
+  initVideo(0);
+  uint32_t seed = 1;
+  for (int32_t vsync : {0, 1, 1, 0}) {
+    VsyncSetting = vsync;
+    FillFrameBuffer(seed++);
+    PresentFrame();
+    EXPECT_EQ(FirstDifferenceFromFrameBuffer(ShownPixels()), -1) << "vsync " << vsync;
+  }
+  EXPECT_FALSE(WindowSurfaceUsesRenderer(GameWindow()));
+}
+
+// The GL path shows what GL drew: here the frame buffer, drawn as a picture.
+TEST_F(RenderSystemTest, GLPresentShowsWhatGLDrew) {
+  DisplayModeInfo modes[] = {{0x20, 640, 480, 16}};
+  SetDisplayModesForTests(modes, 1);
+  StartRenderSystem(1);
+  initVideo(0);
+  REQUIRE_GL_PATH();
+  uint32_t seed = 7;
+  for (int32_t vsync : {0, 1}) {
+    VsyncSetting = vsync;
+    FillFrameBuffer(seed++);
+    ASSERT_EQ(BeginScene(), 1);
+    DrawFrameBufferWithGL();
+    EndScene();
+    PresentFrame();
+    EXPECT_EQ(FirstDifferenceFromFrameBuffer(ShownPixels()), -1) << "vsync " << vsync;
+  }
+}
+
 TEST_F(RenderSystemTest, GLPresentSwapsAndWaitsOneMillisecondWithoutVsync) {
   StartRenderSystem(1);
   initVideo(0);
-  if (IsSoftwareRenderer()) GTEST_SKIP() << "no GL here: " << KernelErrorText;
+  REQUIRE_GL_PATH();
   EXPECT_EQ(RendererChoice, 1);
   EXPECT_EQ(CurrentDescriptor, DisplayModeList()->next);
   EXPECT_STREQ(WindowTitle(GameWindow()), "Quarnel");
@@ -229,7 +321,7 @@ TEST_F(RenderSystemTest, LargerGLModesScaleTheDisplayAndTheMouse) {
   SetDisplayModesForTests(modes, 1);
   StartRenderSystem(1);
   initVideo(0);
-  if (IsSoftwareRenderer()) GTEST_SKIP() << "no GL here: " << KernelErrorText;
+  REQUIRE_GL_PATH();
   EXPECT_EQ(DisplayScaled, 1);
   EXPECT_EQ(DisplayScaleX, 81920);
   EXPECT_EQ(DisplayScaleY, 81920);
@@ -243,7 +335,7 @@ TEST_F(RenderSystemTest, SoftwareDisplayAfterALargerGLDisplayDropsTheMouseScale)
   SetDisplayModesForTests(modes, 1);
   StartRenderSystem(1);
   initVideo(0);
-  if (IsSoftwareRenderer()) GTEST_SKIP() << "no GL here: " << KernelErrorText;
+  REQUIRE_GL_PATH();
   ASSERT_EQ(DisplayMouseScale.width, 800);
   RendererChoice = 0;
   initVideo(0);
@@ -284,6 +376,84 @@ TEST_F(RenderSystemTest, ShutdownWritesTheDisplaySettingsAndRestoresThePointer) 
   EXPECT_EQ(FrameBuffer, nullptr);
   EXPECT_EQ(DepthBuffer, nullptr);
   EXPECT_EQ(DepthBufferPitch, 0);
+}
+
+// Cases that run in one process start from program start: whatever a case left open is closed
+// and what the render system made is given back.
+TEST_F(RenderSystemTest, ResetClosesTheDisplayAndForgetsWhatTheRenderSystemMade) {
+  for (int32_t choice : {0, 1}) {
+    DisplayModeInfo modes[] = {{0x20, 800, 600, 16}};
+    SetDisplayModesForTests(modes, 1);
+    SetDisplayConfigWriter(RecordConfig);
+    StartRenderSystem(choice);
+    initVideo(0);
+    if (choice == 1) {
+      REQUIRE_GL_PATH();
+      ASSERT_EQ(LimitedVideoMemory, 0);
+      ASSERT_EQ(DisplayScaled, 1);
+    }
+    SetGamma(2.0f);
+    SetSurfaceLockHook(CountLocks);
+    SetDisplayMissingText("No display here.");
+    ResetAllSubsystemState();
+    EXPECT_EQ(IsDisplayOpen(), 0);
+    EXPECT_EQ(GameWindow(), nullptr);
+    EXPECT_EQ(IsSoftwareRenderer(), 0);
+    EXPECT_EQ(DisplayModeList(), nullptr);
+    EXPECT_EQ(CurrentDescriptor, nullptr);
+    EXPECT_EQ(FrameBuffer, nullptr);
+    EXPECT_EQ(DepthImageBuffer, nullptr);
+    EXPECT_EQ(DepthBuffer, nullptr);
+    EXPECT_EQ(DepthBufferPitch, 0);
+    EXPECT_EQ(CurrentSurface.pixels, nullptr);
+    EXPECT_EQ(ScreenColourShifts.redShift, 0);
+    EXPECT_EQ(HardwareCompositing, 1);
+    EXPECT_EQ(LimitedVideoMemory, 1);
+    EXPECT_EQ(DisplayScaled, 0);
+    EXPECT_EQ(DisplayScaleX, 0);
+    EXPECT_EQ(DisplayMouseScale.width, 0);
+    EXPECT_FLOAT_EQ(GetGamma(), 1.0f);
+    EXPECT_EQ(OpenLibraryCount(), 0) << "choice " << choice;
+    FrameBufferLock lock;
+    int32_t pitch = 0;
+    lockHookCalls = 0;
+    LockFrameBuffer(&lock, &pitch, 1, 0);
+    EXPECT_EQ(lockHookCalls, 0);
+    written.clear();
+    StartRenderSystem(0);
+    initVideo(0);
+    ShutdownVideo();
+    EXPECT_TRUE(written.empty());  // the program installs its writer again after a reset
+    SetPlatformFailure(PlatformCall::kWindow, true);
+    EXPECT_THROW(initVideo(0), Exception);
+    EXPECT_TRUE(Collected("DirectX not detected. Run install program."));
+    ResetAllSubsystemState();
+  }
+}
+
+// The screen canvas starts as Kanwa::Reset leaves a canvas (mask glyphs, colour tags), at
+// program start and after a reset.
+TEST_F(RenderSystemTest, TheScreenCanvasStartsFromACanvasReset) {
+  StartRenderSystem(0);
+  initVideo(0);
+  for (int pass = 0; pass < 2; ++pass) {
+    FrameBufferLock lock;
+    int32_t pitch = 0;
+    LockFrameBuffer(&lock, &pitch, 1, 0);
+    Kanwa* canvas = GetScreenCanvas();
+    EXPECT_EQ(canvas->glyphMode, 1) << "pass " << pass;
+    EXPECT_EQ(canvas->tagSwitch, 1);
+    EXPECT_EQ(canvas->charSpacing, 0);
+    EXPECT_EQ(canvas->font, BuiltinFont());
+    EXPECT_EQ(canvas->pixels, reinterpret_cast<uint8_t*>(FrameBuffer));
+    EXPECT_EQ(canvas->width, 640);
+    canvas->glyphMode = 0;
+    canvas->tagSwitch = 2;
+    canvas->charSpacing = 3;
+    ResetAllSubsystemState();
+    StartRenderSystem(0);
+    initVideo(0);
+  }
 }
 
 TEST(Gamma, StoredWithALowerBound) {

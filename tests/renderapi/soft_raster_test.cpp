@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
+#include "core/rdzen/state_reset.h"
+#include "renderapi/soft_raster_state.h"
 #include "tests/renderapi/raster_fixture.h"
 
 namespace {
@@ -416,7 +419,7 @@ struct RectFixture {
     keyed.SetTexel(1, 0, 0);  // a key texel in column 1 of row 0
   }
   void Draw(int32_t mode, int32_t depth = 0, int32_t factor = 255) {
-    DrawRasterRect(2, 2, 6, 6, 0, 0, 4, 4, keyed.texels.data(), keyed.table.data(), 2, 0, factor,
+    DrawRasterRect(2, 2, 6, 6, 0, 0, 4, 4, keyed.texels.data(), keyed.table.data(), 2, 2, 0, factor,
                    factor, factor, 0xF800, 0x07E0, 0x001F, depth, mode);
   }
   TestTexture keyed;
@@ -476,8 +479,8 @@ TEST(SoftRaster, RectanglesOutsideTheTargetAreRejected) {
   ResetRaster();
   uint32_t before = RasterRejectedCount();
   TestTexture keyed(2, 2, 1, 0, false);
-  DrawRasterRect(-1, 2, 3, 6, 0, 0, 4, 4, keyed.texels.data(), keyed.table.data(), 2, 0, 255, 255,
-                 255, 0xF800, 0x07E0, 0x001F, 0, 3);
+  DrawRasterRect(-1, 2, 3, 6, 0, 0, 4, 4, keyed.texels.data(), keyed.table.data(), 2, 2, 0, 255,
+                 255, 255, 0xF800, 0x07E0, 0x001F, 0, 3);
   StippleFillRect(6, 6, 4, 4, kWhite, 1.0f);
   EXPECT_EQ(RasterRejectedCount(), before + 2);
   EXPECT_EQ(target.CountChanged(), 0);
@@ -496,7 +499,7 @@ TEST(SoftRaster, LargeModulatedRectangleMatchesThePerPixelColour) {
   TestTexture keyed(5, 5, 1, 0, false);
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x) keyed.SetTexel(x, y, static_cast<uint8_t>((x * 7 + y) % 200));
-  DrawRasterRect(0, 0, 32, 32, 0, 0, 32, 32, keyed.texels.data(), keyed.table.data(), 5, 0, 200,
+  DrawRasterRect(0, 0, 32, 32, 0, 0, 32, 32, keyed.texels.data(), keyed.table.data(), 5, 5, 0, 200,
                  100, 50, 0xF800, 0x07E0, 0x001F, 0, kRectModulated);
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x) {
@@ -508,6 +511,202 @@ TEST(SoftRaster, LargeModulatedRectangleMatchesThePerPixelColour) {
       ASSERT_EQ(target.Pixel(x, y), texel == 0 ? kClear : expected) << x << "," << y;
     }
   EXPECT_TRUE(target.GuardsIntact());
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+
+// Texel coordinates beyond an 8x8 texture, and the ones inside it that they clamp to.
+struct TexelCase {
+  const char* name;
+  int32_t u[3], v[3];
+  int32_t clampedU[3], clampedV[3];
+};
+
+const TexelCase kTriangleTexels[] = {
+    {"u beyond", {0, 40, 0}, {0, 0, 7}, {0, 7, 0}, {0, 0, 7}},
+    {"v beyond", {0, 7, 0}, {0, 0, 4000}, {0, 7, 0}, {0, 0, 7}},
+    {"negative", {-50, 7, -1}, {-7, -7, 7}, {0, 7, 0}, {0, 0, 7}},
+    {"extremes", {kMin, kMax, 0}, {kMax, 0, kMin}, {0, 7, 0}, {7, 0, 0}},
+};
+
+enum class TexelKind { kShaded, kMipmapped, kAdditiveKey };
+
+// Distinct texels 100..163 on the top level, so a shifted read changes the picture; the lower
+// levels keep their fill (indices 2..4).
+TestTexture TexelTexture(TexelKind kind) {
+  bool keyed = kind == TexelKind::kAdditiveKey;
+  TestTexture t(3, 3, kind == TexelKind::kMipmapped ? 4 : 1, keyed ? 0 : kKeyNone, !keyed);
+  for (int32_t y = 0; y < 8; ++y)
+    for (int32_t x = 0; x < 8; ++x) t.SetTexel(x, y, static_cast<uint8_t>(100 + x + 8 * y));
+  return t;
+}
+
+void DrawTexelTriangle(RasterTarget& target, const TestTexture& texture, TexelKind kind,
+                       int32_t leg, const int32_t u[3], const int32_t v[3]) {
+  target.Bind();
+  ResetRaster();
+  BindRasterTexture(&texture.texture);
+  if (kind == TexelKind::kAdditiveKey) {
+    SetRasterDepthTest(0);
+    SetRasterDepthWrite(0);
+    SetRasterBlend(kRasterBlendAdditive, 0xFFFFFF);
+  }
+  DrawRasterTriangle(V(0, 0, 100, u[0], v[0], 15), V(leg, 0, 200, u[1], v[1], 9),
+                     V(0, leg, 300, u[2], v[2], 3));
+}
+
+TEST(SoftRaster, TriangleTexelsBeyondTheTextureAreClampedToItsEdges) {
+  for (TexelKind kind : {TexelKind::kShaded, TexelKind::kMipmapped, TexelKind::kAdditiveKey}) {
+    TestTexture texture = TexelTexture(kind);
+    // 16-pixel legs draw level 0; 4-pixel legs pick level 1 of the mipmapped texture.
+    for (int32_t leg : {16, 4})
+      for (const TexelCase& c : kTriangleTexels) {
+        SCOPED_TRACE(testing::Message()
+                     << c.name << ", kind " << static_cast<int>(kind) << ", legs " << leg);
+        RasterTarget beyond(16, 16, 0, kClear), inside(16, 16, 0, kClear);
+        uint32_t before = RasterRejectedCount();
+        DrawTexelTriangle(beyond, texture, kind, leg, c.u, c.v);
+        DrawTexelTriangle(inside, texture, kind, leg, c.clampedU, c.clampedV);
+        EXPECT_EQ(RasterRejectedCount(), before);
+        EXPECT_EQ(inside.CountChanged(), leg * (leg + 1) / 2);
+        EXPECT_EQ(beyond.Colours(), inside.Colours());
+        EXPECT_EQ(beyond.Depths(), inside.Depths());
+        EXPECT_TRUE(beyond.GuardsIntact());
+      }
+  }
+}
+
+// A 4x4 keyed texture with texels 1..16, drawn modulated over an 8x8 rectangle.
+struct TexelRect {
+  TexelRect() : keyed(2, 2, 1, 0, false) {
+    for (int32_t y = 0; y < 4; ++y)
+      for (int32_t x = 0; x < 4; ++x) keyed.SetTexel(x, y, static_cast<uint8_t>(1 + x + 4 * y));
+  }
+  void Draw(RasterTarget& target, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t u0,
+            int32_t v0, int32_t u1, int32_t v1) {
+    target.Bind();
+    ResetRaster();
+    SetRasterDepthTest(0);
+    DrawRasterRect(x0, y0, x1, y1, u0, v0, u1, v1, keyed.texels.data(), keyed.table.data(), 2, 2, 0,
+                   255, 255, 255, 0xF800, 0x07E0, 0x001F, 0, kRectModulated);
+  }
+  uint16_t Texel(int32_t x, int32_t y) { return Modulated(keyed.table[1 + x + 4 * y]); }
+  TestTexture keyed;
+};
+
+TEST(SoftRaster, RectangleTexelsBeyondTheTextureAreClampedToItsEdges) {
+  // Corners are texel edges: 0..4 spans the whole 4-texel texture.
+  const TexelCase cases[] = {
+      {"u beyond", {0, 40}, {0, 4}, {0, 4}, {0, 4}},
+      {"v beyond", {0, 4}, {0, 40}, {0, 4}, {0, 4}},
+      {"extremes", {0, kMax}, {0, kMax}, {0, 4}, {0, 4}},
+      {"negative", {-8, 4}, {kMin, 4}, {0, 4}, {0, 4}},
+      {"past both ends", {kMin, kMax}, {-1, 5}, {0, 4}, {0, 4}},
+  };
+  TexelRect rect;
+  for (const TexelCase& c : cases)
+    for (bool mirrored : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.name << (mirrored ? ", corners swapped" : ""));
+      RasterTarget beyond(8, 8, 0, kClear), inside(8, 8, 0, kClear);
+      uint32_t before = RasterRejectedCount();
+      // Swapping both corners with their texels draws the same rectangle.
+      if (mirrored) {
+        rect.Draw(beyond, 8, 8, 0, 0, c.u[1], c.v[1], c.u[0], c.v[0]);
+        rect.Draw(inside, 8, 8, 0, 0, c.clampedU[1], c.clampedV[1], c.clampedU[0], c.clampedV[0]);
+      } else {
+        rect.Draw(beyond, 0, 0, 8, 8, c.u[0], c.v[0], c.u[1], c.v[1]);
+        rect.Draw(inside, 0, 0, 8, 8, c.clampedU[0], c.clampedV[0], c.clampedU[1], c.clampedV[1]);
+      }
+      EXPECT_EQ(RasterRejectedCount(), before);
+      EXPECT_EQ(inside.CountChanged(), 64);
+      EXPECT_EQ(beyond.Colours(), inside.Colours());
+      EXPECT_TRUE(beyond.GuardsIntact());
+    }
+}
+
+TEST(SoftRaster, RectangleWalkingBackFromTheFarEdgeStaysInside) {
+  // u and v run from 4 down to 0: the first pixel would read texel 4, one past the row (past the
+  // whole texture on the last row); the walk starts just inside, a true mirror image.
+  const struct {
+    int32_t u0, v0, u1, v1;
+    bool mirrorU, mirrorV;
+  } cases[] = {{4, 0, 0, 4, true, false},
+               {0, 4, 4, 0, false, true},
+               {4, 4, 0, 0, true, true},
+               {90, 90, -9, -9, true, true}};
+  TexelRect rect;
+  for (const auto& c : cases) {
+    RasterTarget target(8, 8, 0, kClear);
+    rect.Draw(target, 0, 0, 8, 8, c.u0, c.v0, c.u1, c.v1);
+    for (int32_t y = 0; y < 8; ++y)
+      for (int32_t x = 0; x < 8; ++x) {
+        int32_t column = c.mirrorU ? 3 - x / 2 : x / 2, row = c.mirrorV ? 3 - y / 2 : y / 2;
+        ASSERT_EQ(target.Pixel(x, y), rect.Texel(column, row))
+            << x << "," << y << " from " << c.u0 << "," << c.v0;
+      }
+    EXPECT_TRUE(target.GuardsIntact());
+  }
+}
+
+TEST(SoftRaster, RectangleWithAnUnusableTextureHeightIsRejected) {
+  RasterTarget target(8, 8, 0, kClear);
+  target.Bind();
+  ResetRaster();
+  SetRasterDepthTest(0);
+  TexelRect rect;
+  uint32_t before = RasterRejectedCount();
+  for (int32_t log2Height : {-1, 16, kMax})
+    DrawRasterRect(0, 0, 8, 8, 0, 0, 4, 4, rect.keyed.texels.data(), rect.keyed.table.data(), 2,
+                   log2Height, 0, 255, 255, 255, 0xF800, 0x07E0, 0x001F, 0, kRectModulated);
+  EXPECT_EQ(RasterRejectedCount(), before + 3);
+  EXPECT_EQ(target.CountChanged(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SoftRaster, StateResetForgetsTheTargetAndRestoresTheSwitches) {
+  RasterTarget target(8, 8, 0, kClear);
+  target.Bind();
+  TestTexture shaded(2, 2, 1, kKeyNone, true);
+  BindRasterTexture(&shaded.texture);
+  SetRasterDepthTest(0);
+  SetRasterDepthWrite(0);
+  SetRasterBlend(kRasterBlendAdditive, 0x123456);
+  SetRasterAlpha(0.5f);
+  SetRasterChannelMasks(0x7C00, 0x03E0, 0x001F);
+  BuildColourRamp(255, 255, 255, 3, 11, 2, 5, 3, 0);
+  DrawFlatTriangle(V(-1, 0), V(8, 0), V(0, 8));
+  ASSERT_GT(RasterRejectedCount(), 0u);
+
+  ResetAllSubsystemState();
+  EXPECT_EQ(Raster.colourBuffer, nullptr);
+  EXPECT_EQ(Raster.depthBuffer, nullptr);
+  EXPECT_EQ(Raster.width, 0);
+  EXPECT_EQ(Raster.texture, nullptr);
+  EXPECT_EQ(Raster.widthMask, 0);
+  EXPECT_EQ(Raster.pattern, nullptr);
+  EXPECT_EQ(Raster.depthTest, 1);
+  EXPECT_EQ(Raster.depthWrite, 1);
+  EXPECT_EQ(Raster.blendCode, kRasterBlendNormal);
+  EXPECT_EQ(Raster.blendColour, 0u);
+  for (uint32_t entry : Raster.ramp.entries) EXPECT_EQ(entry, 0u);
+  uint32_t masks[3];
+  GetRasterChannelMasks(masks);
+  EXPECT_EQ(masks[0], 0xF800u);
+  EXPECT_EQ(masks[1], 0x07E0u);
+  EXPECT_EQ(masks[2], 0x001Fu);
+  EXPECT_EQ(RasterRejectedCount(), 0u);
+  // The old target is no longer bound: a triangle has nowhere to go.
+  DrawFlatTriangle(V(0, 0), V(8, 0), V(0, 8));
+  EXPECT_EQ(RasterRejectedCount(), 1u);
+  EXPECT_EQ(target.CountChanged(), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // scriptrun FILE FUNCTION: loads a script as the engine does, reports its lexical and syntax
-// errors, calls FUNCTION with no arguments and prints the result as "TYPE VALUE".
+// errors, calls FUNCTION with no arguments and prints the result as "TYPE VALUE". The exit status
+// is 1 when the file is missing or the language reported anything, load or run.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -13,7 +14,12 @@
 
 namespace {
 
-void PrintMessage(const char* text) { std::fputs(text, stderr); }
+int messageCount = 0;
+
+void PrintMessage(const char* text) {
+  ++messageCount;
+  std::fputs(text, stderr);
+}
 
 int Usage() {
   std::fprintf(stderr, "usage: scriptrun [-I DIR]... FILE FUNCTION\n");
@@ -29,7 +35,7 @@ int Run(const std::filesystem::path& file, const char* function) {
   if (scripter->fileName[0] == 0) return 1;
   ScriptValue result = scripter->CallFunction(InternName(function), nullptr);
   std::printf("%s\n", FormatScriptValue(result).c_str());
-  return 0;
+  return messageCount == 0 ? 0 : 1;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "core/gr2d/kanwa/font.h"
+#include "core/rdzen/state_reset.h"
 
 namespace {
 
@@ -175,6 +176,13 @@ constexpr KanwaFont MakeFont() {
 
 // Constant-initialised, so canvases reset by other files' static initialisers find it whole.
 constinit KanwaFont builtinFont = MakeFont();
+
+// Callers get the font through a non-const pointer (every canvas holds one), so a reset
+// rebuilds it whole.
+const StateReset builtinFontReset(ResetLayer::kCanvas, [] {
+  builtinGlyphs = MakeGlyphs();
+  builtinFont = MakeFont();
+});
 
 }  // namespace
 

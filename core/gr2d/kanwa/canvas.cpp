@@ -41,22 +41,21 @@ void Kanwa::SetClip(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 
 namespace {
 
-bool InsideClip(const Kanwa& k, int32_t x, int32_t y) {
+// 64-bit: a coordinate near the 32-bit limit plus the origin must not wrap into the clip.
+bool InsideClip(const Kanwa& k, int64_t x, int64_t y) {
   return x >= k.clipLeft && x <= k.clipRight && y >= k.clipTop && y <= k.clipBottom;
 }
 
 }  // namespace
 
 uint32_t Kanwa::GetPixel(int32_t x, int32_t y) const {
-  x += originX;
-  y += originY;
-  if (!InsideClip(*this, x, y)) return 0;
-  return LoadPixel(Row(y) + int64_t(x) * format.bytesPerPixel, format.bytesPerPixel);
+  const int64_t sx = int64_t(x) + originX, sy = int64_t(y) + originY;
+  if (!InsideClip(*this, sx, sy)) return 0;
+  return LoadPixel(Row(int32_t(sy)) + sx * format.bytesPerPixel, format.bytesPerPixel);
 }
 
 void Kanwa::PutPixel(int32_t x, int32_t y, uint32_t value) {
-  x += originX;
-  y += originY;
-  if (!InsideClip(*this, x, y)) return;
-  StorePixel(Row(y) + int64_t(x) * format.bytesPerPixel, format.bytesPerPixel, value);
+  const int64_t sx = int64_t(x) + originX, sy = int64_t(y) + originY;
+  if (!InsideClip(*this, sx, sy)) return;
+  StorePixel(Row(int32_t(sy)) + sx * format.bytesPerPixel, format.bytesPerPixel, value);
 }

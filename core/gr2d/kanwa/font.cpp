@@ -28,6 +28,10 @@ void CheckGlyphRecord(const uint8_t* data, uint32_t size, int code, uint32_t off
   if (end > size)
     RaiseError("CZC1 font: glyph %d ends at byte %lld of a %u-byte glyph block", code,
                static_cast<long long>(end), size);
+  // A record of no pixels can still claim any width or height; text layout adds them up.
+  if (w > kMaxGlyphSide || h > kMaxGlyphSide)
+    RaiseError("CZC1 font: glyph %d has size %dx%d, larger than %dx%d", code, w, h, kMaxGlyphSide,
+               kMaxGlyphSide);
 }
 
 // Turns the little-endian header words into native order, once per record.
@@ -65,7 +69,7 @@ int32_t KanwaFont::FirstGlyphHeight() const {
 }
 
 int32_t KanwaFont::LineHeight() const {
-  return glyphs[' '] ? glyphs[' ']->height : FirstGlyphHeight();
+  return glyphs[uint8_t(' ')] ? glyphs[uint8_t(' ')]->height : FirstGlyphHeight();
 }
 
 namespace {

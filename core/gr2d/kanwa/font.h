@@ -7,6 +7,10 @@
 
 class DStream;
 
+// The largest glyph side a loaded font may have: no canvas of the game comes near it (the
+// screen is 640x480), and it keeps every glyph rectangle far inside 32-bit coordinates.
+constexpr int32_t kMaxGlyphSide = 4096;
+
 struct KanwaFont {
   KanwaImage* glyphs[256];  // null: the character has no glyph
   uint8_t* data;            // all glyph records of a loaded font (Sterta); null when built in
@@ -18,7 +22,8 @@ struct KanwaFont {
   int32_t LineHeight() const;
   int32_t FirstGlyphHeight() const;
   // Replaces the font with a "CZC1" file read from the stream. Every glyph record must lie
-  // inside the file's glyph block; a font that breaks this is a fatal error.
+  // inside the file's glyph block and measure at most kMaxGlyphSide each way; a font that
+  // breaks this is a fatal error.
   void LoadCzc1(DStream& stream);
 };
 

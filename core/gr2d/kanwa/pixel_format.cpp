@@ -4,7 +4,14 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "core/rdzen/state_reset.h"
+
 constinit KanwaPixelFormat ScreenPixelFormat = {};
+
+namespace {
+// Cleared as at program start; the render system prepares it again when it sets up a display.
+const StateReset screenFormatReset(ResetLayer::kCanvas, [] { ScreenPixelFormat = {}; });
+}  // namespace
 
 const NamedColourLevels kNamedColourTable[kNamedColourCount] = {
     {"black", 0, 0, 0},       {"blue", 0, 0, 168},        {"green", 0, 168, 0},

@@ -3,13 +3,17 @@
 #include <bit>
 #include <cstring>
 
-#include "core/byte_order.h"
 #include "core/ozz_amiga/port.h"
+#include "core/rdzen/byte_reader.h"
 #include "core/rdzen/log.h"
+#include "core/rdzen/state_reset.h"
 
-bool ForceDataByteSwap = false;
+constinit bool ForceDataByteSwap = false;
 
 namespace {
+
+void ResetByteSwap() { ForceDataByteSwap = false; }
+const StateReset kByteSwapReset(ResetLayer::kData, ResetByteSwap);
 
 constexpr uint16_t kRunCodeFirstRepeat = 0x8000;
 constexpr uint16_t kRunCodeFirstCopy = 0xC000;
@@ -27,48 +31,43 @@ bool HasMagic(const uint8_t* block, uint32_t size, const char* magic) {
 }
 
 // Walks one entry's structure, reading its values in file order (little-endian) and swapping
-// each value it visits when swapping. Every access is checked against the entry's size, and
-// the number of visits is bounded, so no damaged entry can make a walk run away.
+// each value it visits when swapping. Every access goes through a ByteReader over the entry,
+// and the number of visits is bounded, so no damaged entry can make a walk run away.
 class EntryWalk {
  public:
   EntryWalk(uint8_t* block, uint32_t size, const char* entryName, const char* form)
       : block_(block),
-        size_(size),
+        reader_(block, size),
         name_(entryName),
         form_(form),
         swap_(Swapping()),
-        budget_(uint64_t(size) * kVisitsPerByte + 1024) {}
+        budget_(uint64_t(size) * kVisitsPerByte + 1024) {
+    reader_.Named(nullptr, entryName);
+  }
 
   uint32_t Word(uint64_t at) {
-    Need(at, 4);
+    uint32_t value = reader_.Seek(at).U32LE();
     Visit(2);
-    uint32_t value = LoadLE32(block_ + at);
-    if (swap_) {
-      uint8_t* b = block_ + at;
-      uint8_t reversed[4] = {b[3], b[2], b[1], b[0]};
-      memcpy(b, reversed, 4);
-    }
+    if (swap_) StoreField<uint32_t>(block_ + at, value, ByteOrder::kBig);
     return value;
   }
 
   uint16_t Half(uint64_t at) {
-    Need(at, 2);
+    uint16_t value = reader_.Seek(at).U16LE();
     Visit(1);
-    uint16_t value = LoadLE16(block_ + at);
-    if (swap_) SwapBytes16(block_ + at, block_ + at, 2);
+    if (swap_) StoreField<uint16_t>(block_ + at, value, ByteOrder::kBig);
     return value;
   }
 
   void Halves(uint64_t at, uint64_t count) {
-    if (count > size_ / 2) Fail(at, count * 2);
-    Need(at, count * 2);
+    reader_.Seek(at).NeedItems(count, 2);
     Visit(count);
     if (swap_) SwapBytes16(block_ + at, block_ + at, int32_t(count * 2));
   }
 
-  // Bytes [at, at + bytes) must lie inside the entry; checked without overflow.
-  void Need(uint64_t at, uint64_t bytes) {
-    if (at > size_ || bytes > size_ - at) Fail(at, bytes);
+  // `count` items of `itemSize` bytes at `at` must lie inside the entry.
+  void NeedItems(uint64_t at, uint64_t count, uint64_t itemSize) {
+    reader_.Seek(at).NeedItems(count, itemSize);
   }
 
   // Codes until a 0: a code of 0xC000 and above is followed by (code AND 0x3FFF) values,
@@ -89,19 +88,13 @@ class EntryWalk {
  private:
   void Visit(uint64_t count) {
     if (count > budget_)
-      RaiseError("Damaged data entry %s: its %s structure does not end within its %u bytes", name_,
-                 form_, size_);
+      RaiseError("Damaged data entry %s: its %s structure does not end within its %zu bytes", name_,
+                 form_, reader_.size());
     budget_ -= count;
   }
 
-  [[noreturn]] void Fail(uint64_t at, uint64_t bytes) {
-    RaiseError("Damaged data entry %s: %s data needs %llu bytes at offset %llu, the entry has %u",
-               name_, form_, static_cast<unsigned long long>(bytes),
-               static_cast<unsigned long long>(at), size_);
-  }
-
   uint8_t* block_;
-  uint32_t size_;
+  ByteReader reader_;
   const char* name_;
   const char* form_;
   bool swap_;
@@ -114,7 +107,7 @@ void WalkTiledPicture(EntryWalk& walk) {
   uint32_t records = walk.Word(8);
   uint32_t width = walk.Word(12);
   uint32_t height = walk.Word(16);
-  walk.Need(kTiledHeaderSize, uint64_t(records) * kTileRecordSize);
+  walk.NeedItems(kTiledHeaderSize, records, kTileRecordSize);
   for (uint32_t r = 0; r < records; ++r)
     for (uint32_t field = 0; field < 5; ++field)
       walk.Word(kTiledHeaderSize + uint64_t(r) * kTileRecordSize + field * 4);
@@ -155,7 +148,7 @@ void ConvertSpriteData(uint8_t* block, uint32_t size, const char* entryName) {
   EntryWalk walk(block, size, entryName, "sprite");
   walk.Word(4);
   uint32_t frames = walk.Word(8);
-  walk.Need(12, uint64_t(frames) * 8);
+  walk.NeedItems(12, frames, 8);
   for (uint32_t f = 0; f < frames; ++f) {
     uint32_t dataOffset = walk.Word(12 + uint64_t(f) * 8);
     uint32_t info = walk.Word(16 + uint64_t(f) * 8);

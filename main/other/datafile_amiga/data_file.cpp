@@ -6,9 +6,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
-#include "core/byte_order.h"
 #include "core/ozz_amiga/port.h"
+#include "core/rdzen/byte_reader.h"
 #include "core/rdzen/log.h"
 #include "core/rdzen/sterta.h"
 #include "core/rdzen/stream.h"
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr int32_t kEntrySize = int32_t(sizeof(DataFileEntry));
+constexpr size_t kNameField = sizeof(DataFileEntry::name);
 constexpr uint32_t kSpareBytes = 4;  // every loaded block has 4 bytes after the entry's data
 
 // Conversion-cache files: their entries are already in native order once written back, so
@@ -74,11 +76,12 @@ int DataFile::Open(const char* filePath, const char* sourceDirectory, int openRe
   if (fileSize < 0) return Close(), 0;
   readWrite = openReadWrite ? 1 : 0;
   snprintf(path, sizeof path, "%s", filePath);
-  uint8_t header[4] = {};
-  if (fileSize < kDataFileHeaderSize || PortSeek(fd, 0) != 0 || PortRead(fd, header, 4) != 4)
+  uint8_t header[kDataFileHeaderSize] = {};
+  if (fileSize < kDataFileHeaderSize || PortSeek(fd, 0) != 0 ||
+      PortRead(fd, header, kDataFileHeaderSize) != kDataFileHeaderSize)
     Fail(0, "Data file %s is too short for its header (%lld bytes)", filePath,
          static_cast<long long>(fileSize));
-  uint32_t count = LoadLE32(header);
+  uint32_t count = ByteReader(header, sizeof header).Named(filePath).U32LE();
   if (count == 0) Fail(6, "Data file %s has an empty entry table", filePath);
   if (kDataFileHeaderSize + int64_t(count) * kEntrySize > fileSize ||
       count > uint32_t(INT32_MAX / kEntrySize))
@@ -97,19 +100,25 @@ int DataFile::Open(const char* filePath, const char* sourceDirectory, int openRe
   return 1;
 }
 
-// Reads the table, drops its trailing unnamed entries and checks what is left.
+// Reads the table, decodes its records in place (offset and size to native order), drops its
+// trailing unnamed entries and checks what is left.
 void DataFile::LoadTable(int32_t count) {
   entries = static_cast<DataFileEntry*>(Sterta::Alloc(size_t(count) * kEntrySize));
   int64_t tableBytes = int64_t(count) * kEntrySize;
   if (PortSeek(fd, kDataFileHeaderSize) != kDataFileHeaderSize ||
       PortRead(fd, entries, tableBytes) != tableBytes)
     Fail(0, "Data file %s: cannot read its entry table", path);
+  ByteReader table(entries, size_t(tableBytes));
+  table.Named(path).FromOffset(kDataFileHeaderSize);
   for (int32_t i = 0; i < count; ++i) {
-    DataFileEntry& entry = entries[i];
-    if (memchr(entry.name, 0, sizeof entry.name) == nullptr)
+    ByteReader record = table.Take(kEntrySize);
+    uint32_t offset = record.U32LE();
+    uint32_t size = record.U32LE();
+    std::string_view name = record.Skip(sizeof entries[i].reserved).FixedText(kNameField);
+    if (name.size() == kNameField)
       Fail(0, "Data file %s: the name of entry %d is not terminated", path, i);
-    entry.offset = LoadLE32(&entry.offset);
-    entry.size = LoadLE32(&entry.size);
+    entries[i].offset = offset;
+    entries[i].size = size;
   }
   entryCount = count;
   while (entryCount > 0 && entries[entryCount - 1].name[0] == '\0') --entryCount;

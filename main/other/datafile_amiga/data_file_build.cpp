@@ -12,6 +12,7 @@
 
 #include "core/byte_order.h"
 #include "core/ozz_amiga/port.h"
+#include "core/rdzen/byte_reader.h"
 #include "core/rdzen/clock.h"
 #include "core/rdzen/log.h"
 #include "core/rdzen/sterta.h"
@@ -159,7 +160,7 @@ int CheckData(const char* filePath, const char* sourceDirectory) {
   stream.Open(filePath, 'r', 1);
   uint8_t header[kDataFileHeaderSize];
   stream.Read(header, kDataFileHeaderSize);
-  uint32_t count = LoadLE32(header);
+  uint32_t count = ByteReader(header, sizeof header).Named(filePath).U32LE();
   int64_t tableBytes = int64_t(count) * int64_t(sizeof(DataFileEntry));
   if (count == 0 || kDataFileHeaderSize + tableBytes > stream.Size())
     RaiseError("Data file %s: a table of %u entries does not fit its %d bytes", filePath, count,

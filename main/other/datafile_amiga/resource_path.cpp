@@ -1,13 +1,19 @@
 #include "main/other/datafile_amiga/resource_path.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/debug_flags.h"
+#include "core/rdzen/state_reset.h"
 
 namespace {
 
-char pathBuffer[kResourcePathSize];
+constinit char pathBuffer[kResourcePathSize] = {};
+
+// Kind 8 hands back the previous result: a reset empties it, as at program start.
+void ResetResourcePath() { memset(pathBuffer, 0, sizeof pathBuffer); }
+const StateReset kResourcePathReset(ResetLayer::kData, ResetResourcePath);
 
 // The form of each kind; null keeps the buffer. Kinds 6 and 7 take the name twice.
 constexpr const char* kForms[] = {

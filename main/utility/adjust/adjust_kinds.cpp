@@ -58,6 +58,7 @@ IntAdjustable::IntAdjustable(const char* tunableName, int32_t* tunableVariable)
     : Adjustable(tunableName, tunableVariable) {
   if (const char* text = FindValue("int ", kIntAssertionLine))
     value() = LeadingInt(ValueWord(text).c_str());
+  RememberInitialValue(sizeof(int32_t));
 }
 
 IntAdjustable::~IntAdjustable() {
@@ -83,6 +84,7 @@ FloatAdjustable::FloatAdjustable(const char* tunableName, float* tunableVariable
     : Adjustable(tunableName, tunableVariable) {
   if (const char* text = FindValue("float ", kFloatAssertionLine))
     value() = strtof(ValueWord(text).c_str(), nullptr);
+  RememberInitialValue(sizeof(float));
 }
 
 FloatAdjustable::~FloatAdjustable() {
@@ -106,6 +108,7 @@ void FloatAdjustable::Print(char* buffer, int32_t capacity) {
 RGBAdjustable::RGBAdjustable(const char* tunableName, uint8_t* tunableVariable)
     : Adjustable(tunableName, tunableVariable) {
   if (const char* text = FindValue("rgba ", kColourAssertionLine)) ReadColour(text, rgb());
+  RememberInitialValue(3);
 }
 
 RGBAdjustable::~RGBAdjustable() {

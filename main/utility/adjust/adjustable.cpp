@@ -2,8 +2,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/ozz_amiga/port.h"
+#include "core/rdzen/state_reset.h"
 #include "core/ut/game_log.h"
 
 constinit TunableStoreRecord TunableStore{};
@@ -39,6 +42,54 @@ void ReleaseLoadedLines() {
   TunableStore.lineCount = 0;
 }
 
+// What the static initialisers left. Tunables are built only by static initialisers, and the
+// first reset runs after all of them (a test program resets before its first case; the game
+// builds no tunable later), so that reset takes the record that every later one restores.
+struct StaticTunables {
+  bool taken = false;
+  Adjustable* head = nullptr;
+  uint8_t loaded = 0;
+  std::vector<std::string> lines;
+  char pendingError[sizeof TunableStore.pendingError] = {};
+  uint8_t errorPending = 0;
+};
+constinit StaticTunables staticTunables;
+
+void TakeStaticTunables() {
+  staticTunables.taken = true;
+  staticTunables.head = TunableList;
+  staticTunables.loaded = TunableStore.loaded;
+  for (int32_t i = 0; i < TunableStore.lineCount; ++i)
+    staticTunables.lines.emplace_back(TunableStore.lines[i].text);
+  memcpy(staticTunables.pendingError, TunableStore.pendingError, sizeof TunableStore.pendingError);
+  staticTunables.errorPending = TunableStore.errorPending;
+}
+
+// The list, each listed tunable's value and the loaded lines go back to what the static
+// initialisers made; tunables built since are dropped from the list, and a write-back file
+// opened since is closed. The pool keeps the static tunables' names.
+void ResetTunables() {
+  if (!staticTunables.taken) TakeStaticTunables();
+  if (TunableStore.writeBack != nullptr) fclose(TunableStore.writeBack);
+  TunableStore.writeBack = nullptr;
+  TunablesReadOnly = 1;
+  ReleaseLoadedLines();
+  TunableList = staticTunables.head;
+  if (TunableList != nullptr) TunableList->newer = nullptr;
+  for (Adjustable* tunable = TunableList; tunable != nullptr; tunable = tunable->older)
+    tunable->RestoreInitialValue();
+  if (TunableList == nullptr && TunableStore.poolReady) {
+    TunableStore.pool.FreeAll();
+    TunableStore.poolReady = 0;
+  }
+  TunableStore.loaded = staticTunables.loaded;
+  for (const std::string& line : staticTunables.lines) StoreTunableLine(line.data(), line.size());
+  TunableStore.linesReleased = 0;
+  memcpy(TunableStore.pendingError, staticTunables.pendingError, sizeof TunableStore.pendingError);
+  TunableStore.errorPending = staticTunables.errorPending;
+}
+const StateReset tunablesReset(ResetLayer::kData, ResetTunables);
+
 }  // namespace
 
 Adjustable::Adjustable(const char* tunableName, void* tunableVariable) {
@@ -73,6 +124,16 @@ Adjustable::~Adjustable() {
   }
   if (name != nullptr) TunableStore.pool.Release(const_cast<char*>(name));
   name = nullptr;
+}
+
+void Adjustable::RememberInitialValue(size_t size) {
+  if (variable == nullptr || size > sizeof initialValue) return;
+  memcpy(initialValue, variable, size);
+  initialSize = uint8_t(size);
+}
+
+void Adjustable::RestoreInitialValue() {
+  if (variable != nullptr) memcpy(variable, initialValue, initialSize);
 }
 
 const char* Adjustable::FindValue(const char* keyword, int assertionLine) const {

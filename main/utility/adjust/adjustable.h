@@ -2,6 +2,7 @@
 // that the debug console shows and changes. Each is a static object built before main.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -22,12 +23,20 @@ class Adjustable {
   // "name = value\n", cut to the buffer's capacity.
   virtual void Print(char* buffer, int32_t capacity) = 0;
 
+  // Puts the variable back to its value at the end of construction, file value included.
+  void RestoreInitialValue();
+
   Adjustable* newer = nullptr;
   Adjustable* older = nullptr;
   const char* name = nullptr;
   void* variable = nullptr;
+  // The value after construction (32 bits at most), which a reset brings back.
+  uint8_t initialValue[4] = {};
+  uint8_t initialSize = 0;
 
  protected:
+  // Called last by each kind's constructor, once the file's line (if any) has been read.
+  void RememberInitialValue(size_t size);
   // The value text of the first line "<keyword><name> = <value>", or null when none matches.
   // A matching line without "=" after the name keeps the assertion for the start-up report.
   const char* FindValue(const char* keyword, int assertionLine) const;
@@ -101,3 +110,5 @@ void ReportDeferredTunableErrors();
 
 // Fills the store's lines from "adjust.dat", else from the scrambled "adjust.kdt".
 void LoadTunablesFile();
+// Appends one line to the store (in the pool, or a block of its own when longer).
+void StoreTunableLine(const char* text, size_t length);

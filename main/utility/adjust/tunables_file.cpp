@@ -26,8 +26,9 @@ bool GrowLineTable() {
   return true;
 }
 
-// Copies the text into the pool (or a block of its own when longer than a pool block).
-void StoreLine(const char* text, size_t length) {
+}  // namespace
+
+void StoreTunableLine(const char* text, size_t length) {
   if (length == 0) return;
   if (TunableStore.lineCount == TunableStore.lineCapacity && !GrowLineTable()) return;
   bool fitsPool = length + 1 <= size_t(kTunablePoolBlockSize);
@@ -39,13 +40,15 @@ void StoreLine(const char* text, size_t length) {
   TunableStore.lines[TunableStore.lineCount++] = TunableLine{copy, uint8_t(fitsPool ? 0 : 1)};
 }
 
+namespace {
+
 void LoadTextLines(FILE* in) {
   std::string line;
   while (ReadTextLine(in, &line)) {
     size_t start = line.find_first_not_of("\r\n");
     if (start == std::string::npos) continue;
     size_t end = line.find_first_of("\r\n", start);
-    StoreLine(line.c_str() + start, (end == std::string::npos ? line.size() : end) - start);
+    StoreTunableLine(line.c_str() + start, (end == std::string::npos ? line.size() : end) - start);
   }
 }
 
@@ -61,7 +64,7 @@ void LoadScrambledLines(FILE* in) {
     size_t got = fread(record, 1, length, in);
     UnscrambleTunableRecord(record, got);
     const char* text = reinterpret_cast<const char*>(record);
-    StoreLine(text, strcspn(text, "\r\n"));
+    StoreTunableLine(text, strcspn(text, "\r\n"));
     if (got < length) return;
   }
 }

@@ -157,6 +157,46 @@ TEST(Bmp, TopDownAndV4PicturesLoadTheRightWayUp) {
   }
 }
 
+// The pixels start at the file's pixel offset when it lies past the palette and the rows fit
+// there; an offset the rows do not fit at (or one inside the palette) of a 40-byte header
+// leaves them right after the palette.
+TEST(Bmp, PixelOffsetPastThePaletteIsUsed) {
+  struct Case {
+    const char* what;
+    int bits;
+    int32_t gap;
+    std::vector<uint32_t> palette;
+    uint32_t coloursUsed;
+    int64_t offsetChange;
+  } cases[] = {
+      {"24-bit with a colour table", 24, 0, {0x111111, 0x222222, 0x333333}, 3, 0},
+      {"8-bit with a gap before the pixels", 8, 8, {0x00FF00, 0x0000FF, 0xFF0000}, 3, 0},
+      {"8-bit, offset inside the palette", 8, 0, {0x00FF00, 0x0000FF, 0xFF0000}, 3, -4},
+      {"8-bit, offset past the end", 8, 0, {0x00FF00, 0x0000FF, 0xFF0000}, 3, 1},
+      {"4-bit with a gap", 4, 12, {0x00FF00, 0x0000FF, 0xFF0000}, 3, 0},
+  };
+  for (const Case& c : cases) {
+    BmpSpec s = c.bits == 24
+                    ? Spec(24, 3, 2, {0x00FF00, 0x0000FF, 0xFF0000, 0xFF0000, 0x0000FF, 0x00FF00})
+                    : Spec(c.bits, 3, 2, {0, 1, 2, 2, 1, 0});
+    s.palette = c.palette;
+    s.coloursUsed = c.coloursUsed;
+    s.gapAfterPalette = c.gap;
+    std::vector<uint8_t> bytes = BuildBmp(s);
+    uint32_t offset = bytes[10] | (bytes[11] << 8);
+    offset = uint32_t(int64_t(offset) + c.offsetChange * (c.offsetChange > 0 ? 1000 : 1));
+    bytes[10] = uint8_t(offset);
+    bytes[11] = uint8_t(offset >> 8);
+    OwnedCanvas canvas(3, 2, Argb8888());
+    int32_t after = 0;
+    ASSERT_EQ(Load(bytes, canvas.canvas, &after), 1) << c.what;
+    EXPECT_EQ(after, int32_t(bytes.size())) << c.what;
+    const uint32_t expected[6] = {0x00FF00, 0x0000FF, 0xFF0000, 0xFF0000, 0x0000FF, 0x00FF00};
+    for (int i = 0; i < 6; ++i)
+      EXPECT_EQ(canvas.canvas.GetPixel(i % 3, i / 3), expected[i]) << c.what << " pixel " << i;
+  }
+}
+
 TEST(Bmp, TwentyFourBitOntoAPaletteCanvasIsRefused) {
   uint8_t palette[1024] = {};
   KanwaPixelFormat f;

@@ -144,6 +144,58 @@ TEST_F(JpegTest, LongSegmentsAreSkippedAcrossTheBuffer) {
   EXPECT_NE(LogText().find("JPEG: Premature end of input file"), std::string::npos);
 }
 
+// The fixture with the frame header's size replaced: the picture data stays that of 16x8.
+std::vector<uint8_t> WithFrameSize(const std::string& name, uint16_t width, uint16_t height) {
+  std::vector<uint8_t> file = ReadFixture(name);
+  for (size_t i = 2; i + 9 < file.size(); ++i) {
+    if (file[i] != 0xFF || (file[i + 1] != 0xC0 && file[i + 1] != 0xC2)) continue;
+    // marker, length, precision, height, width
+    file[i + 5] = uint8_t(height >> 8);
+    file[i + 6] = uint8_t(height);
+    file[i + 7] = uint8_t(width >> 8);
+    file[i + 8] = uint8_t(width);
+    return file;
+  }
+  ADD_FAILURE() << "no frame header in " << name;
+  return file;
+}
+
+// A progressive picture makes the library allocate the whole picture's coefficients when
+// decoding starts: a header claiming 60000x60000 would ask for 10 GB with no data behind it.
+TEST_F(JpegTest, PicturesLargerThanTheLimitAreRefusedBeforeDecoding) {
+  struct Case {
+    const char* name;
+    uint16_t width, height;
+    bool refused;
+  } cases[] = {
+      {"halves_progressive.jpg", 60000, 60000, true},
+      {"halves.jpg", 4097, 8, true},
+      {"halves_progressive.jpg", 8, 4097, true},
+      // The largest allowed, progressive with full colour resolution: within the memory limit.
+      {"halves_progressive.jpg", 4096, 4096, false},
+  };
+  for (const Case& t : cases) {
+    const std::string size = std::to_string(t.width) + "x" + std::to_string(t.height);
+    SCOPED_TRACE(std::string(t.name) + " " + size);
+    std::vector<uint8_t> file = WithFrameSize(t.name, t.width, t.height);
+    DStream s;
+    s.OpenMemory(file.data(), int32_t(file.size()), 1);
+    int32_t w = -1, h = -1;
+    EXPECT_EQ(JpegReadSize(s, w, h), t.refused ? 0 : 1);
+    EXPECT_EQ(w, t.refused ? 0 : t.width);
+    EXPECT_EQ(h, t.refused ? 0 : t.height);
+    OwnedCanvas c(16, 8, Argb8888());
+    EXPECT_EQ(JpegLoadIntoKanwa(s, c.canvas), 0);  // too little data either way
+    EXPECT_EQ(s.Tell(), 0);
+    const std::string log = LogText();
+    const std::string refusal = "JPEG: picture of " + size + " pixels is larger than 4096x4096";
+    const std::string started =
+        "JPEG: sx=" + std::to_string(t.width) + " sy=" + std::to_string(t.height) + "   c=3";
+    EXPECT_EQ(log.find(refusal) != std::string::npos, t.refused) << log;
+    EXPECT_EQ(log.find(started) != std::string::npos, !t.refused) << log;
+  }
+}
+
 TEST_F(JpegTest, CmykIsRefused) {
   Open("halves_cmyk.jpg");
   int32_t w = 0, h = 0;

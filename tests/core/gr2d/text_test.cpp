@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -124,11 +125,11 @@ TEST(Text, SharedRecordsLoadWithTheirHeader) {
   w.SetOffset('A', shared);
   w.SetOffset('a', shared);
   TestFont f(w);
-  ASSERT_EQ(f.font.glyphs['A'], f.font.glyphs['a']);
-  EXPECT_EQ(f.font.glyphs['a']->width, 3);
-  EXPECT_EQ(f.font.glyphs['a']->height, 5);
-  EXPECT_EQ(f.font.glyphs['a']->bytesPerPixel, 1);
-  EXPECT_EQ(f.font.glyphs['a']->key, 7);
+  ASSERT_EQ(f.font.glyphs[uint8_t('A')], f.font.glyphs[uint8_t('a')]);
+  EXPECT_EQ(f.font.glyphs[uint8_t('a')]->width, 3);
+  EXPECT_EQ(f.font.glyphs[uint8_t('a')]->height, 5);
+  EXPECT_EQ(f.font.glyphs[uint8_t('a')]->bytesPerPixel, 1);
+  EXPECT_EQ(f.font.glyphs[uint8_t('a')]->key, 7);
 }
 
 TEST(Text, KeyedGlyphsOfTheCanvasSize) {
@@ -170,6 +171,60 @@ TEST(Text, PrintfCutsAt1022Characters) {
   EXPECT_EQ(c.At16(2, 1), 0xFFFF);  // the built-in "I" has ink in its middle column
 }
 
+// Pen positions that pass 32 bits stay off the canvas instead of wrapping back onto it: with
+// these spacings the fourth glyph (or line) would wrap to 8 (or 12) in 32-bit arithmetic.
+TEST(Text, PositionsPast32BitsNeitherOverflowNorWrap) {
+  TestFont f;
+  struct Case {
+    const char* name;
+    int32_t charSpacing, lineSpacing;
+    const char* text;
+    int32_t wrappedX, wrappedY;
+  } cases[] = {
+      {"advance", 1431655766, 0, "AAAA", 8, 0},      // 4 x (2 + spacing) = 2^32 + 8
+      {"line", 0, 1431655758, "A\nA\nA\nA", 0, 12},  // 3 x (10 + spacing) = 2^32 + 12
+  };
+  for (const Case& t : cases) {
+    OwnedCanvas c(20, 30, Rgb565());
+    c.canvas.charSpacing = t.charSpacing;
+    c.canvas.lineSpacing = t.lineSpacing;
+    c.canvas.DrawText(&f.font, 0, 0, t.text);
+    EXPECT_EQ(c.At16(0, 0), 0xFFFF) << t.name;
+    EXPECT_EQ(c.At16(t.wrappedX, t.wrappedY), 0) << t.name;
+    EXPECT_EQ(c.At16(t.wrappedX + 1, t.wrappedY + 1), 0) << t.name;
+  }
+}
+
+// Measures that pass 32 bits give the nearest 32-bit value; the 10-pixel-high glyphs are 2
+// wide, except a hand-built font whose 'W' no loaded font may have.
+TEST(Text, MeasuresPast32BitsSaturate) {
+  TestFont f;
+  KanwaFont wide;
+  wide.Init();
+  KanwaImage wideGlyph = {INT32_MAX, 10, 1, 0};
+  wide.glyphs[uint8_t('W')] = &wideGlyph;
+  struct Case {
+    const KanwaFont* font;
+    int32_t charSpacing, lineSpacing;
+    const char* text;
+    int32_t width, height;
+  } cases[] = {
+      {&f.font, 1431655766, 0, "AAAA", INT32_MAX, 10},
+      {&f.font, 0, INT32_MAX, "A\nA", 2, INT32_MAX},
+      {&f.font, 0, INT32_MIN, "A\nA", 2, INT32_MIN},
+      {&f.font, INT32_MAX, INT32_MAX, "A", INT32_MAX, INT32_MAX},
+      {&wide, 0, 0, "WW", INT32_MAX, 10},
+      {&wide, 1, 0, "W", INT32_MAX, 10},
+  };
+  OwnedCanvas c(4, 4, Rgb565());
+  for (const Case& t : cases) {
+    c.canvas.charSpacing = t.charSpacing;
+    c.canvas.lineSpacing = t.lineSpacing;
+    EXPECT_EQ(c.canvas.TextWidth(t.font, t.text), t.width) << t.text << " " << t.charSpacing;
+    EXPECT_EQ(c.canvas.TextHeight(t.font, t.text), t.height) << t.text << " " << t.lineSpacing;
+  }
+}
+
 TEST(BuiltinFont, CoversAsciiPolishAndFallback) {
   KanwaFont* f = BuiltinFont();
   EXPECT_EQ(f->LineHeight(), 8);
@@ -184,8 +239,8 @@ TEST(BuiltinFont, CoversAsciiPolishAndFallback) {
                 185, 191, 198, 202, 209, 211, 230, 234, 241, 243})
     EXPECT_NE(f->glyphs[c], fallback) << c;
   for (int c : {0, 31, 128, 141, 255}) EXPECT_EQ(f->glyphs[c], fallback) << c;
-  EXPECT_NE(f->glyphs['O'], f->glyphs[211]);
-  const uint8_t* pixels = f->glyphs['l']->Pixels();
+  EXPECT_NE(f->glyphs[uint8_t('O')], f->glyphs[211]);
+  const uint8_t* pixels = f->glyphs[uint8_t('l')]->Pixels();
   int ink = 0;
   for (int i = 0; i < 48; ++i) ink += pixels[i] == 15;
   EXPECT_GT(ink, 5);
@@ -262,6 +317,45 @@ TEST(FontLoad, RecordsOutsideTheBlockAreRefused) {
     EXPECT_THROW(font.LoadCzc1(s), Exception) << t.name;
     EXPECT_NE(strstr(KernelErrorText, t.message), nullptr) << t.name << ": " << KernelErrorText;
     EXPECT_EQ(Sterta::aktlb, blocksBefore) << t.name;
+    EXPECT_EQ(font.data, nullptr);
+  }
+}
+
+// A record of no pixels may claim any size; a font whose glyphs are larger than any canvas is
+// refused before its sizes can reach text layout.
+TEST(FontLoad, GlyphsLargerThanAnyCanvasAreRefused) {
+  struct Case {
+    int32_t width, height;
+    const char* message;  // null: the font loads
+  } cases[] = {
+      {0x0C000003, 0, "glyph 65 has size 201326595x0, larger than 4096x4096"},  // an advance
+      {0, 0x2D000000, "glyph 65 has size 0x754974720, larger than 4096x4096"},  // a line height
+      {4097, 0, "glyph 65 has size 4097x0"},
+      {0, 4097, "glyph 65 has size 0x4097"},
+      {4096, 1, nullptr},
+      {1, 4096, nullptr},
+  };
+  for (const Case& t : cases) {
+    FontWriter w;
+    w.AddGlyph('A', SolidMaskGlyph(t.width, t.height));
+    w.AddGlyph('B', SolidMaskGlyph(1, 1));
+    std::vector<uint8_t> file = w.Build();
+    KanwaFont font;
+    font.Init();
+    DStream s;
+    s.OpenMemory(file.data(), int32_t(file.size()), 1);
+    const int32_t blocksBefore = Sterta::aktlb;
+    ClearErrorText();
+    if (!t.message) {
+      font.LoadCzc1(s);
+      EXPECT_EQ(font.GlyphWidth('A'), t.width);
+      EXPECT_EQ(font.LineHeight(), t.height);
+      font.Free();
+      continue;
+    }
+    EXPECT_THROW(font.LoadCzc1(s), Exception) << t.width << "x" << t.height;
+    EXPECT_NE(strstr(KernelErrorText, t.message), nullptr) << KernelErrorText;
+    EXPECT_EQ(Sterta::aktlb, blocksBefore);
     EXPECT_EQ(font.data, nullptr);
   }
 }

@@ -96,6 +96,34 @@ TEST_F(FileWrappers, DescriptorCallsForTheStreams) {
   EXPECT_EQ(PortFileSize(-1), -1);
 }
 
+// Syncing reports only a failure that may have lost bytes: a descriptor that cannot sync (a
+// pipe) has nothing to lose.
+TEST_F(FileWrappers, SyncingFilesAndFolders) {
+  FILE* file = PortFopen("synced.txt", "w");
+  ASSERT_NE(file, nullptr);
+  fputs("kept", file);
+  EXPECT_EQ(PortSyncFile(file), 0);
+  EXPECT_EQ(ReadWholeFile("synced.txt"), "kept");  // flushed by the sync, still open
+  fclose(file);
+  FILE* pipe = popen("true", "r");
+  ASSERT_NE(pipe, nullptr);
+  EXPECT_EQ(PortSyncFile(pipe), 0);
+  pclose(pipe);
+  EXPECT_EQ(PortSyncFile(nullptr), -1);
+  std::filesystem::create_directory("dat");
+  struct Case {
+    const char* path;
+    int expected;
+  } folders[] = {
+      {"settings.ini", 0},
+      {"DAT\\Save.sav", 0},
+      {"/settings.ini", 0},
+      {"missing\\x.sav", -1},
+  };
+  for (const Case& c : folders) EXPECT_EQ(PortSyncFolderOf(c.path), c.expected) << c.path;
+  EXPECT_EQ(PortSyncFolderOf(nullptr), -1);
+}
+
 TEST(SwapBytes16, SwapsWholeValuesOnlyAndWorksInPlace) {
   uint8_t bytes[5] = {1, 2, 3, 4, 5};
   uint8_t out[5] = {9, 9, 9, 9, 9};

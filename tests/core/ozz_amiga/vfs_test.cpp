@@ -12,6 +12,7 @@
 
 #include "core/byte_order.h"
 #include "core/debug_flags.h"
+#include "core/rdzen/state_reset.h"
 #include "core/ut/game_log.h"
 #include "tests/support/capture.h"
 
@@ -214,6 +215,23 @@ TEST_F(Vfs, ThirtyArchivesAtMost) {
   }
   EXPECT_NE(FindPakEntry("e29"), nullptr);
   EXPECT_EQ(FindPakEntry("e30"), nullptr);
+}
+
+// The reset the test programs run before each case puts the file system back to program
+// start: no archive mounted, every slot free again.
+TEST_F(Vfs, ResetUnmountsEveryArchive) {
+  for (int i = 0; i < kMaxPakArchives; ++i) {
+    std::string name = "p" + std::to_string(i) + ".pak";
+    WriteFile(name, Pak({{"e" + std::to_string(i), "x"}}));
+    MountPakArchive(name.c_str());
+  }
+  VfsFile first;
+  ResetAllSubsystemState();
+  EXPECT_EQ(FindPakEntry("e0"), nullptr);
+  WriteFile("late.pak", Pak({{"late", "y"}}));
+  MountPakArchive("late.pak");
+  VfsFile late("late", "rb");
+  EXPECT_EQ(ReadAll(late), "y");
 }
 
 TEST_F(Vfs, DamagedArchivesAreLoggedAndClosed) {

@@ -7,6 +7,7 @@
 
 #include "core/rdzen/log.h"
 #include "core/rdzen/message_procs.h"
+#include "core/rdzen/state_reset.h"
 #include "core/rdzen/sterta.h"
 #include "tests/support/capture.h"
 
@@ -91,6 +92,7 @@ int32_t Second(int32_t m, int32_t) { return order += "2:" + std::to_string(m) + 
 }  // namespace
 
 TEST(KernelExitReport, ShutdownMessagesRunInReverseOnce) {
+  order.clear();
   tabProcObslKom.count = 0;
   RegisterMessageProc(First);
   RegisterMessageProc(Second);
@@ -100,7 +102,39 @@ TEST(KernelExitReport, ShutdownMessagesRunInReverseOnce) {
 }
 
 TEST(KernelExitReport, CodeTwoIsSetOnlyWhenNoOtherCode) {
-  Sterta::Alloc(8);
-  KernelExitReport();
-  EXPECT_EQ(KernelErrorCode, 2);
+  // In a child: the block stays live there, and the report's text goes to the child's output.
+  ChildResult leak = RunInChild([] {
+    Sterta::Alloc(8);
+    KernelExitReport();
+    return KernelErrorCode;
+  });
+  EXPECT_EQ(leak.exitCode, 2);
+  ChildResult fatalFirst = RunInChild([] {
+    OutOfMemory();
+    Sterta::Alloc(8);
+    KernelExitReport();
+    return KernelErrorCode;
+  });
+  EXPECT_EQ(fatalFirst.exitCode, 3);
+}
+
+namespace {
+int hookCalls = 0;
+int CountingHook(int, char*, char*) { return ++hookCalls, 0; }
+}  // namespace
+
+// After a reset the report runs again, and without the hook an earlier case installed.
+TEST(KernelExitReport, ResetLetsTheReportRunAgainWithoutTheHook) {
+  ChildResult result = RunInChild([] {
+    KernelReportHook = CountingHook;
+    Fatal();
+    KernelExitReport();
+    ResetAllSubsystemState();
+    if (KernelReportHook != nullptr) return 1;
+    Fatal();
+    KernelExitReport();
+    return hookCalls;
+  });
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.output, kRule + "Unable to load model: rat.bfr\n\n");
 }

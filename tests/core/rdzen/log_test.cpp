@@ -4,20 +4,21 @@
 
 #include <string>
 
+#include "core/rdzen/state_reset.h"
 #include "tests/support/capture.h"
 
 namespace {
 
 // Opens the global log on a temporary file and returns what was written to it.
 class LogFile {
-public:
+ public:
   LogFile() : path_(dir_.File("kernel.log")) { GlobalLog.Open(path_.c_str(), 1); }
   std::string Contents() {
     GlobalLog.Flush();
     return ReadWholeFile(path_);
   }
 
-private:
+ private:
   TempDir dir_;
   std::string path_;
 };
@@ -59,7 +60,8 @@ TEST(RaiseError, LongMessageIsCutAndLogFormStaysBounded) {
   LogFile log;
   std::string longLine(2000, 'x');
   std::string manyLines;
-  for (int i = 0; i < 300; ++i) manyLines += "ab\n";  // 900 characters: indentation runs out of room
+  for (int i = 0; i < 300; ++i)
+    manyLines += "ab\n";  // 900 characters: indentation runs out of room
   ExpectRaises([&] { RaiseError("%s", longLine.c_str()); });
   EXPECT_EQ(KernelErrorTextLength, 1022 + 1);
   ExpectRaises([&] { RaiseError("%s", manyLines.c_str()); });
@@ -120,4 +122,19 @@ TEST(Log, InactiveOrFilelessLogDropsWrites) {
   log.Close();
   EXPECT_EQ(ReadWholeFile(path), "line 1\n");
   EXPECT_EQ(log.active, 0);
+}
+
+// A reset empties the collected text, clears the code and leaves the global log inactive
+// without a file, as at the start of the run.
+TEST(KernelLogReset, ForgetsTheTextTheCodeAndTheLogFile) {
+  LogFile log;
+  ExpectRaises([] { RaiseErrorCode(4, "damaged"); });
+  ASSERT_NE(GlobalLog.file, nullptr);
+  ResetAllSubsystemState();
+  EXPECT_EQ(KernelErrorTextLength, 0);
+  EXPECT_STREQ(KernelErrorText, "");
+  EXPECT_EQ(KernelErrorCode, 0);
+  EXPECT_EQ(GlobalLog.file, nullptr);
+  EXPECT_EQ(GlobalLog.active, 0);
+  EXPECT_EQ(GlobalLog.enabled, 0);
 }

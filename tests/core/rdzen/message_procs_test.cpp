@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "core/input.h"
 #include "core/rdzen/clock.h"
 #include "core/rdzen/log.h"
+#include "core/rdzen/state_reset.h"
 #include "platform/timer.h"
 
 namespace {
@@ -26,8 +28,11 @@ int32_t ProcRegistersLate(int32_t message, int32_t) {
 
 // Other units register their procedures before main; these tests start from an empty table.
 class MessageProcs : public ::testing::Test {
-protected:
-  void SetUp() override { tabProcObslKom.count = 0; }
+ protected:
+  void SetUp() override {
+    tabProcObslKom.count = 0;
+    calls.clear();
+  }
 };
 
 TEST_F(MessageProcs, ForwardAndReverseOrder) {
@@ -66,6 +71,28 @@ TEST_F(MessageProcs, UnregisterMovesLaterEntriesDown) {
   EXPECT_THROW(UnregisterMessageProc(ProcB), Exception);
   EXPECT_NE(std::string(KernelErrorText).find("nieprawidlowa wartosc pfnProcObslKom"),
             std::string::npos);
+}
+
+// The reset gives back the table the static initialisers filled (the input layer's two
+// procedures, in their order) whatever a case did to it, and forgets the command line.
+TEST(MessageProcsReset, RestoresTheStaticRegistrations) {
+  const MessageProcTable atStart = tabProcObslKom;
+  ASSERT_GE(atStart.count, 2);
+  EXPECT_EQ(atStart.procs[0], WindowPortMsgProc);
+  EXPECT_EQ(atStart.procs[1], InputQueueMsgProc);
+  char program[] = "quarnel", word[] = "sw";
+  char* argv[] = {program, word};
+  SetArguments(2, argv);
+  UnregisterMessageProc(WindowPortMsgProc);
+  RegisterMessageProc(ProcA);
+  RegisterMessageProc(ProcB);
+  ResetAllSubsystemState();
+  ASSERT_EQ(tabProcObslKom.count, atStart.count);
+  for (int i = 0; i < atStart.count; ++i) EXPECT_EQ(tabProcObslKom.procs[i], atStart.procs[i]) << i;
+  EXPECT_EQ(FindArgument("sw"), 0);
+  tabProcObslKom.count = 0;
+  ResetAllSubsystemState();
+  EXPECT_EQ(tabProcObslKom.count, atStart.count);
 }
 
 TEST(FindArgument, MatchesIgnoringCase) {

@@ -628,3 +628,64 @@ TEST_F(StreamTest, LinesAcrossTheBufferEdgeMatchTheMemoryStream) {
   EXPECT_GT(lines, 700);
   EXPECT_EQ(file.Tell(), int32_t(text.size()));
 }
+
+TEST_F(StreamTest, TypedFieldsInBothByteOrders) {
+  {
+    DStream out("wy");
+    out.Open("fields.bin", 'c', 1);
+    out.WriteLE<uint8_t>(0xA5);
+    out.WriteLE<uint16_t>(0x0102);
+    out.WriteBE<uint16_t>(0x0102);
+    out.WriteLE<int32_t>(-2);
+    out.WriteBE<int32_t>(0x01020304);
+    out.WriteLE<float>(1.5f);
+    out.WriteBE<double>(-0.25);
+    out.WriteLE<int64_t>(-3);
+  }
+  std::string bytes = ReadWholeFile("fields.bin");
+  const std::string expected(
+      "\xA5"
+      "\x02\x01"
+      "\x01\x02"
+      "\xFE\xFF\xFF\xFF"
+      "\x01\x02\x03\x04"
+      "\x00\x00\xC0\x3F"
+      "\xBF\xD0\x00\x00\x00\x00\x00\x00"
+      "\xFD\xFF\xFF\xFF\xFF\xFF\xFF\xFF",
+      1 + 2 + 2 + 4 + 4 + 4 + 8 + 8);
+  EXPECT_EQ(bytes, expected);
+  for (bool fromMemory : {false, true}) {
+    DStream in("we");
+    if (fromMemory)
+      in.OpenMemory(bytes.data(), int32_t(bytes.size()), 1);
+    else
+      in.Open("fields.bin", 'r', 1);
+    EXPECT_EQ(in.ReadLE<uint8_t>(), 0xA5);
+    EXPECT_EQ(in.ReadLE<uint16_t>(), 0x0102);
+    EXPECT_EQ(in.ReadBE<uint16_t>(), 0x0102);
+    EXPECT_EQ(in.ReadLE<int32_t>(), -2);
+    EXPECT_EQ(in.ReadBE<int32_t>(), 0x01020304);
+    EXPECT_EQ(in.ReadLE<float>(), 1.5f);
+    EXPECT_EQ(in.ReadBE<double>(), -0.25);
+    EXPECT_EQ(in.ReadLE<int64_t>(), -3);
+    EXPECT_EQ(in.Tell(), in.Size());
+  }
+}
+
+// A field that does not fit follows Read: zero-filled, so 0, with the code (or raised).
+TEST_F(StreamTest, TypedFieldPastTheEndFollowsTheStreamsErrors) {
+  const uint8_t two[2] = {0x11, 0x22};
+  DStream quiet("we");
+  quiet.OpenMemory(two, 2, 0);
+  EXPECT_EQ(quiet.ReadLE<uint32_t>(), 0u);
+  EXPECT_EQ(quiet.kodw, kStreamReadOutside);
+  EXPECT_EQ(quiet.ReadLE<uint8_t>(), 0);  // an unreported error blocks later reads
+  DStream loud("we");
+  loud.OpenMemory(two, 2, 1);
+  EXPECT_THROW(loud.ReadBE<int32_t>(), Exception);
+  EXPECT_EQ(Collected(), "stream \"we\" : odczyt poza strumieniem\n");
+  DStream memory("wy");
+  memory.OpenMemory(two, 2, 0);
+  memory.WriteLE<uint16_t>(7);
+  EXPECT_EQ(memory.kodw, kStreamWriteFailed);  // memory streams are read-only
+}

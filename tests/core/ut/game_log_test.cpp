@@ -7,13 +7,14 @@
 #include <string>
 
 #include "core/debug_flags.h"
+#include "core/rdzen/state_reset.h"
 #include "tests/support/capture.h"
 
 namespace {
 
 // game.log goes to the current folder, so each test runs in a fresh one.
 class GameLog : public InTempDirTest {
-protected:
+ protected:
   void TearDown() override {
     GameLogReset();
     InTempDirTest::TearDown();
@@ -63,4 +64,16 @@ TEST_F(GameLog, RaiseLoggedErrorCutsAt255Characters) {
   std::string longText(400, 'q');
   EXPECT_THROW(RaiseLoggedError("%s", longText.c_str()), Exception);
   EXPECT_EQ(KernelErrorTextLength, 255 + 1);
+}
+
+// After a reset game.log is closed, its creation is tried again and the indentation is gone.
+TEST_F(GameLog, ResetClosesTheLogAndForgetsTheIndentation) {
+  DebugMode = 1;
+  GameLogIndent();
+  GameLogPrintf("before\n");
+  ResetAllSubsystemState();
+  DebugMode = 1;
+  GameLogPrintf("after\n");
+  EXPECT_EQ(LogText(), "Logfile created.\nafter\n");
+  EXPECT_THROW(GameLogUnindent(), Exception);
 }

@@ -232,14 +232,27 @@ TEST_F(ScriptInstances, RecursionSharesParametersAndLocals) {
   EXPECT_NE(Call(s, "naive", ten), "int 55");
 }
 
+// Texts longer than a pool block have an allocation of their own, so that freeing one still in
+// use is a use after free (which the sanitizer build reports) and its bytes may be reused at once.
+const std::string kFirstText(kNodeBlockSize + 200, 'a');
+const std::string kLaterText(kNodeBlockSize + 200, 'b');
+
+ScriptValue Refill(const ScriptValue*) {
+  FindScripter(InternName("obj"))
+      ->SetVariable(InternName("s"), ScriptValue::String(kLaterText.c_str()));
+  return ScriptValue::None();
+}
+
 TEST_F(ScriptInstances, AReplacedTextLivesUntilTheOutermostCallEnds) {
-  // The argument array holds s's old text while h replaces it.
+  // The argument array holds s's old text while h replaces it, twice.
+  RegisterScriptFunction("refill", Refill);
   Scripter* s = Register("obj",
-                         "string s; function h() { s = \"a much longer text than x\"; "
+                         "string s; function h() { s = \"a much longer text than x\"; refill(); "
                          "return 0; }; function g(string a, int b) { return a; }; "
-                         "function f() { s = \"x\"; return g(s, h()); };");
-  EXPECT_EQ(Call(s, "f"), "string x");
-  EXPECT_EQ(FormatScriptValue(s->GetVariable(InternName("s"))), "string a much longer text than x");
+                         "function f() { return g(s, h()); };");
+  s->SetVariable(InternName("s"), ScriptValue::String(kFirstText.c_str()));
+  EXPECT_EQ(Call(s, "f"), "string " + kFirstText);
+  EXPECT_EQ(FormatScriptValue(s->GetVariable(InternName("s"))), "string " + kLaterText);
 }
 
 // A text already evaluated (an argument waiting for the call) keeps its value when the variable

@@ -84,11 +84,113 @@ TEST_F(ScriptLoader, AMissingIncludeIsReportedAndTheFileGoesOn) {
   EXPECT_NE(s->FindIntVariable(InternName("b")), nullptr);
 }
 
-TEST_F(ScriptLoader, ASelfIncludeStopsAtTheDepthLimit) {
-  files.Add("loop.s", "#include loop\nint a;\n");
-  Scripter* s = RegisterScripterFromSource("loop", "loop");
-  EXPECT_EQ(AllMessages(), "Script includes nested too deep at loop.\n");
-  EXPECT_NE(s->FindIntVariable(InternName("a")), nullptr);
+// Include loops and fan-out are bounded in depth, in cycles and in files opened per load.
+struct IncludeShape {
+  const char* title;
+  std::vector<std::pair<std::string, std::string>> files;  // the root is "root"
+  const char* messages;
+  int opened;                // files opened for the load
+  const char* lastVariable;  // declared after every directive of the root
+};
+
+std::string Chain(int from, int count) {
+  return from + 1 < count
+             ? "#include f" + std::to_string(from + 1) + "\nint v" + std::to_string(from) + ";\n"
+             : "int v" + std::to_string(from) + ";\n";
+}
+
+std::vector<std::pair<std::string, std::string>> ChainFiles(int count) {
+  std::vector<std::pair<std::string, std::string>> files{{"root.s", "#include f0\nint last;\n"}};
+  for (int i = 0; i < count; ++i)
+    files.push_back({"f" + std::to_string(i) + ".s", Chain(i, count)});
+  return files;
+}
+
+const IncludeShape kIncludeShapes[] = {
+    {"a file including itself twice",
+     {{"root.s", "#include root\n#include root\nint last;\n"}},
+     "root(1): Script file root includes itself.\nroot(2): Script file root includes itself.\n",
+     3,
+     "last"},
+    {"a cycle through another file",
+     {{"root.s", "#include other\nint last;\n"}, {"other.s", "#include root\nint o;\n"}},
+     "other(1): Script file root includes itself.\n",
+     3,
+     "last"},
+    {"the same file twice, side by side, is no cycle",
+     {{"root.s", "#include a\n#include b\nint last;\n"},
+      {"a.s", "#include common\n"},
+      {"b.s", "#include common\n"},
+      {"common.s", "int c;\n"}},
+     "",
+     5,
+     "last"},
+    {"a pack suffix is part of the file's name (it may pick another location's file)",
+     {{"root.s", "#include root?lab\n#include root?lab\nint last;\n"}},
+     "root?lab(1): Script file root?lab includes itself.\n"
+     "root?lab(2): Script file root?lab includes itself.\n"
+     "root?lab(1): Script file root?lab includes itself.\n"
+     "root?lab(2): Script file root?lab includes itself.\n",
+     7,
+     "last"},
+    {"33 files in a chain are as deep as allowed", ChainFiles(32), "", 33, "last"},
+    {"a 34th is too deep", ChainFiles(33), "f31(1): Script includes nested too deep at f32.\n", 33,
+     "last"},
+    {"names that differ only in the pack suffix fan out until the budget",
+     {{"root.s",
+       "#include root?1\n#include root?2\n#include root?3\n#include root?4\n"
+       "#include root?5\nint last;\n"}},
+     "",
+     kMaxIncludedFiles,
+     "last"},
+};
+
+// Counts the files that open.
+class CountingSource : public ScriptSource {
+ public:
+  std::unique_ptr<ScriptReader> Open(const char* name) override {
+    auto reader = inner.Open(name);
+    if (reader != nullptr) ++opened;
+    return reader;
+  }
+  int opened = 0;
+  MemoryScriptSource inner;
+};
+
+void PrintTo(const IncludeShape& shape, std::ostream* out) { *out << shape.title; }
+
+class IncludeShapes : public ScriptTest, public ::testing::WithParamInterface<IncludeShape> {};
+
+TEST_P(IncludeShapes, AreBoundedAndReported) {
+  const IncludeShape& shape = GetParam();
+  CountingSource source;
+  for (const auto& [name, text] : shape.files) source.inner.Add(name, text);
+  SetScriptSource(&source);
+  Scripter* s = RegisterScripterFromSource("root", "root");
+  EXPECT_EQ(source.opened, shape.opened) << shape.title;
+  if (shape.opened == kMaxIncludedFiles) {
+    EXPECT_NE(AllMessages().find("More than 256 script files included; root?"), std::string::npos)
+        << shape.title;
+  } else {
+    EXPECT_EQ(AllMessages(), shape.messages) << shape.title;
+  }
+  EXPECT_NE(s->FindIntVariable(InternName(shape.lastVariable)), nullptr) << shape.title;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, IncludeShapes, ::testing::ValuesIn(kIncludeShapes));
+
+// The budget is per load: the next registration opens its files again.
+TEST_F(ScriptLoader, EachLoadHasItsOwnBudget) {
+  files.Add("wide.s",
+            "#include wide?1\n#include wide?2\n#include wide?3\n#include wide?4\n"
+            "#include wide?5\n");
+  files.Add("door.s", "#include common\nint d;\n");
+  files.Add("common.s", "int c;\n");
+  RegisterScripterFromSource("wide", "wide");
+  Messages().clear();
+  Scripter* door = RegisterScripterFromSource("door", "door");
+  EXPECT_EQ(AllMessages(), "");
+  EXPECT_NE(door->FindIntVariable(InternName("c")), nullptr);
 }
 
 TEST_F(ScriptLoader, ALongLineIsCutAndRunsIntoTheNext) {

@@ -7,11 +7,12 @@
 
 #include "core/byte_order.h"
 #include "core/rdzen/log.h"
+#include "core/rdzen/state_reset.h"
 #include "main/utility/adjust/adjustable.h"
 #include "main/utility/adjust/tunables_scramble.h"
 #include "tests/support/capture.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/data_file_writer.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -226,6 +227,26 @@ TEST_F(Tunables, TextFileWinsOverScrambledFile) {
 }
 
 TEST_F(Tunables, ScramblingIsReversible) {
+  // "int a = 1;" scrambled by hand: key(i) = 0xA7 + 0x1D * i (mod 256), then
+  // rotate_left_8(plain XOR key, 3). Index 9 takes the key past 256 (0x1AC gives 0xAC).
+  const std::string plain = "int a = 1;";
+  const uint8_t expected[] = {0x76, 0x55, 0xAC, 0xF6, 0xD3, 0xC0, 0x43, 0x92, 0xF5, 0xBC};
+  ASSERT_EQ(plain.size(), sizeof expected);
+  std::string scrambled = plain;
+  ScrambleTunableRecord(reinterpret_cast<uint8_t*>(scrambled.data()), scrambled.size());
+  EXPECT_EQ(scrambled, std::string(reinterpret_cast<const char*>(expected), sizeof expected));
+  std::string unscrambled(reinterpret_cast<const char*>(expected), sizeof expected);
+  UnscrambleTunableRecord(reinterpret_cast<uint8_t*>(unscrambled.data()), unscrambled.size());
+  EXPECT_EQ(unscrambled, plain);
+  // The same bytes as a file: the game reads the line from them.
+  std::string kdt(4, '\0');
+  StoreLE32(&kdt[0], uint32_t(sizeof expected));
+  kdt.append(reinterpret_cast<const char*>(expected), sizeof expected);
+  WriteFixtureFile("adjust.kdt", kdt);
+  int32_t a = 0;
+  IntAdjustable tunable("a", &a);
+  EXPECT_EQ(a, 1);
+
   uint8_t bytes[300];
   for (int i = 0; i < 300; ++i) bytes[i] = uint8_t(i * 7);
   ScrambleTunableRecord(bytes, 300);
@@ -259,6 +280,59 @@ TEST_F(Tunables, ReadOnlyWritesNothing) {
   }
   EXPECT_EQ(TunableStore.writeBack, nullptr);
   EXPECT_EQ(ReadWholeFile("adjust.dat"), "int a = 5;\n");
+}
+
+// A reset gives each tunable the value its construction left (the file's, or the variable's
+// own when no line names it), and a colour's three bytes only.
+TEST_F(Tunables, RestoreInitialValueGivesBackTheValueAfterConstruction) {
+  WriteDat("int i = 3;\nfloat f = 2.5;\nrgba c = 1,2,3\n");
+  int32_t i = 0, unnamed = 42;
+  float f = 0.0f;
+  uint8_t c[4] = {0, 0, 0, 0x5A};
+  IntAdjustable ti("i", &i), tu("unnamed", &unnamed);
+  FloatAdjustable tf("f", &f);
+  RGBAdjustable tc("c", c);
+  char error[16] = "";
+  ti.SetFromText("9", error);
+  tu.SetFromText("0", error);
+  tf.SetFromText("7.5", error);
+  tc.SetFromText("9,9,9", error);
+  c[3] = 0x11;
+  for (Adjustable* tunable : {static_cast<Adjustable*>(&ti), static_cast<Adjustable*>(&tu),
+                              static_cast<Adjustable*>(&tf), static_cast<Adjustable*>(&tc)})
+    tunable->RestoreInitialValue();
+  EXPECT_EQ(i, 3);
+  EXPECT_EQ(unnamed, 42);
+  EXPECT_FLOAT_EQ(f, 2.5f);
+  EXPECT_EQ(c[0], 1);
+  EXPECT_EQ(c[1], 2);
+  EXPECT_EQ(c[2], 3);
+  EXPECT_EQ(c[3], 0x11);
+}
+
+// This program builds no tunable before main: a reset empties the store, closes a write-back
+// file and lets the next tunable load the file of its folder again.
+TEST_F(Tunables, ResetForgetsTunablesBuiltSinceStart) {
+  WriteDat("int a = 5;\n");
+  {
+    int32_t a = 0;
+    IntAdjustable ta("a", &a);
+    TunablesReadOnly = 0;
+  }
+  ASSERT_NE(TunableStore.writeBack, nullptr);
+  ResetAllSubsystemState();
+  EXPECT_EQ(TunableStore.writeBack, nullptr);
+  EXPECT_EQ(ReadWholeFile("adjust.dat"), "int a = 5;\n");  // closed, so written out
+  EXPECT_EQ(TunableList, nullptr);
+  EXPECT_EQ(TunablesReadOnly, 1);
+  EXPECT_EQ(TunableStore.loaded, 0);
+  EXPECT_EQ(TunableStore.lineCount, 0);
+  WriteDat("int b = 6;\n");
+  int32_t b = 0;
+  IntAdjustable tb("b", &b);
+  EXPECT_EQ(b, 6);
+  EXPECT_EQ(TunableList, &tb);
+  EXPECT_EQ(tb.older, nullptr);
 }
 
 TEST_F(Tunables, NameThePoolCannotHoldSaysDoh) {
