@@ -11,6 +11,7 @@ enum KeyCode : int32_t {
   kKeyF1 = 1,
   kKeyF7 = 7,
   kKeyF8 = 8,
+  kKeyF11 = 11,
   kKeyF12 = 12,
   kKeyKEnter = 13,
   kKeyEsc = 14,
@@ -20,12 +21,24 @@ enum KeyCode : int32_t {
   kKeyRShift = 25,
   kKeySpace = 32,
   kKeyPrintScreen = 33,
+  kKeyEPageUp = 80,
+  kKeyEPageDown = 81,
+  kKeyEUp = 82,
+  kKeyEDown = 83,
+  kKeyBackApostrophe = 96,
   kKeyZ = 122,
   kKeyEnter = 128,
   kKeyShift = 131,
   kKeyCtrl = 132,
   kKeyNoCode = 255,
 };
+
+// Typed codes of the editing block's Up, Down, PageUp and PageDown, above every character (the
+// debug console's history and scroll; only the high byte counts).
+constexpr int32_t kTypedHistoryOlder = 0x2100;
+constexpr int32_t kTypedHistoryNewer = 0x2200;
+constexpr int32_t kTypedScrollUp = 0x2300;
+constexpr int32_t kTypedScrollDown = 0x2400;
 
 // Mouse mask bits.
 constexpr uint32_t kMouseLeft = 1, kMouseRight = 2, kMouseMiddle = 4;

@@ -10,6 +10,26 @@ namespace {
 
 constexpr uint16_t kReleaseBit = 0x80;
 
+void AddTypedCode(int32_t code) {
+  if (Input.typedCount < kMaxTypedChars) Input.typed[Input.typedCount++] = uint16_t(code);
+}
+
+// Every other reader of typed characters takes 1 to 255 only.
+int32_t NavigationCodeOf(int32_t keyCode) {
+  switch (keyCode) {
+    case kKeyEUp:
+      return kTypedHistoryOlder;
+    case kKeyEDown:
+      return kTypedHistoryNewer;
+    case kKeyEPageUp:
+      return kTypedScrollUp;
+    case kKeyEPageDown:
+      return kTypedScrollDown;
+    default:
+      return 0;
+  }
+}
+
 // keymap.library is opened on first use and kept; without it keys still work.
 void TranslateRawKey(const QueuedInputEvent& event) {
   if (!Input.keymapOpen) Input.keymapOpen = OpenKeymap();
@@ -21,10 +41,11 @@ void TranslateRawKey(const QueuedInputEvent& event) {
   memcpy(message.typed, event.typed, sizeof message.typed);
   char buffer[5];
   int32_t count = MapRawKey(message, buffer, 5);
-  for (int32_t i = 0; i < count; ++i) {
-    if (buffer[i] == 0 || Input.typedCount >= kMaxTypedChars) continue;
-    Input.typed[Input.typedCount++] = uint8_t(buffer[i]);
-  }
+  if (count < 0) return;
+  for (int32_t i = 0; i < count; ++i)
+    if (buffer[i] != 0) AddTypedCode(uint8_t(buffer[i]));
+  // The editing keys type the navigation codes, auto-repeats included.
+  if (int32_t code = NavigationCodeOf(RawKeyCode(event.code)); code != 0) AddTypedCode(code);
 }
 
 bool AnyBitIn(const KeyBits& bits) {

@@ -1,73 +1,54 @@
 #include "main/debug_console.h"
 
-#include <strings.h>
-
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 
-#include "core/rdzen/state_reset.h"
-
-constinit ConsoleCommand* ConsoleCommandList = nullptr;
-namespace {
-constinit DebugConsole loopConsole;
-}
-constinit DebugConsole* TheConsole = &loopConsole;
+#include "core/debug_flags.h"
+#include "core/gr2d/kanwa/kanwa.h"
+#include "core/input.h"
+#include "core/ut/game_log.h"
+#include "main/main_loop.h"
 
 namespace {
 
-// Commands register only in static initialisers, and the first reset runs after all of them
-// (a test program resets before its first case; the game registers nothing later). The list
-// that reset finds is the one every later reset brings back, whatever was linked meanwhile.
-struct CommandRegistry {
-  bool sealed = false;
-  ConsoleCommand* staticHead = nullptr;
-};
-constinit CommandRegistry registry;
-
-void ResetConsole() {
-  if (!registry.sealed) {
-    registry.sealed = true;
-    registry.staticHead = ConsoleCommandList;
-  }
-  ConsoleCommandList = registry.staticHead;
-  if (ConsoleCommandList != nullptr) ConsoleCommandList->newer = nullptr;
-  loopConsole = DebugConsole();
-  TheConsole = &loopConsole;
-}
-const StateReset consoleReset(ResetLayer::kProgram, ResetConsole);
+constexpr int32_t kConsoleColour = 14;  // the canvas format's "yellow"
+constexpr int32_t kConsoleLinePitch = 16;
+constexpr int32_t kReportCapacity = 256;
 
 }  // namespace
 
-ConsoleCommand::ConsoleCommand(const char* commandName, ConsoleHandler commandHandler)
-    : name(commandName), handler(commandHandler), newer(nullptr), older(ConsoleCommandList) {
-  if (ConsoleCommandList != nullptr) ConsoleCommandList->newer = this;
-  ConsoleCommandList = this;
+void DebugConsole::HandleInput() {
+  if (!DebugMode) return;
+  // F11, or the key left of 1, which this keyboard gives code 96.
+  if (KeyPressed(kKeyF11) || KeyPressed(kKeyBackApostrophe)) {
+    visible = visible ? 0 : 1;
+    return;
+  }
+  if (!visible) return;
+  for (int32_t i = 0;; ++i) {
+    int32_t code = TypedCharAt(i);
+    if (code < 0) break;
+    TypeCharacter(code);
+  }
 }
 
-ConsoleCommand* FindConsoleCommand(const char* name) {
-  for (ConsoleCommand* command = ConsoleCommandList; command != nullptr; command = command->older)
-    if (strcasecmp(command->name, name) == 0) return command;
-  return nullptr;
+// Text only, no background; on GL the canvas hands the text to the renderer's text hook.
+void DebugConsole::Draw(Kanwa* canvas) {
+  if (!visible || canvas == nullptr) return;
+  canvas->textColour = canvas->format.namedColours[kConsoleColour];
+  const int32_t top = viewTop < 0 ? 0 : viewTop > kConsoleScrollBack ? kConsoleScrollBack : viewTop;
+  // An empty line shows nothing; skipping it spares the GL path a text of its cache.
+  for (int32_t i = 0; i < kConsoleShownLines; ++i)
+    if (lines[top + i][0] != '\0')
+      canvas->Printf(0, kConsoleLinePitch * (i + 1), "%s", lines[top + i]);
 }
 
-bool RunConsoleCommand(const char* name, const char* text) {
-  ConsoleCommand* command = FindConsoleCommand(name);
-  if (command == nullptr) return false;
-  command->handler(text != nullptr ? text : "");
-  return true;
-}
-
-void DebugConsole::HandleInput() {}
-void DebugConsole::Draw(Kanwa*) {}
-
-void DebugConsole::Printf(const char* format, ...) {
-  size_t used = strlen(output);
-  if (used + 1 >= sizeof output) return;
+void ReportMessage(const char* format, ...) {
+  char message[kReportCapacity];
   va_list args;
   va_start(args, format);
-  vsnprintf(output + used, sizeof output - used, format, args);
+  vsnprintf(message, sizeof message, format, args);
   va_end(args);
+  ClockRestartRequested = 1;
+  GameLogPrintf("Message: %s\n", message);
 }
-
-void DebugConsole::ClearOutput() { output[0] = '\0'; }

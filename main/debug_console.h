@@ -1,39 +1,11 @@
-// The debug console's registry of commands and the console object the main loop holds.
-// This is the least of it that the program needs before the console itself is built: commands
-// register and run, and answers are kept as lines; nothing is drawn and no key opens it.
+// The debug console of the game: the opening key and the typed characters of each tick, the
+// drawing over the frame, and ReportMessage. The console's text, its commands and the registry
+// live below the game, beside the tunables (main/utility/console/console.h).
 #pragma once
 
-#include <cstdint>
+#include "core/rdzen/log.h"
+#include "main/utility/console/console.h"
 
-struct Kanwa;
-
-using ConsoleHandler = void (*)(const char* text);
-
-// A static record per command, registered by its constructor before main.
-struct ConsoleCommand {
-  ConsoleCommand(const char* commandName, ConsoleHandler commandHandler);
-  const char* name;
-  ConsoleHandler handler;
-  ConsoleCommand* newer;
-  ConsoleCommand* older;
-};
-// Newest first; null at start.
-extern ConsoleCommand* ConsoleCommandList;
-ConsoleCommand* FindConsoleCommand(const char* name);
-// Runs the command with the text after its keyword; false when no command has that name.
-bool RunConsoleCommand(const char* name, const char* text);
-
-class DebugConsole {
- public:
-  // Handles the console's keys in a tick; nothing unless debug mode is on.
-  void HandleInput();
-  void Draw(Kanwa* canvas);
-  void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
-  // The answers printed since the last call, for tests.
-  const char* Output() const { return output; }
-  void ClearOutput();
-
-  uint8_t visible = 0;
-  char output[4096] = {};
-};
-extern DebugConsole* TheConsole;
+// A non-fatal message: "Message: %s\n" to game.log (debug mode only), and the main loop
+// restarts its tick clock so that the time spent is not caught up. At most 255 characters.
+void ReportMessage(const char* format, ...) QUARNEL_PRINTF(1, 2);

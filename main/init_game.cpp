@@ -13,6 +13,8 @@
 #include "main/bitmapengine/animated_texture.h"
 #include "main/bitmapengine/bitmap_engine.h"
 #include "main/bitmapengine/konwgraf/conversion_cache.h"
+#include "main/bitmapengine/resource_list.h"
+#include "main/bitmapengine/texture_manager.h"
 #include "main/config_reader.h"
 #include "main/gameobj/gameobj_services.h"
 #include "main/gui/gui_services.h"
@@ -143,6 +145,10 @@ constexpr Step kShutdownSteps[] = {
     {"FreeGuiResources", FreeGuiResources},
     {"LeaveLocation", LeaveLocation},
     {"ResetWorld", ResetWorld},
+    // Models, animations, sprites and animated textures, before the textures they hold.
+    {"FreeResourceLists", FreeResourceLists},
+    // The textures go while the display is still open, never from a static destructor.
+    {"TxtMan::Shutdown", TxtMan::Shutdown},
     {"MusicPlayer::StopAll", StopMusic},
     {"StopSoundTask", StopSoundTaskOnce},
     {"ClearGlobalStrings", ClearGlobalStrings},

@@ -38,6 +38,7 @@ constinit float InterpolationFraction = 0.0f;
 constinit int32_t LogicTickCount = 0;
 constinit int32_t ScriptCallsThisTick = 0;
 constinit int32_t RenderedFrameCount = 0;
+constinit uint8_t AnimationsPaused = 0;
 constinit RendererDescriptor* ActiveDisplayMode = nullptr;
 constinit uint8_t ShadowsAvailable = 0;
 
@@ -113,8 +114,7 @@ void HandleLoopKeys() {
 
 void UpdateAllSounds() {
   UpdateSounds();
-  for (GameObject* object = WorldObjectListHead(); object != nullptr; object = object->next)
-    object->UpdateSounds();
+  ForEachWorldObject([](GameObject& object) { object.UpdateSounds(); });
 }
 
 void DrawModeIntoLockedFrame(const ModeSteps& steps) {
@@ -142,8 +142,7 @@ void ReloadGraphicsForNewMode() {
   ReloadAllSprites();
   ReloadLocationGraphics();
   ReloadAllSprites();
-  for (GameObject* object = WorldObjectListHead(); object != nullptr; object = object->next)
-    object->ReloadGraphics();
+  ForEachWorldObject([](GameObject& object) { object.ReloadGraphics(); });
 }
 
 // One node per entry of the command table, registered in table order. The table is
@@ -167,6 +166,7 @@ void ResetMainLoop() {
   LogicTickCount = 0;
   ScriptCallsThisTick = 0;
   RenderedFrameCount = 0;
+  AnimationsPaused = 0;
   ActiveDisplayMode = nullptr;
   ShadowsAvailable = 0;
 }
@@ -197,6 +197,7 @@ void LogicStep() {
     return;
   }
   Console().HandleInput();
+  AnimationsPaused = ConsoleShown() ? 1 : 0;
   if (!ConsoleShown()) {
     const ModeSteps* steps = StepsOf(LoopState.currentMode);
     if (steps != nullptr) steps->logic();

@@ -41,6 +41,8 @@ extern float InterpolationFraction;
 extern int32_t LogicTickCount;
 extern int32_t ScriptCallsThisTick;
 extern int32_t RenderedFrameCount;
+// Set while the console is open: actors hold their animations.
+extern uint8_t AnimationsPaused;
 extern int32_t ScreenshotNumber;
 extern RendererDescriptor* ActiveDisplayMode;
 extern uint8_t ShadowsAvailable;

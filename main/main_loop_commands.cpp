@@ -1,6 +1,7 @@
 // The main loop's console commands and the frame-statistics overlay.
 #include "main/main_loop_commands.h"
 
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 
@@ -34,10 +35,11 @@ int32_t NumberOf(const RendererDescriptor* wanted) {
   return -1;
 }
 
+// A negative or not-a-number rate would never make a tick due again, and the console itself
+// runs in ticks: such a rate is not taken.
 void LogicRateCommand(const char* text) {
   float rate = LogicRateF;
-  sscanf(text, "%f", &rate);
-  LogicRateF = rate;
+  if (sscanf(text, "%f", &rate) == 1 && std::isfinite(rate) && rate >= 0.0f) LogicRateF = rate;
   ClockRestartRequested = 1;
 }
 

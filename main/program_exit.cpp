@@ -4,8 +4,10 @@
 #include <cstdlib>
 
 #include "core/rdzen/exit_report.h"
+#include "main/gameobj/gameobj/attributes.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "main/startup.h"
+#include "main/startup_data.h"
 #include "platform/exec.h"
 
 void ProgramExit(int exitCode) {
@@ -16,7 +18,10 @@ void ProgramExit(int exitCode) {
   // report and the collected error texts.
   // Data files are closed here rather than by static destructors, so their blocks are not
   // reported as unfreed.
+  FreeStartupData();
   CloseGlobalDataFiles();
+  // The attribute lists' descriptors, here rather than in static destructors of no set order.
+  FreeAttributeLists();
   ReportStartupStep("KernelExitReport");
   KernelExitReport();
   ReportStartupStep("ShutdownPlatform");

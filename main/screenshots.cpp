@@ -68,7 +68,7 @@ void SaveScreenshot() {
   int32_t pitch = 0;
   if (LockFrameBuffer(&lock, &pitch, 1, 0)) {
     Kanwa* canvas = GetScreenCanvas();
-    if (!IsSoftwareRenderer()) GrabScreen(canvas);
+    if (!IsSoftwareRenderer()) GrabScreen(reinterpret_cast<uint16_t*>(canvas->pixels));
     SaveKanwaAsBmp(stream, *canvas);
     UnlockFrameBuffer(&lock);
     ++ScreenshotNumber;

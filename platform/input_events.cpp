@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstring>
 #include <deque>
 
@@ -272,6 +273,13 @@ void PushSystemKey(int32_t raw, bool down) {
     SDL_PushEvent(&event);
     return;
   }
+}
+
+void PushSystemText(const char* text) {
+  SDL_Event event = {};
+  event.type = SDL_TEXTINPUT;
+  snprintf(event.text.text, sizeof event.text.text, "%s", text != nullptr ? text : "");
+  SDL_PushEvent(&event);
 }
 
 void PushSystemQuit() {

@@ -1,16 +1,9 @@
-// Drawing primitives: the triangle batch's vertex buffer and counter, and the shadow texture.
+// The drawing surface of the render interface: the triangle batch and its flushes, the screen
+// rectangles, the background's depth in the GL depth buffer and the render side of the
+// projected shadows. Each has its own header; this one gathers them for their callers.
 #pragma once
 
-#include <cstdint>
-
-void AllocBatchVertexBuffer();
-void FreeBatchVertexBuffer();
-int32_t TrianglesDrawn();
-void ResetTrianglesDrawn();
-
-// Returns 1 when the shadow texture exists afterwards; a size of 0 creates nothing.
-int32_t CreateShadowTexture(int32_t size);
-void FreeShadowTexture();
-void FreeShadowTextureGL();
-int32_t ShadowTextureExists();
-int32_t ShadowTextureSize();
+#include "renderapi/background_depth.h"
+#include "renderapi/screen_rects.h"
+#include "renderapi/shadow_texture.h"
+#include "renderapi/triangle_batch.h"

@@ -1,10 +1,12 @@
 // What the rest of the game calls of the interface and menu subsystem.
-// Until that subsystem is built, gui_services_standin.cpp backs these calls and shows nothing.
+// Until that subsystem is built, gui_services_standin.cpp backs these calls and shows nothing;
+// the active-hero list (hero_list.cpp) is built.
 #pragma once
 
 #include <cstdint>
 
 class Fighter;
+class GameObject;
 
 void OpenMainMenu();
 void MainMenuUpdate();
@@ -22,7 +24,52 @@ void ApplyDialogBlending();
 void LoadStrArray(const char* fileName);
 void FreeStrArray();
 const char* GetText(int id);
+
+// Per-tick calls into the current screen.
+void GuiFollowCamera();
+void GuiHandleInput();
+void GuiTick();
+// Per-frame calls into the current screen.
+void GuiDrawScene();
+void GuiDrawOverScene();
+void GuiDraw();
+void GuiDrawFinal();
+// No current screen, letterbox off.
+void DisableGui();
+// Rebuilds the hero list and returns to the adventure or combat screen.
+void EnableGui();
+void ResetGuiState();
+// Non-zero while a scriptlet runs or a dialog or cutscene screen is current.
+int32_t IsCutsceneActive();
+// The full-screen signature picture; the world reset hides it.
+void ShowSignature(int32_t frame);
+void HideSignature();
+// 1 while the signature picture is shown (the level render draws it last).
+int32_t SignatureShown();
+
+// The letterbox: bars on, and each bar's height (tunables).
+extern int32_t gui_panorama;
+extern int32_t gui_panorama_height;
+// 1 shows only the character with nameID 20 outside combat and cutscenes (tunable).
+extern int32_t walkMode;
+
+// The party: the enabled heroes (type code 6) that are neither dead nor excluded from the
+// enumeration, in ascending nameID, room for six.
+constexpr int32_t kActiveHeroCapacity = 6;
+extern Fighter* ActiveHeroList[kActiveHeroCapacity];
+extern int32_t ActiveHeroCount;
 Fighter* SelectedHero();
+// Makes the hero the selected one and sets "HERO_SELECTED" to its name.
+void SelectHero(Fighter* hero);
+// Rebuilds the list; the selected hero stays selected while it is in it, else the first is.
+void RefreshHeroList();
+// Enables every hero not excluded from the enumeration, then rebuilds the list.
+void EnableAllHeroes();
+// An object being destroyed leaves the list and the selection.
+void DropFromHeroList(const GameObject* object);
+// Hero::DoAdventureAction: the adventure action a click queued for the hero (actor command
+// 35); ignored while a scriptlet or dialog runs.
+void HeroDoAdventureAction(GameObject& hero, int32_t kind, const char* text);
 
 // Console command handlers.
 void Dialog_SetBlending(const char* text);

@@ -1,21 +1,34 @@
-// Stand-in for the interface subsystem: no screens, no texts.
+// Stand-in for the interface subsystem: no screens (the text table is main/gui/strarray).
 #include "core/rdzen/state_reset.h"
+#include "core/standin_calls.h"
+#include "main/gameobj/gameobj/world_list.h"
 #include "main/gui/gui_services.h"
+#include "main/main_loop.h"
 
 constinit int32_t ShadowOption = 1;
 constinit uint8_t BottomPanelShown = 0;
 constinit int32_t BottomPanelHeight = 50;
+constinit int32_t gui_panorama = 0;
+constinit int32_t gui_panorama_height = 0;
+constinit int32_t walkMode = 0;
 
 namespace {
 const StateReset guiReset(ResetLayer::kGame, [] {
   ShadowOption = 1;
   BottomPanelShown = 0;
   BottomPanelHeight = 50;
+  gui_panorama = 0;
+  gui_panorama_height = 0;
+  walkMode = 0;
 });
 }  // namespace
 
 void OpenMainMenu() {}
-void MainMenuUpdate() {}
+// Without the menu's screens, a level the console loaded takes over: the menu's way back to
+// a running game.
+void MainMenuUpdate() {
+  if (CurrentLevel != nullptr) PushGameMode(MODE_LEVEL);
+}
 void MainMenuDraw() {}
 void InventoryUpdate() {}
 void InventoryDraw() {}
@@ -27,9 +40,22 @@ void QuitGame() {}
 void LoadGuiResources() {}
 void FreeGuiResources() {}
 void ApplyDialogBlending() {}
-void LoadStrArray(const char*) {}
-void FreeStrArray() {}
-const char* GetText(int) { return ""; }
-Fighter* SelectedHero() { return nullptr; }
+void GuiFollowCamera() {}
+void GuiHandleInput() {}
+void GuiTick() {}
+void GuiDrawScene() {}
+void GuiDrawOverScene() {}
+void GuiDraw() {}
+void GuiDrawFinal() {}
+void DisableGui() { gui_panorama = 0; }
+void EnableGui() { RefreshHeroList(); }
+void ResetGuiState() { gui_panorama = 0; }
+int32_t IsCutsceneActive() { return 0; }
+void ShowSignature(int32_t) {}
+int32_t SignatureShown() { return 0; }
+void HideSignature() { NoteStandInCall("HideSignature"); }
+void HeroDoAdventureAction(GameObject&, int32_t, const char* text) {
+  NoteStandInCall("HeroDoAdventureAction", text);
+}
 void Dialog_SetBlending(const char*) {}
 void GUI_Lang(const char*) {}

@@ -10,3 +10,9 @@
 void RegisterBuiltinFunctions();
 // Start-up hook of the scriptlets: nothing to do.
 void InitScriptlets();
+// Starts the named scriptlet (actor command 48).
+void BeginScriptlet(const char* name);
+// The engine's natives, bound by RegisterBuiltinFunctions after "print": the game installs
+// the binder before main (the language alone has none).
+using ScriptFunctionsBinder = void (*)();
+void SetScriptFunctionsBinder(ScriptFunctionsBinder binder);

@@ -10,6 +10,7 @@
 #include "platform/intuition.h"
 #include "platform/minigl_context.h"
 #include "platform/picasso96.h"
+#include "renderapi/background_depth.h"
 #include "renderapi/render_amiga/gl_loader.h"
 #include "renderapi/render_system.h"
 
@@ -145,6 +146,7 @@ void OpenGLLibraries() {
 }
 
 void OpenDisplay(int32_t width, int32_t height, uint8_t fullScreen, int32_t useGL) {
+  ResetDepthLineRebuild();
   OpenTimer();
   SetDisplayScale(width, height);
   if (useGL != 0)

@@ -53,6 +53,7 @@ class InputTest : public ::testing::Test {
   void TearDown() override {
     InputQueueRelease();
     SetGameWindow(nullptr);
+    CloseWindow(window);
     TimerSetSource(nullptr);
   }
   // Runs polls until one replays a tick; fails when none is due within a second.

@@ -41,4 +41,6 @@ void MakeGameFolder(const std::string& directory, const GameFolderOptions& optio
   }
   if (options.soundData) Pack(root, "sound.dat", "readme.txt", "sounds\n");
   Pack(root, "other.dat", "readme.txt", "common\n");
+  // The common sprite data: only its conversion record, which every sprite data file holds.
+  if (options.spriteData) Pack(root, "sprite.dat", "1.bin", std::string(160, '\0'));
 }

@@ -1,5 +1,6 @@
 // A game folder for the start-up tests: adjust.dat, settings.ini and the language, voice,
-// sound and common data files, built in a temporary directory with the data-file builder.
+// sound, common and common sprite data files, built in a temporary directory with the
+// data-file builder.
 #pragma once
 
 #include <string>
@@ -9,6 +10,7 @@ struct GameFolderOptions {
   bool adjustFile = true;
   bool soundData = true;
   bool germanVoices = false;
+  bool spriteData = true;
 };
 
 void MakeGameFolder(const std::string& directory, const GameFolderOptions& options = {});

@@ -19,7 +19,10 @@
 #include "platform/intuition.h"
 #include "platform/timer.h"
 #include "renderapi/render_system.h"
+#include "tests/main/console_output.h"
 #include "tests/support/capture.h"
+#include "tests/support/data_file_writer.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -76,6 +79,7 @@ class MainLoopTest : public ::testing::Test {
   }
   void TearDown() override {
     SetGameWindow(nullptr);
+    CloseWindow(window);
     TimerSetSource(nullptr);
   }
   Window* window = nullptr;
@@ -216,17 +220,16 @@ TEST(LoopCommands, DisplayModesGammaAndRate) {
   DummyVideoDriver video;
   RendererChoice = 0;
   CreateRenderSystem();
-  TheConsole->ClearOutput();
+  ClearConsoleOutput();
   ASSERT_TRUE(RunConsoleCommand("vid_describemodes", ""));
-  EXPECT_EQ(std::string(TheConsole->Output()).rfind("0  Software Renderer  640x480x16  w\n", 0),
-            0u);
-  TheConsole->ClearOutput();
+  EXPECT_EQ(ConsoleOutput().rfind("0  Software Renderer  640x480x16  w\n", 0), 0u);
+  ClearConsoleOutput();
   CurrentDescriptor = DisplayModeList();
   RunConsoleCommand("vid_mode", "");
-  EXPECT_STREQ(TheConsole->Output(), "0  Software Renderer  640x480x16  w\n");
-  TheConsole->ClearOutput();
+  EXPECT_EQ(ConsoleOutput(), "0  Software Renderer  640x480x16  w\n");
+  ClearConsoleOutput();
   RunConsoleCommand("GAMMA", "");
-  EXPECT_STREQ(TheConsole->Output(), "gamma=1.000000\n");
+  EXPECT_EQ(ConsoleOutput(), "gamma=1.000000\n");
   RunConsoleCommand("gamma", "0.05");
   EXPECT_FLOAT_EQ(GetGamma(), 0.1f);
   ClockRestartRequested = 0;
@@ -236,7 +239,8 @@ TEST(LoopCommands, DisplayModesGammaAndRate) {
   RunConsoleCommand("LogicRateF", "");
   EXPECT_EQ(LogicRateF, 60.0f);
   std::string longWord(5000, 'x');
-  EXPECT_TRUE(RunConsoleCommand("level", longWord.c_str()));  // bounded read
+  // The word is read bounded; a location name that long is then refused by the level change.
+  EXPECT_THROW(RunConsoleCommand("level", longWord.c_str()), Exception);
   EXPECT_TRUE(RunConsoleCommand("heal", ""));
   EXPECT_FALSE(RunConsoleCommand("nosuchcommand", ""));
 }
@@ -254,9 +258,13 @@ void CountingTime(TimeVal* out) {
   FakeTime(out);
 }
 
-class MainLoopRunTest : public ::testing::Test {
+// In a folder of its own with the common sprite data, which the first display start converts.
+class MainLoopRunTest : public InTempDirTest {
  protected:
   void SetUp() override {
+    InTempDirTest::SetUp();
+    std::filesystem::create_directories("dat/common");
+    WriteFixtureFile("dat/common/sprite.dat", DataFileImage({{"1.bin", std::string(160, '\0')}}));
     readings = 0;
     TimerSetSource(CountingTime);
     RendererChoice = 0;
@@ -264,7 +272,10 @@ class MainLoopRunTest : public ::testing::Test {
     CreateRenderSystem();
     InitGameState();
   }
-  void TearDown() override { TimerSetSource(nullptr); }
+  void TearDown() override {
+    TimerSetSource(nullptr);
+    InTempDirTest::TearDown();
+  }
   DummyVideoDriver video;
 };
 

@@ -96,7 +96,9 @@ TEST(ProgramState, ResetPutsEveryProgramRecordBackToItsStart) {
   EXPECT_DOUBLE_EQ(GetSfxVolume(), 1.0);
   EXPECT_EQ(MusicOffAtStart, 0);
   EXPECT_EQ(TheConsole->visible, 0);
-  EXPECT_STREQ(TheConsole->Output(), "");
+  EXPECT_EQ(TheConsole->currentLine, kConsoleScrollBack);
+  EXPECT_STREQ(TheConsole->lines[kConsoleScrollBack], "#_");
+  EXPECT_STREQ(TheConsole->lines[kConsoleScrollBack - 1], "");
 }
 
 TEST(ProgramState, CommandsLinkedSinceStartAreDropped) {

@@ -191,6 +191,8 @@ TEST(Startup, FullRunOpensTheWindowTicksAt30SavesAScreenshotAndShutsDownInOrder)
                                              "FreeGuiResources",
                                              "LeaveLocation",
                                              "ResetWorld",
+                                             "FreeResourceLists",
+                                             "TxtMan::Shutdown",
                                              "MusicPlayer::StopAll",
                                              "StopSoundTask",
                                              "SoundTaskStopped",

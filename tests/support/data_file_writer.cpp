@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "core/byte_order.h"
+#include "main/other/datafile_amiga/object_file_tags.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ std::string DataFileImage(std::vector<DataFileFixtureEntry> entries,
     PutLE32(bytes, record + 4, uint32_t(entries[i].data.size()));
     memcpy(&bytes[record + 16], entries[i].name.data(),
            std::min<size_t>(entries[i].name.size(), 111));
+    if (options.tagObjectFiles) TagObjectFileName(&bytes[record + 16], 112);
     bytes += entries[i].data;
     bytes.append(32 - entries[i].data.size() % 32, '\0');
   }

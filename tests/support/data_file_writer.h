@@ -14,6 +14,7 @@ struct DataFileFixtureOptions {
   bool sortNames = true;
   int trailingEmptyEntries = 1;  // the builder writes one
   int64_t countOverride = -1;    // a header count other than the table's (damaged files)
+  bool tagObjectFiles = true;    // object files' entries get the tag, as the builder gives it
 };
 
 // The bytes of a data file holding the entries, each padded to the next multiple of 32.

@@ -156,10 +156,13 @@ void ConvertSpriteData(uint8_t* block, uint32_t size, const char* entryName) {
   }
 }
 
+bool IsTiledDepthPicture(const uint8_t* block, size_t size) {
+  return block != nullptr && size >= 4 &&
+         (memcmp(block, "zbuf", 4) == 0 || memcmp(block, "zkg1", 4) == 0);
+}
+
 void ConvertDepthData(uint8_t* block, uint32_t size, const char* entryName) {
-  // The tiled depth picture starts "zbuf" as the background engine reads it; "zkg1" is the
-  // older mark of the same form.
-  if (HasMagic(block, size, "zbuf") || HasMagic(block, size, "zkg1")) {
+  if (IsTiledDepthPicture(block, size)) {
     EntryWalk walk(block, size, entryName, "depth");
     return WalkTiledPicture(walk);
   }

@@ -19,6 +19,7 @@
 #include "core/rdzen/stream.h"
 #include "core/ut/game_log.h"
 #include "main/other/datafile_amiga/data_file.h"
+#include "main/other/datafile_amiga/object_file_tags.h"
 
 namespace {
 
@@ -134,6 +135,7 @@ void DataFile::Build(const char* outputPath, const char* sourceDirectory) {
     BUILD_CHECK(position <= int64_t(UINT32_MAX), "pfe[i].offset >= 0");
     table[i].offset = uint32_t(position);
     snprintf(table[i].name, sizeof table[i].name, "%s", names[i].c_str());
+    TagObjectFileName(table[i].name, sizeof table[i].name);
     int in = OpenSource(sourceDirectory, alternative, names[i]);
     table[i].size = CopyEntry(out, in, buffer);
     PortClose(in);

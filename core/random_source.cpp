@@ -1,0 +1,30 @@
+#include "core/random_source.h"
+
+#include <cstdlib>
+
+#include "core/rdzen/state_reset.h"
+
+namespace {
+
+constexpr uint64_t kStartSeed = 1;
+
+struct RandomState {
+  uint64_t state = kStartSeed;
+  RandomFunction source = nullptr;
+};
+constinit RandomState randomState;
+
+const StateReset randomReset(ResetLayer::kCore, [] { randomState = RandomState(); });
+
+}  // namespace
+
+int GameRandom() {
+  if (randomState.source != nullptr) return randomState.source();
+  // A 64-bit linear congruential step; its high bits are well mixed, the low ones are not.
+  randomState.state = randomState.state * 6364136223846793005ull + 1442695040888963407ull;
+  return int((randomState.state >> 33) % (uint64_t(RAND_MAX) + 1));
+}
+
+void SeedGameRandom(uint32_t seed) { randomState.state = seed; }
+
+void SetGameRandomSource(RandomFunction source) { randomState.source = source; }

@@ -1,0 +1,356 @@
+// The actor's life: construction and its bindings, Init, the per-tick logic, death, the
+// clean-up of dangling links, bones and extra bodies, and the tunables of the actor source.
+#include "main/gameobj/actor/actor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "core/rdzen/log.h"
+#include "main/bitmapengine/model_placement.h"
+#include "main/bitmapengine/model_template.h"
+#include "main/bitmapengine/sprites.h"
+#include "main/gameobj/actor/actor_resources.h"
+#include "main/gameobj/actor/item_owner.h"
+#include "main/gameobj/gameobj/level.h"
+#include "main/gameobj/gameobj/level_view.h"
+#include "main/gameobj/gameobj/object_script.h"
+#include "main/gameobj/gameobj/world_list.h"
+#include "main/gui/gui_services.h"
+#include "main/main_loop.h"
+#include "main/script/name_table.h"
+#include "main/script/scripter.h"
+#include "main/utility/adjust/adjustable.h"
+#include "main/weapons/weapon_services.h"
+
+constinit int32_t disable_actor_logic = 0;
+constinit int32_t actor_fade_delay = 0;
+constinit int32_t fighter_fade_speed = 0;
+constinit int32_t fighter_delay = 0;
+constinit float morf_scale_z = 0.0f;
+constinit float morf_scale = 0.0f;
+constinit float morf_a = 0.0f;
+constinit float morf_add = 0.0f;
+constinit int32_t morf_life = 0;
+constinit float morf_gr = 0.0f;
+constinit float morf_dr = 0.0f;
+constinit float t_xxx = 0.0f;
+constinit float t_yyy = 0.0f;
+constinit float t_zzz = 0.0f;
+constinit int32_t attack_shocker_effect_speed = 0;
+constinit float attack_shocker_effect_map_scale = 0.0f;
+constinit float actor_shadow_size = 0.0f;
+constinit float actor_shadow_aspect = 0.0f;
+constinit int32_t morf_delay = 0;
+constinit int32_t morf_life2 = 0;
+constinit int32_t morf_sint = 0;
+constinit float attack_garcia_chaingun_light_level = 0.0f;
+constinit float attack_garcia_chaingun_light_x_disp = 0.0f;
+constinit float attack_garcia_chaingun_light_y_disp = 0.0f;
+constinit float attack_garcia_chaingun_light_range = 0.0f;
+constinit float attack_shocker_light_level = 0.0f;
+constinit float attack_shocker_light_range = 0.0f;
+
+namespace {
+
+// Registration order is the actor source's (the console and the tunables file list them so).
+IntAdjustable disableActorLogicTunable("disable_actor_logic", &disable_actor_logic);
+IntAdjustable actorFadeDelayTunable("actor_fade_delay", &actor_fade_delay);
+IntAdjustable fighterFadeSpeedTunable("fighter_fade_speed", &fighter_fade_speed);
+IntAdjustable fighterDelayTunable("fighter_delay", &fighter_delay);
+FloatAdjustable morfScaleZTunable("morf_scale_z", &morf_scale_z);
+FloatAdjustable morfScaleTunable("morf_scale", &morf_scale);
+FloatAdjustable morfATunable("morf_a", &morf_a);
+FloatAdjustable morfAddTunable("morf_add", &morf_add);
+IntAdjustable morfLifeTunable("morf_life", &morf_life);
+FloatAdjustable morfGrTunable("morf_gr", &morf_gr);
+FloatAdjustable morfDrTunable("morf_dr", &morf_dr);
+FloatAdjustable tXxxTunable("t_xxx", &t_xxx);
+FloatAdjustable tYyyTunable("t_yyy", &t_yyy);
+FloatAdjustable tZzzTunable("t_zzz", &t_zzz);
+IntAdjustable shockerSpeedTunable("attack_shocker_effect_speed", &attack_shocker_effect_speed);
+FloatAdjustable shockerMapScaleTunable("attack_shocker_effect_map_scale",
+                                       &attack_shocker_effect_map_scale);
+FloatAdjustable shadowSizeTunable("actor_shadow_size", &actor_shadow_size);
+FloatAdjustable shadowAspectTunable("actor_shadow_aspect", &actor_shadow_aspect);
+IntAdjustable morfDelayTunable("morf_delay", &morf_delay);
+IntAdjustable morfLife2Tunable("morf_life2", &morf_life2);
+IntAdjustable morfSintTunable("morf_sint", &morf_sint);
+FloatAdjustable chaingunLevelTunable("attack_garcia_chaingun_light_level",
+                                     &attack_garcia_chaingun_light_level);
+FloatAdjustable chaingunXTunable("attack_garcia_chaingun_light_x_disp",
+                                 &attack_garcia_chaingun_light_x_disp);
+FloatAdjustable chaingunYTunable("attack_garcia_chaingun_light_y_disp",
+                                 &attack_garcia_chaingun_light_y_disp);
+FloatAdjustable chaingunRangeTunable("attack_garcia_chaingun_light_range",
+                                     &attack_garcia_chaingun_light_range);
+FloatAdjustable shockerLevelTunable("attack_shocker_light_level", &attack_shocker_light_level);
+FloatAdjustable shockerRangeTunable("attack_shocker_light_range", &attack_shocker_light_range);
+
+constexpr float kDefaultRotSpeed = 0.1f;
+constexpr float kActorSize = 10.0f;
+constexpr int32_t kWalkingDelay = 3;
+constexpr int32_t kFightingDelay = 5;
+constexpr int32_t kSpriteKind = 0;
+
+float* BindFloat(Scripter* script, const char* name) {
+  int32_t id = FindNameId(name);
+  float* bound = script != nullptr && id >= 0 ? script->FindFloatVariable(id) : nullptr;
+  if (bound == nullptr) RaiseError("Variable %s not found", name);
+  return bound;
+}
+
+int32_t* BindInt(Scripter* script, const char* name) {
+  int32_t id = FindNameId(name);
+  int32_t* bound = script != nullptr && id >= 0 ? script->FindIntVariable(id) : nullptr;
+  if (bound == nullptr) RaiseError("Variable %s not found", name);
+  return bound;
+}
+
+// A marked object is forgotten; so is one already destroyed.
+template <class T>
+void ForgetIfKilled(T*& link) {
+  if (link != nullptr && (!IsLiveObject(link) || link->to_kill != 0)) link = nullptr;
+}
+
+}  // namespace
+
+Actor::Actor(Scripter* script) : GameObject(script) {
+  int32_t update = FindNameId("update");
+  if (script != nullptr && update >= 0 && script->HasFunction(update)) updateFunction = update;
+  x = BindFloat(script, "x");
+  y = BindFloat(script, "y");
+  z = BindFloat(script, "z");
+  angle = BindFloat(script, "angle");
+  rotSpeed = BindFloat(script, "rotSpeed");
+  sex = BindInt(script, "sex");
+  CopyBoundedName(nazwaOstAnim, "idle");
+  linkNo = 0;
+}
+
+Actor::~Actor() {
+  for (ActorCommand& command : commands) ReleaseCommandResources(command);
+  currentCommand = nullptr;
+  if (sprite != nullptr) SpriteList().Release(sprite);
+  ReleaseModel(model);
+  ReleaseModel(savedModel);
+  for (ExtraBody& body : extraBodies) ReleaseModel(body.model);
+  for (ActorLink& link : links) {
+    delete link.player;
+    link.player = nullptr;
+    ReleaseModel(link.model);
+    ReleaseAnimatedTexture(link.texture);
+  }
+  if (IsLiveObject(kula)) kula->to_kill = 1;
+  kula = nullptr;
+}
+
+void Actor::Init() {
+  GameObject::Init();
+  *x = *y = *z = *angle = 0.0f;
+  if (*rotSpeed == 0.0f) *rotSpeed = kDefaultRotSpeed;
+  size = kActorSize;
+  currentCommand = nullptr;
+  std::fill(std::begin(walkSpeed), std::end(walkSpeed), 1.0f);
+  CallDeclaredFunction(*this, "init");
+  FinishStateTables();
+  std::string spriteFile = ScriptStringVariable(scripter, "spriteFile");
+  if (!spriteFile.empty()) {
+    std::string path = ResourcePathCopy(kSpriteKind, spriteFile.c_str());
+    sprite = SpriteList().Acquire(path.c_str());
+  }
+  BindModel(ScriptStringVariable(scripter, "meshFile").c_str());
+  for (ExtraBody& body : extraBodies)
+    body.player.SetTemplate(body.model != nullptr ? body.model->animation : nullptr);
+  CallDeclaredFunction(*this, "postinit");
+}
+
+void Actor::BindModel(const char* meshFile) {
+  if (meshFile != nullptr && meshFile[0] != '\0') model = AcquireModel(meshFile);
+  player.SetTemplate(model != nullptr ? model->animation : nullptr);
+}
+
+// Combat and stunned states start from the adventure ones; state 6 keeps one idle.
+void Actor::FinishStateTables() {
+  CopyStateTable(6, 0);
+  CopyStateTable(7, 0);
+  CopyStateTable(8, 1);
+  StateAnimationTable& stunned = stateAnimations[6];
+  if (stunned.idleCount > 0) {
+    int32_t best = 0;
+    for (int32_t i = 0; i < stunned.idleCount; ++i)
+      if (stunned.idles[i].weight > 0 && stunned.idles[i].weight > stunned.idles[best].weight)
+        best = i;
+    if (stunned.idles[best].weight <= 0) best = 0;
+    stunned.idles[0] = stunned.idles[best];
+    stunned.idleCount = 1;
+    stunned.weightSum = stunned.idles[0].weight;
+  }
+  stateAnimations[7].idleCount = 0;
+  stateAnimations[8].idleCount = 0;
+  CallDeclaredFunction(*this, "additionalIdleAnims");
+  if (stateAnimations[7].idleCount == 0) stateAnimations[7].idleCount = stateAnimations[0].idleCount;
+  if (stateAnimations[8].idleCount == 0) stateAnimations[8].idleCount = stateAnimations[7].idleCount;
+}
+
+void Actor::PostInit() { CallDeclaredFunction(*this, "post_init"); }
+
+void Actor::Update() {
+  if (disable_actor_logic != 0) return;
+  UpdateLogic();
+}
+
+void Actor::UpdateLogic() {
+  if (wid_kula != 0) {
+    kula = SpawnKula({1.0f, 0.0f, 0.0f}, 0, 0, ZeroVec3, this, nullptr, wid_kula);
+    wid_kula = 0;
+  }
+  StepModelChange();
+  if ((LogicTickCount & 1) != 0) {
+    frozen = std::min(frozen, kFrozenLevels);
+    i_frozen = std::min(i_frozen, kFrozenLevels);
+    if (i_frozen < frozen) ++i_frozen;
+    if (i_frozen > frozen) --i_frozen;
+  }
+  if (updateFunction != -1) CallDeclaredFunction(*this, updateFunction);
+  if (!IsLiveObject(this)) return;
+  SpecialEffectStep();
+  StepQueue();
+  AdvanceBodies();
+  if (AnimationsPaused == 0) {
+    bool running = player.state != kAnimationIdle;
+    if (player.Update(Position()) != 0) OnAnimationEnd(running);
+  }
+  if (walking != 0)
+    walkTm = kWalkingDelay;
+  else if (fighting > 0)
+    walkTm = fighter_delay + kFightingDelay;
+  else
+    walkTm = int32_t(uint32_t(walkTm) - 1u);
+  DeathFade();
+  SpecialEffectAfterStep();
+}
+
+void Actor::AdvanceBodies() {
+  Vec3 at = Position();
+  for (ExtraBody& body : extraBodies)
+    if (body.model != nullptr && body.keepPose == 0) body.player.Update(at);
+  for (int32_t i = 0; i < std::clamp(linkCnt, 0, kActorLinkCount); ++i)
+    if (links[i].player != nullptr) links[i].player->Update(at);
+}
+
+void Actor::DeathFade() {
+  if (dying == 0 || fading == 0) return;
+  if (nameID == 120) specialEffect = 0;
+  int32_t next = intensity - fighter_fade_speed;
+  if (next < 0 || (fighter_fade_speed > 0 && next == 0)) {
+    intensity = 0;
+    to_kill = 1;
+    return;
+  }
+  intensity = next;
+}
+
+void Actor::Die() {
+  dying = 1;
+  disableIdleAnims = 1;
+  QueueAnimationByKind("death", 0, 1, 0);
+  QueueWaitForAnimation();
+  QueueDelay(actor_fade_delay);
+  QueueStartFade();
+  if (IsHero() != 0) RefreshHeroList();
+}
+
+void Actor::ForgetKilledObjects() {
+  ForgetIfKilled(act2);
+  ForgetIfKilled(LHandItem);
+  ForgetIfKilled(RHandItem);
+  ForgetIfKilled(headItem);
+  ForgetIfKilled(torsoItem);
+  // The ball too: neither the destructor nor a new animation may touch a deleted one.
+  ForgetIfKilled(kula);
+  int32_t count = std::clamp(actorLinkCnt, 0, kActorLinkCount);
+  for (int32_t i = 0; i < count;) {
+    Actor* linked = linkedActors[i].actor;
+    if (linked != nullptr && IsLiveObject(linked) && linked->to_kill == 0) {
+      ++i;
+      continue;
+    }
+    linkedActors[i] = linkedActors[count - 1];
+    linkedActors[--count] = LinkedActor();
+  }
+  actorLinkCnt = count;
+}
+
+void Actor::Restore() {
+  float px = 0.0f, py = 0.0f;
+  ProjectToScreen(Position(), &px, &py);
+  int32_t cell = CurrentLevel != nullptr && CurrentLevel->IsLevel() != 0
+                     ? static_cast<Level*>(CurrentLevel)->GridSize()
+                     : 8;
+  xPaste = SaturateToInt(px) / cell;
+  yPaste = SaturateToInt(py) / cell;
+}
+
+Vec3 Actor::GetBonePosition(const char* linkPointName) {
+  Vec3 position, direction;
+  GetBoneFrame(linkPointName, &position, &direction);
+  return position;
+}
+
+void Actor::GetBoneFrame(const char* linkPointName, Vec3* position, Vec3* direction) {
+  *position = ZeroVec3;
+  *direction = {1.0f, 0.0f, 0.0f};
+  if (model == nullptr || linkPointName == nullptr) return;
+  int32_t index = model->FindLink(linkPointName);
+  if (index < 0) return;
+  LinkPointWorldFrame(*this, index, position, direction);
+}
+
+Vec3 Actor::GetActorPartWorldPos(int32_t linkIndex) {
+  Vec3 position = ZeroVec3, direction = {1.0f, 0.0f, 0.0f};
+  if (model != nullptr && linkIndex >= 0 && linkIndex < model->linkCount)
+    LinkPointWorldFrame(*this, linkIndex, &position, &direction);
+  return position;
+}
+
+void Actor::StopAnimationPlayers() {
+  player.state = kAnimationIdle;
+  for (ExtraBody& body : extraBodies)
+    if (body.model != nullptr) body.player.state = kAnimationIdle;
+}
+
+void Actor::AddExtraBody(int32_t index, const char* modelName, int32_t keepPose) {
+  if (index < 0 || index >= kExtraBodyCount) return;
+  ExtraBody& body = extraBodies[index];
+  ReleaseModel(body.model);
+  body.player.SetTemplate(nullptr);
+  if (modelName != nullptr && modelName[0] != '\0') body.model = AcquireModel(modelName);
+  body.keepPose = keepPose;
+}
+
+void Actor::ForgetCarriedItem(GameObject* item) {
+  if (item == nullptr) return;
+  GameObject** hand = RHandItem == item ? &RHandItem : LHandItem == item ? &LHandItem : nullptr;
+  if (hand == nullptr) return;
+  SetItemOwner(**hand, "");
+  *hand = nullptr;
+  linkCnt = 0;
+  SetState(0);
+}
+
+void Actor::ResetForNewLevel() {
+  StopQueue();
+  PlayIdle();
+  player.blendPosition = 1.0f;
+}
+
+GameObject* CreateActor(Scripter* script) { return new Actor(script); }
+
+Actor* FindActor(const char* name) {
+  GameObject* object = FindObjectByName(name);
+  return object != nullptr && object->IsActor() != 0 ? static_cast<Actor*>(object) : nullptr;
+}
+
+void ActorsEndFrame() {}

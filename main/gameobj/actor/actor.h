@@ -1,0 +1,391 @@
+// The actor: the game object with a body (a model or a sprite), a position and heading on the
+// floor, named animations per actor state, up to four extra bodies, links to models and other
+// actors on its bones, and a command queue that is the only way scripts, scriptlets, the
+// interface and the AI make it move or animate. Fighters and heroes derive from it.
+#pragma once
+
+#include <cstdint>
+
+#include "core/mat3.h"
+#include "main/bitmapengine/animation_player.h"
+#include "main/gameobj/actor/actor_command.h"
+#include "main/gameobj/actor/animation_kinds.h"
+#include "main/gameobj/gameobj/game_object.h"
+
+class AnimatedTexture;
+class ModelTemplate;
+class Sprite;
+struct ModelLink;
+struct OmniLight;
+
+constexpr int32_t kExtraBodyCount = 4;
+constexpr int32_t kActorLinkCount = 8;
+constexpr int32_t kCommandRingSize = 512;
+constexpr int32_t kWalkAnimRingSize = 16;
+constexpr int32_t kActorNameSize = 32;
+constexpr int32_t kFrozenLevels = 4;
+// Blending of a started animation, in ticks.
+constexpr int32_t kAnimationBlendTicks = 8;
+
+struct ExtraBody {
+  int32_t keepPose = 0;  // 0: plays every animation the actor plays
+  ModelTemplate* model = nullptr;  // counted use
+  AnimationPlayer player;
+};
+
+// A model carried on a link point (drawn by the link code).
+struct ActorLink {
+  const ModelLink* linkPoint = nullptr;
+  ModelTemplate* model = nullptr;     // counted use
+  AnimationPlayer* player = nullptr;  // owned, mode 3 only
+  int32_t mode = 0;
+  AnimatedTexture* texture = nullptr;
+  int32_t startTick = 0;
+  Vec3 offset = ZeroVec3;
+  Mat3 orientation = IdentityMat3;
+  float scale = 1.0f;
+};
+
+class Actor;
+struct LinkedActor {
+  const ModelLink* linkPoint = nullptr;
+  Actor* actor = nullptr;
+};
+
+class Actor : public GameObject {
+ public:
+  // Binds x, y, z, angle, rotSpeed and sex of the script; a missing one is fatal ("Variable %s
+  // not found"). The object owns the script from then on.
+  explicit Actor(Scripter* script);
+  ~Actor() override;
+
+  const char* GetClassName() override { return "Actor"; }
+  void Init() override;
+  // Nothing while disable_actor_logic is set.
+  void Update() override;
+  int32_t GetTypeCode() override { return kTypeActor; }
+  void ForgetKilledObjects() override;
+  void PostInit() override;
+  void PreDraw3D() override;
+  void Draw3D() override;
+  void DrawAfter3D() override;
+  void ResetScreenRect() override;
+  int32_t IsActor() override { return 1; }
+  void OnLocationEntered() override {}
+  void Restore() override;
+  void MarkDirty() override {}
+  // Starts the death sequence (fighters override it).
+  virtual void Die();
+
+  // The eleven steps of one tick.
+  void UpdateLogic();
+  bool IsDelaying() const { return walkTm > 0; }
+  // No current command and an empty ring.
+  bool IsIdle() const { return currentCommand == nullptr && cmdIn == cmdOut; }
+  void DrawIfVisible() {
+    if (hidden == 0) Draw3D();
+  }
+  // World position and direction of a named link point of the model; a missing point gives the
+  // zero vector and the direction (1, 0, 0).
+  Vec3 GetBonePosition(const char* linkPointName);
+  void GetBoneFrame(const char* linkPointName, Vec3* position, Vec3* direction);
+  // The same by link index.
+  Vec3 GetActorPartWorldPos(int32_t linkIndex);
+  void StopAnimationPlayers();
+  // Slots 0..3; the previous model is given back. Init binds the body's player.
+  void AddExtraBody(int32_t index, const char* modelName, int32_t keepPose);
+  void ForgetCarriedItem(GameObject* item);
+  // On a level change: queue cleared, an idle, the blend finished.
+  void ResetForNewLevel();
+
+  // --- Animation states (actor_animation.cpp) ---
+  void SetStateAnimation(int32_t stateIndex, const char* kindName, const char* sequence);
+  void AddIdleAnimation(int32_t stateIndex, const char* name, int32_t weight);
+  void SetWalkSpeed(const char* kindName, float walkSpeedValue);
+  // Refuses negative values. In combat mode only 0 and 1 change (to 7 and 8); otherwise the
+  // state wraps modulo 9 and 4 starts an idle.
+  void SetState(int32_t newState);
+  void RestorePreviousState() { state = old_state; }
+  void CopyStateTable(int32_t to, int32_t from);
+  // The table of the current state; a raw state outside 0..8 (a scriptlet may write one) reads
+  // the nearest table.
+  StateAnimationTable& CurrentTable();
+  void PlayIdle();
+  void PlayAnimation(const char* name, int32_t reverse, int32_t loopCount, int32_t silent);
+  // Kind 0 plays an idle; currentAnimID = kind.
+  void PlayAnimationByKind(AnimationKind kind, int32_t reverse, int32_t loopCount, int32_t silent);
+  void StartWalkAnimation();
+  void SetNotInPlaceAnimation(const char* name);
+  void SetReferenceAnimation(const char* name);
+  void StartMorf(const char* newObjectFile, const char* dissolveModel, const char* idleName);
+  // The player's sequence ended (or it is idle): repetitions, root motion, the queue hand-off.
+  void OnAnimationEnd(bool sequenceEnded);
+
+  // --- The command queue (actor_queue.cpp) ---
+  // A new entry at cmdIn with its code, or null when the ring is full (511 pending): the
+  // commands already queued are kept and the refusal is logged with the actor and the code.
+  ActorCommand* QueueCommand(int32_t code);
+  int32_t PendingCommandCount() const;
+  void ExecuteNextCommand();
+  bool IsCommandDone();
+  // Drops every pending command and the current one; clears the walking, fighting and the
+  // shared enemy-turn flags.
+  void StopQueue();
+  // The per-tick step of step 6.
+  void StepQueue();
+
+  void QueueWalkPoint(const Vec3& target);
+  void QueueCombatMoveStart();
+  void QueueCombatMoveEnd();
+  void QueueEnterAniPath(const char* pathName, int32_t farX, int32_t farY);
+  void QueueLeaveAniPath(const char* pathName);
+  void QueueAddPendingEffect();
+  void QueueReleasePendingEffect();
+  void QueueWaitForActor(const char* actorName);
+  void QueueFloorTag(int32_t tag);
+  void QueueOccupyCell(int32_t column, int32_t row);
+  void QueueUpdateCarriedWeapon();
+  void QueueWaitForAniPath(const char* pathName);
+  void QueueUseHealItem(GameObject* user, GameObject* target, GameObject* item);
+  void QueueIdle();
+  void QueueAsyncIdle();
+  void QueueSetAngle(float heading);
+  void QueueStraightMove(const Vec3& target);
+  void QueueTurn(float heading);
+  void QueueAdjustAngle();
+  void QueueAnimationByName(const char* name, int32_t reverse, int32_t loopCount, int32_t silent);
+  void QueueAnimationByKind(const char* kindName, int32_t reverse, int32_t loopCount,
+                            int32_t silent);
+  void QueueStateAnimation(AnimationKind kind, int32_t reverse, int32_t loopCount, int32_t silent);
+  void QueueAsyncAnimationByName(const char* name, int32_t reverse, int32_t loopCount,
+                                 int32_t silent);
+  void QueueAsyncAnimationByKind(const char* kindName, int32_t reverse, int32_t loopCount,
+                                 int32_t silent);
+  void QueueAsyncWalk();
+  void QueueDelay(int32_t ticks);
+  void QueueSetWalkAnimation(const char* kindName, int32_t reverse);
+  void QueueDisableInterpolation();
+  void QueueEnableRotation(int32_t on);
+  void QueueWalkAnimation(const char* kindName, int32_t reverse, int32_t noBlend,
+                          int32_t noBlendAfter);
+  void QueueWaitForAnimation();
+  void QueueWaitForNamedAnimation(const char* kindName);
+  void QueueWaitForInterpolation();
+  void QueueCallback(ActorCallback function);
+  // The entry owns data from here on: deleter (may be null) frees it when the entry is
+  // overwritten, the queue cleared or the actor destroyed.
+  void QueueCallbackWithData(ActorDataCallback function, void* data, CommandDataDeleter deleter);
+  // Takes a counted use of the model and the texture for the entry.
+  void QueueActivateLink(const char* linkPointName, ModelTemplate* linkModel, int32_t linkMode,
+                         AnimatedTexture* linkTexture, const Vec3& linkOffset,
+                         const Mat3& linkOrientation, float linkScale);
+  void QueueDeactivateAllLinks();
+  // In combat mode 0 becomes 7 and 1 becomes 8.
+  void QueueState(int32_t newState);
+  void QueueScriptFunction(int32_t actionKind, const char* actionText);
+  void QueueJustifyPosition();
+  void QueuePlace(const char* areaName, int32_t pointIndex);
+  void QueueEnableIdle(int32_t on);
+  void QueueSetIdleAnimation(const char* name);
+  void QueueSetCustomWalk(const char* name, float walkSpeedValue);
+  void QueueScrollAndZoom(float zoomTarget, float speed, int32_t x, int32_t y);
+  void QueueZoom(float zoomTarget, float speed);
+  void QueueWaitForZoom();
+  void QueueStartFade();
+  void QueueStartSpecialEffect(int32_t kind, const char* firstName, const char* secondName);
+  void QueueEndSpecialEffect();
+  void QueueSetPosition(float px, float py, float pz, float heading);
+  void QueueScriptlet(const char* scriptletName);
+  void QueueShowWalkRange();
+  void QueueShortPause();
+  void QueueLongPause();
+  void QueueWaitForCounters();
+
+  // --- Motion (actor_motion.cpp) ---
+  // Command 17's per-tick step: true on arrival.
+  bool StraightStep(ActorCommand& command);
+  // One turn step towards destAngle: true when the heading snapped onto it.
+  bool TurnStep();
+  // angleStep = rotSpeed signed for the shortest turn to destAngle.
+  void AimTurn();
+
+  // --- Special effects (actor_effects.cpp) ---
+  void StartSpecialEffect(int32_t kind, const char* firstName, const char* secondName);
+  void EndSpecialEffect();
+  void SpecialEffectStep();
+  void SpecialEffectAfterStep();
+
+  // --- Walking: the walk-map step of command 0, animation paths and placements. Declared
+  // here, made by the walking code (a stand-in completes at once until it is built). ---
+  // Command 0's per-tick step: true on arrival or abandonment.
+  bool WalkStep(ActorCommand& command);
+  void EnterAniPath(const ActorCommand& command);
+  void LeaveAniPath(const ActorCommand& command);
+  bool AniPathBusy(const char* pathName);
+  // The heading the current animation path prescribes for point apPnt; false without a path.
+  bool CurrentPathHeading(float* heading);
+  void PlaceAtPoint(const char* areaName, int32_t pointIndex, int32_t walkMap);
+  void SetPosition(float px, float py, float pz, float heading, int32_t walkMap);
+
+  // --- Links and carried items, made by the link code (stand-ins until it is built). ---
+  void ActivateLink(const char* linkPointName, ModelTemplate* linkModel, int32_t linkMode,
+                    AnimatedTexture* linkTexture, const Vec3& linkOffset,
+                    const Mat3& linkOrientation, float linkScale);
+  void UpdateCarriedWeapon();
+  void DrawLinks();
+
+  // --- Fields, in the order of the class's data ---
+  StateAnimationTable stateAnimations[kActorStateCount] = {};
+  ExtraBody extraBodies[kExtraBodyCount];
+  int32_t updateFunction = -1;
+  int32_t hidden = 0;
+  char referenceAnimation[kActorNameSize] = {};
+  float nextAnimRot = 0.0f;
+  Vec3 nextAnimDisp = ZeroVec3;
+  Vec3 nextAnimIntDisp = ZeroVec3;
+  float walkSpeed[kAnimationKindCount] = {};
+  int32_t cmdIn = 0, cmdOut = 0;
+  int32_t linkCnt = 0;
+  int32_t actorLinkCnt = 0;
+  int32_t walkAnimID = kKindWalk;
+  uint8_t walkAnim = 0;
+  uint8_t constPhaseAnim = 0;
+  uint8_t asyncAnim = 0;
+  float speed = 0.0f;
+  int32_t currentAnimID = -1;
+  int32_t actFloorSFX = 0;
+  uint8_t disableIdleAnims = 0;
+  char idleAnimOverride[kStateNameSize] = {};
+  char walkAnimOverride[kStateNameSize] = {};
+  float walkSpeedOverride = 0.0f;
+  int32_t dying = 0;
+  int32_t fading = 0;
+  int32_t intensity = 255;
+  int32_t specialEffect = 0;
+  int32_t extraBodyNo = 0;
+  int32_t linkNo = 0;
+  float bindStep = 0.0f;
+  uint8_t displayShadow = 0;
+  int32_t leftShadowVertex = 0, rightShadowVertex = 0;
+  int32_t walkAnimQueue[kWalkAnimRingSize] = {};
+  int32_t walkAnimIn = 0, walkAnimOut = 0;
+  int32_t animRepCount = 0;
+  int32_t apDir = 0;
+  int32_t apPnt = 0;
+  int32_t actMap = 0;
+  int32_t walking = 0;
+  int32_t fighting = 0;
+  int32_t walkTm = 0;
+  int32_t walkToSrcX = 0, walkToSrcY = 0, walkToDstX = 0, walkToDstY = 0;
+  int32_t walkLinkActive = 0, walkLinkDX = 0, walkLinkDY = 0;
+  int32_t waitTime = 0;
+  int32_t blocked = 0;
+  int32_t moveCheckTime = 0;
+  int32_t trackLength = 0;
+  int32_t state = 0;
+  int32_t old_state = 0;
+  float destAngle = 0.0f;
+  float angleStep = 0.0f;
+  int32_t obsX = 0, obsY = 0, obsRad = 0;
+  uint8_t disableAnimInterpolation = 0;
+  uint8_t disableRotation = 0;
+  int32_t xPaste = 10, yPaste = 10;
+  float xAdd = 0.0f, yAdd = 0.0f, zAdd = 0.0f, angleAdd = 0.0f;
+  float size = 0.0f;
+  Vec3 relativePos = ZeroVec3;
+  int32_t shadowBound[4] = {};
+  Vec3 moveCheck = ZeroVec3;
+  Vec3 dir = ZeroVec3;
+  Vec3 lastDir = ZeroVec3;
+  // Links to other objects, forgotten when those are marked to_kill.
+  Actor* act2 = nullptr;
+  GameObject* LHandItem = nullptr;
+  GameObject* RHandItem = nullptr;
+  GameObject* headItem = nullptr;
+  GameObject* torsoItem = nullptr;
+  float bz = 1.0f;
+  int32_t invisible = 0;
+  int32_t frozen = 0;
+  int32_t i_frozen = 0;
+  GameObject* kula = nullptr;
+  int32_t wid_kula = 0;
+  int32_t zmiana = 0;
+  int32_t i_zmiana = 0;
+  char nowyModel[kActorNameSize] = {};
+  char nazwaAnimIdl[kStateNameSize] = {};
+  char nazwaOstAnim[kStateNameSize] = {};
+  int32_t countdown = 0;
+  ActorLink links[kActorLinkCount];
+  LinkedActor linkedActors[kActorLinkCount];
+  ActorCommand commands[kCommandRingSize];
+  ActorCommand* currentCommand = nullptr;
+  // Bound script variables: script and engine share them.
+  float* x = nullptr;
+  float* y = nullptr;
+  float* z = nullptr;
+  float* rotSpeed = nullptr;
+  float* angle = nullptr;
+  int32_t* sex = nullptr;
+  Sprite* sprite = nullptr;      // counted use
+  AnimationPlayer player;
+  ModelTemplate* model = nullptr;       // counted use
+  ModelTemplate* savedModel = nullptr;  // counted use, while a model change is prepared
+  OmniLight* effectLight = nullptr;
+
+  // The actor's position from the bound variables.
+  Vec3 Position() const { return {*x, *y, *z}; }
+
+ private:
+  void BindModel(const char* meshFile);
+  void FinishStateTables();
+  void StepModelChange();
+  void MakeModelChange();
+  void UndoModelChange();
+  void DrawModel(int32_t flat = 0);
+  void DrawFaded(float alpha, bool additive);
+  void FadeStep();
+  void AdvanceBodies();
+  void DeathFade();
+  bool HiddenByWalkMode();
+  void MeasureModel(ModelTemplate& measured, int32_t frame, int32_t rect[4], float* depth);
+};
+
+// The creator of ".act" object files and of the class name "Actor": the actor owns the script.
+GameObject* CreateActor(Scripter* script);
+// The world object of that name when it is an actor, else null.
+Actor* FindActor(const char* name);
+// The game tick's hook after every object's update; nothing to do.
+void ActorsEndFrame();
+// The model renderer's mesh-draw hooks while an overlay is forced (frozen, shocked): each
+// flushes the collected triangles in two passes with the overlay texture.
+void DrawMeshWithNumberedOverlay();
+void DrawMeshWithCurrentOverlay();
+
+// The tunables of the actor source, in registration order.
+extern int32_t disable_actor_logic;
+extern int32_t actor_fade_delay;
+extern int32_t fighter_fade_speed;
+extern int32_t fighter_delay;
+extern float morf_scale_z;
+extern float morf_scale;
+extern float morf_a;
+extern float morf_add;
+extern int32_t morf_life;
+extern float morf_gr;
+extern float morf_dr;
+extern float t_xxx;
+extern float t_yyy;
+extern float t_zzz;
+extern int32_t attack_shocker_effect_speed;
+extern float attack_shocker_effect_map_scale;
+extern float actor_shadow_size;
+extern float actor_shadow_aspect;
+extern int32_t morf_delay;
+extern int32_t morf_life2;
+extern int32_t morf_sint;
+extern float attack_garcia_chaingun_light_level;
+extern float attack_garcia_chaingun_light_x_disp;
+extern float attack_garcia_chaingun_light_y_disp;
+extern float attack_garcia_chaingun_light_range;
+extern float attack_shocker_light_level;
+extern float attack_shocker_light_range;

@@ -1,0 +1,64 @@
+// The straight step of command 17 and the turn step of commands 0, 17 and 18.
+#include <cmath>
+
+#include "core/ut/game_log.h"
+#include "main/gameobj/actor/actor.h"
+#include "main/gameobj/gameobj/level_view.h"
+
+namespace {
+
+constexpr float kTwoPi = 6.2831853f;
+constexpr float kArrivalFactor = 1.5f;
+// A move that cannot advance (a step of 0 or less) gives up as a blocked walk does.
+constexpr int32_t kStuckMoveTicks = 40;
+
+// The signed shortest turn from a heading to a target.
+float ShortestTurn(float from, float to) {
+  float raw = to - from;
+  float size = std::fmod(std::fabs(raw), kTwoPi);
+  float sign = raw >= 0.0f ? 1.0f : -1.0f;
+  if (kTwoPi - size < size) return -sign * (kTwoPi - size);
+  return sign * size;
+}
+
+}  // namespace
+
+void Actor::AimTurn() {
+  float turn = ShortestTurn(*angle, destAngle);
+  angleStep = turn >= 0.0f ? std::fabs(*rotSpeed) : -std::fabs(*rotSpeed);
+}
+
+bool Actor::TurnStep() {
+  float d = ShortestTurn(*angle, destAngle);
+  if (std::fabs(d) < std::fabs(angleStep)) {
+    *angle = destAngle;
+    return true;
+  }
+  *angle = std::fmod(*angle + angleStep, kTwoPi);
+  return false;
+}
+
+bool Actor::StraightStep(ActorCommand& command) {
+  Vec3 toPoint = {command.point.x - *x, command.point.y - *y, command.point.z - *z};
+  destAngle = std::atan2(toPoint.y, toPoint.x);
+  float step = SpeedScale * speed;
+  float distance2 = toPoint.x * toPoint.x + toPoint.y * toPoint.y + toPoint.z * toPoint.z;
+  if (distance2 <= kArrivalFactor * step * step) {
+    *x = command.point.x;
+    *y = command.point.y;
+    *z = command.point.z;
+    return true;
+  }
+  if (!(step > 0.0f)) {
+    if (++command.countdown <= kStuckMoveTicks) return false;
+    GameLogPrintf("Actor %s: straight move with step %f abandoned", GetName(), double(step));
+    return true;
+  }
+  float length = std::sqrt(distance2);
+  dir = {toPoint.x / length * step, toPoint.y / length * step, toPoint.z / length * step};
+  *x += dir.x;
+  *y += dir.y;
+  *z += dir.z;
+  if (disableRotation == 0) TurnStep();
+  return false;
+}

@@ -1,0 +1,650 @@
+// The command queue: the 512-entry ring, the appends, the per-tick step and the start action and
+// completion test of every command code, held as one table.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/ut/game_log.h"
+#include "main/bitmapengine/animated_texture.h"
+#include "main/bitmapengine/model_placement.h"
+#include "main/bitmapengine/model_template.h"
+#include "main/gameobj/actor/actor.h"
+#include "main/gameobj/actor/actor_resources.h"
+#include "main/gameobj/actor/combat_heal.h"
+#include "main/gameobj/actor/enemy_turn_state.h"
+#include "main/gameobj/actor/fighter_calls.h"
+#include "main/gameobj/gameobj/level.h"
+#include "main/gameobj/gameobj/level_view.h"
+#include "main/gameobj/gameobj/world_list.h"
+#include "main/gui/gui_services.h"
+#include "main/script/script_services.h"
+
+namespace {
+
+constexpr float kStepTurnThreshold = 0.1f;
+constexpr float kZoomTolerance = 0.01f;
+constexpr float kActorScrollSpeed = 0.1f;
+constexpr float kActorScrollHeight = 300.0f;
+constexpr int32_t kShortPauseTicks = 15;
+constexpr int32_t kLongPauseTicks = 45;
+constexpr int32_t kOverlayTicks = 90;
+constexpr int32_t kOverlayAfterPause = 900;
+// Commands started by one queue step: instant commands chain within a tick, but a chain that
+// keeps appending to itself (a callback queueing another) must not hold the tick for ever.
+constexpr int32_t kMaxStartsPerStep = 4 * kCommandRingSize;
+
+int32_t NextIndex(int32_t index) { return (index + 1) % kCommandRingSize; }
+
+bool Stopped(const Actor& actor) { return actor.player.state == kAnimationIdle; }
+
+// Counts as code 22: done when the count before this test was 1 or less.
+bool CountDown(int32_t& count) {
+  int32_t before = count;
+  count = int32_t(uint32_t(count) - 1u);
+  return before <= 1;
+}
+
+Vec3 Minus(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+float HeadingOf(const Vec3& v) { return std::atan2(v.y, v.x); }
+
+// |shortest signed turn| from one heading to another.
+float TurnSize(float from, float to) {
+  constexpr float kTwoPi = 6.2831853f;
+  float d = std::fmod(std::fabs(to - from), kTwoPi);
+  return std::min(d, kTwoPi - d);
+}
+
+// A zoom that cannot move (speed 0 or less) is put on its target at once.
+bool ZoomArrived() {
+  if (ZoomSpeed <= 0.0f) Zoom = ZoomTarget;
+  return std::fabs(Zoom - ZoomTarget) < kZoomTolerance;
+}
+
+void SetZoomNow(float target, float speed) {
+  SetZoom(target, speed);
+  if (speed <= 0.0f) Zoom = ZoomTarget;
+}
+
+// --- Start actions and completion tests, by code ---
+using StartAction = void (*)(Actor&, ActorCommand&);
+using DoneTest = bool (*)(Actor&, ActorCommand&);
+
+void StartIdle(Actor& a, ActorCommand&) { a.PlayIdle(); }
+
+void StartWalk(Actor& a, ActorCommand& c) {
+  if (a.walkAnim == 0) a.StartWalkAnimation();
+  Vec3 toPoint = Minus(c.point, a.Position());
+  a.destAngle = HeadingOf(toPoint);
+  // A following walk point that needs the smaller turn sets the heading target already.
+  if (a.cmdIn != a.cmdOut) {
+    const ActorCommand& next = a.commands[a.cmdOut];
+    if (next.code == kCmdWalkTo) {
+      float later = HeadingOf(Minus(next.point, a.Position()));
+      if (TurnSize(*a.angle, later) < TurnSize(*a.angle, a.destAngle)) a.destAngle = later;
+    }
+  }
+  a.AimTurn();
+  float length = std::sqrt(toPoint.x * toPoint.x + toPoint.y * toPoint.y + toPoint.z * toPoint.z);
+  float step = a.speed * SpeedScale;
+  a.dir = length > 0.0f ? Vec3{toPoint.x / length * step, toPoint.y / length * step,
+                               toPoint.z / length * step}
+                        : ZeroVec3;
+}
+bool WalkDone(Actor& a, ActorCommand& c) { return a.WalkStep(c); }
+
+void StartCombatMove(Actor& a, ActorCommand&) { a.walking = 1; }
+void EndCombatMove(Actor& a, ActorCommand&) {
+  a.PlayIdle();
+  a.walking = 0;
+  FighterEndCombatMove(a);
+}
+bool EnterPathDone(Actor& a, ActorCommand& c) {
+  a.EnterAniPath(c);
+  return true;
+}
+bool LeavePathDone(Actor& a, ActorCommand& c) {
+  a.LeaveAniPath(c);
+  return true;
+}
+void AddPending(Actor& a, ActorCommand&) { ++a.fighting; }
+void ReleasePending(Actor& a, ActorCommand&) { a.fighting = std::max(a.fighting - 1, 0); }
+bool OtherActorIdle(Actor&, ActorCommand& c) {
+  Actor* other = FindActor(c.name);
+  return other == nullptr || other->IsIdle();
+}
+void FloorTag(Actor& a, ActorCommand& c) { a.actFloorSFX = c.number; }
+void OccupyCell(Actor& a, ActorCommand& c) { FighterMoveToCell(a, c.number, c.row); }
+void CarriedWeapon(Actor& a, ActorCommand&) { a.UpdateCarriedWeapon(); }
+bool PathFree(Actor& a, ActorCommand& c) { return !a.AniPathBusy(c.name); }
+void UseHealItem(Actor&, ActorCommand& c) {
+  GameObject* user = FindObjectById(c.userId);
+  GameObject* target = FindObjectById(c.targetId);
+  GameObject* item = FindObjectById(c.itemId);
+  if (user != nullptr && target != nullptr && item != nullptr) UseHealItemOn(*user, *target, *item);
+}
+void AsyncIdle(Actor& a, ActorCommand&) {
+  a.PlayIdle();
+  a.asyncAnim = 1;
+}
+void SetAngle(Actor& a, ActorCommand& c) { *a.angle = c.value; }
+void StartStraight(Actor& a, ActorCommand& c) {
+  if (a.walkAnim == 0) a.StartWalkAnimation();
+  Vec3 toPoint = Minus(c.point, a.Position());
+  a.destAngle = HeadingOf(toPoint);
+  a.AimTurn();
+}
+bool StraightDone(Actor& a, ActorCommand& c) { return a.StraightStep(c); }
+void StartTurn(Actor& a, ActorCommand& c) {
+  a.destAngle = c.value;
+  a.AimTurn();
+  if (a.walkAnim == 0 && TurnSize(*a.angle, a.destAngle) > kStepTurnThreshold)
+    a.PlayAnimationByKind(kKindStepping, 0, 1, 0);
+}
+bool TurnDone(Actor& a, ActorCommand&) { return a.TurnStep(); }
+
+void PlayCommandAnimation(Actor& a, ActorCommand& c) {
+  if (c.isKind == 0) {
+    a.PlayAnimation(c.name, c.reverse, c.loopCount, c.silent);
+    return;
+  }
+  AnimationKind kind = GetAnimationKind(c.name);
+  c.resolvedKind = kind;
+  const char* own = a.CurrentTable().names[kind];
+  if (kind == kKindNone) {
+    a.PlayIdle();
+  } else {
+    a.PlayAnimation(own[0] != '\0' ? own : c.name, c.reverse, c.loopCount, c.silent);
+  }
+  a.currentAnimID = kind;
+}
+bool PlayerStopped(Actor& a, ActorCommand&) { return Stopped(a); }
+void AsyncAnimation(Actor& a, ActorCommand& c) {
+  PlayCommandAnimation(a, c);
+  a.asyncAnim = 1;
+}
+void AsyncWalk(Actor& a, ActorCommand&) {
+  if (a.walkAnim == 0) a.StartWalkAnimation();
+}
+void StartDelay(Actor& a, ActorCommand& c) {
+  a.PlayIdle();
+  c.countdown = c.number;
+}
+bool DelayDone(Actor&, ActorCommand& c) { return CountDown(c.countdown); }
+void SetWalkAnimation(Actor& a, ActorCommand& c) {
+  AnimationKind kind = GetAnimationKind(c.name);
+  a.walkAnimID = c.reverse != 0 ? -kind : kind;
+}
+void DisableInterpolation(Actor& a, ActorCommand&) { a.disableAnimInterpolation = 1; }
+void EnableRotation(Actor& a, ActorCommand& c) { a.disableRotation = c.number == 0 ? 1 : 0; }
+void WalkRingEntry(Actor& a, ActorCommand& c) {
+  int32_t kind = GetAnimationKind(c.name);
+  a.walkAnimQueue[a.walkAnimIn] =
+      kind * 8 + (c.reverse != 0) * 4 + (c.noBlend != 0) * 2 + (c.noBlendAfter != 0);
+  a.walkAnimIn = (a.walkAnimIn + 1) % kWalkAnimRingSize;
+}
+void Nothing(Actor&, ActorCommand&) {}
+void ResolveKind(Actor&, ActorCommand& c) { c.resolvedKind = GetAnimationKind(c.name); }
+bool NotBlending(Actor& a, ActorCommand&) { return a.player.state != kAnimationBlending; }
+void Callback(Actor& a, ActorCommand& c) {
+  if (c.callback != nullptr) c.callback(a);
+}
+void CallbackWithData(Actor& a, ActorCommand& c) {
+  if (c.dataCallback != nullptr) c.dataCallback(a, c.data);
+}
+void ActivateLink(Actor& a, ActorCommand& c) {
+  a.ActivateLink(c.second, c.model, c.mode, c.texture, c.offset, c.orientation, c.scale);
+}
+void DropLinks(Actor& a, ActorCommand&) { a.linkCnt = 0; }
+void SetState(Actor& a, ActorCommand& c) {
+  if (c.number == 4) a.linkCnt = 0;
+  a.SetState(c.number);
+}
+void AdventureAction(Actor& a, ActorCommand& c) { HeroDoAdventureAction(a, c.number, c.text); }
+void JustifyPosition(Actor& a, ActorCommand&);
+void Place(Actor& a, ActorCommand& c) {
+  a.PlaceAtPoint(c.name, c.number, 0);
+  a.disableAnimInterpolation = 1;
+}
+void EnableIdle(Actor& a, ActorCommand& c) { a.disableIdleAnims = c.number == 0 ? 1 : 0; }
+void ForcedIdle(Actor& a, ActorCommand& c) { CopyBoundedName(a.idleAnimOverride, c.name); }
+void CustomWalk(Actor& a, ActorCommand& c) {
+  CopyBoundedName(a.walkAnimOverride, c.name);
+  a.walkSpeedOverride = c.value != 0.0f ? c.value : a.speed;
+}
+void ScrollAndZoom(Actor& a, ActorCommand& c) {
+  AutoCameraOff = 1;
+  if (c.screenX < 0) {
+    Vec3 raised = a.Position();
+    raised.z += kActorScrollHeight * ActorScale;
+    float px = 0.0f, py = 0.0f;
+    ProjectToScreen(raised, &px, &py);
+    StartViewScroll(SaturateToInt(px), SaturateToInt(py), kActorScrollSpeed);
+  } else {
+    StartViewScroll(c.screenX, c.screenY, kActorScrollSpeed);
+  }
+  SetZoomNow(c.zoom, c.zoomSpeed);
+}
+void ZoomOnly(Actor&, ActorCommand& c) {
+  AutoCameraOff = 0;
+  SetZoomNow(c.zoom, c.zoomSpeed);
+}
+bool ZoomDone(Actor&, ActorCommand&) { return ZoomArrived(); }
+void StartFade(Actor& a, ActorCommand&) { a.fading = 1; }
+void StartEffect(Actor& a, ActorCommand& c) { a.StartSpecialEffect(c.number, c.name, c.second); }
+void EndEffect(Actor& a, ActorCommand&) { a.EndSpecialEffect(); }
+void SetPosition(Actor& a, ActorCommand& c) {
+  a.SetPosition(c.point.x, c.point.y, c.point.z, c.value, -1);
+  a.disableAnimInterpolation = 1;
+}
+void Scriptlet(Actor&, ActorCommand& c) { BeginScriptlet(c.name); }
+void ShowWalkRange(Actor&, ActorCommand&) { TheAiOverlay.showWalkRange = 1; }
+void ShortPause(Actor& a, ActorCommand&) {
+  TheAiOverlay.showWalkRange = 0;
+  a.countdown = kShortPauseTicks;
+  TheAiOverlay.showAttackRange = 1;
+  TheAiOverlay.overlayTimer = kOverlayTicks;
+}
+bool ShortPauseDone(Actor& a, ActorCommand&) { return CountDown(a.countdown); }
+void LongPause(Actor& a, ActorCommand&) {
+  a.countdown = kLongPauseTicks;
+  TheAiOverlay.showAttackRange = 1;
+  TheAiOverlay.showEffectArea = 1;
+  TheAiOverlay.overlayTimer = kOverlayTicks;
+}
+bool LongPauseDone(Actor& a, ActorCommand&) {
+  a.countdown = int32_t(uint32_t(a.countdown) - 1u);
+  if (a.countdown >= 1) return false;
+  TheAiOverlay.showAttackRange = 0;
+  TheAiOverlay.showEffectArea = 0;
+  TheAiOverlay.overlayTimer = kOverlayAfterPause;
+  return true;
+}
+bool CountersDone(Actor& a, ActorCommand&) {
+  TheEnemyTurn.counterReady = 0;
+  GameObject* found = FindObjectById(TheEnemyTurn.counterAttackerId);
+  Actor* attacker = found != nullptr && found->IsActor() != 0 ? static_cast<Actor*>(found) : nullptr;
+  bool attackerBusy = attacker != nullptr && (!attacker->IsIdle() || attacker->walkTm > 0);
+  if (a.fighting > 0 || attackerBusy) return false;
+  if (TheEnemyTurn.pendingCounters < 1) {
+    TheEnemyTurn.counterAttackerId = -1;
+    return true;
+  }
+  TheEnemyTurn.counterReady = 1;
+  return false;
+}
+
+struct CommandHandlers {
+  StartAction start;
+  DoneTest done;  // null: done at its first test
+};
+
+// Codes 0 to 52 in order.
+constexpr CommandHandlers kCommandTable[kHighestCommandCode + 1] = {
+    {StartWalk, WalkDone},                // 0 walk to a walk-map point
+    {StartCombatMove, nullptr},           // 1 combat move begins
+    {EndCombatMove, nullptr},             // 2 combat move ends
+    {StartIdle, EnterPathDone},           // 3 enter an animation path
+    {StartIdle, LeavePathDone},           // 4 leave an animation path
+    {AddPending, nullptr},                // 5 projectile or effect launched
+    {ReleasePending, nullptr},            // 6 projectile or effect ended
+    {StartIdle, nullptr},                 // 7 no operation
+    {StartIdle, OtherActorIdle},          // 8 wait for another actor
+    {FloorTag, nullptr},                  // 9 floor tag
+    {OccupyCell, nullptr},                // 10 occupy a combat cell
+    {CarriedWeapon, nullptr},             // 11 re-hold the carried weapon
+    {StartIdle, PathFree},                // 12 wait until an animation path is free
+    {UseHealItem, nullptr},               // 13 use a healing item
+    {StartIdle, nullptr},                 // 14 idle
+    {AsyncIdle, nullptr},                 // 15 idle without waiting
+    {SetAngle, nullptr},                  // 16 set heading
+    {StartStraight, StraightDone},        // 17 straight move
+    {StartTurn, TurnDone},                // 18 turn
+    {PlayCommandAnimation, PlayerStopped},  // 19 play and wait
+    {AsyncAnimation, nullptr},            // 20 play without waiting
+    {AsyncWalk, nullptr},                 // 21 start the walk animation
+    {StartDelay, DelayDone},              // 22 wait
+    {SetWalkAnimation, nullptr},          // 23 set the walk animation
+    {DisableInterpolation, nullptr},      // 24 no blending for the next animation
+    {EnableRotation, nullptr},            // 25 turning during straight moves
+    {WalkRingEntry, nullptr},             // 26 walk-animation ring entry
+    {Nothing, PlayerStopped},             // 27 wait for the animation
+    {ResolveKind, PlayerStopped},         // 28 wait for a named animation
+    {Nothing, NotBlending},               // 29 wait for blending to end
+    {Callback, nullptr},                  // 30 callback
+    {CallbackWithData, nullptr},          // 31 callback with data
+    {ActivateLink, nullptr},              // 32 activate a link
+    {DropLinks, nullptr},                 // 33 drop all links
+    {SetState, nullptr},                  // 34 set state
+    {AdventureAction, nullptr},           // 35 adventure action
+    {JustifyPosition, nullptr},           // 36 justify position
+    {Place, nullptr},                     // 37 place at an area point
+    {EnableIdle, nullptr},                // 38 idles on or off
+    {ForcedIdle, nullptr},                // 39 forced idle
+    {CustomWalk, nullptr},                // 40 custom walk
+    {ScrollAndZoom, ZoomDone},            // 41 scroll and zoom
+    {ZoomOnly, ZoomDone},                 // 42 zoom
+    {StartIdle, ZoomDone},                // 43 wait for the zoom
+    {StartFade, nullptr},                 // 44 start the death fade
+    {StartEffect, nullptr},               // 45 start a special effect
+    {EndEffect, nullptr},                 // 46 end the special effect
+    {SetPosition, nullptr},               // 47 set position
+    {Scriptlet, nullptr},                 // 48 start a scriptlet
+    {ShowWalkRange, nullptr},             // 49 show the walk range
+    {ShortPause, ShortPauseDone},         // 50 attack range, short pause
+    {LongPause, LongPauseDone},           // 51 attack and effect ranges, long pause
+    {StartIdle, CountersDone},            // 52 wait for counter attacks
+};
+// Any other code idles and is done at once.
+constexpr CommandHandlers kUnknownCommand = {StartIdle, nullptr};
+
+const CommandHandlers& HandlersOf(int32_t code) {
+  if (code < 0 || code > kHighestCommandCode) return kUnknownCommand;
+  return kCommandTable[code];
+}
+
+// The root bone's place under the current pose minus its rest place, in the world: what the
+// position takes over so that the model stays where it is seen.
+void JustifyPosition(Actor& a, ActorCommand&) {
+  a.disableAnimInterpolation = 1;
+  if (a.model == nullptr || a.model->BoneTable == nullptr || a.model->boneCount <= 0) return;
+  const BonePose* poses = a.player.output != nullptr ? a.player.output : a.player.to;
+  if (poses == nullptr || a.player.bufferPoses <= 0) return;
+  const Vec3& pivot = a.model->BoneTable[0];
+  const float* b = poses[0].b;
+  Vec3 posed = {b[0] * pivot.x + b[3] * pivot.y + b[6] * pivot.z + b[9],
+                b[1] * pivot.x + b[4] * pivot.y + b[7] * pivot.z + b[10],
+                b[2] * pivot.x + b[5] * pivot.y + b[8] * pivot.z + b[11]};
+  Mat3 local;
+  Vec3 localTranslation;
+  a.model->GetLocalTransform(&local, &localTranslation);
+  Mat3 turn = MakeModelRotation(*a.angle + a.angleAdd, ActorScale);
+  Mat3 full;
+  Mat3Multiply(full, turn, local);
+  Vec3 d = Minus(posed, pivot);
+  *a.x += full[0] * d.x + full[1] * d.y + full[2] * d.z;
+  *a.y += full[3] * d.x + full[4] * d.y + full[5] * d.z;
+  *a.z += full[6] * d.x + full[7] * d.y + full[8] * d.z;
+}
+
+// Fills the name form.
+void NameForm(ActorCommand& c, const char* name, int32_t isKind, int32_t reverse,
+              int32_t loopCount, int32_t silent) {
+  CopyBoundedName(c.name, name);
+  c.isKind = isKind != 0 ? 1 : 0;
+  c.reverse = reverse != 0 ? 1 : 0;
+  c.loopCount = loopCount;
+  c.silent = silent;
+}
+
+}  // namespace
+
+void ReleaseCommandResources(ActorCommand& command) {
+  ReleaseModel(command.model);
+  ReleaseAnimatedTexture(command.texture);
+  if (command.data != nullptr && command.deleter != nullptr) command.deleter(command.data);
+  command.data = nullptr;
+  command.deleter = nullptr;
+}
+
+int32_t Actor::PendingCommandCount() const {
+  return (cmdIn - cmdOut + kCommandRingSize) % kCommandRingSize;
+}
+
+ActorCommand* Actor::QueueCommand(int32_t code) {
+  ActorCommand& slot = commands[cmdIn];
+  if (PendingCommandCount() >= kCommandRingSize - 1 || &slot == currentCommand) {
+    GameLogPrintf("Actor %s: command queue full, command %d refused", GetName(), code);
+    return nullptr;
+  }
+  ReleaseCommandResources(slot);
+  slot = ActorCommand();
+  slot.code = code;
+  cmdIn = NextIndex(cmdIn);
+  return &slot;
+}
+
+void Actor::ExecuteNextCommand() {
+  if (cmdIn == cmdOut) {
+    currentCommand = nullptr;
+    return;
+  }
+  ActorCommand* command = &commands[cmdOut];
+  currentCommand = command;
+  cmdOut = NextIndex(cmdOut);
+  HandlersOf(command->code).start(*this, *command);
+}
+
+bool Actor::IsCommandDone() {
+  if (currentCommand == nullptr) return false;
+  DoneTest done = HandlersOf(currentCommand->code).done;
+  return done == nullptr || done(*this, *currentCommand);
+}
+
+void Actor::StopQueue() {
+  // The current entry keeps what it holds: its start action may be the caller.
+  for (int32_t i = cmdOut; i != cmdIn; i = NextIndex(i)) ReleaseCommandResources(commands[i]);
+  cmdOut = cmdIn;
+  currentCommand = nullptr;
+  fighting = 0;
+  walking = 0;
+  TheAiOverlay.showWalkRange = 0;
+  TheAiOverlay.showEffectArea = 0;
+  TheAiOverlay.showAttackRange = 0;
+  TheEnemyTurn.counterReady = 0;
+}
+
+void Actor::StepQueue() {
+  if (currentCommand == nullptr) {
+    if (cmdIn != cmdOut) ExecuteNextCommand();
+    return;
+  }
+  for (int32_t started = 0; currentCommand != nullptr; ++started) {
+    if (started >= kMaxStartsPerStep || !IsCommandDone()) return;
+    ExecuteNextCommand();
+  }
+  PlayIdle();
+}
+
+// --- Appends ---
+
+void Actor::QueueWalkPoint(const Vec3& target) {
+  if (ActorCommand* c = QueueCommand(kCmdWalkTo)) c->point = target;
+}
+void Actor::QueueCombatMoveStart() { QueueCommand(kCmdCombatMoveStart); }
+void Actor::QueueCombatMoveEnd() { QueueCommand(kCmdCombatMoveEnd); }
+void Actor::QueueEnterAniPath(const char* pathName, int32_t farX, int32_t farY) {
+  if (ActorCommand* c = QueueCommand(kCmdEnterAniPath)) {
+    CopyBoundedName(c->name, pathName);
+    c->pathX = farX;
+    c->pathY = farY;
+  }
+}
+void Actor::QueueLeaveAniPath(const char* pathName) {
+  if (ActorCommand* c = QueueCommand(kCmdLeaveAniPath)) CopyBoundedName(c->name, pathName);
+}
+void Actor::QueueAddPendingEffect() { QueueCommand(kCmdAddPendingEffect); }
+void Actor::QueueReleasePendingEffect() { QueueCommand(kCmdReleasePendingEffect); }
+void Actor::QueueWaitForActor(const char* actorName) {
+  if (ActorCommand* c = QueueCommand(kCmdWaitForActor)) CopyBoundedName(c->name, actorName);
+}
+void Actor::QueueFloorTag(int32_t tag) {
+  if (ActorCommand* c = QueueCommand(kCmdFloorTag)) c->number = tag;
+}
+void Actor::QueueOccupyCell(int32_t column, int32_t row) {
+  if (ActorCommand* c = QueueCommand(kCmdOccupyCell)) {
+    c->number = column;
+    c->row = row;
+  }
+}
+void Actor::QueueUpdateCarriedWeapon() { QueueCommand(kCmdUpdateCarriedWeapon); }
+void Actor::QueueWaitForAniPath(const char* pathName) {
+  if (ActorCommand* c = QueueCommand(kCmdWaitForAniPath)) CopyBoundedName(c->name, pathName);
+}
+void Actor::QueueUseHealItem(GameObject* user, GameObject* target, GameObject* item) {
+  if (ActorCommand* c = QueueCommand(kCmdUseHealItem)) {
+    c->userId = user != nullptr ? user->id : -1;
+    c->targetId = target != nullptr ? target->id : -1;
+    c->itemId = item != nullptr ? item->id : -1;
+  }
+}
+void Actor::QueueIdle() { QueueCommand(kCmdIdle); }
+void Actor::QueueAsyncIdle() { QueueCommand(kCmdAsyncIdle); }
+void Actor::QueueSetAngle(float heading) {
+  if (ActorCommand* c = QueueCommand(kCmdSetAngle)) c->value = heading;
+}
+void Actor::QueueStraightMove(const Vec3& target) {
+  if (ActorCommand* c = QueueCommand(kCmdStraightMove)) c->point = target;
+}
+void Actor::QueueTurn(float heading) {
+  if (ActorCommand* c = QueueCommand(kCmdTurn)) c->value = heading;
+}
+void Actor::QueueAdjustAngle() {
+  float heading = 0.0f;
+  if (CurrentPathHeading(&heading)) QueueTurn(heading);
+}
+void Actor::QueueAnimationByName(const char* name, int32_t reverse, int32_t loopCount,
+                                 int32_t silent) {
+  if (ActorCommand* c = QueueCommand(kCmdAnimation)) NameForm(*c, name, 0, reverse, loopCount, silent);
+}
+void Actor::QueueAnimationByKind(const char* kindName, int32_t reverse, int32_t loopCount,
+                                 int32_t silent) {
+  if (ActorCommand* c = QueueCommand(kCmdAnimation))
+    NameForm(*c, kindName, 1, reverse, loopCount, silent);
+}
+void Actor::QueueStateAnimation(AnimationKind kind, int32_t reverse, int32_t loopCount,
+                                int32_t silent) {
+  const char* name = CurrentTable().names[std::clamp(kind, 0, kAnimationKindCount - 1)];
+  QueueAnimationByName(name, reverse, loopCount, silent);
+}
+void Actor::QueueAsyncAnimationByName(const char* name, int32_t reverse, int32_t loopCount,
+                                      int32_t silent) {
+  if (ActorCommand* c = QueueCommand(kCmdAsyncAnimation))
+    NameForm(*c, name, 0, reverse, loopCount, silent);
+}
+void Actor::QueueAsyncAnimationByKind(const char* kindName, int32_t reverse, int32_t loopCount,
+                                      int32_t silent) {
+  if (ActorCommand* c = QueueCommand(kCmdAsyncAnimation))
+    NameForm(*c, kindName, 1, reverse, loopCount, silent);
+}
+void Actor::QueueAsyncWalk() { QueueCommand(kCmdAsyncWalk); }
+void Actor::QueueDelay(int32_t ticks) {
+  if (ActorCommand* c = QueueCommand(kCmdDelay)) c->number = ticks;
+}
+void Actor::QueueSetWalkAnimation(const char* kindName, int32_t reverse) {
+  if (ActorCommand* c = QueueCommand(kCmdSetWalkAnimation)) NameForm(*c, kindName, 1, reverse, 0, 0);
+}
+void Actor::QueueDisableInterpolation() { QueueCommand(kCmdDisableInterpolation); }
+void Actor::QueueEnableRotation(int32_t on) {
+  if (ActorCommand* c = QueueCommand(kCmdEnableRotation)) c->number = on;
+}
+void Actor::QueueWalkAnimation(const char* kindName, int32_t reverse, int32_t noBlend,
+                               int32_t noBlendAfter) {
+  if (ActorCommand* c = QueueCommand(kCmdWalkAnimation)) {
+    NameForm(*c, kindName, 1, reverse, 0, 0);
+    c->noBlend = noBlend != 0 ? 1 : 0;
+    c->noBlendAfter = noBlendAfter != 0 ? 1 : 0;
+  }
+}
+void Actor::QueueWaitForAnimation() { QueueCommand(kCmdWaitForAnimation); }
+void Actor::QueueWaitForNamedAnimation(const char* kindName) {
+  if (ActorCommand* c = QueueCommand(kCmdWaitForNamedAnimation)) NameForm(*c, kindName, 1, 0, 0, 0);
+}
+void Actor::QueueWaitForInterpolation() { QueueCommand(kCmdWaitForInterpolation); }
+void Actor::QueueCallback(ActorCallback function) {
+  if (ActorCommand* c = QueueCommand(kCmdCallback)) c->callback = function;
+}
+void Actor::QueueCallbackWithData(ActorDataCallback function, void* data,
+                                  CommandDataDeleter deleter) {
+  ActorCommand* c = QueueCommand(kCmdCallbackWithData);
+  if (c == nullptr) {
+    // Refused: the data is still the queue's to free.
+    if (data != nullptr && deleter != nullptr) deleter(data);
+    return;
+  }
+  c->dataCallback = function;
+  c->data = data;
+  c->deleter = deleter;
+}
+void Actor::QueueActivateLink(const char* linkPointName, ModelTemplate* linkModel,
+                              int32_t linkMode, AnimatedTexture* linkTexture,
+                              const Vec3& linkOffset, const Mat3& linkOrientation,
+                              float linkScale) {
+  ActorCommand* c = QueueCommand(kCmdActivateLink);
+  if (c == nullptr) return;
+  CopyBoundedName(c->second, linkPointName);
+  c->model = AddModelUse(linkModel);
+  c->mode = linkMode;
+  c->texture = AddAnimatedTextureUse(linkTexture);
+  c->offset = linkOffset;
+  c->orientation = linkOrientation;
+  c->scale = linkScale;
+}
+void Actor::QueueDeactivateAllLinks() { QueueCommand(kCmdDeactivateAllLinks); }
+void Actor::QueueState(int32_t newState) {
+  if (CombatMode != 0 && (newState == 0 || newState == 1)) newState += 7;
+  if (ActorCommand* c = QueueCommand(kCmdSetState)) c->number = newState;
+}
+void Actor::QueueScriptFunction(int32_t actionKind, const char* actionText) {
+  if (ActorCommand* c = QueueCommand(kCmdAdventureAction)) {
+    c->number = actionKind;
+    CopyBoundedName(c->text, actionText);
+  }
+}
+void Actor::QueueJustifyPosition() { QueueCommand(kCmdJustifyPosition); }
+void Actor::QueuePlace(const char* areaName, int32_t pointIndex) {
+  if (ActorCommand* c = QueueCommand(kCmdPlace)) {
+    CopyBoundedName(c->name, areaName);
+    c->number = pointIndex;
+  }
+}
+void Actor::QueueEnableIdle(int32_t on) {
+  if (ActorCommand* c = QueueCommand(kCmdEnableIdle)) c->number = on;
+}
+void Actor::QueueSetIdleAnimation(const char* name) {
+  if (ActorCommand* c = QueueCommand(kCmdSetIdleAnimation)) CopyBoundedName(c->name, name);
+}
+void Actor::QueueSetCustomWalk(const char* name, float walkSpeedValue) {
+  if (ActorCommand* c = QueueCommand(kCmdCustomWalk)) {
+    CopyBoundedName(c->name, name);
+    c->value = walkSpeedValue;
+  }
+}
+void Actor::QueueScrollAndZoom(float zoomTarget, float speedValue, int32_t px, int32_t py) {
+  if (ActorCommand* c = QueueCommand(kCmdScrollAndZoom)) {
+    c->zoom = zoomTarget;
+    c->zoomSpeed = speedValue;
+    c->screenX = px;
+    c->screenY = py;
+  }
+}
+void Actor::QueueZoom(float zoomTarget, float speedValue) {
+  if (ActorCommand* c = QueueCommand(kCmdZoom)) {
+    c->zoom = zoomTarget;
+    c->zoomSpeed = speedValue;
+  }
+}
+void Actor::QueueWaitForZoom() { QueueCommand(kCmdWaitForZoom); }
+void Actor::QueueStartFade() { QueueCommand(kCmdStartFade); }
+void Actor::QueueStartSpecialEffect(int32_t kind, const char* firstName, const char* secondName) {
+  if (ActorCommand* c = QueueCommand(kCmdStartSpecialEffect)) {
+    c->number = kind;
+    CopyBoundedName(c->name, firstName);
+    CopyBoundedName(c->second, secondName);
+  }
+}
+void Actor::QueueEndSpecialEffect() { QueueCommand(kCmdEndSpecialEffect); }
+void Actor::QueueSetPosition(float px, float py, float pz, float heading) {
+  if (ActorCommand* c = QueueCommand(kCmdSetPosition)) {
+    c->point = {px, py, pz};
+    c->value = heading;
+  }
+}
+void Actor::QueueScriptlet(const char* scriptletName) {
+  if (ActorCommand* c = QueueCommand(kCmdScriptlet)) CopyBoundedName(c->name, scriptletName);
+}
+void Actor::QueueShowWalkRange() { QueueCommand(kCmdShowWalkRange); }
+void Actor::QueueShortPause() { QueueCommand(kCmdShortPause); }
+void Actor::QueueLongPause() { QueueCommand(kCmdLongPause); }
+void Actor::QueueWaitForCounters() { QueueCommand(kCmdWaitForCounters); }

@@ -1,0 +1,26 @@
+// The values of the enemy turn that actor commands 49 to 52 and Actor::StopQueue write: what the
+// AI overlay shows of the acting enemy's plan, and the counter-attack hand-over. The enemy-turn
+// driver reads and drives them.
+#pragma once
+
+#include <cstdint>
+
+class GameObject;
+
+struct AiOverlay {
+  int32_t showWalkRange = 0;
+  int32_t showEffectArea = 0;
+  int32_t showAttackRange = 0;
+  // While above 0 the monsters' turn screen moves the view towards the acting enemy.
+  int32_t overlayTimer = 0;
+};
+
+struct EnemyTurnState {
+  int32_t counterReady = 0;
+  int32_t pendingCounters = 0;
+  // Held by id, so that a deleted attacker is seen as gone; -1 none.
+  int32_t counterAttackerId = -1;
+};
+
+extern AiOverlay TheAiOverlay;
+extern EnemyTurnState TheEnemyTurn;

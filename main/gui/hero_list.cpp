@@ -1,0 +1,83 @@
+// The active-hero list and the selected hero.
+#include <utility>
+
+#include "core/rdzen/state_reset.h"
+#include "main/gameobj/gameobj_services.h"
+#include "main/gui/gui_services.h"
+#include "main/script/global_strings.h"
+
+constinit Fighter* ActiveHeroList[kActiveHeroCapacity] = {};
+constinit int32_t ActiveHeroCount = 0;
+
+namespace {
+
+constinit Fighter* selectedHero = nullptr;
+
+const StateReset heroListReset(ResetLayer::kGame, [] {
+  for (Fighter*& hero : ActiveHeroList) hero = nullptr;
+  ActiveHeroCount = 0;
+  selectedHero = nullptr;
+});
+
+// Fighters' dead flag and actors' "avoidEnumerate" answer 0 until those classes are built.
+bool IsDead(const Fighter&) { return false; }
+bool AvoidsEnumeration(const GameObject&) { return false; }
+
+bool InList(const Fighter* hero) {
+  for (int32_t i = 0; i < ActiveHeroCount; ++i)
+    if (ActiveHeroList[i] == hero) return true;
+  return false;
+}
+
+void SortByNameId() {
+  for (int32_t i = 0; i < ActiveHeroCount; ++i)
+    for (int32_t j = i + 1; j < ActiveHeroCount; ++j)
+      if (ActiveHeroList[j]->nameID < ActiveHeroList[i]->nameID)
+        std::swap(ActiveHeroList[i], ActiveHeroList[j]);
+}
+
+}  // namespace
+
+Fighter* SelectedHero() { return selectedHero; }
+
+void SelectHero(Fighter* hero) {
+  selectedHero = hero;
+  if (hero != nullptr) PutGlobalString("HERO_SELECTED", hero->GetName());
+}
+
+// Only the hero family answers type code 6, and every one of its classes is a fighter.
+void RefreshHeroList() {
+  Fighter* previous = selectedHero;
+  ActiveHeroCount = 0;
+  selectedHero = nullptr;
+  for (GameObject* object = WorldObjectListHead(); object != nullptr; object = object->next) {
+    if (object->enabled == 0 || object->GetTypeCode() != kTypeHero) continue;
+    auto* hero = static_cast<Fighter*>(object);
+    if (IsDead(*hero) || AvoidsEnumeration(*hero)) continue;
+    // The party has room for six; a seventh hero is left out of it.
+    if (ActiveHeroCount == kActiveHeroCapacity) break;
+    ActiveHeroList[ActiveHeroCount++] = hero;
+  }
+  for (int32_t i = ActiveHeroCount; i < kActiveHeroCapacity; ++i) ActiveHeroList[i] = nullptr;
+  SortByNameId();
+  if (previous != nullptr && InList(previous))
+    selectedHero = previous;
+  else if (ActiveHeroCount > 0)
+    selectedHero = ActiveHeroList[0];
+  if (selectedHero != nullptr) PutGlobalString("HERO_SELECTED", selectedHero->GetName());
+}
+
+void EnableAllHeroes() {
+  for (GameObject* object = WorldObjectListHead(); object != nullptr; object = object->next)
+    if (object->IsHero() != 0 && !AvoidsEnumeration(*object)) object->enabled = 1;
+  RefreshHeroList();
+}
+
+void DropFromHeroList(const GameObject* object) {
+  if (selectedHero == object) selectedHero = nullptr;
+  int32_t kept = 0;
+  for (int32_t i = 0; i < ActiveHeroCount; ++i)
+    if (ActiveHeroList[i] != object) ActiveHeroList[kept++] = ActiveHeroList[i];
+  for (int32_t i = kept; i < ActiveHeroCount; ++i) ActiveHeroList[i] = nullptr;
+  ActiveHeroCount = kept;
+}

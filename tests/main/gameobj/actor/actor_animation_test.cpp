@@ -1,0 +1,253 @@
+// Animation states and kinds: the kind names, state changes in and out of combat, weighted
+// idles, repetition and root motion, the walk-animation ring, the per-character cases and the
+// model change.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "main/bitmapengine/model_placement.h"
+#include "main/bitmapengine/model_template.h"
+#include "main/gameobj/actor/animation_kinds.h"
+#include "main/gameobj/gameobj/level.h"
+#include "main/gameobj/gameobj/object_script.h"
+#include "main/script/name_table.h"
+#include "main/script/scripter.h"
+#include "main/script/scripter_registry.h"
+#include "tests/main/gameobj/actor/actor_fixture.h"
+
+namespace {
+
+using ActorAnimationTest = ActorTest;
+
+TEST(AnimationKinds, NamesAreComparedWithoutLetterCase) {
+  struct Case {
+    const char* name;
+    AnimationKind kind;
+  };
+  const Case cases[] = {{"walk", 2},         {"Walk", 2},          {"STAIR_UP", 13},
+                        {"stair_down", 13},  {"appearend", 1},     {"defend_end", 66},
+                        {"attack_ionrifle", 60}, {"idle", 0},      {"", 0},
+                        {nullptr, 0}};
+  for (const Case& c : cases) EXPECT_EQ(GetAnimationKind(c.name), c.kind) << (c.name ? c.name : "null");
+  std::set<AnimationKind> kinds;
+  for (int32_t i = 0; i < kAnimationKindNameCount; ++i) kinds.insert(kAnimationKindNames[i].kind);
+  EXPECT_EQ(kAnimationKindNameCount, 66);
+  EXPECT_EQ(kinds.size(), 65u);  // 1..66 without 14
+  EXPECT_EQ(kinds.count(14), 0u);
+}
+
+TEST_F(ActorAnimationTest, SetStateMapsInAndOutOfCombat) {
+  struct Case {
+    int combat, requested, state;
+    bool idle;
+  };
+  const Case cases[] = {
+      {0, 0, 0, false}, {0, 1, 1, false}, {0, 4, 4, true},  {0, 12, 3, false},
+      {0, 13, 4, true}, {1, 0, 7, false}, {1, 1, 8, false},
+      {1, 4, 4, true},  {1, 10, 1, false}, {1, 7, 7, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.combat) + "/" + std::to_string(c.requested));
+    ClearWorld(0);
+    CombatMode = c.combat;
+    Actor* actor = Make("stater", Dude().Idle(4, "wave", 1));
+    actor->state = 2;
+    actor->SetState(c.requested);
+    EXPECT_EQ(actor->state, c.state);
+    EXPECT_EQ(actor->old_state, 2);
+    bool idle = actor->player.sequence != nullptr && std::string(actor->player.sequence->name) == "wave";
+    EXPECT_EQ(idle, c.idle);
+    actor->RestorePreviousState();
+    EXPECT_EQ(actor->state, 2);
+    actor->SetState(-1);  // names no table: refused
+    EXPECT_EQ(actor->state, 2);
+    EXPECT_EQ(actor->old_state, 2);
+  }
+  CombatMode = 0;
+}
+
+TEST_F(ActorAnimationTest, RawStatesReadTheNearestTable) {
+  Actor* actor = Make("raw", Dude());
+  actor->state = 12;
+  EXPECT_EQ(&actor->CurrentTable(), &actor->stateAnimations[8]);
+  actor->state = -3;
+  EXPECT_EQ(&actor->CurrentTable(), &actor->stateAnimations[0]);
+  actor->PlayIdle();  // no table outside the nine is read
+}
+
+TEST_F(ActorAnimationTest, IdleWeightsPickByTheRandomValue) {
+  struct Case {
+    int random;
+    const char* idle;
+  };
+  const Case cases[] = {{0, "idle"}, {2, "idle"}, {3, "idle2"}, {4, "idle"}, {7, "idle2"}};
+  Actor* actor = Make("idler", Dude());  // weights 3 and 1
+  for (const Case& c : cases) {
+    RandomValues() = {c.random};
+    actor->player.sequence = nullptr;
+    actor->PlayIdle();
+    ASSERT_NE(actor->player.sequence, nullptr);
+    EXPECT_STREQ(actor->player.sequence->name, c.idle) << c.random;
+    EXPECT_EQ(actor->constPhaseAnim, 1);
+  }
+}
+
+TEST_F(ActorAnimationTest, NoIdlePlaysWithoutWeightsOrWhileSuppressed) {
+  Actor* none = Make("noweights", ActorScriptBuilder().Mesh("dude").Idle(0, "idle", 0));
+  none->PlayIdle();
+  EXPECT_EQ(none->player.sequence, nullptr);
+  none->idleAnimOverride[0] = 'w';
+  strcpy(none->idleAnimOverride, "wave");
+  none->PlayIdle();
+  ASSERT_NE(none->player.sequence, nullptr);
+  EXPECT_STREQ(none->player.sequence->name, "wave");  // a forced idle plays anyway
+
+  Actor* async = Make("async", Dude());
+  async->asyncAnim = 1;
+  async->PlayIdle();
+  EXPECT_EQ(async->player.sequence, nullptr);
+}
+
+TEST_F(ActorAnimationTest, ThreeLoopsReplayTwiceWithoutBlendingThenTheQueueGoesOn) {
+  Actor* actor = Make("looper", Dude());
+  actor->QueueDisableInterpolation();
+  actor->QueueAnimationByName("wave", 0, 3, 0);
+  actor->QueueCallback(RecordingCallback);
+  Tick(*actor, 2);
+  int plays = 1;
+  for (int i = 0; i < 20 && Events().empty(); ++i) {
+    int before = actor->animRepCount;
+    Tick(*actor);
+    if (actor->animRepCount != before && Events().empty()) {
+      ++plays;
+      EXPECT_EQ(actor->player.state, kAnimationPlaying);  // restarted without a blend
+    }
+  }
+  EXPECT_EQ(plays, 3);
+  EXPECT_EQ(Events().size(), 1u);
+}
+
+TEST_F(ActorAnimationTest, AReversedNotInPlaceAnimationMovesTheActorBack) {
+  struct Case {
+    int reverse;
+    float direction;
+  };
+  for (const Case& c : {Case{0, 1.0f}, Case{1, -1.0f}}) {
+    SCOPED_TRACE(c.reverse);
+    ClearWorld(0);
+    Actor* actor =
+        Make("slider", Dude().Function("postinit", "ReferenceAnimation(\"idle\"); "
+                                                   "NotInPlaceAnimation(\"slide\");"));
+    const AnimationSequence* slide = actor->player.FindSequence("slide");
+    ASSERT_NE(slide, nullptr);
+    EXPECT_FLOAT_EQ(slide->dx, 9.0f);  // root at frame 19 minus frame 10
+    Vec3 start = actor->Position();
+    actor->QueueDisableInterpolation();
+    actor->QueueAnimationByName("slide", c.reverse, 1, 0);
+    actor->QueueDisableInterpolation();
+    actor->QueueAnimationByName("wave", 0, 1, 0);
+    Tick(*actor, 6);
+    EXPECT_FLOAT_EQ(actor->nextAnimIntDisp.x, 0.0f);  // taken over by "wave"
+    Vec3 end = actor->Position();
+    float moved = std::sqrt((end.x - start.x) * (end.x - start.x) +
+                            (end.y - start.y) * (end.y - start.y) +
+                            (end.z - start.z) * (end.z - start.z));
+    EXPECT_NEAR(moved, 9.0f * 0.15f, 1e-4f);  // ActorScale
+    Mat3 turn = MakeModelRotation(0.0f, 0.15f);
+    EXPECT_NEAR(end.x - start.x, c.direction * 9.0f * turn[0], 1e-4f);
+    EXPECT_NEAR(end.y - start.y, c.direction * 9.0f * turn[3], 1e-4f);
+  }
+}
+
+TEST_F(ActorAnimationTest, TheWalkRingDecidesKindDirectionAndBlending) {
+  Actor* actor = Make("ringer", Dude().Animation(0, "run", "wave").WalkSpeed("run", 3.0f));
+  actor->walkAnimQueue[0] = 4 * 8 + 4 + 2 + 1;  // run, reversed, no blend now and after
+  actor->walkAnimIn = 1;
+  actor->StartWalkAnimation();
+  EXPECT_STREQ(actor->player.sequence->name, "wave");
+  EXPECT_EQ(actor->player.reverse, 1);
+  EXPECT_EQ(actor->player.state, kAnimationPlaying);  // started without blending
+  EXPECT_EQ(actor->disableAnimInterpolation, 1);       // nor will the next one blend
+  EXPECT_FLOAT_EQ(actor->speed, 3.0f);
+  EXPECT_EQ(actor->walkAnim, 1);
+  EXPECT_EQ(actor->walkAnimOut, 1);
+
+  actor->walkAnimID = -2;
+  actor->StartWalkAnimation();
+  EXPECT_STREQ(actor->player.sequence->name, "walk");
+  EXPECT_EQ(actor->player.reverse, 1);
+  EXPECT_EQ(actor->disableAnimInterpolation, 0);
+}
+
+TEST_F(ActorAnimationTest, TheFadingCharacterFadesOutAndInWithItsSounds) {
+  Actor* actor = Make("ghost", Dude().NameID(120));
+  ASSERT_EQ(actor->nameID, 120);
+  actor->PlayAnimation("wave", 0, 1, 0);
+  EXPECT_EQ(actor->specialEffect, 6);
+  EXPECT_EQ(actor->invisible, 0);
+  EXPECT_EQ(StandInCalls().back(), "StartSound(in_fadeout.wav)");
+  actor->PlayAnimation("walk", 0, 1, 0);  // a fade out runs: nothing added
+  EXPECT_STREQ(actor->nazwaOstAnim, "walk");
+  actor->PlayAnimation("sm", 0, 1, 0);
+  EXPECT_EQ(actor->invisible, 65536);
+  EXPECT_EQ(StandInCalls().back(), "StartSound(in_fadein.wav)");
+  for (int i = 0; i < 20; ++i) actor->SpecialEffectStep();
+  EXPECT_EQ(actor->specialEffect, 0);
+  EXPECT_EQ(actor->intensity, 255);
+}
+
+TEST_F(ActorAnimationTest, TheGlowingCharacterAsksForANewBallByItsIdleNames) {
+  Actor* actor = Make("glow", Dude().NameID(138));
+  actor->PlayAnimation("idleZ", 0, 1, 0);
+  EXPECT_EQ(actor->wid_kula, 2);
+  Tick(*actor);
+  EXPECT_EQ(actor->wid_kula, 0);
+  EXPECT_EQ(StandInCalls().back().rfind("SpawnKula", 0), 0u);
+}
+
+TEST_F(ActorAnimationTest, TheModelChangeTakesTheNewScriptsAnimationsAndKeepsItsOwnScript) {
+  morf_life2 = 3;
+  morf_add = 50.0f;
+  scripts.Add("monster.act",
+              "string meshFile; function init() { meshFile = \"dude\"; "
+              "RegisterAnimation(0, \"walk\", \"slide\"); RegisterIdleAnimation(0, \"wave\", 1); };");
+  Actor* actor = Make("changer", Dude().Declare("int marker;").InitLine("marker = 42;"));
+  Scripter* own = actor->scripter;
+  ModelTemplate* before = actor->model;
+  actor->StartMorf("monster.act", "", "wave");
+  Tick(*actor);
+  EXPECT_EQ(actor->intensity, 205);
+  Tick(*actor, 2);
+  EXPECT_EQ(actor->zmiana, 1);
+  EXPECT_EQ(actor->intensity, 255);
+  EXPECT_EQ(actor->scripter, own);
+  EXPECT_EQ(FindScripterByName("changer"), own);
+  EXPECT_EQ(*own->FindIntVariable(FindNameId("marker")), 42);
+  EXPECT_STREQ(actor->stateAnimations[0].names[2], "slide");
+  EXPECT_EQ(actor->stateAnimations[0].idleCount, 1);
+  EXPECT_EQ(actor->savedModel, before);
+  EXPECT_EQ(FindScripterByName("monster_morf"), nullptr);
+}
+
+TEST_F(ActorAnimationTest, AModelChangeWithoutScriptOrModelIsUndone) {
+  scripts.Add("nomesh.act", "string meshFile; function init() { RegisterAnimation(0, \"walk\", \"slide\"); };");
+  for (const char* file : {"missing.act", "nomesh.act"}) {
+    SCOPED_TRACE(file);
+    ClearWorld(0);
+    Actor* actor = Make("undone", Dude());
+    ModelTemplate* before = actor->model;
+    actor->StartMorf(file, "", "wave");
+    Tick(*actor);
+    EXPECT_EQ(actor->model, before);
+    EXPECT_EQ(actor->savedModel, nullptr);
+    EXPECT_EQ(actor->zmiana, 0);
+    EXPECT_STREQ(actor->nowyModel, "");
+    EXPECT_STREQ(actor->stateAnimations[0].names[2], "walk");
+    EXPECT_EQ(actor->player.animation, before->animation);
+  }
+}
+
+}  // namespace

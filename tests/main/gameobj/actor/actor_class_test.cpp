@@ -1,0 +1,237 @@
+// The actor class: binding its script variables, Init's defaults and state-table copies, the
+// per-tick rules (walkTm, disable_actor_logic, frozen), death to deletion and the links it
+// forgets.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/rdzen/log.h"
+#include "main/bitmapengine/model_template.h"
+#include "main/gameobj/gameobj/object_script.h"
+#include "main/main_loop.h"
+#include "main/script/scripter.h"
+#include "tests/main/gameobj/actor/actor_fixture.h"
+
+namespace {
+
+using ActorClassTest = ActorTest;
+
+TEST_F(ActorClassTest, AMissingBoundVariableIsFatalWithItsName) {
+  for (const char* variable : {"x", "y", "z", "angle", "rotSpeed", "sex"}) {
+    SCOPED_TRACE(variable);
+    ClearErrorText();
+    Scripter* script = Script(std::string("lacks_") + variable,
+                              ActorScriptBuilder().Without(variable).Text());
+    EXPECT_THROW(Actor actor(script), Exception);
+    EXPECT_NE(strstr(KernelErrorText, (std::string("Variable ") + variable + " not found").c_str()),
+              nullptr)
+        << KernelErrorText;
+  }
+}
+
+TEST_F(ActorClassTest, InitGivesTheDefaultsAndBindsTheModel) {
+  Actor* actor = Make("dude", Dude().At(5, 6, 7));
+  EXPECT_FLOAT_EQ(*actor->rotSpeed, 0.1f);  // 0 in the script
+  EXPECT_FLOAT_EQ(actor->size, 10.0f);
+  for (float speed : actor->walkSpeed) EXPECT_FLOAT_EQ(speed, 1.0f);
+  EXPECT_EQ(actor->Position().x, 5.0f);
+  ASSERT_NE(actor->model, nullptr);
+  EXPECT_STREQ(actor->model->name, "dude");
+  EXPECT_EQ(actor->player.animation, actor->model->animation);
+  EXPECT_EQ(actor->updateFunction, -1);
+  EXPECT_EQ(actor->intensity, 255);
+  EXPECT_EQ(actor->walkAnimID, 2);
+  EXPECT_EQ(actor->currentAnimID, -1);
+  EXPECT_STREQ(actor->nazwaOstAnim, "idle");
+
+  Actor* turning = Make("turning", Dude().RotSpeed(0.25f));
+  EXPECT_FLOAT_EQ(*turning->rotSpeed, 0.25f);
+  EXPECT_EQ(ModelManager().NodeOf(actor->model)->useCount, 2);
+}
+
+TEST_F(ActorClassTest, InitCopiesTheStateTablesAndKeepsStateSixsStrongestIdle) {
+  struct Case {
+    const char* name;
+    std::vector<int> weights;  // of state 0's idles "a", "b", "c"...
+    const char* stunnedIdle;
+  };
+  const Case cases[] = {
+      {"the largest weight", {3, 5, 2}, "b"},
+      {"the first of equal maxima", {1, 4, 4}, "b"},
+      {"no weight above 0: the first", {0, 0}, "a"},
+      {"negative and zero weights: the first", {-2, 0, -1}, "a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ActorScriptBuilder script;
+    script.Mesh("dude").Animation(0, "walk", "walk").Animation(1, "run", "walk");
+    for (size_t i = 0; i < c.weights.size(); ++i)
+      script.Idle(0, std::string(1, char('a' + i)), c.weights[i]);
+    Actor* actor = Make(std::string("t") + std::to_string(&c - cases), script);
+    const StateAnimationTable* t = actor->stateAnimations;
+    EXPECT_STREQ(t[6].names[2], "walk");
+    EXPECT_STREQ(t[7].names[2], "walk");
+    EXPECT_STREQ(t[8].names[4], "walk");
+    EXPECT_EQ(t[6].idleCount, 1);
+    EXPECT_STREQ(t[6].idles[0].name, c.stunnedIdle);
+    EXPECT_EQ(t[7].idleCount, int(c.weights.size()));  // no extra idles: state 0's
+    EXPECT_EQ(t[8].idleCount, int(c.weights.size()));  // takes state 7's count
+  }
+}
+
+TEST_F(ActorClassTest, AdditionalIdlesReplaceTheCopiedOnes) {
+  Actor* actor = Make("extra", Dude().Function("additionalIdleAnims",
+                                               "RegisterIdleAnimation(7, \"wave\", 2);"));
+  EXPECT_EQ(actor->stateAnimations[7].idleCount, 1);
+  EXPECT_STREQ(actor->stateAnimations[7].idles[0].name, "wave");
+  EXPECT_EQ(actor->stateAnimations[7].weightSum, 2);
+  EXPECT_EQ(actor->stateAnimations[8].idleCount, 1);  // none of its own: state 7's count
+}
+
+TEST_F(ActorClassTest, NativesWithWrongArgumentsChangeNothing) {
+  Actor* actor = Make("strict", Dude()
+                                    .InitLine("RegisterAnimation(2, this, \"wave\");")
+                                    .InitLine("RegisterAnimation(2.0, \"walk\", \"wave\");")
+                                    .InitLine("RegisterIdleAnimation(2, \"wave\");")
+                                    .InitLine("ActorSetWalkSpeed(\"walk\", 2);")
+                                    .InitLine("RegisterAnimation(9, \"walk\", \"wave\");")
+                                    .InitLine("RegisterAnimation(-1, \"walk\", \"wave\");")
+                                    .InitLine("ActorSetWalkSpeed(\"run\", 2.5);"));
+  for (int state = 2; state < 6; ++state) {
+    EXPECT_STREQ(actor->stateAnimations[state].names[2], "");
+    EXPECT_EQ(actor->stateAnimations[state].idleCount, 0);
+  }
+  EXPECT_FLOAT_EQ(actor->walkSpeed[2], 1.0f);
+  EXPECT_FLOAT_EQ(actor->walkSpeed[4], 2.5f);
+}
+
+TEST_F(ActorClassTest, NamesAreCutToTheirFields) {
+  Actor* actor = Make("long", Dude().Animation(0, "hit", "a_sequence_name_far_longer_than_16")
+                                  .InitLine("ReferenceAnimation(\"a_reference_name_of_more_than_"
+                                            "thirty_two_characters\");"));
+  EXPECT_STREQ(actor->stateAnimations[0].names[22], "a_sequence_name");
+  EXPECT_EQ(strlen(actor->referenceAnimation), 31u);
+}
+
+TEST_F(ActorClassTest, CurrentScripterAndScriptObjectSurviveInit) {
+  Actor* outer = Make("outer", Dude());
+  Scripter* savedScripter = CurrentScripter;
+  CurrentScriptObject = outer;
+  Make("inner", Dude().Function("postinit", "RegisterIdleAnimation(3, \"wave\", 1);"));
+  EXPECT_EQ(CurrentScriptObject, outer);
+  EXPECT_EQ(CurrentScripter, savedScripter);
+  EXPECT_EQ(outer->stateAnimations[3].idleCount, 0);
+  CurrentScriptObject = nullptr;
+}
+
+TEST_F(ActorClassTest, WalkTmFollowsWalkingAndFighting) {
+  fighter_delay = 7;
+  Actor* actor = Make("busy", Dude());
+  struct Step {
+    int walking, fighting, expected;
+  };
+  const Step steps[] = {{1, 0, 3}, {0, 2, 12}, {0, 0, 11}, {0, 0, 10}};
+  for (const Step& s : steps) {
+    actor->walking = s.walking;
+    actor->fighting = s.fighting;
+    Tick(*actor);
+    EXPECT_EQ(actor->walkTm, s.expected);
+  }
+  actor->walkTm = 1;
+  Tick(*actor, 3);
+  EXPECT_EQ(actor->walkTm, -2);  // keeps falling
+  EXPECT_FALSE(actor->IsDelaying());
+}
+
+TEST_F(ActorClassTest, DisabledActorLogicNeitherRunsCommandsNorAnimates) {
+  Actor* actor = Make("frozen", Dude());
+  actor->QueueAnimationByName("walk", 0, 1, 0);
+  disable_actor_logic = 1;
+  Tick(*actor, 5);
+  EXPECT_EQ(actor->currentCommand, nullptr);
+  EXPECT_EQ(actor->PendingCommandCount(), 1);
+  EXPECT_EQ(actor->walkTm, 0);
+  disable_actor_logic = 0;
+  Tick(*actor);
+  ASSERT_NE(actor->currentCommand, nullptr);
+  EXPECT_EQ(actor->currentCommand->code, kCmdAnimation);
+}
+
+TEST_F(ActorClassTest, TheFrozenLookMovesOneLevelEverySecondTick) {
+  Actor* actor = Make("ice", Dude());
+  actor->frozen = 9;  // draws as level 4
+  std::string levels;
+  for (int i = 0; i < 10; ++i) {
+    Tick(*actor);
+    levels += std::to_string(actor->i_frozen);
+  }
+  EXPECT_EQ(levels, "1122334444");
+  EXPECT_EQ(actor->frozen, 4);
+}
+
+TEST_F(ActorClassTest, DeathPlaysTheDeathAnimationWaitsFadesAndIsDeleted) {
+  actor_fade_delay = 2;
+  fighter_fade_speed = 100;
+  Actor* actor = Make("victim", Dude().Animation(0, "death", "wave"));
+  int32_t id = actor->id;
+  actor->Die();
+  EXPECT_EQ(actor->dying, 1);
+  EXPECT_EQ(actor->disableIdleAnims, 1);
+  std::string codes;
+  for (int i = actor->cmdOut; i != actor->cmdIn; i = (i + 1) % kCommandRingSize)
+    codes += std::to_string(actor->commands[i].code) + " ";
+  EXPECT_EQ(codes, "19 27 22 44 ");
+  int ticks = 0;
+  while (FindObjectById(id) != nullptr && ticks < 100) {
+    Tick(*actor);
+    ++ticks;
+    if (FindObjectById(id) != nullptr && actor->fading != 0)
+      EXPECT_LT(actor->intensity, 255);
+    DeleteKilledObjects();
+  }
+  EXPECT_EQ(FindObjectById(id), nullptr);
+  EXPECT_LT(ticks, 40);
+}
+
+TEST_F(ActorClassTest, KilledLinksAreForgottenTheBallIncluded) {
+  Actor* actor = Make("keeper", Dude());
+  Actor* other = Make("other", Dude());
+  auto* ball = new StubObject("ball");
+  AddObject(ball);
+  actor->act2 = other;
+  actor->kula = ball;
+  actor->RHandItem = ball;
+  actor->linkedActors[0].actor = other;
+  actor->linkedActors[1].actor = actor;
+  actor->actorLinkCnt = 2;
+  other->to_kill = 1;
+  ball->to_kill = 1;
+  actor->ForgetKilledObjects();
+  EXPECT_EQ(actor->act2, nullptr);
+  EXPECT_EQ(actor->kula, nullptr);
+  EXPECT_EQ(actor->RHandItem, nullptr);
+  EXPECT_EQ(actor->actorLinkCnt, 1);
+  EXPECT_EQ(actor->linkedActors[0].actor, actor);  // the last entry took the gap
+  DeleteKilledObjects();
+}
+
+TEST_F(ActorClassTest, FindActorAnswersActorsOnly) {
+  Actor* actor = Make("Hero1", Dude());
+  AddObject(new StubObject("plain", Script("plain", "int q;")));
+  EXPECT_EQ(FindActor("hero1"), actor);
+  EXPECT_EQ(FindActor("plain"), nullptr);
+  EXPECT_EQ(FindActor("nobody"), nullptr);
+}
+
+TEST_F(ActorClassTest, ALinkPointIsFoundOnTheModelAndAMissingOneIsZero) {
+  Actor* actor = Make("pointer", Dude().At(100, 200, 0));
+  Vec3 hand, direction;
+  actor->GetBoneFrame("hand", &hand, &direction);
+  EXPECT_NE(hand.x, 0.0f);
+  actor->GetBoneFrame("none", &hand, &direction);
+  EXPECT_EQ(hand.x, 0.0f);
+  EXPECT_EQ(direction.x, 1.0f);
+}
+
+}  // namespace

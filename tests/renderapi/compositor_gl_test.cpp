@@ -1,0 +1,226 @@
+// The compositor on Mesa (SDL's offscreen driver): a scene of background, sprites and texts is
+// drawn through GL, grabbed with GrabScreen and compared with the same scene composed on the
+// CPU. Both pictures go to the build's test-pictures/, side by side.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/gr2d/kanwa/font.h"
+#include "core/gr2d/kanwa/kanwa.h"
+#include "core/gr2d/kanwa/spans.h"
+#include "core/rdzen/log.h"
+#include "core/rdzen/message_procs.h"
+#include "core/startup_globals.h"
+#include "platform/picasso96.h"
+#include "renderapi/background_picture.h"
+#include "renderapi/compositor.h"
+#include "renderapi/render_system.h"
+#include "tests/renderapi/compositor_fixture.h"
+
+// CI has Mesa, so a GL path that does not start is a failure there; only a machine without GL
+// may skip, by setting QUARNEL_ALLOW_NO_GL=1.
+#define REQUIRE_GL_PATH()                                         \
+  do {                                                            \
+    if (IsSoftwareRenderer()) {                                   \
+      const char* allow = getenv("QUARNEL_ALLOW_NO_GL");          \
+      if (allow != nullptr && strcmp(allow, "1") == 0)            \
+        GTEST_SKIP() << "no GL here: " << KernelErrorText;        \
+      FAIL() << "the GL path did not start: " << KernelErrorText; \
+    }                                                             \
+  } while (0)
+
+namespace {
+
+constexpr int32_t kWidth = kScreenWidth, kHeight = kScreenHeight;
+using Picture = std::vector<uint16_t>;
+
+uint16_t Rgb(uint32_t r, uint32_t g, uint32_t b) {
+  return uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+class CompositorOnMesa : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    FullScreenFlag = 0;
+  }
+  void TearDown() override { CallMessageProcsReverse(MSG_SHUTDOWN, 0); }
+  static void OpenGLDisplay(int32_t width, int32_t height) {
+    static DisplayModeInfo modes[1];
+    modes[0] = {0x20, width, height, 16};
+    SetDisplayModesForTests(modes, 1);
+    RendererChoice = 1;
+    ChooseScreenModes();
+    CreateRenderSystem();
+    initVideo(0);
+  }
+  static Picture Grab() {
+    Picture picture(size_t(kWidth) * kHeight, 0xDEAD);
+    GrabScreen(picture.data());
+    return picture;
+  }
+};
+
+// A canvas over a picture in the screen's format, for the CPU side.
+struct PictureCanvas {
+  explicit PictureCanvas(Picture& picture) {
+    format.SetLayout(2, 11, 5, 5, 6, 0, 5);
+    canvas.Reset();
+    canvas.Attach(picture.data(), kWidth, kHeight, kWidth * 2, format);
+  }
+  KanwaPixelFormat format{};
+  Kanwa canvas{};
+};
+
+// How far apart two pictures are: pixels with any channel off by more than one step.
+int32_t CountDifferences(const Picture& a, const Picture& b) {
+  int32_t different = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const int32_t dr = std::abs((a[i] >> 11) - (b[i] >> 11));
+    const int32_t dg = std::abs(((a[i] >> 5) & 63) - ((b[i] >> 5) & 63));
+    const int32_t db = std::abs((a[i] & 31) - (b[i] & 31));
+    different += dr > 1 || dg > 1 || db > 1;
+  }
+  return different;
+}
+
+void WriteSideBySide(const char* name, const Picture& left, const Picture& right) {
+  Picture both(size_t(kWidth) * 2 * kHeight);
+  for (int32_t y = 0; y < kHeight; ++y) {
+    memcpy(&both[size_t(y) * kWidth * 2], &left[size_t(y) * kWidth], kWidth * 2);
+    memcpy(&both[size_t(y) * kWidth * 2 + kWidth], &right[size_t(y) * kWidth], kWidth * 2);
+  }
+  WriteTestPicture(name, both, kWidth * 2, kHeight);
+}
+
+// Text as the compositor draws it: the shadow at (x, y), the text one pixel up and left.
+void DrawTextLikeTheCompositor(Kanwa& canvas, int32_t x, int32_t y, const char* text,
+                               uint16_t colour, bool shadow) {
+  canvas.charSpacing = -1;
+  if (shadow) {
+    canvas.textColour = Rgb(8, 8, 8);
+    canvas.tagSwitch = 2;
+    canvas.DrawText(BuiltinFont(), x, y, text);
+  }
+  canvas.tagSwitch = 1;
+  canvas.textColour = colour;
+  canvas.DrawText(BuiltinFont(), x - 1, y - 1, text);
+  canvas.charSpacing = 0;
+}
+
+TEST_F(CompositorOnMesa, ASceneMatchesTheSameSceneComposedOnTheCPU) {
+  OpenGLDisplay(640, 480);
+  REQUIRE_GL_PATH();
+  // A 1024x512 background of two tiles, scrolled to (100, 16).
+  constexpr int32_t kBackgroundWidth = 1024, kBackgroundHeight = 512;
+  auto backgroundColour = [](int32_t x, int32_t y) {
+    return Rgb(uint32_t(x / 4) & 255, uint32_t(y / 2) & 255, x < 512 ? 64 : 192);
+  };
+  std::vector<uint16_t> tilePixels;
+  for (int32_t half = 0; half < 2; ++half)
+    for (int32_t y = 0; y < kBackgroundHeight; ++y)
+      for (int32_t x = 0; x < 512; ++x) tilePixels.push_back(backgroundColour(512 * half + x, y));
+  const BackgroundTile tiles[2] = {{0, 0, 512, 512, 0}, {512, 0, 512, 512, 512 * 512 * 2}};
+  BackgroundPicture background;
+  background.width = kBackgroundWidth;
+  background.height = kBackgroundHeight;
+  background.tiles = tiles;
+  background.tileCount = 2;
+  background.tileBase = reinterpret_cast<const uint8_t*>(tilePixels.data());
+  background.tileBaseBytes = tilePixels.size() * 2;
+  SetBackgroundPicture(&background);
+  SetBackgroundScroll(100, 16);
+
+  // A keyed 40x30 frame (a checker of the key), a run-length frame and a 300x100 opaque frame.
+  const uint16_t key = 0xF81F;
+  std::vector<uint16_t> keyed(40 * 30), wide(300 * 100);
+  for (int32_t i = 0; i < 40 * 30; ++i)
+    keyed[i] = ((i % 40) / 5 + (i / 40) / 5) % 2 ? key : Rgb(255, 255, uint32_t(i % 40) * 6);
+  for (int32_t i = 0; i < 300 * 100; ++i) wide[i] = Rgb(uint32_t(i % 300) * 255 / 300, 40, 200);
+  const uint16_t red = Rgb(255, 0, 0), green = Rgb(0, 255, 0);
+  const std::vector<std::vector<uint16_t>> runRows = {
+      {5, 0xC002, red, green, 0x8003, red}, {0x8014, green}, {2, 0xC001, red}};
+  BuiltBlock sprites(SpriteBlock()
+                         .Raw(40, 30, key, false, keyed)
+                         .RunLength(20, 3, runRows)
+                         .Raw(300, 100, 0, true, wide));
+  const int32_t slot = AllocSpriteSlot(sprites.bytes.get(), sprites.size);
+  ASSERT_GE(slot, 0);
+
+  ASSERT_EQ(BeginScene(), 1);
+  ClearScreen(0);
+  DrawBackgroundGL();
+  DrawSpriteFrame(slot, 50, 60, 0, nullptr);
+  DrawSpriteFrame(slot, 150, 61, 1, nullptr);
+  DrawSpriteFrame(slot, 300, 300, 2, nullptr);
+  const uint16_t yellow = Rgb(255, 255, 0);
+  DrawTextGL(BuiltinFont(), 20, 400, "Quarnel <red>123", yellow, 1);
+  DrawTextGL(BuiltinFont(), 20, 400, "Quarnel <red>123", yellow, 1);  // from the cache
+  // The screen canvas hands Printf to the compositor on the GL path.
+  FrameBufferLock lock;
+  int32_t pitch = 0;
+  LockFrameBuffer(&lock, &pitch, 1, 0);
+  Kanwa* screen = GetScreenCanvas();
+  screen->textColour = Rgb(0, 255, 255);
+  screen->Printf(400, 20, "frame %d", 7);
+  UnlockFrameBuffer(&lock);
+  EndScene();
+  const Picture shown = Grab();
+
+  Picture expected(size_t(kWidth) * kHeight);
+  for (int32_t y = 0; y < kHeight; ++y)
+    for (int32_t x = 0; x < kWidth; ++x)
+      expected[size_t(y) * kWidth + x] = backgroundColour(x + 100, y + 16);
+  PictureCanvas cpu(expected);
+  for (int32_t y = 0; y < 30; ++y)
+    CopySpanKeyed16(&expected[size_t(60 + y) * kWidth + 50], &keyed[size_t(y) * 40], 40, key);
+  for (int32_t row = 0; row < 3; ++row) {
+    std::vector<uint16_t> codes = runRows[row];
+    codes.push_back(0);
+    RunLengthSpan16(&expected[size_t(61 + row) * kWidth + 150], codes.data(), int32_t(codes.size()),
+                    0, 20);
+  }
+  for (int32_t y = 0; y < 100; ++y)
+    CopySpan16(&expected[size_t(300 + y) * kWidth + 300], &wide[size_t(y) * 300], 300);
+  DrawTextLikeTheCompositor(cpu.canvas, 20, 400, "Quarnel <red>123", yellow, true);
+  DrawTextLikeTheCompositor(cpu.canvas, 400, 20, "frame 7", Rgb(0, 255, 255), false);
+
+  WriteSideBySide("compositor_scene_cpu_and_gl", expected, shown);
+  EXPECT_EQ(CountDifferences(expected, shown), 0);
+  EXPECT_EQ(shown[size_t(60) * kWidth + 55], backgroundColour(155, 76));  // a key pixel
+  FreeSpriteSlot(slot);
+}
+
+// A display of another size is grabbed back to 640x480; a canvas slot comes back after a
+// video restart with its picture.
+TEST_F(CompositorOnMesa, CanvasSlotsSurviveAVideoRestartAndLargerDisplaysAreScaledBack) {
+  OpenGLDisplay(800, 600);
+  REQUIRE_GL_PATH();
+  Picture blocks(size_t(kWidth) * kHeight);
+  for (int32_t y = 0; y < kHeight; ++y)
+    for (int32_t x = 0; x < kWidth; ++x)
+      blocks[size_t(y) * kWidth + x] = Rgb(uint32_t(x / 32) * 12, uint32_t(y / 32) * 16, 128);
+  PictureCanvas source(blocks);
+  const int32_t slot = CreateSpriteSlotFromPixels(&source.canvas);
+  ASSERT_GE(slot, 0);
+  for (int32_t restart = 0; restart < 2; ++restart) {
+    if (restart == 1) initVideo(0);
+    REQUIRE_GL_PATH();
+    ASSERT_EQ(BeginScene(), 1);
+    ClearScreen(0);
+    DrawSpriteFrame(slot, 0, 0, 0, nullptr);
+    EndScene();
+    const Picture shown = Grab();
+    if (restart == 1) WriteSideBySide("compositor_canvas_slot_800x600", blocks, shown);
+    int32_t wrong = 0;
+    for (int32_t y = 16; y < kHeight; y += 32)
+      for (int32_t x = 16; x < kWidth; x += 32)
+        wrong += shown[size_t(y) * kWidth + x] != blocks[size_t(y) * kWidth + x];
+    EXPECT_EQ(wrong, 0) << "restart " << restart;
+  }
+  FreeSpriteSlot(slot);
+}
+
+}  // namespace

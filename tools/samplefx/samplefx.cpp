@@ -1,0 +1,73 @@
+// Writes the frames of the sample fire into a folder of common data sources: samplefx
+// OUTPUT_FOLDER makes gfx_3d/fx/fire0.3df ... fire3.3df (32x32, paletted: a flame, black
+// around it, flickering from frame to frame). The list file gfx_3d/fx/fire.lst that names them
+// and the software texture table that keys their black are text sources beside them. The build
+// packs the folder into other.dat.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr int kFrames = 4;
+constexpr int kSize = 32;
+
+// Index i is a flame colour of brightness i: black, red, orange, yellow, near white.
+uint32_t FlameColour(int i) {
+  auto ramp = [](int v) { return uint32_t(v < 0 ? 0 : v > 255 ? 255 : v); };
+  return 0xFF000000u | ramp(2 * i) << 16 | ramp(2 * (i - 90)) << 8 | ramp(4 * (i - 200));
+}
+// Brightness 0..255 of the flame at (x, y), y down, in frame f: a tongue narrowing upward.
+int Flame(int x, int y, int f) {
+  float u = (float(x) + 0.5f) / kSize - 0.5f, v = 1.0f - (float(y) + 0.5f) / kSize;
+  float sway = 0.06f * std::sin(float(f) * 1.7f + v * 5.0f);
+  float width = 0.36f * (1.0f - v) + 0.04f;
+  float d = std::fabs(u - sway * v) / width + std::fabs(v - 0.35f) * 1.2f;
+  float heat = 1.0f - d;
+  return heat <= 0.0f ? 0 : std::min(255, int(heat * 330.0f));
+}
+
+std::string Texture(int f) {
+  std::string out = "3df v1.0\np8\nlod range: " + std::to_string(kSize) + " " +
+                    std::to_string(kSize) + "\naspect ratio: 1 1\n";
+  auto put16 = [&out](uint16_t v) {
+    out += char(v >> 8);
+    out += char(v & 0xFF);
+  };
+  for (int i = 0; i < 256; ++i) {
+    uint32_t colour = FlameColour(i);
+    put16(uint16_t(colour >> 16));
+    put16(uint16_t(colour & 0xFFFF));
+  }
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) out += char(Flame(x, y, f));
+  return out;
+}
+
+bool Write(const std::filesystem::path& path, const std::string& bytes) {
+  std::error_code error;
+  std::filesystem::create_directories(path.parent_path(), error);
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+  return bool(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+    return 2;
+  }
+  std::filesystem::path folder = std::filesystem::path(argv[1]) / "gfx_3d" / "fx";
+  for (int f = 0; f < kFrames; ++f)
+    if (!Write(folder / ("fire" + std::to_string(f) + ".3df"), Texture(f))) {
+      fprintf(stderr, "samplefx: cannot write into %s\n", argv[1]);
+      return 1;
+    }
+  return 0;
+}

@@ -1,0 +1,274 @@
+// Writes the generated graphics sources of the sample data: samplegfx OUTPUT_FOLDER makes
+// OUTPUT_FOLDER/common (the common sprite data: its format record and a cursor) and
+// OUTPUT_FOLDER/sample (the location "sample": a 960x600 tiled background, its compressed depth
+// picture, height map and camera, and a few sprites). The build packs each folder with
+// datapack. Everything is drawn here from simple shapes, so no picture files are kept.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 960;
+constexpr int kHeight = 600;
+constexpr int kTile = 128;
+constexpr int kHorizon = 260;  // the floor starts here
+constexpr uint16_t kKey555 = 0x7C1F;
+
+struct Bytes {
+  std::string data;
+  void U32(uint32_t v) {
+    for (int i = 0; i < 4; ++i) data.push_back(char((v >> (8 * i)) & 0xFF));
+  }
+  void U16(uint16_t v) {
+    data.push_back(char(v & 0xFF));
+    data.push_back(char(v >> 8));
+  }
+};
+
+uint16_t Rgb565(int r, int g, int b) {
+  return uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+uint16_t Rgb555(int r, int g, int b) {
+  return uint16_t(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
+}
+
+// The courtyard: sky, a brick wall with a gate, a tiled floor.
+uint16_t Colour(int x, int y) {
+  if (y < 120) {
+    int t = y * 255 / 120;
+    return Rgb565(90 + t / 4, 140 + t / 4, 220);
+  }
+  if (y < kHorizon) {
+    bool gate = x > 420 && x < 540 && y > 150;
+    if (gate) return Rgb565(40, 30, 20);
+    int row = (y - 120) / 16;
+    int offset = (row & 1) * 24;
+    bool mortar = (y - 120) % 16 == 0 || (x + offset) % 48 == 0;
+    return mortar ? Rgb565(200, 200, 190) : Rgb565(150 + row * 3, 70, 50);
+  }
+  // Floor tiles growing toward the viewer.
+  double depth = double(y - kHorizon + 20) / 20.0;
+  int u = int(std::floor((x - kWidth / 2) / (40.0 * depth) + 100.0));
+  int v = int(std::floor(std::log(depth) * 6.0));
+  int shade = 120 + (y - kHorizon) * 100 / (kHeight - kHorizon);
+  return ((u + v) & 1) ? Rgb565(shade, shade, shade - 20)
+                       : Rgb565(shade / 2, shade / 2 + 10, shade / 3);
+}
+
+// Raw depth (before the camera's table): 0 is the far sky, larger values lie nearer.
+uint16_t RawDepth(int x, int y) {
+  if (y < 120) return 0;
+  if (y < kHorizon) return (x > 420 && x < 540 && y > 150) ? 2000 : 8000;
+  return uint16_t(8000 + int64_t(y - kHorizon) * 57000 / (kHeight - kHorizon));
+}
+
+std::string Background() {
+  Bytes out;
+  out.data = "bkg1";
+  int across = (kWidth + kTile - 1) / kTile, down = (kHeight + kTile - 1) / kTile;
+  out.U32(0);  // RGB565
+  out.U32(uint32_t(across * down));
+  out.U32(kWidth);
+  out.U32(kHeight);
+  uint32_t offset = 20 + 20 * uint32_t(across * down);
+  std::vector<uint16_t> pixels;
+  for (int ty = 0; ty < down; ++ty)
+    for (int tx = 0; tx < across; ++tx) {
+      int w = std::min(kTile, kWidth - tx * kTile), h = std::min(kTile, kHeight - ty * kTile);
+      out.U32(uint32_t(tx * kTile));
+      out.U32(uint32_t(ty * kTile));
+      out.U32(uint32_t(w));
+      out.U32(uint32_t(h));
+      out.U32(offset);
+      offset += uint32_t(w * h * 2);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) pixels.push_back(Colour(tx * kTile + x, ty * kTile + y));
+    }
+  for (uint16_t p : pixels) out.U16(p);
+  return out.data;
+}
+
+// Row by row: repeats of three or more equal values, literals otherwise.
+std::string CompressedDepth() {
+  Bytes out;
+  out.data = "zcm1";
+  out.U32(0);
+  out.U32(0);
+  std::vector<uint16_t> values;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) values.push_back(RawDepth(x, y));
+  std::vector<uint16_t> literal;
+  auto flush = [&] {
+    if (literal.empty()) return;
+    out.U16(uint16_t(0xC000 | literal.size()));
+    for (uint16_t v : literal) out.U16(v);
+    literal.clear();
+  };
+  for (size_t i = 0; i < values.size();) {
+    size_t run = 1;
+    while (i + run < values.size() && values[i + run] == values[i] && run < 0x3FFF) ++run;
+    if (run >= 3) {
+      flush();
+      out.U16(uint16_t(0x8000 | run));
+      out.U16(values[i]);
+    } else {
+      for (size_t k = 0; k < run; ++k) {
+        literal.push_back(values[i]);
+        if (literal.size() == 0x3FFF) flush();
+      }
+    }
+    i += run;
+  }
+  flush();
+  out.U16(0);
+  return out.data;
+}
+
+// Cells of 2x2 pixels: the floor in front of the gate is raised a little.
+std::string HeightMap() {
+  Bytes out;
+  out.data = "krz1";
+  int w = kWidth / 2, h = kHeight / 2;
+  out.U32(uint32_t(w));
+  out.U32(uint32_t(h));
+  out.U32(0x80000000u);  // index 0: no offset
+  for (int i = 1; i < 256; ++i) out.U32(uint32_t(i * 2));
+  for (int cy = 0; cy < h; ++cy)
+    for (int cx = 0; cx < w; ++cx) {
+      bool step = cx > 200 && cx < 280 && cy > 140 && cy < 170;
+      out.data.push_back(char(step ? 10 : 0));
+    }
+  return out.data;
+}
+
+// A "spr1" block of frames, each a frame word and its data words.
+struct Frame {
+  uint32_t word;
+  std::vector<uint16_t> data;
+};
+std::string Sprite(uint32_t format, const std::vector<Frame>& frames) {
+  Bytes out;
+  out.data = "spr1";
+  out.U32(format);
+  out.U32(uint32_t(frames.size()));
+  uint32_t offset = 12 + 8 * uint32_t(frames.size());
+  for (const Frame& f : frames) {
+    out.U32(offset);
+    out.U32(f.word);
+    offset += uint32_t(f.data.size() * 2);
+  }
+  for (const Frame& f : frames)
+    for (uint16_t v : f.data) out.U16(v);
+  return out.data;
+}
+uint32_t FrameWord(int w, int h, bool raw) {
+  return uint32_t(w) | (raw ? 0x8000u : 0u) | (uint32_t(h) << 16);
+}
+
+Frame RawFrame(int w, int h, uint16_t key, bool opaque, uint16_t (*pixel)(int, int, int), int n) {
+  Frame f{FrameWord(w, h, true), {key, uint16_t(opaque ? 1 : 0)}};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) f.data.push_back(pixel(x, y, n));
+  return f;
+}
+
+// Run-length rows of the pixels, the key colour left transparent.
+Frame RunLengthFrame(int w, int h, uint16_t (*pixel)(int, int, int), int n) {
+  Frame f{FrameWord(w, h, false), {}};
+  for (int y = 0; y < h; ++y) {
+    std::vector<uint16_t> codes;
+    for (int x = 0; x < w;) {
+      uint16_t p = pixel(x, y, n);
+      int run = 1;
+      while (x + run < w && pixel(x + run, y, n) == p) ++run;
+      if (p == kKey555) {
+        codes.push_back(uint16_t(run));
+      } else if (run >= 3) {
+        codes.push_back(uint16_t(0x8000 | run));
+        codes.push_back(p);
+      } else {
+        codes.push_back(uint16_t(0xC000 | run));
+        for (int k = 0; k < run; ++k) codes.push_back(p);
+      }
+      x += run;
+    }
+    codes.push_back(0);
+    f.data.push_back(uint16_t(codes.size() + 1));
+    f.data.insert(f.data.end(), codes.begin(), codes.end());
+  }
+  return f;
+}
+
+uint16_t Barrel(int x, int y, int) {
+  double dx = (x - 15.5) / 16.0;
+  bool inside = std::abs(dx) < 0.9 - 0.1 * std::abs(y - 20) / 20.0;
+  if (!inside) return kKey555;
+  bool hoop = y % 13 < 2;
+  int shade = int(200 - 120 * dx * dx);
+  return hoop ? Rgb555(80, 80, 90) : Rgb555(shade, shade * 6 / 10, shade / 4);
+}
+
+uint16_t Flag(int x, int y, int n) {
+  if (x < 2) return Rgb555(60, 40, 20);  // the pole
+  int wave = int(3.0 * std::sin((x + n * 6) * 0.35));
+  if (y < 2 + wave || y > 14 + wave) return kKey555;
+  return (y - wave) < 8 ? Rgb555(230, 30, 30) : Rgb555(240, 240, 240);
+}
+
+uint16_t Lamp(int x, int y, int) {
+  int d = (x - 8) * (x - 8) + (y - 8) * (y - 8);
+  return d < 30 ? Rgb555(255, 240, 120) : Rgb555(40, 40, 60);
+}
+
+uint16_t Cursor(int x, int y, int) {
+  if (x > y || y > 15 || (y > 11 && x > 3)) return kKey555;
+  return (x == 0 || x == y) ? Rgb555(0, 0, 0) : Rgb555(255, 255, 255);
+}
+
+std::string CameraConfig() {
+  return "tl 8000\r\nvx 0\r\nvy -6000\r\nvz 5291.5\r\ntx 0\r\nty 0\r\ntz 0\r\n";
+}
+
+bool Write(const std::filesystem::path& path, const std::string& bytes) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+  return bool(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+    return 2;
+  }
+  std::filesystem::path root(argv[1]);
+  std::string record(160, '\0');  // not converted yet
+  std::vector<Frame> flag;
+  for (int n = 0; n < 4; ++n) flag.push_back(RunLengthFrame(24, 20, Flag, n));
+  bool written =
+      Write(root / "common" / "1.bin", record) &&
+      Write(root / "common" / "cursor.spr", Sprite(1, {RunLengthFrame(12, 16, Cursor, 0)})) &&
+      Write(root / "sample" / "1.bin", record) &&
+      Write(root / "sample" / "background" / "sample.bkg", Background()) &&
+      Write(root / "sample" / "background" / "sample.zbf", CompressedDepth()) &&
+      Write(root / "sample" / "background" / "sample.krz", HeightMap()) &&
+      Write(root / "sample" / "background" / "sample.cfg", CameraConfig()) &&
+      Write(root / "sample" / "background" / "sample.bin", std::string(131072, '\0')) &&
+      Write(root / "sample" / "barrel.spr",
+            Sprite(1, {RawFrame(32, 40, kKey555, false, Barrel, 0)})) &&
+      Write(root / "sample" / "flag.spr", Sprite(1, flag)) &&
+      Write(root / "sample" / "lamp.spr", Sprite(1, {RawFrame(16, 16, 0, true, Lamp, 0)}));
+  if (!written) {
+    fprintf(stderr, "%s: cannot write under %s\n", argv[0], argv[1]);
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,272 @@
+// Writes the sample model into a folder of common data sources: samplemodel OUTPUT_FOLDER makes
+// gfx_3d/walker.msh (a figure of boxes, 104 units tall, feet at y = 0, y up: two sub-meshes,
+// "body" and "head", five bones), its animation gfx_3d/walker.ani with the key data
+// gfx_3d/walker.bfr ("walk": frames 0-15 with a "step" sound at frames 4 and 12; "idle": frame
+// 16; "fidget": frames 13-16), and its texture gfx_3d/textures/walker.3df (64x64, paletted). The build packs the folder
+// into other.dat. Everything is computed here, so no model or picture files are kept.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Bytes {
+  std::string data;
+  Bytes& U8(uint8_t v) {
+    data.push_back(char(v));
+    return *this;
+  }
+  Bytes& U16(uint16_t v) { return U8(uint8_t(v)).U8(uint8_t(v >> 8)); }
+  Bytes& U32(uint32_t v) { return U16(uint16_t(v)).U16(uint16_t(v >> 16)); }
+  Bytes& F32(float v) {
+    uint32_t bits;
+    memcpy(&bits, &v, 4);
+    return U32(bits);
+  }
+  Bytes& Text(const std::string& text) {
+    U32(uint32_t(text.size()));
+    data += text;
+    return *this;
+  }
+};
+
+struct Vec {
+  float x, y, z;
+};
+Vec Sub(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec Cross(Vec a, Vec b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+float Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+struct Vertex {
+  Vec p;
+  float u, v;
+  int32_t bone;
+};
+
+struct Mesh {
+  std::string name;
+  std::vector<Vertex> vertices;
+  std::vector<std::array<uint16_t, 3>> triangles;
+};
+
+// The texture's four bands, top to bottom: skin, shirt, trousers, shoes.
+enum Band { kSkin, kShirt, kTrousers, kShoes };
+
+// A box on one bone, its faces textured with one band. Each face is wound counter-clockwise
+// seen from outside, as the loader's planes expect.
+void AddBox(Mesh& mesh, Vec lo, Vec hi, int32_t bone, Band band) {
+  const Vec centre = {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2};
+  float v0 = float(band) * 0.25f + 0.02f, v1 = float(band) * 0.25f + 0.23f;
+  for (int axis = 0; axis < 3; ++axis)
+    for (int side = 0; side < 2; ++side) {
+      float fixed = side ? (&hi.x)[axis] : (&lo.x)[axis];
+      int a = (axis + 1) % 3, b = (axis + 2) % 3;
+      Vec corners[4];
+      const int pattern[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+      for (int k = 0; k < 4; ++k) {
+        float c[3];
+        c[axis] = fixed;
+        c[a] = pattern[k][0] ? (&hi.x)[a] : (&lo.x)[a];
+        c[b] = pattern[k][1] ? (&hi.x)[b] : (&lo.x)[b];
+        corners[k] = {c[0], c[1], c[2]};
+      }
+      Vec outward = Sub(corners[0], centre);
+      if (Dot(Cross(Sub(corners[1], corners[0]), Sub(corners[2], corners[0])), outward) < 0)
+        std::swap(corners[1], corners[3]);
+      uint16_t first = uint16_t(mesh.vertices.size());
+      const float uv[4][2] = {{0.1f, v0}, {0.9f, v0}, {0.9f, v1}, {0.1f, v1}};
+      for (int k = 0; k < 4; ++k) mesh.vertices.push_back({corners[k], uv[k][0], uv[k][1], bone});
+      mesh.triangles.push_back({first, uint16_t(first + 1), uint16_t(first + 2)});
+      mesh.triangles.push_back({first, uint16_t(first + 2), uint16_t(first + 3)});
+    }
+}
+
+constexpr int32_t kBones = 5;  // torso, left leg, right leg, left arm, right arm
+const Vec kPivots[kBones] = {{0, 55, 0}, {-8, 50, 0}, {8, 50, 0}, {-18, 86, 0}, {18, 86, 0}};
+constexpr int32_t kWalkFrames = 16;
+constexpr int32_t kFrames = kWalkFrames + 1;  // the last one is the rest pose
+
+std::vector<Mesh> Figure() {
+  Mesh body{"body", {}, {}}, head{"head", {}, {}};
+  AddBox(body, {-13, 0, -5}, {-3, 50, 5}, 1, kTrousers);
+  AddBox(body, {3, 0, -5}, {13, 50, 5}, 2, kTrousers);
+  AddBox(body, {-13, 0, -5}, {-3, 6, 8}, 1, kShoes);
+  AddBox(body, {3, 0, -5}, {13, 6, 8}, 2, kShoes);
+  AddBox(body, {-14, 50, -7}, {14, 88, 7}, 0, kShirt);
+  AddBox(body, {-22, 48, -4}, {-14, 88, 4}, 3, kShirt);
+  AddBox(body, {14, 48, -4}, {22, 88, 4}, 4, kShirt);
+  AddBox(head, {-8, 88, -8}, {8, 104, 8}, 0, kSkin);
+  return {body, head};
+}
+
+// The pose of a bone: a turn by `angle` about the x axis through its pivot, then `lift` up. The
+// rotation is stored by columns.
+std::array<float, 12> Pose(int32_t bone, float angle, float lift) {
+  float c = std::cos(angle), s = std::sin(angle);
+  Vec p = kPivots[bone];
+  // R p for R = ((1,0,0), (0,c,-s), (0,s,c)).
+  Vec rp = {p.x, c * p.y - s * p.z, s * p.y + c * p.z};
+  return {1, 0, 0, 0, c, s, 0, -s, c, p.x - rp.x, p.y - rp.y + lift, p.z - rp.z};
+}
+
+std::array<std::array<float, 12>, kBones> FramePoses(int32_t frame) {
+  float swing = 0.0f, lift = 0.0f;
+  if (frame < kWalkFrames) {
+    float phase = 2.0f * float(M_PI) * float(frame) / kWalkFrames;
+    swing = std::sin(phase);
+    lift = 1.5f * std::fabs(std::cos(phase));
+  }
+  return {Pose(0, 0.0f, lift), Pose(1, 0.5f * swing, lift), Pose(2, -0.5f * swing, lift),
+          Pose(3, -0.4f * swing, lift), Pose(4, 0.4f * swing, lift)};
+}
+
+Vec Apply(const std::array<float, 12>& b, Vec p) {
+  return {b[0] * p.x + b[3] * p.y + b[6] * p.z + b[9], b[1] * p.x + b[4] * p.y + b[7] * p.z + b[10],
+          b[2] * p.x + b[5] * p.y + b[8] * p.z + b[11]};
+}
+
+std::string ModelFile(const std::vector<Mesh>& meshes) {
+  Bytes file;
+  auto chunk = [&file](uint32_t id, const std::string& body) {
+    file.U32(uint32_t(8 + body.size())).U32(id);
+    file.data += body;
+  };
+  Bytes bones;
+  bones.U32(kBones);
+  for (const Vec& p : kPivots) bones.F32(p.x).F32(p.y).F32(p.z);
+  chunk(1, bones.data);
+  chunk(8, Bytes().U32(uint32_t(meshes.size())).data);
+  for (const Mesh& mesh : meshes) {
+    chunk(2, "");
+    chunk(3, Bytes().Text(mesh.name).data);
+    Bytes vertices, ranges, triangles, influences;
+    vertices.U32(uint32_t(mesh.vertices.size()));
+    ranges.U32(uint32_t(mesh.vertices.size()));
+    influences.U32(uint32_t(mesh.vertices.size()));
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+      const Vertex& v = mesh.vertices[i];
+      vertices.F32(v.p.x).F32(v.p.y).F32(v.p.z).F32(v.u).F32(v.v).U16(0);
+      ranges.U32(uint32_t(i)).U32(uint32_t(i + 1));
+      influences.U32(uint32_t(v.bone)).F32(100.0f);
+    }
+    triangles.U32(uint32_t(mesh.triangles.size()));
+    for (const auto& t : mesh.triangles) triangles.U16(t[0]).U16(t[1]).U16(t[2]);
+    chunk(4, vertices.data);
+    chunk(5, ranges.data);
+    chunk(6, triangles.data);
+    chunk(7, influences.data);
+    chunk(9, Bytes().Text("walker.3df").data);
+  }
+  chunk(10, Bytes().Text("walker.ani").data);
+  Bytes links;
+  links.U32(2);
+  links.Text("hand_l").F32(0).F32(-38).F32(0).F32(0).F32(0).F32(0).U32(3);
+  links.Text("hand_r").F32(0).F32(-38).F32(0).F32(0).F32(0).F32(0).U32(4);
+  chunk(13, links.data);
+  return file.data;
+}
+
+std::string AnimationFile() {
+  Bytes file;
+  file.U32(3);
+  file.Text("walk").U32(0).U32(kWalkFrames - 1).U32(0).U32(2);
+  file.Text("step").U32(4).U8(0);
+  file.Text("step").U32(12).U8(0);
+  file.Text("idle").U32(kWalkFrames).U32(kWalkFrames).U32(0).U32(0);
+  // A second idle: the last steps of the walk settling into the rest pose.
+  file.Text("fidget").U32(kWalkFrames - 3).U32(kWalkFrames).U32(0).U32(0);
+  return file.data;
+}
+
+// Every frame's poses, then every frame's box of the skinned figure.
+std::string KeyData(const std::vector<Mesh>& meshes) {
+  Bytes file;
+  file.U32(kFrames);
+  std::vector<std::array<float, 6>> boxes;
+  for (int32_t f = 0; f < kFrames; ++f) {
+    auto poses = FramePoses(f);
+    for (const auto& pose : poses)
+      for (float value : pose) file.F32(value);
+    std::array<float, 6> box = {1e9f, 1e9f, 1e9f, -1e9f, -1e9f, -1e9f};
+    for (const Mesh& mesh : meshes)
+      for (const Vertex& v : mesh.vertices) {
+        Vec q = Apply(poses[size_t(v.bone)], v.p);
+        const float c[3] = {q.x, q.y, q.z};
+        for (int i = 0; i < 3; ++i) {
+          box[size_t(i)] = std::min(box[size_t(i)], c[i]);
+          box[3 + size_t(i)] = std::max(box[3 + size_t(i)], c[i]);
+        }
+      }
+    boxes.push_back(box);
+  }
+  for (const auto& box : boxes)
+    for (float value : box) file.F32(value);
+  return file.data;
+}
+
+// A 64x64 paletted texture with every smaller level: four bands with a little shading.
+std::string Texture() {
+  const uint32_t bandColours[4] = {0xFFE0B090, 0xFF3060C0, 0xFF404850, 0xFF201810};
+  std::string out = "3df v1.0\np8\nlod range: 1 64\naspect ratio: 1 1\n";
+  auto put16 = [&out](uint16_t v) {
+    out += char(v >> 8);
+    out += char(v & 0xFF);
+  };
+  // Entry 16 band + 4 shade: the band's colour, darker with the shade.
+  for (int i = 0; i < 256; ++i) {
+    uint32_t colour = 0xFF000000;
+    if (i < 64) {
+      uint32_t base = bandColours[i / 16];
+      int shade = 16 - (i % 16) / 2;
+      uint32_t r = ((base >> 16) & 0xFF) * shade / 16, g = ((base >> 8) & 0xFF) * shade / 16,
+               b = (base & 0xFF) * shade / 16;
+      colour = 0xFF000000 | r << 16 | g << 8 | b;
+    }
+    put16(uint16_t(colour >> 16));
+    put16(uint16_t(colour & 0xFFFF));
+  }
+  for (int size = 64; size >= 1; size /= 2)
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        int band = y * 4 / size;
+        int shade = ((x * 64 / size) / 8 + (y * 64 / size) / 8) % 2 * 3 + (x * 8 / size) % 3;
+        out += char(band * 16 + shade);
+      }
+  return out;
+}
+
+bool Write(const std::filesystem::path& path, const std::string& bytes) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+  return bool(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+    return 2;
+  }
+  std::filesystem::path root = std::filesystem::path(argv[1]) / "gfx_3d";
+  std::vector<Mesh> meshes = Figure();
+  bool written = Write(root / "walker.msh", ModelFile(meshes)) &&
+                 Write(root / "walker.ani", AnimationFile()) &&
+                 Write(root / "walker.bfr", KeyData(meshes)) &&
+                 Write(root / "textures" / "walker.3df", Texture());
+  if (!written) {
+    fprintf(stderr, "samplemodel: cannot write into %s\n", argv[1]);
+    return 1;
+  }
+  return 0;
+}
