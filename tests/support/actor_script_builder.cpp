@@ -47,8 +47,7 @@ ActorScriptBuilder& ActorScriptBuilder::Declare(const std::string& declaration) 
   declarations_.push_back(declaration);
   return *this;
 }
-ActorScriptBuilder& ActorScriptBuilder::Function(const std::string& name,
-                                                 const std::string& body) {
+ActorScriptBuilder& ActorScriptBuilder::Function(const std::string& name, const std::string& body) {
   functions_.push_back("function " + name + "() { " + body + " };");
   return *this;
 }
@@ -59,10 +58,9 @@ ActorScriptBuilder& ActorScriptBuilder::Without(const std::string& variable) {
 
 std::string ActorScriptBuilder::Text() const {
   std::string text;
-  const char* bound[][2] = {{"float", "x"},        {"float", "y"},     {"float", "z"},
-                            {"float", "angle"},    {"float", "rotSpeed"}, {"int", "sex"},
-                            {"int", "nameID"},     {"string", "meshFile"},
-                            {"string", "spriteFile"}};
+  const char* bound[][2] = {{"float", "x"},     {"float", "y"},         {"float", "z"},
+                            {"float", "angle"}, {"float", "rotSpeed"},  {"int", "sex"},
+                            {"int", "nameID"},  {"string", "meshFile"}, {"string", "spriteFile"}};
   for (const auto& variable : bound)
     if (std::find(without_.begin(), without_.end(), variable[1]) == without_.end())
       text += std::string(variable[0]) + " " + variable[1] + ";\n";

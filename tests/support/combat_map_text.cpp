@@ -25,12 +25,11 @@ std::string CombatMapFileText(const CombatMapText& map) {
     snprintf(text, sizeof text, format, value);
     return std::string(text) + end;
   };
-  std::string text = line("centerX=%f", double(map.centerX)) +
-                     line("centerY=%f", double(map.centerY)) +
-                     line("centerZ=%f", double(map.centerZ)) +
-                     line("rotation=%f", double(map.rotation)) + line("xSize=%f", double(map.xSize)) +
-                     line("ySize=%f", double(map.ySize)) + end + line("width=%d", map.width) +
-                     line("height=%d", map.height) + end;
+  std::string text =
+      line("centerX=%f", double(map.centerX)) + line("centerY=%f", double(map.centerY)) +
+      line("centerZ=%f", double(map.centerZ)) + line("rotation=%f", double(map.rotation)) +
+      line("xSize=%f", double(map.xSize)) + line("ySize=%f", double(map.ySize)) + end +
+      line("width=%d", map.width) + line("height=%d", map.height) + end;
   for (const std::string& row : map.rows) text += row + end;
   int32_t count = map.heightCount != -1 ? map.heightCount : int32_t(map.heights.size());
   text += end + line("heightCnt=%d", count);

@@ -1,8 +1,9 @@
 // Writes the generated graphics sources of the sample data: samplegfx OUTPUT_FOLDER makes
 // OUTPUT_FOLDER/common (the common sprite data: its format record and a cursor) and
 // OUTPUT_FOLDER/sample (the location "sample": a 960x600 tiled background, its compressed depth
-// picture, height map and camera, and a few sprites). The build packs each folder with
-// datapack. Everything is drawn here from simple shapes, so no picture files are kept.
+// picture, height map and camera, and a few sprites, the gate's door among them). The build packs
+// each folder with datapack. Everything is drawn here from simple shapes, so no picture files are
+// kept.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -221,6 +222,19 @@ uint16_t Flag(int x, int y, int n) {
   return (y - wave) < 8 ? Rgb555(230, 30, 30) : Rgb555(240, 240, 240);
 }
 
+// The gate's door leaf, shut in frame 0 and narrowing toward its left hinge as it swings open
+// over the frames; the dark gate of the background shows beside it.
+constexpr int kDoorWidth = 118;
+constexpr int kDoorHeight = 108;
+constexpr int kDoorFrames = 8;
+uint16_t GateDoor(int x, int y, int n) {
+  int width = kDoorWidth - n * 15;
+  if (x >= width) return kKey555;
+  if (x % 20 == 19 || y % 36 == 35 || x == width - 1) return Rgb555(70, 45, 25);
+  int shade = 170 - n * 10;
+  return Rgb555(shade, shade * 6 / 10, shade / 3);
+}
+
 uint16_t Lamp(int x, int y, int) {
   int d = (x - 8) * (x - 8) + (y - 8) * (y - 8);
   return d < 30 ? Rgb555(255, 240, 120) : Rgb555(40, 40, 60);
@@ -253,6 +267,9 @@ int main(int argc, char** argv) {
   std::string record(160, '\0');  // not converted yet
   std::vector<Frame> flag;
   for (int n = 0; n < 4; ++n) flag.push_back(RunLengthFrame(24, 20, Flag, n));
+  std::vector<Frame> door;
+  for (int n = 0; n < kDoorFrames; ++n)
+    door.push_back(RunLengthFrame(kDoorWidth, kDoorHeight, GateDoor, n));
   bool written =
       Write(root / "common" / "1.bin", record) &&
       Write(root / "common" / "cursor.spr", Sprite(1, {RunLengthFrame(12, 16, Cursor, 0)})) &&
@@ -265,6 +282,7 @@ int main(int argc, char** argv) {
       Write(root / "sample" / "barrel.spr",
             Sprite(1, {RawFrame(32, 40, kKey555, false, Barrel, 0)})) &&
       Write(root / "sample" / "flag.spr", Sprite(1, flag)) &&
+      Write(root / "sample" / "gatedoor.spr", Sprite(1, door)) &&
       Write(root / "sample" / "lamp.spr", Sprite(1, {RawFrame(16, 16, 0, true, Lamp, 0)}));
   if (!written) {
     fprintf(stderr, "%s: cannot write under %s\n", argv[0], argv[1]);

@@ -2,8 +2,9 @@
 // gfx_3d/walker.msh (a figure of boxes, 104 units tall, feet at y = 0, y up: two sub-meshes,
 // "body" and "head", five bones), its animation gfx_3d/walker.ani with the key data
 // gfx_3d/walker.bfr ("walk": frames 0-15 with a "step" sound at frames 4 and 12; "idle": frame
-// 16; "fidget": frames 13-16), and its texture gfx_3d/textures/walker.3df (64x64, paletted). The build packs the folder
-// into other.dat. Everything is computed here, so no model or picture files are kept.
+// 16; "fidget": frames 13-16), and its texture gfx_3d/textures/walker.3df (64x64, paletted). The
+// build packs the folder into other.dat. Everything is computed here, so no model or picture files
+// are kept.
 #include <algorithm>
 #include <array>
 #include <cmath>

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/rdzen/log.h"
+#include "core/rdzen/state_reset.h"
 #include "main/bitmapengine/model_placement.h"
 #include "main/bitmapengine/model_template.h"
 #include "main/bitmapengine/sprites.h"
@@ -88,6 +89,20 @@ FloatAdjustable chaingunRangeTunable("attack_garcia_chaingun_light_range",
 FloatAdjustable shockerLevelTunable("attack_shocker_light_level", &attack_shocker_light_level);
 FloatAdjustable shockerRangeTunable("attack_shocker_light_range", &attack_shocker_light_range);
 
+// The sprites of actors, loaded from their files by name and shared. Never finalised: the exit
+// routine empties it with the other sprite lists.
+union ActorSpriteStorage {
+  constexpr ActorSpriteStorage() : list() {}
+  ~ActorSpriteStorage() {}
+  SpriteFileList list;
+};
+constinit ActorSpriteStorage actorSprites;
+struct RegisterActorSprites {
+  RegisterActorSprites() { RegisterResourceList(ResourceListOrder::kSprites, actorSprites.list); }
+};
+const RegisterActorSprites registerActorSprites;
+const StateReset actorSpritesReset(ResetLayer::kResources, [] { actorSprites.list.FreeAll(); });
+
 constexpr float kDefaultRotSpeed = 0.1f;
 constexpr float kActorSize = 10.0f;
 constexpr int32_t kWalkingDelay = 3;
@@ -132,7 +147,7 @@ Actor::Actor(Scripter* script) : GameObject(script) {
 Actor::~Actor() {
   for (ActorCommand& command : commands) ReleaseCommandResources(command);
   currentCommand = nullptr;
-  if (sprite != nullptr) SpriteList().Release(sprite);
+  if (sprite != nullptr) actorSprites.list.Release(sprite);
   ReleaseModel(model);
   ReleaseModel(savedModel);
   for (ExtraBody& body : extraBodies) ReleaseModel(body.model);
@@ -158,7 +173,7 @@ void Actor::Init() {
   std::string spriteFile = ScriptStringVariable(scripter, "spriteFile");
   if (!spriteFile.empty()) {
     std::string path = ResourcePathCopy(kSpriteKind, spriteFile.c_str());
-    sprite = SpriteList().Acquire(path.c_str());
+    sprite = actorSprites.list.Acquire(path.c_str());
   }
   BindModel(ScriptStringVariable(scripter, "meshFile").c_str());
   for (ExtraBody& body : extraBodies)
@@ -190,8 +205,10 @@ void Actor::FinishStateTables() {
   stateAnimations[7].idleCount = 0;
   stateAnimations[8].idleCount = 0;
   CallDeclaredFunction(*this, "additionalIdleAnims");
-  if (stateAnimations[7].idleCount == 0) stateAnimations[7].idleCount = stateAnimations[0].idleCount;
-  if (stateAnimations[8].idleCount == 0) stateAnimations[8].idleCount = stateAnimations[7].idleCount;
+  if (stateAnimations[7].idleCount == 0)
+    stateAnimations[7].idleCount = stateAnimations[0].idleCount;
+  if (stateAnimations[8].idleCount == 0)
+    stateAnimations[8].idleCount = stateAnimations[7].idleCount;
 }
 
 void Actor::PostInit() { CallDeclaredFunction(*this, "post_init"); }
@@ -202,6 +219,9 @@ void Actor::Update() {
 }
 
 void Actor::UpdateLogic() {
+  // Scripts, callbacks and adventure actions run below may destroy this actor (a level
+  // change): its memory stays until the tick's step is over.
+  DeferDestruction keepSelf;
   if (wid_kula != 0) {
     kula = SpawnKula({1.0f, 0.0f, 0.0f}, 0, 0, ZeroVec3, this, nullptr, wid_kula);
     wid_kula = 0;
@@ -214,7 +234,6 @@ void Actor::UpdateLogic() {
     if (i_frozen > frozen) --i_frozen;
   }
   if (updateFunction != -1) CallDeclaredFunction(*this, updateFunction);
-  if (!IsLiveObject(this)) return;
   SpecialEffectStep();
   StepQueue();
   AdvanceBodies();

@@ -28,7 +28,7 @@ constexpr int32_t kFrozenLevels = 4;
 constexpr int32_t kAnimationBlendTicks = 8;
 
 struct ExtraBody {
-  int32_t keepPose = 0;  // 0: plays every animation the actor plays
+  int32_t keepPose = 0;            // 0: plays every animation the actor plays
   ModelTemplate* model = nullptr;  // counted use
   AnimationPlayer player;
 };
@@ -326,7 +326,7 @@ class Actor : public GameObject {
   float* rotSpeed = nullptr;
   float* angle = nullptr;
   int32_t* sex = nullptr;
-  Sprite* sprite = nullptr;      // counted use
+  Sprite* sprite = nullptr;  // counted use
   AnimationPlayer player;
   ModelTemplate* model = nullptr;       // counted use
   ModelTemplate* savedModel = nullptr;  // counted use, while a model change is prepared

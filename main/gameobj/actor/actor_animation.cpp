@@ -141,8 +141,8 @@ void Actor::PlayAnimation(const char* requested, int32_t reverse, int32_t loopCo
     if (Same(name, "idleY")) wid_kula = 1;
     if (Same(name, "idleZ")) wid_kula = 2;
   } else if (nameID == 120) {
-    bool fadeIn = Same(name, "sm") || Same(name, "traf") ||
-                  (Same(name, "chod") && !Same(name, nazwaOstAnim));
+    bool fadeIn =
+        Same(name, "sm") || Same(name, "traf") || (Same(name, "chod") && !Same(name, nazwaOstAnim));
     if (fadeIn) {
       specialEffect = kFadeEffect;
       invisible = kFadeInBit;
@@ -170,8 +170,7 @@ void Actor::PlayAnimation(const char* requested, int32_t reverse, int32_t loopCo
                nextAnimIntDisp.z != 0.0f || nextAnimRot != 0.0f;
   if (moved && player.bufferA != nullptr && player.from != nullptr) {
     BonePose* other = player.output == player.bufferA ? player.bufferB : player.bufferA;
-    if (other != player.from)
-      std::copy(player.from, player.from + player.bufferPoses, other);
+    if (other != player.from) std::copy(player.from, player.from + player.bufferPoses, other);
     ReRootPose(other, player.bufferPoses, nextAnimIntDisp, -nextAnimRot);
     player.from = other;
   }

@@ -49,7 +49,8 @@ constinit ActorDrawState DrawState;
 const StateReset drawStateReset(ResetLayer::kGame, [] { DrawState = ActorDrawState(); });
 
 int32_t OverlaySlot(int32_t& cached, const char* name) {
-  if (cached == kNotLoaded) cached = TxtMan::AddTexture(ResourcePathCopy(kTextureKind, name).c_str());
+  if (cached == kNotLoaded)
+    cached = TxtMan::AddTexture(ResourcePathCopy(kTextureKind, name).c_str());
   return cached;
 }
 

@@ -264,7 +264,8 @@ bool LongPauseDone(Actor& a, ActorCommand&) {
 bool CountersDone(Actor& a, ActorCommand&) {
   TheEnemyTurn.counterReady = 0;
   GameObject* found = FindObjectById(TheEnemyTurn.counterAttackerId);
-  Actor* attacker = found != nullptr && found->IsActor() != 0 ? static_cast<Actor*>(found) : nullptr;
+  Actor* attacker =
+      found != nullptr && found->IsActor() != 0 ? static_cast<Actor*>(found) : nullptr;
   bool attackerBusy = attacker != nullptr && (!attacker->IsIdle() || attacker->walkTm > 0);
   if (a.fighting > 0 || attackerBusy) return false;
   if (TheEnemyTurn.pendingCounters < 1) {
@@ -282,59 +283,59 @@ struct CommandHandlers {
 
 // Codes 0 to 52 in order.
 constexpr CommandHandlers kCommandTable[kHighestCommandCode + 1] = {
-    {StartWalk, WalkDone},                // 0 walk to a walk-map point
-    {StartCombatMove, nullptr},           // 1 combat move begins
-    {EndCombatMove, nullptr},             // 2 combat move ends
-    {StartIdle, EnterPathDone},           // 3 enter an animation path
-    {StartIdle, LeavePathDone},           // 4 leave an animation path
-    {AddPending, nullptr},                // 5 projectile or effect launched
-    {ReleasePending, nullptr},            // 6 projectile or effect ended
-    {StartIdle, nullptr},                 // 7 no operation
-    {StartIdle, OtherActorIdle},          // 8 wait for another actor
-    {FloorTag, nullptr},                  // 9 floor tag
-    {OccupyCell, nullptr},                // 10 occupy a combat cell
-    {CarriedWeapon, nullptr},             // 11 re-hold the carried weapon
-    {StartIdle, PathFree},                // 12 wait until an animation path is free
-    {UseHealItem, nullptr},               // 13 use a healing item
-    {StartIdle, nullptr},                 // 14 idle
-    {AsyncIdle, nullptr},                 // 15 idle without waiting
-    {SetAngle, nullptr},                  // 16 set heading
-    {StartStraight, StraightDone},        // 17 straight move
-    {StartTurn, TurnDone},                // 18 turn
+    {StartWalk, WalkDone},                  // 0 walk to a walk-map point
+    {StartCombatMove, nullptr},             // 1 combat move begins
+    {EndCombatMove, nullptr},               // 2 combat move ends
+    {StartIdle, EnterPathDone},             // 3 enter an animation path
+    {StartIdle, LeavePathDone},             // 4 leave an animation path
+    {AddPending, nullptr},                  // 5 projectile or effect launched
+    {ReleasePending, nullptr},              // 6 projectile or effect ended
+    {StartIdle, nullptr},                   // 7 no operation
+    {StartIdle, OtherActorIdle},            // 8 wait for another actor
+    {FloorTag, nullptr},                    // 9 floor tag
+    {OccupyCell, nullptr},                  // 10 occupy a combat cell
+    {CarriedWeapon, nullptr},               // 11 re-hold the carried weapon
+    {StartIdle, PathFree},                  // 12 wait until an animation path is free
+    {UseHealItem, nullptr},                 // 13 use a healing item
+    {StartIdle, nullptr},                   // 14 idle
+    {AsyncIdle, nullptr},                   // 15 idle without waiting
+    {SetAngle, nullptr},                    // 16 set heading
+    {StartStraight, StraightDone},          // 17 straight move
+    {StartTurn, TurnDone},                  // 18 turn
     {PlayCommandAnimation, PlayerStopped},  // 19 play and wait
-    {AsyncAnimation, nullptr},            // 20 play without waiting
-    {AsyncWalk, nullptr},                 // 21 start the walk animation
-    {StartDelay, DelayDone},              // 22 wait
-    {SetWalkAnimation, nullptr},          // 23 set the walk animation
-    {DisableInterpolation, nullptr},      // 24 no blending for the next animation
-    {EnableRotation, nullptr},            // 25 turning during straight moves
-    {WalkRingEntry, nullptr},             // 26 walk-animation ring entry
-    {Nothing, PlayerStopped},             // 27 wait for the animation
-    {ResolveKind, PlayerStopped},         // 28 wait for a named animation
-    {Nothing, NotBlending},               // 29 wait for blending to end
-    {Callback, nullptr},                  // 30 callback
-    {CallbackWithData, nullptr},          // 31 callback with data
-    {ActivateLink, nullptr},              // 32 activate a link
-    {DropLinks, nullptr},                 // 33 drop all links
-    {SetState, nullptr},                  // 34 set state
-    {AdventureAction, nullptr},           // 35 adventure action
-    {JustifyPosition, nullptr},           // 36 justify position
-    {Place, nullptr},                     // 37 place at an area point
-    {EnableIdle, nullptr},                // 38 idles on or off
-    {ForcedIdle, nullptr},                // 39 forced idle
-    {CustomWalk, nullptr},                // 40 custom walk
-    {ScrollAndZoom, ZoomDone},            // 41 scroll and zoom
-    {ZoomOnly, ZoomDone},                 // 42 zoom
-    {StartIdle, ZoomDone},                // 43 wait for the zoom
-    {StartFade, nullptr},                 // 44 start the death fade
-    {StartEffect, nullptr},               // 45 start a special effect
-    {EndEffect, nullptr},                 // 46 end the special effect
-    {SetPosition, nullptr},               // 47 set position
-    {Scriptlet, nullptr},                 // 48 start a scriptlet
-    {ShowWalkRange, nullptr},             // 49 show the walk range
-    {ShortPause, ShortPauseDone},         // 50 attack range, short pause
-    {LongPause, LongPauseDone},           // 51 attack and effect ranges, long pause
-    {StartIdle, CountersDone},            // 52 wait for counter attacks
+    {AsyncAnimation, nullptr},              // 20 play without waiting
+    {AsyncWalk, nullptr},                   // 21 start the walk animation
+    {StartDelay, DelayDone},                // 22 wait
+    {SetWalkAnimation, nullptr},            // 23 set the walk animation
+    {DisableInterpolation, nullptr},        // 24 no blending for the next animation
+    {EnableRotation, nullptr},              // 25 turning during straight moves
+    {WalkRingEntry, nullptr},               // 26 walk-animation ring entry
+    {Nothing, PlayerStopped},               // 27 wait for the animation
+    {ResolveKind, PlayerStopped},           // 28 wait for a named animation
+    {Nothing, NotBlending},                 // 29 wait for blending to end
+    {Callback, nullptr},                    // 30 callback
+    {CallbackWithData, nullptr},            // 31 callback with data
+    {ActivateLink, nullptr},                // 32 activate a link
+    {DropLinks, nullptr},                   // 33 drop all links
+    {SetState, nullptr},                    // 34 set state
+    {AdventureAction, nullptr},             // 35 adventure action
+    {JustifyPosition, nullptr},             // 36 justify position
+    {Place, nullptr},                       // 37 place at an area point
+    {EnableIdle, nullptr},                  // 38 idles on or off
+    {ForcedIdle, nullptr},                  // 39 forced idle
+    {CustomWalk, nullptr},                  // 40 custom walk
+    {ScrollAndZoom, ZoomDone},              // 41 scroll and zoom
+    {ZoomOnly, ZoomDone},                   // 42 zoom
+    {StartIdle, ZoomDone},                  // 43 wait for the zoom
+    {StartFade, nullptr},                   // 44 start the death fade
+    {StartEffect, nullptr},                 // 45 start a special effect
+    {EndEffect, nullptr},                   // 46 end the special effect
+    {SetPosition, nullptr},                 // 47 set position
+    {Scriptlet, nullptr},                   // 48 start a scriptlet
+    {ShowWalkRange, nullptr},               // 49 show the walk range
+    {ShortPause, ShortPauseDone},           // 50 attack range, short pause
+    {LongPause, LongPauseDone},             // 51 attack and effect ranges, long pause
+    {StartIdle, CountersDone},              // 52 wait for counter attacks
 };
 // Any other code idles and is done at once.
 constexpr CommandHandlers kUnknownCommand = {StartIdle, nullptr};
@@ -369,8 +370,8 @@ void JustifyPosition(Actor& a, ActorCommand&) {
 }
 
 // Fills the name form.
-void NameForm(ActorCommand& c, const char* name, int32_t isKind, int32_t reverse,
-              int32_t loopCount, int32_t silent) {
+void NameForm(ActorCommand& c, const char* name, int32_t isKind, int32_t reverse, int32_t loopCount,
+              int32_t silent) {
   CopyBoundedName(c.name, name);
   c.isKind = isKind != 0 ? 1 : 0;
   c.reverse = reverse != 0 ? 1 : 0;
@@ -506,7 +507,8 @@ void Actor::QueueAdjustAngle() {
 }
 void Actor::QueueAnimationByName(const char* name, int32_t reverse, int32_t loopCount,
                                  int32_t silent) {
-  if (ActorCommand* c = QueueCommand(kCmdAnimation)) NameForm(*c, name, 0, reverse, loopCount, silent);
+  if (ActorCommand* c = QueueCommand(kCmdAnimation))
+    NameForm(*c, name, 0, reverse, loopCount, silent);
 }
 void Actor::QueueAnimationByKind(const char* kindName, int32_t reverse, int32_t loopCount,
                                  int32_t silent) {
@@ -533,7 +535,8 @@ void Actor::QueueDelay(int32_t ticks) {
   if (ActorCommand* c = QueueCommand(kCmdDelay)) c->number = ticks;
 }
 void Actor::QueueSetWalkAnimation(const char* kindName, int32_t reverse) {
-  if (ActorCommand* c = QueueCommand(kCmdSetWalkAnimation)) NameForm(*c, kindName, 1, reverse, 0, 0);
+  if (ActorCommand* c = QueueCommand(kCmdSetWalkAnimation))
+    NameForm(*c, kindName, 1, reverse, 0, 0);
 }
 void Actor::QueueDisableInterpolation() { QueueCommand(kCmdDisableInterpolation); }
 void Actor::QueueEnableRotation(int32_t on) {
@@ -567,10 +570,9 @@ void Actor::QueueCallbackWithData(ActorDataCallback function, void* data,
   c->data = data;
   c->deleter = deleter;
 }
-void Actor::QueueActivateLink(const char* linkPointName, ModelTemplate* linkModel,
-                              int32_t linkMode, AnimatedTexture* linkTexture,
-                              const Vec3& linkOffset, const Mat3& linkOrientation,
-                              float linkScale) {
+void Actor::QueueActivateLink(const char* linkPointName, ModelTemplate* linkModel, int32_t linkMode,
+                              AnimatedTexture* linkTexture, const Vec3& linkOffset,
+                              const Mat3& linkOrientation, float linkScale) {
   ActorCommand* c = QueueCommand(kCmdActivateLink);
   if (c == nullptr) return;
   CopyBoundedName(c->second, linkPointName);

@@ -112,6 +112,6 @@ void LinkPointWorldFrame(Actor& actor, int32_t index, Vec3* position, Vec3* dire
                *actor.z + actor.zAdd + world.z};
   Vec3 d = Apply(turn, Apply(local, axis));
   float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-  *direction = length > 0.0f ? Vec3{d.x / length, d.y / length, d.z / length}
-                             : Vec3{1.0f, 0.0f, 0.0f};
+  *direction =
+      length > 0.0f ? Vec3{d.x / length, d.y / length, d.z / length} : Vec3{1.0f, 0.0f, 0.0f};
 }

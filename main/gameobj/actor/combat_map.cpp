@@ -45,8 +45,7 @@ bool SideFits(int64_t side) { return side >= 1 && side <= kCombatMapLargestSide;
 
 [[noreturn]] void SizeError(const char* name, int64_t width, int64_t height) {
   RaiseError("Combat map %s: width %lld and height %lld must each be 1 to %d", name,
-             static_cast<long long>(width), static_cast<long long>(height),
-             kCombatMapLargestSide);
+             static_cast<long long>(width), static_cast<long long>(height), kCombatMapLargestSide);
 }
 
 // The line without its line end; an empty text at the end of the stream.

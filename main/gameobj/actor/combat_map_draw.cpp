@@ -166,7 +166,10 @@ void CombatMap::DrawEdge(const CombatMapEdge& edge, uint32_t colour) const {
   // A zero plane is never culled: the grid shows from either side.
   MeshFace faces[4];
   for (int32_t t = 0; t < 4; ++t)
-    faces[t] = {0.0f, 0.0f, 0.0f, 0.0f,
+    faces[t] = {0.0f,
+                0.0f,
+                0.0f,
+                0.0f,
                 {&vertices[kHexTriangles[t][0]], &vertices[kHexTriangles[t][1]],
                  &vertices[kHexTriangles[t][2]]},
                 0};

@@ -3,7 +3,9 @@
 #include "main/gameobj/actor/actor.h"
 #include "main/gameobj/actor/fighter_calls.h"
 
-void FighterEndCombatMove(Actor& actor) { NoteStandInCall("FighterEndCombatMove", actor.GetName()); }
+void FighterEndCombatMove(Actor& actor) {
+  NoteStandInCall("FighterEndCombatMove", actor.GetName());
+}
 void FighterMoveToCell(Actor& actor, int32_t, int32_t) {
   NoteStandInCall("FighterMoveToCell", actor.GetName());
 }

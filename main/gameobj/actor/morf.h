@@ -15,9 +15,9 @@ class ModelTemplate;
 constexpr int32_t kMorfParticles = 10;
 
 struct MorfParticle {
-  float angle;  // (0..31) x pi/16
-  float speed;  // (0..31) / 290 + 0.2
-  float rise;   // 4 x ActorScale
+  float angle;   // (0..31) x pi/16
+  float speed;   // (0..31) / 290 + 0.2
+  float rise;    // 4 x ActorScale
   float height;  // 200 x ActorScale
   int32_t active;
 };

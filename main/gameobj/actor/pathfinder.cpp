@@ -71,6 +71,18 @@ AniPath* FirstPathStartingAt(int32_t x, int32_t y) {
   return nullptr;
 }
 
+// The integer part of the square root of n, found from a nearby value when there is one (a
+// neighbour's h differs from its parent's by at most 2).
+int32_t FloorSqrt(int64_t n, int32_t near) {
+  int64_t h = near;
+  if (h >= 2 && (h - 2) * (h - 2) <= n && (h + 3) * (h + 3) > n) {
+    while (h * h > n) --h;
+    while ((h + 1) * (h + 1) <= n) ++h;
+    return int32_t(h);
+  }
+  return int32_t(std::sqrt(double(n)));
+}
+
 // The first sample at or after `low` of the lattice start + k * step (k >= 0).
 int64_t FirstSampleFrom(int64_t start, int64_t low, int64_t step) {
   if (start >= low) return start;
@@ -259,7 +271,7 @@ void Pathfinder::ForgetSearch() {
 }
 
 int32_t Pathfinder::Search(int32_t tx, int32_t ty) {
-  NewNode(CellIndex(tx, ty), tx, ty, 0);
+  NewNode(CellIndex(tx, ty), tx, ty, 0, -1);
   for (;;) {
     int32_t best = OpenPopFirst();
     if (best < 0) return -1;
@@ -287,8 +299,17 @@ void Pathfinder::Expand(int32_t index) {
   const int32_t rowStep = stride;
   for (const Step& step : kSteps) {
     const int32_t neighbour = cell + step.dy * rowStep + step.dx;
-    if (cells[neighbour].Walkable())
-      LinkNeighbour(index, neighbour, x + step.dx, y + step.dy, step.cost);
+    if (!cells[neighbour].Walkable()) continue;
+    // Most neighbours have a node that this step does not improve: they only become children.
+    // The expanded node's g is read each time, as an update of its descendants may lower it.
+    const CellNode known = cellNode[size_t(neighbour)];
+    PathNode& node = nodes[size_t(index)];
+    if (known.node >= 0 && node.g + step.cost >= known.g) {
+      KASSERT(node.childCount < kPathNodeChildren, "main/gameobj/actor");
+      node.children[node.childCount++] = known.node;
+      continue;
+    }
+    LinkNeighbour(index, neighbour, x + step.dx, y + step.dy, step.cost);
   }
   nodes[size_t(index)].link = nullptr;
   const uint32_t flags = grid[size_t(cell)].flags;
@@ -323,7 +344,8 @@ void Pathfinder::RecordLink(PathNode& node) const {
 void Pathfinder::LinkNeighbour(int32_t parent, int32_t cell, int32_t x, int32_t y, int32_t cost) {
   const int32_t g = nodes[size_t(parent)].g + cost;
   const CellNode known = cellNode[size_t(cell)];
-  const int32_t child = known.node >= 0 ? known.node : NewNode(cell, x, y, g);
+  const int32_t child =
+      known.node >= 0 ? known.node : NewNode(cell, x, y, g, nodes[size_t(parent)].h);
   PathNode& from = nodes[size_t(parent)];
   KASSERT(from.childCount < kPathNodeChildren, "main/gameobj/actor");
   from.children[from.childCount++] = child;
@@ -363,14 +385,14 @@ void Pathfinder::UpdateDescendants(int32_t index) {
   }
 }
 
-int32_t Pathfinder::NewNode(int32_t cell, int32_t x, int32_t y, int32_t g) {
+int32_t Pathfinder::NewNode(int32_t cell, int32_t x, int32_t y, int32_t g, int32_t nearH) {
   const int32_t index = int32_t(nodes.size());
   PathNode& node = nodes.emplace_back();
   node.cell = cell;
   node.x = x;
   node.y = y;
   const int64_t dx = x - startX, dy = y - startY;
-  node.h = int32_t(std::sqrt(double(dx * dx + dy * dy)));
+  node.h = FloorSqrt(dx * dx + dy * dy, nearH);
   node.g = g;
   node.f = g + node.h;
   cellNode[size_t(cell)] = {index, g};

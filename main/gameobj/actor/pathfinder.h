@@ -139,7 +139,8 @@ class Pathfinder {
     node.f = g + node.h;
     cellNode[size_t(node.cell)].g = g;
   }
-  int32_t NewNode(int32_t cell, int32_t x, int32_t y, int32_t g);
+  // nearH: an h close to the new node's (its parent's), or -1.
+  int32_t NewNode(int32_t cell, int32_t x, int32_t y, int32_t g, int32_t nearH);
   void RecordLink(PathNode& node) const;
 
   // Open list (pathfinder.cpp).

@@ -77,9 +77,8 @@ void ActiveArea::Init() {
   CallDeclaredFunction(*this, "init");
   ReadAreaName();
   int32_t update = FindNameId("update");
-  updateFunction = scripter != nullptr && update >= 0 && scripter->FindFunction(update) != nullptr
-                       ? update
-                       : -1;
+  updateFunction =
+      scripter != nullptr && update >= 0 && scripter->FindFunction(update) != nullptr ? update : -1;
   FindPolygon();
   // Every area raises the arrow's use, so the texture stays while any location uses it.
   std::string arrow = ResourcePath(5, "strzalki.3df");
@@ -141,6 +140,7 @@ void ActiveArea::ReadExtraData(DStream& text, DStream& blob) {
 
 void ActiveArea::ReadAreaName() {
   int32_t id = FindNameId("areaName");
-  ScriptValue value = scripter != nullptr && id >= 0 ? scripter->GetVariable(id) : ScriptValue::None();
+  ScriptValue value =
+      scripter != nullptr && id >= 0 ? scripter->GetVariable(id) : ScriptValue::None();
   areaName = value.type == SV_STRING && value.s != nullptr ? value.s : "N/A";
 }

@@ -33,10 +33,10 @@ ActiveBitmapAnimation::ActiveBitmapAnimation(Scripter* script) : BitmapAnimation
 
 void ActiveBitmapAnimation::StepMove() {
   if (moveStep == 0.0f) return;
-  *pos_x = SaturateToInt(moveStartX + std::trunc(double(int64_t(moveTargetX) - moveStartX) *
-                                                 double(moveProgress)));
-  *pos_y = SaturateToInt(moveStartY + std::trunc(double(int64_t(moveTargetY) - moveStartY) *
-                                                 double(moveProgress)));
+  *pos_x = SaturateToInt(
+      moveStartX + std::trunc(double(int64_t(moveTargetX) - moveStartX) * double(moveProgress)));
+  *pos_y = SaturateToInt(
+      moveStartY + std::trunc(double(int64_t(moveTargetY) - moveStartY) * double(moveProgress)));
   moveProgress += moveStep;
   if (moveProgress >= 1.0f) {
     *pos_x = moveTargetX;
@@ -62,7 +62,9 @@ void ActiveBitmapAnimation::StepState(int32_t frameCount) {
       *cur_frame = Clamped(frame);
       break;
     }
-    case kAnimationHeld: *cur_frame = int32_t(last); break;
+    case kAnimationHeld:
+      *cur_frame = int32_t(last);
+      break;
     case kAnimationBackward: {
       int64_t frame = int64_t(*cur_frame) - TakeFrames();
       if (frame <= 0) {
@@ -72,8 +74,11 @@ void ActiveBitmapAnimation::StepState(int32_t frameCount) {
       *cur_frame = Clamped(frame);
       break;
     }
-    case kAnimationAtRest: *cur_frame = 0; break;
-    default: break;  // another state leaves the frame alone
+    case kAnimationAtRest:
+      *cur_frame = 0;
+      break;
+    default:
+      break;  // another state leaves the frame alone
   }
 }
 
@@ -102,7 +107,8 @@ void ActiveBitmapAnimation::Impulse(int32_t type) {
     case kAnimationHeld:
       if (type != 1) *state = kAnimationBackward;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

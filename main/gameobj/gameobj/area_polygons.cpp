@@ -171,8 +171,7 @@ constexpr uint32_t kWalkBits = 0xC0000000u;
 
 }  // namespace
 
-AreaPolygon::AreaPolygon()
-    : minX(kBoxStart), minY(kBoxStart), maxX(-kBoxStart), maxY(-kBoxStart) {
+AreaPolygon::AreaPolygon() : minX(kBoxStart), minY(kBoxStart), maxX(-kBoxStart), maxY(-kBoxStart) {
   CopyBounded(name, sizeof name, "unnamed");
 }
 
@@ -226,7 +225,8 @@ void AreaPolygon::MarkWalkCells(int32_t map, int32_t allow) {
     return;
   const int32_t s = view.cellSize;
   // Columns and rows outside the map (negative points included) are never visited.
-  int32_t firstColumn = std::max(boxMinX / s, 0), lastColumn = std::min(boxMaxX / s, view.width - 1);
+  int32_t firstColumn = std::max(boxMinX / s, 0),
+          lastColumn = std::min(boxMaxX / s, view.width - 1);
   int32_t firstRow = std::max(boxMinY / s, 0), lastRow = std::min(boxMaxY / s, view.height - 1);
   for (int32_t r = firstRow; r <= lastRow; ++r) {
     for (int32_t c = firstColumn; c <= lastColumn; ++c) {
@@ -420,8 +420,7 @@ void SaveAreas() {
     return;
   }
   int32_t areaCount = 0;
-  for (AreaPolygon* polygon = Areas.head; polygon != nullptr; polygon = polygon->next)
-    ++areaCount;
+  for (AreaPolygon* polygon = Areas.head; polygon != nullptr; polygon = polygon->next) ++areaCount;
   char line[kAreaLineBuffer];
   snprintf(line, sizeof line, "areaCnt=%d\n", areaCount);
   out.WriteText(line);

@@ -139,9 +139,8 @@ void SetItemOwner(GameObject& item, const char* owner) {
 
 Item::Item(Scripter* script) : GameObject(script) {
   int32_t update = FindNameId("update");
-  updateFunction = script != nullptr && update >= 0 && script->FindFunction(update) != nullptr
-                       ? update
-                       : -1;
+  updateFunction =
+      script != nullptr && update >= 0 && script->FindFunction(update) != nullptr ? update : -1;
   for (const BoundVariable& bound : kBoundVariables) {
     int32_t id = FindNameId(bound.name);
     if (bound.floatField != nullptr) {
@@ -199,11 +198,20 @@ void Item::PostInit() {
   Actor* owner = FindActor(ownerName);
   if (owner == nullptr) return;
   switch (*place) {
-    case kItemPlaceLeftHand: owner->LHandItem = this; break;
-    case kItemPlaceRightHand: owner->RHandItem = this; break;
-    case kItemPlaceHead: owner->headItem = this; break;
-    case kItemPlaceTorso: owner->torsoItem = this; break;
-    default: break;
+    case kItemPlaceLeftHand:
+      owner->LHandItem = this;
+      break;
+    case kItemPlaceRightHand:
+      owner->RHandItem = this;
+      break;
+    case kItemPlaceHead:
+      owner->headItem = this;
+      break;
+    case kItemPlaceTorso:
+      owner->torsoItem = this;
+      break;
+    default:
+      break;
   }
   if (owner->IsHero() == 0 && model != nullptr) owner->UpdateCarriedWeapon();
 }
@@ -322,18 +330,26 @@ void Item::SetPlace(int32_t newPlace) {
     DeferDestruction keepObjects;
     GameObject* owner = FindObjectByName(ownerName);
     SetOwner("");
-    Actor* actor = owner != nullptr && owner->IsActor() != 0 ? dynamic_cast<Actor*>(owner) : nullptr;
+    Actor* actor =
+        owner != nullptr && owner->IsActor() != 0 ? dynamic_cast<Actor*>(owner) : nullptr;
     if (actor != nullptr) {
       switch (*place) {
-        case kItemPlaceLeftHand: actor->LHandItem = nullptr; break;
+        case kItemPlaceLeftHand:
+          actor->LHandItem = nullptr;
+          break;
         case kItemPlaceRightHand:
           actor->RHandItem = nullptr;
           actor->linkCnt = 0;
           actor->SetState(0);
           break;
-        case kItemPlaceHead: actor->headItem = nullptr; break;
-        case kItemPlaceTorso: actor->torsoItem = nullptr; break;
-        default: break;
+        case kItemPlaceHead:
+          actor->headItem = nullptr;
+          break;
+        case kItemPlaceTorso:
+          actor->torsoItem = nullptr;
+          break;
+        default:
+          break;
       }
     }
   }

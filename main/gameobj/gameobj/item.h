@@ -74,8 +74,8 @@ class Item : public GameObject {
   float size = 0.0f;
   int32_t blink = 0;
   int32_t blink_check_freq = 10;
-  int32_t p[2] = {0, 0};   // screen position
-  int32_t pw[2] = {0, 0};  // walk target
+  int32_t p[2] = {0, 0};           // screen position
+  int32_t pw[2] = {0, 0};          // walk target
   ModelTemplate* model = nullptr;  // counted use of the model list's entry
 
   AnimationPlayer animation;

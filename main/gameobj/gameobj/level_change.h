@@ -38,6 +38,6 @@ struct LevelTransitionCalls {
 void SetLevelTransitionCalls(const LevelTransitionCalls* calls);
 const LevelTransitionCalls& TransitionCalls();
 
-// The transitions' tick count of the melt and the music it plays.
+// The melt: ticks of narrowing before the rows open their gaps, then the steps they widen.
 constexpr int32_t kMeltShrinkTicks = 8;
 constexpr int32_t kMeltGapSteps = 10;

@@ -46,16 +46,16 @@ GameObject* MakeBitmapAnimation(Scripter* script) { return new BitmapAnimation(s
 
 // In the order of kObjectFileExtensions; null where the class is not built yet.
 constexpr ObjectFileCreator kBuiltCreators[kExtensionCount] = {
-    CreateActor,  // ".act"
-    nullptr,  // ".obs" Obstacle
-    nullptr,  // ".obs_i" ObstacleItem
+    CreateActor,       // ".act"
+    nullptr,           // ".obs" Obstacle
+    nullptr,           // ".obs_i" ObstacleItem
     CreateItem,        // ".itm"
     CreateActiveArea,  // ".are"
     MakeHero,
     MakeFighter,
     CreateWeapon,
     MakeLevelManager,
-    MakeBitmapAnimation,  // ".ba"
+    MakeBitmapAnimation,          // ".ba"
     CreateActiveBitmapAnimation,  // ".aba"
 };
 

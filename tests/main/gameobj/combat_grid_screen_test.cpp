@@ -350,8 +350,9 @@ TEST_F(CombatGridScreenTest, GrowingGridLinesOverTheBackgroundAgreeOnBothPaths) 
   if (HasFatalFailure() || IsSkipped()) return;
   ExpectGrid(gl, "GL");
   ExpectGrid(software, "software");
-  EXPECT_LE(DifferingBlocks(gl.grown, software.grown, 24), 4800 / 100) << "of 4,800 blocks";
-  EXPECT_LE(DifferingBlocks(gl.early, software.early, 24), 4800 / 100) << "of 4,800 blocks";
+  // Measured: no block beyond 24 (63 of the grown frame's beyond 8, along the lines' edges).
+  EXPECT_LE(DifferingBlocks(gl.grown, software.grown, 24), 10) << "of 4,800 blocks";
+  EXPECT_LE(DifferingBlocks(gl.early, software.early, 24), 10) << "of 4,800 blocks";
 }
 
 }  // namespace

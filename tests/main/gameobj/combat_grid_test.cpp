@@ -13,8 +13,8 @@ namespace {
 std::string EdgeList(const CombatMap& map) {
   std::string text;
   for (const CombatMapEdge& e : map.edges)
-    text += std::to_string(e.col) + "," + std::to_string(e.row) + ":" + std::to_string(e.side) +
-            " ";
+    text +=
+        std::to_string(e.col) + "," + std::to_string(e.row) + ":" + std::to_string(e.side) + " ";
   return text;
 }
 

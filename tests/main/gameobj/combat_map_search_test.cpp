@@ -123,8 +123,8 @@ struct RandomGrid {
 std::string Cells(const std::vector<CellPoint>& cells, int32_t count) {
   std::string text;
   for (int32_t i = 0; i < count; ++i)
-    text += "(" + std::to_string(cells[size_t(i)].col) + "," + std::to_string(cells[size_t(i)].row) +
-            ")";
+    text += "(" + std::to_string(cells[size_t(i)].col) + "," +
+            std::to_string(cells[size_t(i)].row) + ")";
   return text;
 }
 
@@ -203,8 +203,10 @@ TEST(CombatMapSearch, PathsAgreeWithTheLiteralSearchOnRandomGrids) {
     LiteralSearch literal(map);
     std::mt19937 random(seed * 7919u);
     for (int32_t trial = 0; trial < 6; ++trial) {
-      int32_t fc = int32_t(random() % uint32_t(map.width)), fr = int32_t(random() % uint32_t(map.height));
-      int32_t tc = int32_t(random() % uint32_t(map.width)), tr = int32_t(random() % uint32_t(map.height));
+      int32_t fc = int32_t(random() % uint32_t(map.width)),
+              fr = int32_t(random() % uint32_t(map.height));
+      int32_t tc = int32_t(random() % uint32_t(map.width)),
+              tr = int32_t(random() % uint32_t(map.height));
       for (int32_t flags : {0, 1})
         for (float budget : BoundaryBudgets(6.6f)) {
           LiteralSearch::Path expected = literal.FindPath(fc, fr, tc, tr, flags, budget);
@@ -227,7 +229,7 @@ TEST(CombatMapSearch, TheReachFloodGrowsAtBudgetsAroundTheDiagonalCost) {
   struct Case {
     float budget;
     int32_t cells;
-  } cases[] = {{-0.5f, 0}, {0.0f, 1},  {0.99f, 1}, {1.0f, 5},  {1.5f, 5}, {1.51f, 9},
+  } cases[] = {{-0.5f, 0}, {0.0f, 1},  {0.99f, 1}, {1.0f, 5},   {1.5f, 5},  {1.51f, 9},
                {1.6f, 9},  {2.0f, 13}, {2.5f, 13}, {2.51f, 21}, {2.6f, 21}, {3.0f, 25}};
   for (const Case& c : cases) {
     map.ComputeReach(5, 5, 0, c.budget);
@@ -316,7 +318,8 @@ TEST(CombatMapSearch, LargeBudgetsAndLargeGridsAreSearchedWithoutTheRecursionsCo
   int32_t inRange = 0;
   for (int32_t dr = -127; dr <= 127; ++dr)
     for (int32_t dc = -127; dc <= 127; ++dc) {
-      int32_t low = std::min(std::abs(dc), std::abs(dr)), high = std::max(std::abs(dc), std::abs(dr));
+      int32_t low = std::min(std::abs(dc), std::abs(dr)),
+              high = std::max(std::abs(dc), std::abs(dr));
       inRange += 0.51 * low + high <= 90.0 + 1e-6;
     }
   EXPECT_EQ(ReachCount(map), inRange);

@@ -156,8 +156,7 @@ TEST_F(CombatMapTest, ShortAndMissingRowsLeaveTheirCellsUnusableAndStrayHeightsA
   text.width = 4;
   text.height = 3;
   text.rows = {"O.", "....", ""};  // the third row line is empty, no fourth
-  text.heights = {{3, 2, 9},   {4, 0, 5},  {-1, 1, 5}, {0, 3, 5},
-                  {1, 1, 70000}, {2, 2, -70000}};
+  text.heights = {{3, 2, 9}, {4, 0, 5}, {-1, 1, 5}, {0, 3, 5}, {1, 1, 70000}, {2, 2, -70000}};
   std::string file = CombatMapFileText(text);
   file.replace(file.find("4 0 5"), 5, "four");  // a line that is not three numbers
   CombatMap map;
@@ -387,8 +386,7 @@ TEST_F(CombatMapTest, CellsOutsideTheGridAreUnusableUnoccupiedUnmarkedAndUntouch
   const void* hero = &fighter;
   int32_t layer = map.GetLayer(hero);
   ASSERT_EQ(layer, 0);
-  const CellPoint outside[] = {{-1, -1}, {4, 0}, {0, 3}, {-1, 1}, {INT_MIN, INT_MAX},
-                               {INT_MAX, 0}};
+  const CellPoint outside[] = {{-1, -1}, {4, 0}, {0, 3}, {-1, 1}, {INT_MIN, INT_MAX}, {INT_MAX, 0}};
   for (CellPoint p : outside) {
     map.SetOccupant(p.col, p.row, &fighter);
     map.MarkCell(layer, p.col, p.row, 200);
@@ -437,7 +435,7 @@ TEST_F(CombatMapTest, MarksKeepTheirMaximumAndTheSumStopsAtTheFirstFreeKey) {
   map.MarkCell(0, 1, 1, 3);
   map.MarkCell(1, 1, 1, 300);  // held to a byte
   map.MarkCell(1, 1, 1, -4);
-  map.MarkCell(2, 1, 1, 50);   // layer 2 has no key yet
+  map.MarkCell(2, 1, 1, 50);  // layer 2 has no key yet
   EXPECT_EQ(map.GetMark(0, 1, 1), 5);
   EXPECT_EQ(map.GetMark(1, 1, 1), 255);
   EXPECT_EQ(map.SumMarks(1, 1), 260);
@@ -513,11 +511,7 @@ TEST_F(CombatMapTest, FireSpreadsAlongSidesThroughFuelOnlyAndTheTimersRunDown) {
   map.MakeDefault(6, 5);
   // F fuel, o the start (no fuel of its own), f a fuel cell touching only by a corner.
   const char* picture[] = {
-      "FF....",
-      ".F....",
-      ".oFF.f",
-      "....F.",
-      "F.....",
+      "FF....", ".F....", ".oFF.f", "....F.", "F.....",
   };
   for (int32_t row = 0; row < 5; ++row)
     for (int32_t col = 0; col < 6; ++col)
@@ -525,11 +519,7 @@ TEST_F(CombatMapTest, FireSpreadsAlongSidesThroughFuelOnlyAndTheTimersRunDown) {
   map.CellAt(0, 4)->gas = 2;
   map.FloodMarkArea(1, 2);
   const char* burning[] = {
-      "33....",
-      ".3....",
-      ".333..",
-      "......",
-      "......",
+      "33....", ".3....", ".333..", "......", "......",
   };
   for (int32_t row = 0; row < 5; ++row)
     for (int32_t col = 0; col < 6; ++col) {

@@ -127,7 +127,9 @@ TEST_F(SampleLocationProgram, TheConsolesLevelCommandShowsTheAnimatedSampleOnBot
     TempDir folder;
     std::filesystem::copy(kSampleData, folder.path(), std::filesystem::copy_options::recursive);
     std::string input = std::string("log Main loop started;sleep 500;key ") + kF11 +
-                        ";text level sample;key " + kEnter + ";key " + kF11 + ";sleep 1500";
+                        ";text level sample;key " + kEnter + ";key " + kF11 +
+                        // The texture clean-up ends the loading; the fade-in follows.
+                        ";log TxtMan - cleanup;sleep 2000";
     for (int shot = 0; shot < 4; ++shot) input += std::string(";key ") + kF8 + ";sleep 230";
     input += ";quit";
     int code = RunGame(folder.path(), {renderer, "tolb318459"}, input);
@@ -147,10 +149,13 @@ TEST_F(SampleLocationProgram, TheConsolesLevelCommandShowsTheAnimatedSampleOnBot
                   std::string("sample_location_") + renderer + "_" + std::to_string(shot) + ".bmp");
     }
     const Bmp& first = shots[0];
-    // The background at scroll (0, 0): the sky, the brick wall and the dark gate.
+    // The background at scroll (0, 0): the sky, the brick wall and the dark gate, which the
+    // gate's door (an active animation, shut for its first four seconds) covers but for its
+    // last column.
     EXPECT_TRUE(Near(first.At(50, 10), {92, 142, 220}, 12))
         << renderer << " " << Describe(first.At(50, 10));
-    EXPECT_TRUE(Near(first.At(480, 200), {40, 30, 20}, 12)) << Describe(first.At(480, 200));
+    EXPECT_TRUE(Near(first.At(539, 200), {40, 30, 20}, 12)) << Describe(first.At(539, 200));
+    EXPECT_TRUE(Near(first.At(470, 200), {168, 96, 56}, 12)) << Describe(first.At(470, 200));
     // The flags' poles (the frames' first two columns) in front of the sky.
     for (int x : {300, 580})
       EXPECT_TRUE(Near(first.At(x, 110), {60, 40, 20}, 12))

@@ -296,7 +296,9 @@ TEST_F(PathfinderTest, EveryCutAndByteFlipOfAFileLoadsOrFailsCleanly) {
       map.MarkCircle(0, 0, 40, 1);
     });
     (text.empty() ? loaded : refused)++;
-    if (!text.empty()) EXPECT_NE(text.find("Walk map flip.wm"), std::string::npos) << text;
+    if (!text.empty()) {
+      EXPECT_NE(text.find("Walk map flip.wm"), std::string::npos) << text;
+    }
   };
   for (size_t keep = 0; keep < whole.size(); ++keep) attempt(whole.substr(0, keep));
   for (size_t at = 0; at < whole.size(); ++at)
@@ -426,7 +428,9 @@ TEST_F(PathfinderTest, CirclesMarkCellsWhoseSamplesLieInsideAndStayOnTheMap) {
   for (const Case& c : cases) map->MarkCircle(c.x, c.y, c.radius, 0);
   for (int32_t i = 0; i < map->cellCount; ++i) {
     int32_t x = i % map->stride - 1, y = i / map->stride - 1;
-    if (!map->Contains(x, y)) EXPECT_EQ(map->grid[size_t(i)].flags, 0u) << i;
+    if (!map->Contains(x, y)) {
+      EXPECT_EQ(map->grid[size_t(i)].flags, 0u) << i;
+    }
   }
   EXPECT_FALSE(map->IsWalkable(3, 2));
   EXPECT_FALSE(map->IsWalkable(0, 0));
@@ -487,7 +491,9 @@ TEST_F(PathfinderTest, SearchesExactlyAsTheOriginalOpenListOrdersThem) {
           ASSERT_EQ(a->closed != 0, literal.IsClosed(b));
           const PathNode* parent = map->Parent(*a);
           ASSERT_EQ(parent != nullptr, b->parent != nullptr);
-          if (parent != nullptr) ASSERT_EQ(parent->cell, b->parent->cell);
+          if (parent != nullptr) {
+            ASSERT_EQ(parent->cell, b->parent->cell);
+          }
           ASSERT_EQ(a->childCount, b->childCount);
           ASSERT_EQ(a->link, b->link);
         }

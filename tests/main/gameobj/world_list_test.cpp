@@ -5,6 +5,7 @@
 
 #include "core/rdzen/log.h"
 #include "main/gameobj/gameobj/level_change.h"
+#include "main/gameobj/gameobj/location_snapshots.h"
 #include "main/gameobj/gameobj/object_files.h"
 #include "main/gui/gui_services.h"
 #include "main/other/datafile_amiga/data_file.h"
@@ -204,6 +205,13 @@ TEST_F(WorldList_, IdsKeepGrowingAcrossWorldResets) {
 }
 
 TEST_F(WorldList_, ResetWorldRunsItsStepsInOrder) {
+  // An object kept in a location snapshot goes with the snapshots.
+  StubObject* kept = Stub("kept");
+  LinkObjectAtHead(kept);
+  auto* snapshot = new LocationSnapshot;
+  InitSnapshot(*snapshot, "left");
+  MoveNonPersistentObjects(*snapshot, WorldList);
+  LinkSnapshot(snapshot);
   LinkObjectAtHead(Stub("a"));
   CurrentLevel = PreviousLevel = WorldObjectListHead();
   LocationLoaded = GameInProgress = 1;
@@ -219,11 +227,15 @@ TEST_F(WorldList_, ResetWorldRunsItsStepsInOrder) {
                                                                 const std::string& call) {
     if (call == "~") state("destroyed");
   };
+  kept->onCall = [&](StubObject&, const std::string& call) {
+    if (call == "~") state("snapshot destroyed");
+  };
   ResetWorld();
   EXPECT_EQ(seen, (std::vector<std::string>{
                       "ResetScriptlets loaded=0 game=1 objects=1",
                       "destroyed loaded=0 game=1 objects=0",
                       "ClearCreatedHeroes loaded=0 game=1 objects=0",
+                      "snapshot destroyed loaded=0 game=1 objects=0",
                       "HideSignature loaded=0 game=0 objects=0",
                   }));
   EXPECT_EQ(CurrentLevel, nullptr);

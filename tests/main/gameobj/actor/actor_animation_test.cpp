@@ -27,11 +27,12 @@ TEST(AnimationKinds, NamesAreComparedWithoutLetterCase) {
     const char* name;
     AnimationKind kind;
   };
-  const Case cases[] = {{"walk", 2},         {"Walk", 2},          {"STAIR_UP", 13},
-                        {"stair_down", 13},  {"appearend", 1},     {"defend_end", 66},
-                        {"attack_ionrifle", 60}, {"idle", 0},      {"", 0},
-                        {nullptr, 0}};
-  for (const Case& c : cases) EXPECT_EQ(GetAnimationKind(c.name), c.kind) << (c.name ? c.name : "null");
+  const Case cases[] = {
+      {"walk", 2},      {"Walk", 2},        {"STAIR_UP", 13},        {"stair_down", 13},
+      {"appearend", 1}, {"defend_end", 66}, {"attack_ionrifle", 60}, {"idle", 0},
+      {"", 0},          {nullptr, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(GetAnimationKind(c.name), c.kind) << (c.name ? c.name : "null");
   std::set<AnimationKind> kinds;
   for (int32_t i = 0; i < kAnimationKindNameCount; ++i) kinds.insert(kAnimationKindNames[i].kind);
   EXPECT_EQ(kAnimationKindNameCount, 66);
@@ -45,9 +46,8 @@ TEST_F(ActorAnimationTest, SetStateMapsInAndOutOfCombat) {
     bool idle;
   };
   const Case cases[] = {
-      {0, 0, 0, false}, {0, 1, 1, false}, {0, 4, 4, true},  {0, 12, 3, false},
-      {0, 13, 4, true}, {1, 0, 7, false}, {1, 1, 8, false},
-      {1, 4, 4, true},  {1, 10, 1, false}, {1, 7, 7, false},
+      {0, 0, 0, false}, {0, 1, 1, false}, {0, 4, 4, true}, {0, 12, 3, false}, {0, 13, 4, true},
+      {1, 0, 7, false}, {1, 1, 8, false}, {1, 4, 4, true}, {1, 10, 1, false}, {1, 7, 7, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.combat) + "/" + std::to_string(c.requested));
@@ -58,7 +58,8 @@ TEST_F(ActorAnimationTest, SetStateMapsInAndOutOfCombat) {
     actor->SetState(c.requested);
     EXPECT_EQ(actor->state, c.state);
     EXPECT_EQ(actor->old_state, 2);
-    bool idle = actor->player.sequence != nullptr && std::string(actor->player.sequence->name) == "wave";
+    bool idle =
+        actor->player.sequence != nullptr && std::string(actor->player.sequence->name) == "wave";
     EXPECT_EQ(idle, c.idle);
     actor->RestorePreviousState();
     EXPECT_EQ(actor->state, 2);
@@ -138,9 +139,9 @@ TEST_F(ActorAnimationTest, AReversedNotInPlaceAnimationMovesTheActorBack) {
   for (const Case& c : {Case{0, 1.0f}, Case{1, -1.0f}}) {
     SCOPED_TRACE(c.reverse);
     ClearWorld(0);
-    Actor* actor =
-        Make("slider", Dude().Function("postinit", "ReferenceAnimation(\"idle\"); "
-                                                   "NotInPlaceAnimation(\"slide\");"));
+    Actor* actor = Make("slider", Dude().Function("postinit",
+                                                  "ReferenceAnimation(\"idle\"); "
+                                                  "NotInPlaceAnimation(\"slide\");"));
     const AnimationSequence* slide = actor->player.FindSequence("slide");
     ASSERT_NE(slide, nullptr);
     EXPECT_FLOAT_EQ(slide->dx, 9.0f);  // root at frame 19 minus frame 10
@@ -152,9 +153,9 @@ TEST_F(ActorAnimationTest, AReversedNotInPlaceAnimationMovesTheActorBack) {
     Tick(*actor, 6);
     EXPECT_FLOAT_EQ(actor->nextAnimIntDisp.x, 0.0f);  // taken over by "wave"
     Vec3 end = actor->Position();
-    float moved = std::sqrt((end.x - start.x) * (end.x - start.x) +
-                            (end.y - start.y) * (end.y - start.y) +
-                            (end.z - start.z) * (end.z - start.z));
+    float moved =
+        std::sqrt((end.x - start.x) * (end.x - start.x) + (end.y - start.y) * (end.y - start.y) +
+                  (end.z - start.z) * (end.z - start.z));
     EXPECT_NEAR(moved, 9.0f * 0.15f, 1e-4f);  // ActorScale
     Mat3 turn = MakeModelRotation(0.0f, 0.15f);
     EXPECT_NEAR(end.x - start.x, c.direction * 9.0f * turn[0], 1e-4f);
@@ -170,7 +171,7 @@ TEST_F(ActorAnimationTest, TheWalkRingDecidesKindDirectionAndBlending) {
   EXPECT_STREQ(actor->player.sequence->name, "wave");
   EXPECT_EQ(actor->player.reverse, 1);
   EXPECT_EQ(actor->player.state, kAnimationPlaying);  // started without blending
-  EXPECT_EQ(actor->disableAnimInterpolation, 1);       // nor will the next one blend
+  EXPECT_EQ(actor->disableAnimInterpolation, 1);      // nor will the next one blend
   EXPECT_FLOAT_EQ(actor->speed, 3.0f);
   EXPECT_EQ(actor->walkAnim, 1);
   EXPECT_EQ(actor->walkAnimOut, 1);
@@ -211,9 +212,10 @@ TEST_F(ActorAnimationTest, TheGlowingCharacterAsksForANewBallByItsIdleNames) {
 TEST_F(ActorAnimationTest, TheModelChangeTakesTheNewScriptsAnimationsAndKeepsItsOwnScript) {
   morf_life2 = 3;
   morf_add = 50.0f;
-  scripts.Add("monster.act",
-              "string meshFile; function init() { meshFile = \"dude\"; "
-              "RegisterAnimation(0, \"walk\", \"slide\"); RegisterIdleAnimation(0, \"wave\", 1); };");
+  scripts.Add(
+      "monster.act",
+      "string meshFile; function init() { meshFile = \"dude\"; "
+      "RegisterAnimation(0, \"walk\", \"slide\"); RegisterIdleAnimation(0, \"wave\", 1); };");
   Actor* actor = Make("changer", Dude().Declare("int marker;").InitLine("marker = 42;"));
   Scripter* own = actor->scripter;
   ModelTemplate* before = actor->model;
@@ -233,7 +235,8 @@ TEST_F(ActorAnimationTest, TheModelChangeTakesTheNewScriptsAnimationsAndKeepsIts
 }
 
 TEST_F(ActorAnimationTest, AModelChangeWithoutScriptOrModelIsUndone) {
-  scripts.Add("nomesh.act", "string meshFile; function init() { RegisterAnimation(0, \"walk\", \"slide\"); };");
+  scripts.Add("nomesh.act",
+              "string meshFile; function init() { RegisterAnimation(0, \"walk\", \"slide\"); };");
   for (const char* file : {"missing.act", "nomesh.act"}) {
     SCOPED_TRACE(file);
     ClearWorld(0);

@@ -3,14 +3,18 @@
 // forgets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/rdzen/log.h"
 #include "main/bitmapengine/model_template.h"
+#include "main/gameobj/gameobj/dynamic_lights.h"
 #include "main/gameobj/gameobj/object_script.h"
 #include "main/main_loop.h"
 #include "main/script/scripter.h"
+#include "main/utility/adjust/adjustable.h"
 #include "tests/main/gameobj/actor/actor_fixture.h"
 
 namespace {
@@ -21,8 +25,8 @@ TEST_F(ActorClassTest, AMissingBoundVariableIsFatalWithItsName) {
   for (const char* variable : {"x", "y", "z", "angle", "rotSpeed", "sex"}) {
     SCOPED_TRACE(variable);
     ClearErrorText();
-    Scripter* script = Script(std::string("lacks_") + variable,
-                              ActorScriptBuilder().Without(variable).Text());
+    Scripter* script =
+        Script(std::string("lacks_") + variable, ActorScriptBuilder().Without(variable).Text());
     EXPECT_THROW(Actor actor(script), Exception);
     EXPECT_NE(strstr(KernelErrorText, (std::string("Variable ") + variable + " not found").c_str()),
               nullptr)
@@ -81,8 +85,8 @@ TEST_F(ActorClassTest, InitCopiesTheStateTablesAndKeepsStateSixsStrongestIdle) {
 }
 
 TEST_F(ActorClassTest, AdditionalIdlesReplaceTheCopiedOnes) {
-  Actor* actor = Make("extra", Dude().Function("additionalIdleAnims",
-                                               "RegisterIdleAnimation(7, \"wave\", 2);"));
+  Actor* actor = Make(
+      "extra", Dude().Function("additionalIdleAnims", "RegisterIdleAnimation(7, \"wave\", 2);"));
   EXPECT_EQ(actor->stateAnimations[7].idleCount, 1);
   EXPECT_STREQ(actor->stateAnimations[7].idles[0].name, "wave");
   EXPECT_EQ(actor->stateAnimations[7].weightSum, 2);
@@ -107,7 +111,8 @@ TEST_F(ActorClassTest, NativesWithWrongArgumentsChangeNothing) {
 }
 
 TEST_F(ActorClassTest, NamesAreCutToTheirFields) {
-  Actor* actor = Make("long", Dude().Animation(0, "hit", "a_sequence_name_far_longer_than_16")
+  Actor* actor = Make("long", Dude()
+                                  .Animation(0, "hit", "a_sequence_name_far_longer_than_16")
                                   .InitLine("ReferenceAnimation(\"a_reference_name_of_more_than_"
                                             "thirty_two_characters\");"));
   EXPECT_STREQ(actor->stateAnimations[0].names[22], "a_sequence_name");
@@ -186,8 +191,7 @@ TEST_F(ActorClassTest, DeathPlaysTheDeathAnimationWaitsFadesAndIsDeleted) {
   while (FindObjectById(id) != nullptr && ticks < 100) {
     Tick(*actor);
     ++ticks;
-    if (FindObjectById(id) != nullptr && actor->fading != 0)
-      EXPECT_LT(actor->intensity, 255);
+    if (FindObjectById(id) != nullptr && actor->fading != 0) EXPECT_LT(actor->intensity, 255);
     DeleteKilledObjects();
   }
   EXPECT_EQ(FindObjectById(id), nullptr);
@@ -232,6 +236,88 @@ TEST_F(ActorClassTest, ALinkPointIsFoundOnTheModelAndAMissingOneIsZero) {
   actor->GetBoneFrame("none", &hand, &direction);
   EXPECT_EQ(hand.x, 0.0f);
   EXPECT_EQ(direction.x, 1.0f);
+}
+
+TEST_F(ActorClassTest, SpecialEffectsStartStepAndEnd) {
+  Actor* actor = Make("caster", Dude().At(10, 20, 0));
+  Actor* other = Make("other", Dude().At(30, 20, 0));
+  // 1: a light of the pool that follows the actor and goes back at the end.
+  int32_t before = DynamicLightPool::UsedCount();
+  actor->StartSpecialEffect(1, "", "");
+  ASSERT_NE(actor->effectLight, nullptr);
+  EXPECT_EQ(DynamicLightPool::UsedCount(), before + 1);
+  // 3 while 1 runs: the light is given back first; the bound actor is told to idle in delirium.
+  actor->StartSpecialEffect(3, "other", "hand,20");
+  EXPECT_EQ(DynamicLightPool::UsedCount(), before);
+  EXPECT_EQ(actor->act2, other);
+  EXPECT_EQ(actor->linkNo, 0);
+  EXPECT_STREQ(other->commands[other->cmdOut].name, "delirium");
+  for (int i = 0; i < 12; ++i) actor->SpecialEffectStep();
+  EXPECT_FLOAT_EQ(actor->bindStep, 1.0f);
+  actor->EndSpecialEffect();
+  EXPECT_EQ(actor->specialEffect, 4);  // the release
+  int ticks = 0;
+  while (actor->specialEffect == 4 && ticks < 20) {
+    actor->SpecialEffectStep();
+    ++ticks;
+  }
+  EXPECT_NEAR(ticks, 10.5, 0.6);  // 1.0 in steps of 0.1 until below 0
+  EXPECT_EQ(actor->act2, nullptr);
+  EXPECT_EQ(actor->linkNo, -1);
+  // 5: the carried actor keeps its offset.
+  actor->StartSpecialEffect(5, "OTHER", "");
+  *actor->x += 5.0f;
+  actor->SpecialEffectAfterStep();
+  EXPECT_FLOAT_EQ(*other->x, 35.0f);
+  actor->EndSpecialEffect();
+  EXPECT_EQ(actor->act2, nullptr);
+  // 6: "o..." fades in with bit 16; another name fades out and leaves the actor unseen.
+  actor->StartSpecialEffect(6, "away", "");
+  EXPECT_EQ(actor->invisible, 0);
+  EXPECT_EQ(StandInCalls().back(), "StartSound(in_fadeout.wav)");
+  for (int i = 0; i < 16; ++i) actor->SpecialEffectStep();
+  EXPECT_EQ(actor->specialEffect, 6);
+  actor->SpecialEffectStep();  // 17 x 0.06 is past 1.0
+  EXPECT_EQ(actor->specialEffect, 0);
+  EXPECT_EQ(actor->intensity, 0);
+  actor->StartSpecialEffect(6, "o", "");
+  EXPECT_EQ(actor->invisible, 65536);
+  EXPECT_EQ(StandInCalls().back(), "StartSound(in_fadein.wav)");
+}
+
+TEST(ActorTunables, AreRegisteredInTheActorSourcesOrder) {
+  const std::vector<std::string> expected = {"disable_actor_logic",
+                                             "actor_fade_delay",
+                                             "fighter_fade_speed",
+                                             "fighter_delay",
+                                             "morf_scale_z",
+                                             "morf_scale",
+                                             "morf_a",
+                                             "morf_add",
+                                             "morf_life",
+                                             "morf_gr",
+                                             "morf_dr",
+                                             "t_xxx",
+                                             "t_yyy",
+                                             "t_zzz",
+                                             "attack_shocker_effect_speed",
+                                             "attack_shocker_effect_map_scale",
+                                             "actor_shadow_size",
+                                             "actor_shadow_aspect",
+                                             "morf_delay",
+                                             "morf_life2",
+                                             "morf_sint",
+                                             "attack_garcia_chaingun_light_level",
+                                             "attack_garcia_chaingun_light_x_disp",
+                                             "attack_garcia_chaingun_light_y_disp",
+                                             "attack_garcia_chaingun_light_range",
+                                             "attack_shocker_light_level",
+                                             "attack_shocker_light_range"};
+  std::vector<std::string> registered;  // oldest first
+  for (Adjustable* tunable = TunableList; tunable != nullptr; tunable = tunable->older)
+    if (std::find(expected.begin(), expected.end(), tunable->name) != expected.end())
+      registered.insert(registered.begin(), tunable->name);
+  EXPECT_EQ(registered, expected);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ ModelFile DudeModel() {
 }
 
 std::vector<AnimationFileSequence> DudeSequences() {
-  return {{"walk", 0, 5, 0, {}},   {"wave", 7, 9, 0, {}},   {"idle", 10, 12, 0, {}},
+  return {{"walk", 0, 5, 0, {}},    {"wave", 7, 9, 0, {}},   {"idle", 10, 12, 0, {}},
           {"idle2", 13, 14, 0, {}}, {"step", 15, 16, 0, {}}, {"slide", 17, 19, 0, {}}};
 }
 

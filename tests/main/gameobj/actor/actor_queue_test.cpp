@@ -34,9 +34,8 @@ TEST_F(ActorQueueTest, DelaysFinishAtTheirNthTest) {
     const char* events;
   };
   const Case cases[] = {
-      {0, false, "q@2"},       {1, false, "q@2"},       {3, false, "q@4"},
-      {-5, false, "q@2"},      {0, true, "q@1 q@2"},    {1, true, "q@1 q@2"},
-      {3, true, "q@1 q@4"},
+      {0, false, "q@2"},    {1, false, "q@2"},    {3, false, "q@4"},    {-5, false, "q@2"},
+      {0, true, "q@1 q@2"}, {1, true, "q@1 q@2"}, {3, true, "q@1 q@4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.delay) + (c.behindCallback ? " behind" : " alone"));
@@ -78,7 +77,11 @@ TEST_F(ActorQueueTest, InstantCodesDoTheirStartAction) {
   const Case cases[] = {
       {"1 combat move", [](Actor& a) { a.QueueCombatMoveStart(); },
        [](Actor& a) { return a.walking == 1; }},
-      {"2 ends it", [](Actor& a) { a.walking = 1; a.QueueCombatMoveEnd(); },
+      {"2 ends it",
+       [](Actor& a) {
+         a.walking = 1;
+         a.QueueCombatMoveEnd();
+       },
        [](Actor& a) { return a.walking == 0; }},
       {"5 and 6 never below 0",
        [](Actor& a) {
@@ -102,9 +105,17 @@ TEST_F(ActorQueueTest, InstantCodesDoTheirStartAction) {
        [](Actor& a) { return a.disableRotation == 1; }},
       {"26 walk ring entry", [](Actor& a) { a.QueueWalkAnimation("run", 1, 0, 1); },
        [](Actor& a) { return a.walkAnimQueue[0] == 4 * 8 + 4 + 1 && a.walkAnimIn == 1; }},
-      {"33 links dropped", [](Actor& a) { a.linkCnt = 3; a.QueueDeactivateAllLinks(); },
+      {"33 links dropped",
+       [](Actor& a) {
+         a.linkCnt = 3;
+         a.QueueDeactivateAllLinks();
+       },
        [](Actor& a) { return a.linkCnt == 0; }},
-      {"34 state 4 drops the links", [](Actor& a) { a.linkCnt = 2; a.QueueState(4); },
+      {"34 state 4 drops the links",
+       [](Actor& a) {
+         a.linkCnt = 2;
+         a.QueueState(4);
+       },
        [](Actor& a) { return a.state == 4 && a.linkCnt == 0; }},
       {"34 state 12 wraps", [](Actor& a) { a.QueueState(12); },
        [](Actor& a) { return a.state == 3; }},
@@ -113,7 +124,10 @@ TEST_F(ActorQueueTest, InstantCodesDoTheirStartAction) {
       {"39 forced idle, cut to 15", [](Actor& a) { a.QueueSetIdleAnimation("delirium_long_name"); },
        [](Actor& a) { return std::string(a.idleAnimOverride) == "delirium_long_n"; }},
       {"40 custom walk with the current speed",
-       [](Actor& a) { a.speed = 2.5f; a.QueueSetCustomWalk("wave", 0.0f); },
+       [](Actor& a) {
+         a.speed = 2.5f;
+         a.QueueSetCustomWalk("wave", 0.0f);
+       },
        [](Actor& a) {
          return std::string(a.walkAnimOverride) == "wave" && a.walkSpeedOverride == 2.5f;
        }},
@@ -420,6 +434,16 @@ TEST_F(ActorQueueTest, TheLaterSeamsAreReachedWithTheirArguments) {
                        "Actor::PlaceAtPoint(door) Actor::SetPosition(seams)"),
             std::string::npos)
       << calls;
+}
+
+TEST_F(ActorQueueTest, ACallbackThatRemovesItsActorEndsTheTickSafely) {
+  Actor* actor = Make("doomed", Dude());
+  int32_t id = actor->id;
+  actor->QueueCallback([](Actor& self) { RemoveObject(&self); });
+  actor->QueueCallback(Record);
+  actor->QueueAnimationByName("wave", 0, 1, 0);
+  Tick(*actor);  // the removal runs inside the actor's own tick
+  EXPECT_EQ(FindObjectById(id), nullptr);
 }
 
 }  // namespace

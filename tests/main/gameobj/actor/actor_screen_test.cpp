@@ -13,6 +13,7 @@
 #include "core/gr2d/bmp.h"
 #include "core/gr2d/kanwa/kanwa.h"
 #include "core/rdzen/stream.h"
+#include "main/bitmapengine/texture_manager.h"
 #include "main/gameobj/actor/actor.h"
 #include "main/gameobj/gameobj/game_tick.h"
 #include "main/gameobj/gameobj/level_view.h"
@@ -20,7 +21,6 @@
 #include "main/script_functions.h"
 #include "platform/intuition.h"
 #include "platform/screen_readback.h"
-#include "main/bitmapengine/texture_manager.h"
 #include "renderapi/compositor.h"
 #include "tests/main/gameobj/level_fixture.h"
 
@@ -35,8 +35,8 @@ void WritePicture(const std::string& name, const Picture& pixels) {
   format.SetLayout(2, 11, 5, 5, 6, 0, 5);
   Kanwa canvas{};
   canvas.Reset();
-  canvas.Attach(const_cast<uint16_t*>(pixels.data()), kScreenWidth, kScreenHeight,
-                kScreenWidth * 2, format);
+  canvas.Attach(const_cast<uint16_t*>(pixels.data()), kScreenWidth, kScreenHeight, kScreenWidth * 2,
+                format);
   std::filesystem::path folder = kBuild / "test-pictures";
   std::filesystem::create_directories(folder);
   DStream out;
