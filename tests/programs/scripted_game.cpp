@@ -4,14 +4,20 @@
 //   sleep MS   waits MS milliseconds
 //   key RAW    presses and releases the key of that raw number (0x hex or decimal)
 //   text TEXT  types the text
+//   settle X Y takes screenshots (F8) until the pixel at (X, Y) is lit and the same in two
+//              shots in a row (at most 60 s), then deletes them: a fade or a load has ended
 //   quit       closes the window
 // The input goes through the system's event queue, as a user's does.
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "main/startup.h"
 #include "platform/input_events.h"
@@ -29,6 +35,53 @@ void Sleep(int milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+void PressKey(int raw) {
+  PushSystemKey(raw, true);
+  Sleep(80);  // held across a logic tick
+  PushSystemKey(raw, false);
+  Sleep(80);
+}
+
+// The screenshots in the current folder, by name (their numbers order them).
+std::vector<std::filesystem::path> Screenshots() {
+  std::vector<std::filesystem::path> shots;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    if (entry.path().extension() == ".bmp") shots.push_back(entry.path());
+  std::sort(shots.begin(), shots.end());
+  return shots;
+}
+
+// The pixel at (x, y) of a 24-bit bottom-up BMP as 0xRRGGBB, or -1.
+int64_t PixelOf(const std::filesystem::path& path, int x, int y) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto at = [&](size_t i) { return uint32_t(uint8_t(bytes[i])); };
+  auto u32 = [&](size_t i) { return at(i) | at(i + 1) << 8 | at(i + 2) << 16 | at(i + 3) << 24; };
+  if (bytes.size() < 54 || at(28) != 24) return -1;
+  int64_t width = int32_t(u32(18)), height = int32_t(u32(22));
+  if (x < 0 || y < 0 || x >= width || y >= height) return -1;
+  size_t stride = (size_t(width) * 3 + 3) & ~size_t(3);
+  size_t offset = u32(10) + size_t(height - 1 - y) * stride + size_t(x) * 3;
+  if (offset + 3 > bytes.size()) return -1;
+  return int64_t(at(offset + 2) << 16 | at(offset + 1) << 8 | at(offset));
+}
+
+// Under load (sanitizers, a busy machine) a fade runs for many more frames than usual, so the
+// shots wait for the picture to be still rather than for a fixed time.
+void Settle(int x, int y) {
+  int64_t previous = -1;
+  for (int i = 0; i < 150; ++i) {
+    PressKey(0x57);  // F8
+    Sleep(240);
+    std::vector<std::filesystem::path> shots = Screenshots();
+    if (shots.empty()) continue;
+    int64_t pixel = PixelOf(shots.back(), x, y);
+    if (pixel > 0 && pixel == previous) break;
+    previous = pixel;
+  }
+  for (const auto& shot : Screenshots()) std::filesystem::remove(shot);
+}
+
 void RunStep(const std::string& step) {
   size_t space = step.find(' ');
   std::string verb = step.substr(0, space);
@@ -38,14 +91,14 @@ void RunStep(const std::string& step) {
   } else if (verb == "sleep") {
     Sleep(std::atoi(argument.c_str()));
   } else if (verb == "key") {
-    int raw = int(std::strtol(argument.c_str(), nullptr, 0));
-    PushSystemKey(raw, true);
-    Sleep(80);  // held across a logic tick
-    PushSystemKey(raw, false);
-    Sleep(80);
+    PressKey(int(std::strtol(argument.c_str(), nullptr, 0)));
   } else if (verb == "text") {
     PushSystemText(argument.c_str());
     Sleep(80);
+  } else if (verb == "settle") {
+    int x = 0, y = 0;
+    std::stringstream(argument) >> x >> y;
+    Settle(x, y);
   } else if (verb == "quit") {
     PushSystemQuit();
   }

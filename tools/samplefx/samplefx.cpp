@@ -1,14 +1,16 @@
 // Writes the frames of the sample fire into a folder of common data sources: samplefx
 // OUTPUT_FOLDER makes gfx_3d/fx/fire0.3df ... fire3.3df (32x32, paletted: a flame, black
-// around it, flickering from frame to frame). The list file gfx_3d/fx/fire.lst that names them
-// and the software texture table that keys their black are text sources beside them. The build
-// packs the folder into other.dat.
+// around it, flickering from frame to frame) and the hint arrow gfx_3d/textures/strzalki.3df
+// (32x32, a white arrow pointing down on black, drawn additively over an active area). The list
+// file gfx_3d/fx/fire.lst that names the frames and the software texture table that keys their
+// black are text sources beside them. The build packs the folder into other.dat.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace {
@@ -31,7 +33,19 @@ int Flame(int x, int y, int f) {
   return heat <= 0.0f ? 0 : std::min(255, int(heat * 330.0f));
 }
 
-std::string Texture(int f) {
+// Brightness 0..255 of the hint arrow at (x, y): a shaft over a head pointing down.
+int Arrow(int x, int y) {
+  int dx = std::abs(2 * x + 1 - kSize);  // twice the distance from the middle column
+  bool shaft = y >= 2 && y < 16 && dx <= 8;
+  bool head = y >= 16 && y < 30 && dx <= 2 * (30 - y);
+  return shaft || head ? 255 : 0;
+}
+
+uint32_t Grey(int i) { return 0xFF000000u | uint32_t(i) * 0x010101u; }
+
+// A kSize x kSize paletted 3df: palette entry i is colour(i), texel (x, y) is index(x, y).
+std::string Texture(const std::function<uint32_t(int)>& colour,
+                    const std::function<int(int, int)>& index) {
   std::string out = "3df v1.0\np8\nlod range: " + std::to_string(kSize) + " " +
                     std::to_string(kSize) + "\naspect ratio: 1 1\n";
   auto put16 = [&out](uint16_t v) {
@@ -39,12 +53,11 @@ std::string Texture(int f) {
     out += char(v & 0xFF);
   };
   for (int i = 0; i < 256; ++i) {
-    uint32_t colour = FlameColour(i);
-    put16(uint16_t(colour >> 16));
-    put16(uint16_t(colour & 0xFFFF));
+    put16(uint16_t(colour(i) >> 16));
+    put16(uint16_t(colour(i) & 0xFFFF));
   }
   for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) out += char(Flame(x, y, f));
+    for (int x = 0; x < kSize; ++x) out += char(index(x, y));
   return out;
 }
 
@@ -63,11 +76,14 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
     return 2;
   }
-  std::filesystem::path folder = std::filesystem::path(argv[1]) / "gfx_3d" / "fx";
-  for (int f = 0; f < kFrames; ++f)
-    if (!Write(folder / ("fire" + std::to_string(f) + ".3df"), Texture(f))) {
-      fprintf(stderr, "samplefx: cannot write into %s\n", argv[1]);
-      return 1;
-    }
+  std::filesystem::path root = std::filesystem::path(argv[1]) / "gfx_3d";
+  bool written = Write(root / "textures" / "strzalki.3df", Texture(Grey, Arrow));
+  for (int f = 0; f < kFrames && written; ++f)
+    written = Write(root / "fx" / ("fire" + std::to_string(f) + ".3df"),
+                    Texture(FlameColour, [f](int x, int y) { return Flame(x, y, f); }));
+  if (!written) {
+    fprintf(stderr, "samplefx: cannot write into %s\n", argv[1]);
+    return 1;
+  }
   return 0;
 }

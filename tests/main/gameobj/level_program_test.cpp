@@ -126,10 +126,11 @@ TEST_F(SampleLocationProgram, TheConsolesLevelCommandShowsTheAnimatedSampleOnBot
   for (const char* renderer : {"sw", "gl"}) {
     TempDir folder;
     std::filesystem::copy(kSampleData, folder.path(), std::filesystem::copy_options::recursive);
+    // The console closes once the level has loaded (the texture clean-up ends the loading):
+    // keys pressed during a load are dropped with it. The shots wait out the fade-in.
     std::string input = std::string("log Main loop started;sleep 500;key ") + kF11 +
-                        ";text level sample;key " + kEnter + ";key " + kF11 +
-                        // The texture clean-up ends the loading; the fade-in follows.
-                        ";log TxtMan - cleanup;sleep 2000";
+                        ";text level sample;key " + kEnter + ";log TxtMan - cleanup;key " + kF11 +
+                        ";settle 50 10";
     for (int shot = 0; shot < 4; ++shot) input += std::string(";key ") + kF8 + ";sleep 230";
     input += ";quit";
     int code = RunGame(folder.path(), {renderer, "tolb318459"}, input);
