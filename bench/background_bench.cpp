@@ -15,12 +15,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "core/gr2d/kanwa/pixel_format.h"
 #include "core/rdzen/log.h"
 #include "core/rdzen/message_procs.h"
@@ -29,12 +29,10 @@
 #include "main/bitmapengine/konwgraf/conversion_cache.h"
 #include "main/bitmapengine/sprite.h"
 #include "main/other/datafile_amiga/data_file.h"
-#include "platform/picasso96.h"
 #include "renderapi/background_depth.h"
 #include "renderapi/compositor.h"
 #include "renderapi/render_amiga/gl_loader.h"
 #include "renderapi/render_system.h"
-#include "renderapi/renderer_switch.h"
 
 namespace {
 
@@ -287,19 +285,8 @@ void PrintSummary(const RatioReporter& r, bool gl) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-  setenv("GALLIUM_DRIVER", "llvmpipe", 1);
-  setenv("LP_NUM_THREADS", "0", 1);
-  static DisplayModeInfo modes[] = {{0x20, kW, kH, 16}};
-  SetDisplayModesForTests(modes, 1);
-  RendererChoice = 1;
-  FullScreenFlag = 0;
-  VsyncSetting = 0;
-  ChooseScreenModes();
-  CreateRenderSystem();
-  initVideo(0);
-  const bool gl = !IsSoftwareRenderer();
+  UseMesaInOneThread();
+  const bool gl = OpenBenchDisplay(1, kW, kH);
   if (!gl) std::printf("the GL path did not start (%s); software cases only\n", KernelErrorText);
 
   WriteLocation();

@@ -16,16 +16,15 @@
 //
 //   batch_bench [rounds]
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "core/mat3.h"
 #include "core/rdzen/log.h"
 #include "core/rdzen/message_procs.h"
 #include "core/startup_globals.h"
-#include "platform/picasso96.h"
 #include "renderapi/draw_gl_enums.h"
 #include "renderapi/render_amiga/gl_loader.h"
 #include "renderapi/render_state.h"
@@ -140,30 +139,6 @@ uint32_t ImmediateFrame(const Mesh& mesh, std::vector<DeviceVertex>& scratch) {
   return FinishFrame();
 }
 
-struct TimedWindow {
-  int32_t frames;
-  double seconds;
-  double Rate() const { return double(frames) / seconds; }
-};
-
-template <typename Frame>
-TimedWindow Time(Frame frame, uint32_t* sink) {
-  using Clock = std::chrono::steady_clock;
-  TimedWindow w{0, 0};
-  Clock::time_point start = Clock::now();
-  do {
-    *sink += frame();
-    ++w.frames;
-    w.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  } while (w.seconds < kWindowSeconds);
-  return w;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 struct CaseResult {
   TimedWindow batch{0, 0}, immediate{0, 0};
   std::vector<double> ratios;  // batch / immediate frame rates of neighbouring windows
@@ -173,8 +148,8 @@ CaseResult Alternate(const Mesh& mesh, std::vector<DeviceVertex>& scratch, int32
                      uint32_t* sink) {
   CaseResult r;
   for (int32_t round = 0; round < rounds; ++round) {
-    TimedWindow b = Time([&] { return BatchFrame(mesh); }, sink);
-    TimedWindow i = Time([&] { return ImmediateFrame(mesh, scratch); }, sink);
+    TimedWindow b = TimeWindow(kWindowSeconds, [&] { *sink += BatchFrame(mesh); });
+    TimedWindow i = TimeWindow(kWindowSeconds, [&] { *sink += ImmediateFrame(mesh, scratch); });
     r.ratios.push_back(b.Rate() / i.Rate());
     r.batch = {r.batch.frames + b.frames, r.batch.seconds + b.seconds};
     r.immediate = {r.immediate.frames + i.frames, r.immediate.seconds + i.seconds};
@@ -186,16 +161,8 @@ CaseResult Alternate(const Mesh& mesh, std::vector<DeviceVertex>& scratch, int32
 
 int main(int argc, char** argv) {
   int32_t rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
-  setenv("LP_NUM_THREADS", "0", 1);
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  DisplayModeInfo modes[] = {{0x20, 640, 480, 16}};
-  SetDisplayModesForTests(modes, 1);
-  FullScreenFlag = 0;
-  RendererChoice = 1;
-  ChooseScreenModes();
-  CreateRenderSystem();
-  initVideo(0);
-  if (IsSoftwareRenderer()) {
+  UseMesaInOneThread();
+  if (!OpenBenchDisplay(1)) {
     fprintf(stderr, "batch_bench: the GL path did not start: %s\n", KernelErrorText);
     return 1;
   }
@@ -231,12 +198,10 @@ int main(int argc, char** argv) {
            r.batch.Rate() / r.immediate.Rate(), Median(r.ratios), *low, *high);
   }
   gl.glDisable(kGlCullFace);
-  TimedWindow empty = Time(
-      [&] {
-        gl.glClear(kColourAndDepth);
-        return FinishFrame();
-      },
-      &sink);
+  TimedWindow empty = TimeWindow(kWindowSeconds, [&] {
+    gl.glClear(kColourAndDepth);
+    sink += FinishFrame();
+  });
   printf("\nclear and one-pixel read alone (in every frame above): %.3f ms\n",
          1000.0 / empty.Rate());
   CallMessageProcsReverse(MSG_SHUTDOWN, 0);

@@ -11,17 +11,15 @@
 // falls on all of them. Each frame ends with a one-pixel read, which waits for its pixels.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "core/rdzen/log.h"
 #include "core/rdzen/message_procs.h"
 #include "core/startup_globals.h"
-#include "platform/picasso96.h"
 #include "renderapi/compositor.h"
 #include "renderapi/render_amiga/gl_loader.h"
 #include "renderapi/render_system.h"
@@ -173,11 +171,6 @@ class WindowRecorder : public benchmark::ConsoleReporter {
   }
 };
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
 void PrintSummary() {
   const double compositor = Median(scene.framesPerSecond[0]);
   std::printf("\n%d sprite quads of %dx%d per 640x480 frame, %d windows each, medians:\n", kSprites,
@@ -192,19 +185,8 @@ void PrintSummary() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-  setenv("GALLIUM_DRIVER", "llvmpipe", 1);
-  setenv("LP_NUM_THREADS", "0", 1);
-  static DisplayModeInfo modes[] = {{0x20, kScreenWidth, kScreenHeight, 16}};
-  SetDisplayModesForTests(modes, 1);
-  RendererChoice = 1;
-  FullScreenFlag = 0;
-  VsyncSetting = 0;
-  ChooseScreenModes();
-  CreateRenderSystem();
-  initVideo(0);
-  if (IsSoftwareRenderer()) {
+  UseMesaInOneThread();
+  if (!OpenBenchDisplay(1)) {
     std::printf("the GL path did not start: %s\n", KernelErrorText);
     return 1;
   }

@@ -10,15 +10,14 @@
 //
 //   frame_bench [rounds [picture.bmp]]   (the picture: the last software frame)
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "core/gr2d/bmp.h"
 #include "core/gr2d/kanwa/kanwa.h"
 #include "core/gr2d/kanwa/pixel_format.h"
@@ -33,7 +32,6 @@
 #include "main/bitmapengine/model_render.h"
 #include "main/bitmapengine/model_template.h"
 #include "main/other/datafile_amiga/data_file.h"
-#include "platform/picasso96.h"
 #include "renderapi/draw_primitives.h"
 #include "renderapi/pipeline.h"
 #include "renderapi/projected_shadows.h"
@@ -43,6 +41,7 @@
 #include "renderapi/scene_lights.h"
 #include "tests/support/background_writer.h"
 #include "tests/support/data_file_writer.h"
+#include "tests/support/gl_display.h"
 #include "tests/support/model_writer.h"
 #include "tests/support/tdf_writer.h"
 
@@ -134,28 +133,12 @@ TdfTexture FigureTexture() {
 }
 
 void WriteSources() {
-  std::vector<uint16_t> ground(kPixels);
-  for (int32_t y = 0; y < kScreenHeight; ++y)
-    for (int32_t x = 0; x < kScreenWidth; ++x) {
-      int32_t shade = 150 + ((x / 64 + y / 48) % 3) * 20 - y / 8;
-      ground[size_t(y) * kScreenWidth + x] = Rgb555(shade, shade - 10, shade - 30);
-    }
-  std::filesystem::create_directories("dat/yard");
-  std::filesystem::create_directories("dat/common");
-  WriteFixtureFile(
-      "dat/yard/sprite.dat",
-      DataFileImage(
-          {{"1.bin", std::string(kFormatRecordBytes, '\0')},
-           {"background\\yard.bkg",
-            BackgroundBlock(1, kScreenWidth, kScreenHeight,
-                            CutIntoTiles(ground, kScreenWidth, kScreenHeight, 128, 128))},
-           {"background\\yard.zbf",
-            CompressedDepthBlock(DepthStreamCodes(std::vector<uint16_t>(kPixels, 1000)))},
-           {"background\\yard.krz", HeightMapBlock(320, 240, {}, std::vector<uint8_t>(76800))},
-           {"background\\yard.cfg", CameraConfig({{"tl", "2000"}, {"vy", "8000"}})},
-           {"background\\yard.bin", std::string(kDepthTableBytes, '\0')}}));
-  WriteFixtureFile("dat/common/sprite.dat",
-                   DataFileImage({{"1.bin", std::string(kFormatRecordBytes, '\0')}}));
+  auto ground = [](int32_t x, int32_t y) {
+    int32_t shade = 150 + ((x / 64 + y / 48) % 3) * 20 - y / 8;
+    return Rgb555(shade, shade - 10, shade - 30);
+  };
+  WriteLocationSpriteData("yard", PictureOf(kScreenWidth, kScreenHeight, ground),
+                          std::vector<uint16_t>(kPixels, 1000), kScreenWidth, kScreenHeight, 128);
   std::vector<float> boxes;
   for (int32_t f = 0; f < kFrames; ++f) boxes.insert(boxes.end(), {-15, 0, -40, 15, 100, 40});
   WriteFixtureFile(
@@ -184,21 +167,7 @@ void PlaceCamera() {
   SceneCamera.mirror = 0;
 }
 
-void LoadFloorDepth(Scene& scene) {
-  if (!IsSoftwareRenderer()) {
-    for (int32_t y = 0; y < kScreenHeight; ++y)
-      memcpy(DepthImageBuffer + size_t(kScreenHeight - 1 - y) * kScreenWidth,
-             &scene.depth[size_t(y) * kScreenWidth], kScreenWidth * 2);
-    SetLevelRowSpans(scene.spans.data());
-    RaiseBackgroundDepthLimit(1.0f);
-    ResetDepthLineRebuild();
-    LoadBackgroundDepth();
-    return;
-  }
-  for (int32_t y = 0; y < kScreenHeight; ++y)
-    memcpy(reinterpret_cast<uint8_t*>(DepthBuffer) + size_t(y) * DepthBufferPitch,
-           &scene.depth[size_t(y) * kScreenWidth], kScreenWidth * 2);
-}
+void LoadFloorDepth(Scene& scene) { LoadTestBackgroundDepth(scene.depth, scene.spans.data()); }
 
 void DrawModels(Scene& scene) {
   for (int32_t i = 0; i < kModels; ++i) {
@@ -239,24 +208,6 @@ uint32_t Frame(Scene& scene) {
   return pixel[0];
 }
 
-struct TimedWindow {
-  int32_t frames = 0;
-  double seconds = 0;
-  double Ms() const { return 1000.0 * seconds / double(frames); }
-};
-
-TimedWindow Time(Scene& scene, uint32_t* sink) {
-  using Clock = std::chrono::steady_clock;
-  TimedWindow w;
-  Clock::time_point start = Clock::now();
-  do {
-    *sink += Frame(scene);
-    ++w.frames;
-    w.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  } while (w.seconds < kWindowSeconds);
-  return w;
-}
-
 bool UseRenderer(int32_t choice) {
   RendererChoice = choice;
   initVideo(0);
@@ -275,27 +226,18 @@ void SavePicture(const std::string& path) {
   out.Close();
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   int32_t rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
   std::string picture = argc > 2 ? std::filesystem::absolute(argv[2]).string() : std::string();
-  setenv("LP_NUM_THREADS", "0", 1);
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  UseMesaInOneThread();
   std::filesystem::path folder = std::filesystem::temp_directory_path() / "quarnel_frame_bench";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   std::filesystem::current_path(folder);
   WriteSources();
   ScreenPixelFormat.SetLayout(2, 11, 5, 5, 6, 0, 5);
-  DisplayModeInfo modes[] = {{0x20, 640, 480, 16}};
-  SetDisplayModesForTests(modes, 1);
-  FullScreenFlag = 0;
   if (ConvertGraphics(CommonSpriteDataFile, "dat\\Common\\sprite.kdt", "dat\\Common\\sprite.dat",
                       "dat\\Common\\Gfx", nullptr) != 1 ||
       ConvertLocationGraphics(LocationSpriteDataFile, "dat\\yard\\sprite.kdt",
@@ -303,11 +245,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "frame_bench: the background did not convert: %s\n", KernelErrorText);
     return 1;
   }
-  RendererChoice = 1;
-  ChooseScreenModes();
-  CreateRenderSystem();
-  initVideo(0);
-  if (IsSoftwareRenderer()) {
+  if (!OpenBenchDisplay(1)) {
     fprintf(stderr, "frame_bench: the GL path did not start: %s\n", KernelErrorText);
     return 1;
   }
@@ -349,11 +287,11 @@ int main(int argc, char** argv) {
       return 1;
     }
     Frame(scene);  // textures upload at their first bind
-    TimedWindow g = Time(scene, &sink);
+    TimedWindow g = TimeWindow(kWindowSeconds, [&] { sink += Frame(scene); });
     if (!UseRenderer(0)) return 1;
     Frame(scene);
     ResetTrianglesDrawn();
-    TimedWindow s = Time(scene, &sink);
+    TimedWindow s = TimeWindow(kWindowSeconds, [&] { sink += Frame(scene); });
     triangles = TrianglesDrawn() / s.frames;
     shadowed = ShadowBuffer.count;
     software.push_back(s.Ms());

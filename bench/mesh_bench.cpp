@@ -17,13 +17,13 @@
 #include <SDL_opengl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "core/mat3.h"
 #include "renderapi/face_list_mesh.h"
 #include "renderapi/pipeline.h"
@@ -307,39 +307,11 @@ int64_t MesaCovered() {
   return n;
 }
 
-// --- timing ---------------------------------------------------------------------------------
-
-struct TimedWindow {
-  int64_t frames = 0;
-  double seconds = 0;
-  double Rate() const { return double(frames) / seconds; }
-};
-
-template <typename Frame>
-TimedWindow Time(Frame frame) {
-  using Clock = std::chrono::steady_clock;
-  TimedWindow w;
-  auto start = Clock::now();
-  do {
-    frame();
-    ++w.frames;
-    w.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  } while (w.seconds < kWindowSeconds);
-  return w;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   int32_t rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
-  setenv("LP_NUM_THREADS", "0", 1);
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  UseMesaInOneThread();
   static Torus mesh = MakeTorus();
   torus = &mesh;
   Mesa gl;
@@ -369,8 +341,8 @@ int main(int argc, char** argv) {
     TimedWindow oursTotal, mesaTotal;
     std::vector<double> ratios;
     for (int32_t round = -1; round < rounds; ++round) {  // round -1 warms both up
-      TimedWindow a = Time([&] { OursFrame(place); });
-      TimedWindow b = Time([&] { MesaFrame(place); });
+      TimedWindow a = TimeWindow(kWindowSeconds, [&] { OursFrame(place); });
+      TimedWindow b = TimeWindow(kWindowSeconds, [&] { MesaFrame(place); });
       if (round < 0) continue;
       ratios.push_back(a.Rate() / b.Rate());
       oursTotal = {oursTotal.frames + a.frames, oursTotal.seconds + a.seconds};

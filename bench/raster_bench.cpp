@@ -25,12 +25,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "renderapi/render_amiga/gl_loader.h"
 #include "renderapi/soft_raster.h"
 
@@ -108,13 +108,6 @@ void RunWindow(Tally& tally, Frame frame) {
   tally.frames += frames;
   tally.seconds += seconds;
   tally.windowFrameRates.push_back(static_cast<double>(frames) / seconds);
-}
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // ---- ours -------------------------------------------------------------------------------------
@@ -511,10 +504,7 @@ void PrintBandwidth() {
 
 int Compare(const char* self) {
   // The main peer runs here: its driver is set before SDL opens anything.
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-  setenv("GALLIUM_DRIVER", "llvmpipe", 1);
-  setenv("LP_NUM_THREADS", "0", 1);
+  UseMesaInOneThread();
   Peer peers[] = {
       {"llvmpipe-0", nullptr, "", "", {}},
       {"llvmpipe-1", "GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=1", "", "", {}},

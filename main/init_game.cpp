@@ -21,6 +21,7 @@
 #include "main/kernel_messages.h"
 #include "main/main_loop.h"
 #include "main/other/datafile_amiga/data_file.h"
+#include "main/script/cutscene/cutscene_timeline.h"
 #include "main/script/script_services.h"
 #include "main/sound/sound_services.h"
 #include "main/startup.h"
@@ -145,6 +146,8 @@ constexpr Step kShutdownSteps[] = {
     {"FreeGuiResources", FreeGuiResources},
     {"LeaveLocation", LeaveLocation},
     {"ResetWorld", ResetWorld},
+    // The cutscene devices' events hold uses of models.
+    {"CutsceneTimeline::Clear", ShutdownCutsceneTimeline},
     // Models, animations, sprites and animated textures, before the textures they hold.
     {"FreeResourceLists", FreeResourceLists},
     // The textures go while the display is still open, never from a static destructor.

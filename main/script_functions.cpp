@@ -1,25 +1,129 @@
-// The one table of the engine's natives, in the catalogue's order of binding. Rows are added as
-// the natives' operations are built.
+// The one table of the engine's natives, in the catalogue's order of binding.
 #include "main/script_functions.h"
 
-#include "main/gameobj/actor/actor_natives.h"
 #include "main/script/native_functions.h"
+#include "main/script/natives/natives.h"
 #include "main/script/script_services.h"
 
 namespace {
 
-struct NativeRow {
-  const char* name;
-  NativeFunction function;
-};
-
-constexpr NativeRow kScriptFunctions[] = {
+constexpr ScriptFunctionRow kScriptFunctions[] = {
+    {"FighterGetHp", NativeFighterGetHp},
+    {"FighterSetHp", NativeFighterSetHp},
+    {"FighterSetLevel", NativeFighterSetLevel},
+    {"FighterSetWeaponSkillLevel", NativeFighterSetWeaponSkillLevel},
+    {"EndTurnGlobal", NativeEndTurnGlobal},
+    {"FadeIn", NativeFadeIn},
+    {"PutLargeTimeBomb", NativePutLargeTimeBomb},
+    {"AIEnemyAppear", NativeAIEnemyAppear},
+    {"AIFreeTile", NativeAIFreeTile},
+    {"AITargetLock", NativeAITargetLock},
+    {"AIGuardPoint", NativeAIGuardPoint},
+    {"AIGetTurnNo", NativeAIGetTurnNo},
+    {"SetActorAddVariables", NativeSetActorAddVariables},
+    {"AllowWalkInArea", NativeAllowWalkInArea},
+    {"ForbidWalkInArea", NativeForbidWalkInArea},
+    {"TestActorMapChange", NativeTestActorMapChange},
+    {"SetActorMap", NativeSetActorMap},
+    {"PlaceActor", NativePlaceActor},
+    {"PlaceHeroes", NativePlaceHeroes},
+    {"PlaceCombatActor", NativePlaceCombatActor},
     {"RegisterIdleAnimation", NativeRegisterIdleAnimation},
     {"RegisterAnimation", NativeRegisterAnimation},
     {"RegisterExtraBody", NativeRegisterExtraBody},
+    {"ActorInArea", NativeActorInArea},
+    {"StartScriptlet", NativeStartScriptlet},
+    {"SetAddonScriptlet", NativeSetAddonScriptlet},
+    {"SetActorState", NativeSetActorState},
+    {"ActivateLink", NativeActivateLink},
+    {"DeactivateLink", NativeDeactivateLink},
+    {"SetGlobalStringVariable", NativeSetGlobalStringVariable},
+    {"AttachActors", NativeAttachActors},
+    {"AttachActorsByLink", NativeAttachActorsByLink},
+    {"ActorDelay", NativeActorDelay},
+    {"ActorAnimation", NativeActorAnimation},
+    {"ActorAsyncAnimation", NativeActorAsyncAnimation},
+    {"ActorAsyncWalkAnimation", NativeActorAsyncWalkAnimation},
+    {"ActorModifyScale", NativeActorModifyScale},
+    {"ActorAdjustAngle", NativeActorAdjustAngle},
+    {"ActorSetWalkAnimation", NativeActorSetWalkAnimation},
+    {"ActorQueueWalkAnimation", NativeActorQueueWalkAnimation},
     {"ActorSetWalkSpeed", NativeActorSetWalkSpeed},
+    {"ActorEnableRotation", NativeActorEnableRotation},
+    {"ActorDisableInterpolation", NativeActorDisableInterpolation},
+    {"ActorQueueWaitForAnimation", NativeActorQueueWaitForAnimation},
+    {"ActorQueueDelay", NativeActorDelay},
+    {"ActorQueueWaitForInterpolation", NativeActorQueueWaitForInterpolation},
+    {"ActorPutBackItem", NativeActorPutBackItem},
+    {"ActorPutFrontItem", NativeActorPutFrontItem},
+    {"WalkOnSceneryTrack", NativeWalkOnSceneryTrack},
+    {"Vibrato", NativeVibrato},
+    {"HeroInArea", NativeHeroInArea},
+    {"DetachActorsFrom", NativeDetachActorsFrom},
+    {"ABA_Impulse", NativeABA_Impulse},
+    {"LEVEL_Load", NativeLEVEL_Load},
+    {"LEVEL_LoadAB", NativeLEVEL_LoadAB},
+    {"LEVEL_IncAdvVar", NativeLEVEL_IncAdvVar},
+    {"LEVEL_DecAdvVar", NativeLEVEL_DecAdvVar},
+    {"LEVEL_SetAdvVar", NativeLEVEL_SetAdvVar},
+    {"LEVEL_GetAdvVar", NativeLEVEL_GetAdvVar},
+    {"EnableObject", NativeEnableObject},
+    {"DisableObject", NativeDisableObject},
+    {"Disable", NativeDisable},
+    {"DeleteObject", NativeDeleteObject},
+    {"s_stricmp", NativeS_stricmp},
+    {"StopActor", NativeStopActor},
+    {"GetNameID", NativeGetNameID},
+    {"Actor_SetState", NativeActor_SetState},
+    {"Actor_SetAnimation", NativeActor_SetAnimation},
+    {"Actor_SetAsyncAnimation", NativeActor_SetAsyncAnimation},
+    {"Actor_QueueDelay", NativeActor_QueueDelay},
+    {"Actor_QueueState", NativeActor_QueueState},
+    {"Actor_QueueJustifyPosition", NativeActor_QueueJustifyPosition},
+    {"Actor_QueuePlace", NativeActor_QueuePlace},
+    {"Actor_QueueGOScriptFunc", NativeActor_QueueGOScriptFunc},
+    {"Actor_GORunFun", NativeActor_GORunFun},
+    {"Actor_ActivateLink", NativeActor_ActivateLink},
+    {"Actor_DeactivateAllLinks", NativeActor_DeactivateAllLinks},
+    {"Actor_HaveAmmoForWeapon", NativeActor_HaveAmmoForWeapon},
+    {"Actor_TextEffect", NativeActor_TextEffect},
+    {"AnyHero_HaveAmmoForWeapon", NativeAnyHero_HaveAmmoForWeapon},
+    {"AnyHero_HaveItem", NativeAnyHero_HaveItem},
+    {"Item_SetPlace", NativeItem_SetPlace},
+    {"Item_SetNameID", NativeItem_SetNameID},
+    {"Item_SetPos", NativeItem_SetPos},
+    {"Item_SetAngle", NativeItem_SetAngle},
+    {"Item_SetFuncID", NativeItem_SetFuncID},
+    {"Item_SetVisible", NativeItem_SetVisible},
+    {"Item_GetType", NativeItem_GetType},
+    {"Item_GetNameID", NativeItem_GetNameID},
+    {"Item_GetPlace", NativeItem_GetPlace},
+    {"Item_Animation", NativeItem_Animation},
+    {"Item_EnableWalkCircle", NativeItem_EnableWalkCircle},
+    {"Item_DisableWalkCircle", NativeItem_DisableWalkCircle},
+    {"Weapon_New", NativeWeapon_New},
+    {"Item_New", NativeItem_New},
+    {"Ambient_New", NativeAmbient_New},
+    {"Signature", NativeSignature},
+    {"IsObject", NativeIsObject},
+    {"DialogInit", NativeDialogInit},
+    {"AdjustAngle", NativeAdjustAngle},
+    {"GUI_Panorama", NativeGUI_Panorama},
+    {"GUI_Disable", NativeGUI_Disable},
+    {"GUI_SelectMode", NativeGUI_SelectMode},
+    {"GUI_GetSelectedHero", NativeGUI_GetSelectedHero},
+    {"GUI_IsHero", NativeGUI_IsHero},
     {"ReferenceAnimation", NativeReferenceAnimation},
     {"NotInPlaceAnimation", NativeNotInPlaceAnimation},
+    {"HERO_EnableEnumerate", NativeHERO_EnableEnumerate},
+    {"EnableHeroes", NativeEnableHeroes},
+    {"DisableHeroes", NativeDisableHeroes},
+    {"PlaySound", NativePlaySound},
+    {"PlayRandomSound2D", NativePlayRandomSound2D},
+    {"LinkActor", NativeLinkActor},
+    {"GO_RunFun", NativeGO_RunFun},
+    {"GetName", NativeGetName},
+    {"AVI_Play", NativeAVI_Play},
 };
 
 struct InstallBinder {
@@ -29,6 +133,9 @@ const InstallBinder installBinder;
 
 }  // namespace
 
+std::span<const ScriptFunctionRow> ScriptFunctionTable() { return kScriptFunctions; }
+
 void RegisterScriptFunctions() {
-  for (const NativeRow& row : kScriptFunctions) RegisterScriptFunction(row.name, row.function);
+  for (const ScriptFunctionRow& row : kScriptFunctions)
+    RegisterScriptFunction(row.name, row.function);
 }

@@ -5,6 +5,7 @@
 #include "core/rdzen/state_reset.h"
 #include "core/ut/rate_counter.h"
 #include "main/debug_console.h"
+#include "main/gameobj/actor/fighter.h"
 #include "main/gameobj/gameobj_services.h"
 #include "main/gui/gui_services.h"
 #include "main/other/datafile_amiga/parked_game_state.h"
@@ -18,7 +19,7 @@ namespace {
 
 void HealCommand(const char*) {
   Fighter* hero = SelectedHero();
-  if (hero != nullptr && hero->hp != nullptr && hero->maxHp != nullptr) *hero->hp = *hero->maxHp;
+  if (hero != nullptr) *hero->hp = *hero->max_hp;
 }
 
 int32_t noSound = 0;  // read by nothing

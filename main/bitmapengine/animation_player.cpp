@@ -138,32 +138,21 @@ int32_t AnimationPlayer::Update(const Vec3& position) {
   if (sequence == nullptr) return 0;
   FireEvents(position);
 
-  int32_t first = sequence->firstFrame, last = sequence->lastFrame;
+  // Played backwards, the sequence starts at its last frame and ends at its first.
+  const bool forward = reverse == 0;
+  const int32_t start = forward ? sequence->firstFrame : sequence->lastFrame;
+  const int32_t end = forward ? sequence->lastFrame : sequence->firstFrame;
   int32_t old = frame;
-  if (reverse == 0) {
-    if (frame + 1 <= last) {
-      ++frame;
-    } else if (loop != 0) {
-      frame = first;
-      old = last;
-    } else {
-      state = kAnimationIdle;
-      frame = last;
-      from = to = PoseOf(last);
-      return 1;
-    }
+  if (forward ? frame < end : frame > end) {
+    frame += forward ? 1 : -1;
+  } else if (loop != 0) {
+    frame = start;
+    old = end;
   } else {
-    if (frame - 1 >= first) {
-      --frame;
-    } else if (loop != 0) {
-      frame = last;
-      old = first;
-    } else {
-      state = kAnimationIdle;
-      frame = first;
-      from = to = PoseOf(first);
-      return 1;
-    }
+    state = kAnimationIdle;
+    frame = end;
+    from = to = PoseOf(end);
+    return 1;
   }
   from = PoseOf(old);
   to = PoseOf(frame);

@@ -7,6 +7,7 @@
 
 #include "core/rdzen/state_reset.h"
 #include "main/bitmapengine/mesh_template.h"
+#include "main/bitmapengine/model_brightness.h"
 #include "main/bitmapengine/model_placement.h"
 #include "main/bitmapengine/model_render.h"
 #include "renderapi/pipeline.h"
@@ -46,9 +47,11 @@ const Vec3& NormalOf(const MeshPosition* position) {
 
 uint8_t AlphaByte() { return ColourChannelByte(std::min(ModelFlatColor[3], 1.0f)); }
 
+// Scaled by the model brightness (a glint); the packing holds the product inside 0..1.
 uint32_t Pack(const float colour[3], uint8_t alpha) {
-  return PackVertexColour(ColourChannelByte(colour[0]), ColourChannelByte(colour[1]),
-                          ColourChannelByte(colour[2]), alpha);
+  const float b = ModelBrightnessFactor;
+  auto channel = [b](float c) { return ColourChannelByte(c * b); };
+  return PackVertexColour(channel(colour[0]), channel(colour[1]), channel(colour[2]), alpha);
 }
 
 }  // namespace

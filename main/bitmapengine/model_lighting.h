@@ -29,7 +29,8 @@ void SetupModelLighting(const Vec3& boxMin, const Vec3& boxMax);
 void SelectModelLight(OmniLight& light);
 
 // The colour callbacks of lit drawing: the normal is the current sub-mesh's at the position's
-// index. Channels are held inside 0..1 before packing; alpha is ModelFlatColor's.
+// index. Channels are scaled by ModelBrightnessFactor and held inside 0..1 before packing;
+// alpha is ModelFlatColor's.
 void LitVertexColour(MeshPosition* position);
 // Also the specular word: the last light that reaches the vertex decides it.
 void LitSpecularVertexColour(MeshPosition* position);

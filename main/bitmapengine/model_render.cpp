@@ -10,6 +10,7 @@
 #include "main/bitmapengine/animated_texture.h"
 #include "main/bitmapengine/animation_player.h"
 #include "main/bitmapengine/mesh_template.h"
+#include "main/bitmapengine/model_brightness.h"
 #include "main/bitmapengine/model_lighting.h"
 #include "main/bitmapengine/model_placement.h"
 #include "main/bitmapengine/model_template.h"
@@ -143,9 +144,12 @@ int32_t MeshTemplate::Draw(int32_t flat) {
   CurrentSubMesh = this;
   MeshColourCallback colour;
   if (flat != 0) {
-    PackedFlatColour = PackVertexColour(
-        ColourChannelByte(ModelFlatColor[0]), ColourChannelByte(ModelFlatColor[1]),
-        ColourChannelByte(ModelFlatColor[2]), ColourChannelByte(ModelFlatColor[3]));
+    // The brightness (a glint) scales the colour, not the alpha.
+    const float b = ModelBrightnessFactor;
+    auto channel = [b](float c) { return ColourChannelByte(c * b); };
+    PackedFlatColour =
+        PackVertexColour(channel(ModelFlatColor[0]), channel(ModelFlatColor[1]),
+                         channel(ModelFlatColor[2]), ColourChannelByte(ModelFlatColor[3]));
     colour = FlatVertexColour;
   } else {
     colour = RenderStates.effectiveColorSum != 0 ? LitSpecularVertexColour : LitVertexColour;

@@ -10,7 +10,8 @@
 
 class MeshTemplate;
 
-// Colour of flat drawing; its alpha is also the alpha of lit drawing. Set by callers.
+// Colour of flat drawing; its alpha is also the alpha of lit drawing. Set by callers. Its
+// colour (not its alpha) is scaled by ModelBrightnessFactor when packed.
 extern float ModelFlatColor[4];
 // ModelFlatColor packed for the current sub-mesh.
 extern uint32_t PackedFlatColour;
@@ -21,7 +22,8 @@ extern const MeshTemplate* CurrentSubMesh;
 extern void (*MeshFlushHook)();
 // Non-zero: models neither record nor draw shadows.
 extern int32_t ModelShadowsSuppressed;
-// The object the level render is drawing, handed to the shadow buffer.
+// The object whose models the level render's shadow or 3D pass is drawing (null between
+// them), handed to the shadow buffer.
 extern const void* CurrentDrawnObject;
 // Slot of "shadow.3df", -1 until the first blob shadow.
 extern int32_t BlobShadowTexture;

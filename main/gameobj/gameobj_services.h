@@ -1,20 +1,13 @@
-// What the rest of the game calls of the game-object and level subsystem, and of the actors'
-// fighters. The objects, the world list and the levels are built (gameobj/); the class
-// registry is not yet, and gameobj_services_standin.cpp backs it.
+// What the rest of the game calls of the game-object and level subsystem, and the fighters
+// (actor/fighter.h). The objects, the world list, the levels and the class registry are built
+// (gameobj/).
 #pragma once
 
 #include <cstdint>
 
+#include "main/gameobj/actor/fighter.h"
 #include "main/gameobj/gameobj/game_object.h"
 #include "main/gameobj/gameobj/world_list.h"
-
-// A fighter's hit points are script variables bound by name at construction.
-class Fighter : public GameObject {
- public:
-  explicit Fighter(Scripter* script) : GameObject(script) {}
-  int32_t* hp = nullptr;     // "hp"
-  int32_t* maxHp = nullptr;  // "max_hp"
-};
 
 // Registers the game-object classes and declares their attribute lists.
 void InitClassRegistry();

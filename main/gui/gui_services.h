@@ -1,6 +1,7 @@
 // What the rest of the game calls of the interface and menu subsystem.
-// Until that subsystem is built, gui_services_standin.cpp backs these calls and shows nothing;
-// the active-hero list (hero_list.cpp) is built.
+// Until that subsystem is built, gui_services_standin.cpp backs these calls and shows nothing
+// (tests can put a double in its place, gui_standin_hooks.h); the active-hero list
+// (hero_list.cpp) is built.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +42,19 @@ void EnableGui();
 void ResetGuiState();
 // Non-zero while a scriptlet runs or a dialog or cutscene screen is current.
 int32_t IsCutsceneActive();
+// The cutscene screen (player input off), the safe screen, the combat game-over screen, the
+// monsters' turn screen (mode 0 a turn, 1 the staging) and the screen that ends the player's
+// combat turn once the running actions have finished.
+void OpenAdvCutscene();
+void OpenSafeGui();
+void OpenCmbGameOver();
+void OpenMonstersTask(int32_t mode);
+void OpenCmbWaitForEnd();
+// Starts a dialog file for a speaker object.
+void StartDialog(const char* speaker, const char* dialogFile, const char* third, int32_t push,
+                 int32_t flag);
+// Centres the level camera on the object unless a scriptlet or dialog runs.
+void FocusCameraOn(GameObject* object);
 // The full-screen signature picture; the world reset hides it.
 void ShowSignature(int32_t frame);
 void HideSignature();

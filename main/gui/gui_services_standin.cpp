@@ -3,6 +3,7 @@
 #include "core/standin_calls.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/gui/gui_services.h"
+#include "main/gui/gui_standin_hooks.h"
 #include "main/main_loop.h"
 
 constinit int32_t ShadowOption = 1;
@@ -13,7 +14,10 @@ constinit int32_t gui_panorama_height = 0;
 constinit int32_t walkMode = 0;
 
 namespace {
+constinit GuiDouble* installedDouble = nullptr;
+
 const StateReset guiReset(ResetLayer::kGame, [] {
+  installedDouble = nullptr;
   ShadowOption = 1;
   BottomPanelShown = 0;
   BottomPanelHeight = 50;
@@ -47,13 +51,48 @@ void GuiDrawScene() {}
 void GuiDrawOverScene() {}
 void GuiDraw() {}
 void GuiDrawFinal() {}
-void DisableGui() { gui_panorama = 0; }
-void EnableGui() { RefreshHeroList(); }
+void SetGuiDouble(GuiDouble* double_) { installedDouble = double_; }
+
+void DisableGui() {
+  if (installedDouble != nullptr) installedDouble->DisableGui();
+  gui_panorama = 0;
+}
+void EnableGui() {
+  if (installedDouble != nullptr) installedDouble->EnableGui();
+  RefreshHeroList();
+}
+void OpenAdvCutscene() {
+  if (installedDouble != nullptr) installedDouble->OpenAdvCutscene();
+}
+void OpenSafeGui() {
+  if (installedDouble != nullptr) installedDouble->OpenSafeGui();
+}
+void OpenCmbGameOver() {
+  if (installedDouble != nullptr) installedDouble->OpenCmbGameOver();
+}
+void OpenMonstersTask(int32_t mode) {
+  if (installedDouble != nullptr) installedDouble->OpenMonstersTask(mode);
+}
+void OpenCmbWaitForEnd() {
+  if (installedDouble != nullptr) installedDouble->OpenCmbWaitForEnd();
+}
+void StartDialog(const char* speaker, const char* dialogFile, const char* third, int32_t push,
+                 int32_t flag) {
+  if (installedDouble != nullptr) installedDouble->StartDialog(speaker, dialogFile, third, push, flag);
+}
+void FocusCameraOn(GameObject* object) {
+  if (installedDouble != nullptr) installedDouble->FocusCameraOn(object);
+}
 void ResetGuiState() { gui_panorama = 0; }
 int32_t IsCutsceneActive() { return 0; }
-void ShowSignature(int32_t) {}
+void ShowSignature(int32_t frame) {
+  if (installedDouble != nullptr) installedDouble->ShowSignature(frame);
+}
 int32_t SignatureShown() { return 0; }
-void HideSignature() { NoteStandInCall("HideSignature"); }
+void HideSignature() {
+  if (installedDouble != nullptr) installedDouble->HideSignature();
+  NoteStandInCall("HideSignature");
+}
 void HeroDoAdventureAction(GameObject&, int32_t, const char* text) {
   NoteStandInCall("HeroDoAdventureAction", text);
 }

@@ -2,7 +2,8 @@
 #include <utility>
 
 #include "core/rdzen/state_reset.h"
-#include "main/gameobj/gameobj_services.h"
+#include "main/gameobj/actor/fighter.h"
+#include "main/gameobj/gameobj/world_list.h"
 #include "main/gui/gui_services.h"
 #include "main/script/global_strings.h"
 
@@ -19,9 +20,12 @@ const StateReset heroListReset(ResetLayer::kGame, [] {
   selectedHero = nullptr;
 });
 
-// Fighters' dead flag and actors' "avoidEnumerate" answer 0 until those classes are built.
-bool IsDead(const Fighter&) { return false; }
-bool AvoidsEnumeration(const GameObject&) { return false; }
+bool IsDead(const Fighter& hero) { return hero.dying != 0; }
+// Only a fighter can be left out of the enumeration ("avoidEnumerate").
+bool AvoidsEnumeration(GameObject& object) {
+  const Fighter* fighter = AsFighter(&object);
+  return fighter != nullptr && *fighter->avoidEnumerate != 0;
+}
 
 bool InList(const Fighter* hero) {
   for (int32_t i = 0; i < ActiveHeroCount; ++i)
@@ -45,14 +49,16 @@ void SelectHero(Fighter* hero) {
   if (hero != nullptr) PutGlobalString("HERO_SELECTED", hero->GetName());
 }
 
-// Only the hero family answers type code 6, and every one of its classes is a fighter.
+// Only the hero family answers type code 6, and every one of its classes is a fighter; an
+// object that is not a fighter never joins the party.
 void RefreshHeroList() {
   Fighter* previous = selectedHero;
   ActiveHeroCount = 0;
   selectedHero = nullptr;
   for (GameObject* object = WorldObjectListHead(); object != nullptr; object = object->next) {
     if (object->enabled == 0 || object->GetTypeCode() != kTypeHero) continue;
-    auto* hero = static_cast<Fighter*>(object);
+    Fighter* hero = AsFighter(object);
+    if (hero == nullptr) continue;
     if (IsDead(*hero) || AvoidsEnumeration(*hero)) continue;
     // The party has room for six; a seventh hero is left out of it.
     if (ActiveHeroCount == kActiveHeroCapacity) break;

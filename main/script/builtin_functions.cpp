@@ -18,5 +18,3 @@ void RegisterBuiltinFunctions() {
   RegisterScriptFunction("print", Print);
   if (engineBinder != nullptr) engineBinder();
 }
-
-void InitScriptlets() {}

@@ -1,5 +1,5 @@
-// What the level render calls of the cutscene timeline.
+// What the level render calls of the cutscene timeline (main/script/cutscene/).
 #pragma once
 
-// Advances the cutscene devices by one frame and draws them in the 3D scene.
+// Draws the timeline's active devices (CutsceneTimeline::UpdateDevices): once per frame.
 void AdvanceCutsceneDevices();

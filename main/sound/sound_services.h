@@ -1,5 +1,6 @@
 // What the rest of the game calls of the sound, music and movie subsystem.
-// Until that subsystem is built, sound_services_standin.cpp backs these calls and plays nothing.
+// Until that subsystem is built, sound_services_standin.cpp backs these calls and plays nothing
+// (tests can let a double watch them, sound_standin_hooks.h).
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,14 @@ void UpdateSounds();
 int StartSound(const char* name, const Vec3& position, float volumeFactor);
 void StopAllSounds();
 int32_t SoundsPlaying();
-// Plays the movie to its end, stopping music and sounds first; always 0.
+// Plays the movie to its end, stopping music and sounds first; always 0. The three ints are
+// the movie player's own options, passed on unchanged.
 int PlayMovie(const char* name, int32_t a = 0, int32_t b = 0, int32_t c = 0);
+
+class GameObject;
+// A looping ambient sound object named `name` playing `sound` at a floor position; the caller
+// adds it to the world. Null while the sound classes are not built.
+GameObject* NewLoopingSound(const char* name, const char* sound, const Vec3& position);
 
 class SoundClip;
 

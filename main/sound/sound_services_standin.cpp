@@ -36,12 +36,14 @@ struct ChannelStandIn {
   std::vector<std::string> tracks;  // the music tracks that exist
 };
 constinit ChannelStandIn channels;
+constinit SoundDouble* installedDouble = nullptr;
 
 // The world reset (a higher layer) has freed the objects' clips by the time this runs.
 const StateReset soundReset(ResetLayer::kSound, [] {
   TheMusicPlayer = MusicPlayer();
   effects = SoundEffects();
   channels = ChannelStandIn();
+  installedDouble = nullptr;
 });
 
 void FreeClip(SoundClip*& clip) {
@@ -57,15 +59,25 @@ void SetSoundEnabled(int on) { effects.enabled = (on != 0 && SoundAvailable) ? 1
 void SetSfxVolume(double volume) { effects.volume = std::clamp(volume, 0.0, 1.0); }
 double GetSfxVolume() { return effects.volume; }
 void UpdateSounds() {}
-int StartSound(const char* name, const Vec3&, float) {
+int StartSound(const char* name, const Vec3& position, float volumeFactor) {
   NoteStandInCall("StartSound", name);
+  if (installedDouble != nullptr) return installedDouble->StartSound(name, position, volumeFactor);
   return -1;
 }
 void StopAllSounds() {}
 int32_t SoundsPlaying() { return 0; }
-int PlayMovie(const char*, int32_t, int32_t, int32_t) { return 0; }
+int PlayMovie(const char* name, int32_t a, int32_t b, int32_t c) {
+  if (installedDouble != nullptr) return installedDouble->PlayMovie(name, a, b, c);
+  return 0;
+}
+GameObject* NewLoopingSound(const char* name, const char* sound, const Vec3& position) {
+  if (installedDouble != nullptr) return installedDouble->NewLoopingSound(name, sound, position);
+  return nullptr;
+}
+void SetSoundDouble(SoundDouble* double_) { installedDouble = double_; }
 
 void SoundChannel::Start(const char* name, const Vec3& at, float base, int32_t loop) {
+  if (installedDouble != nullptr) installedDouble->StartChannel(name, at, base, loop);
   if (clip != nullptr) FreeClip(clip);
   float volume = channels.listenerVolume >= 0.0f ? channels.listenerVolume : base;
   if (!(volume > 0.1f) || name == nullptr) return;
@@ -107,12 +119,17 @@ int32_t StandInClipsHeld() { return channels.clipsHeld; }
 void MusicPlayer::Resume() {}
 void MusicPlayer::StopAll() {}
 void MusicPlayer::SetVolume(int32_t percent) { musicVolume = percent; }
-void MusicPlayer::Play(const char* name, int32_t) { NoteStandInCall("MusicPlayer::Play", name); }
-void MusicPlayer::PlayByName(float, const char* name, int32_t) {
-  NoteStandInCall("MusicPlayer::PlayByName", name);
+void MusicPlayer::Play(const char* name, int32_t loop) {
+  NoteStandInCall("MusicPlayer::Play", name);
+  if (installedDouble != nullptr) installedDouble->PlayMusic(name, loop);
 }
-void MusicPlayer::SelectSlot(int32_t slot, int32_t) {
+void MusicPlayer::PlayByName(float start, const char* name, int32_t loop) {
+  NoteStandInCall("MusicPlayer::PlayByName", name);
+  if (installedDouble != nullptr) installedDouble->PlayMusicByName(start, name, loop);
+}
+void MusicPlayer::SelectSlot(int32_t slot, int32_t fade) {
   NoteStandInCall("MusicPlayer::SelectSlot", std::to_string(slot).c_str());
+  if (installedDouble != nullptr) installedDouble->SelectMusicSlot(slot, fade);
 }
 float MusicPlayer::GetPlayPosition() { return 0.0f; }
 void MusicPlayer::SkipVoice() {}

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include "core/mat3.h"
+
+class GameObject;
 struct SoundChannel;
 
 // The volume every start computes for the listener; a negative value (the default) takes the
@@ -19,3 +22,20 @@ int32_t StandInClipsHeld();
 // The music tracks that exist (MusicTrackExists); none by default. The music calls are noted
 // as stand-in calls (core/standin_calls.h).
 void SetStandInMusicTracks(const char* const* names, int32_t count);
+
+// A double told of the sound, music and movie calls with their arguments, in the order they are
+// made; its answers replace the stand-in's. The channels keep the stand-in's bookkeeping.
+class SoundDouble {
+ public:
+  virtual ~SoundDouble() = default;
+  virtual int StartSound(const char* name, const Vec3& position, float volume) = 0;
+  virtual void StartChannel(const char* name, const Vec3& position, float base, int32_t loop) = 0;
+  virtual GameObject* NewLoopingSound(const char* name, const char* sound,
+                                      const Vec3& position) = 0;
+  virtual int PlayMovie(const char* name, int32_t a, int32_t b, int32_t c) = 0;
+  virtual void PlayMusic(const char* name, int32_t loop) = 0;
+  virtual void PlayMusicByName(float start, const char* name, int32_t loop) = 0;
+  virtual void SelectMusicSlot(int32_t slot, int32_t fade) = 0;
+};
+// Null (and the state reset) leaves the stand-in alone again.
+void SetSoundDouble(SoundDouble* double_);

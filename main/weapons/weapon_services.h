@@ -1,6 +1,6 @@
 // What the rest of the game calls of the weapons, projectiles and effects subsystem.
 // Until that subsystem is built, weapon_services_standin.cpp backs these calls: no weapon is
-// made and nothing is spawned. The weapon classes (a Weapon is an Item) and the effect classes
+// made and nothing is spawned (tests can put a double in its place, weapon_standin_hooks.h). The weapon classes (a Weapon is an Item) and the effect classes
 // come with that subsystem; until then callers hold them as game objects.
 #pragma once
 
@@ -17,6 +17,9 @@ class Scripter;
 // script's "class_init" and "init"); the caller adds it to the world. Null while no weapon
 // class is built.
 GameObject* CreateWeapon(Scripter* script);
+// The nameID of the items that load the weapon (its ammunition); -1 for none, and while the
+// weapon classes are not built.
+int32_t WeaponAmmunitionId(GameObject& weapon);
 // The explosion light and the "explosion1" effect at a world point.
 void SpawnExplosion(const Vec3& point);
 // Plays "weapons\zamrazacz.wav" at the position.

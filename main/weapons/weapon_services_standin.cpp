@@ -2,7 +2,22 @@
 // real code.
 #include "main/weapons/weapon_services.h"
 
-GameObject* CreateWeapon(Scripter*) { return nullptr; }
+#include "core/rdzen/state_reset.h"
+#include "main/weapons/weapon_standin_hooks.h"
+
+namespace {
+constinit WeaponDouble* installedDouble = nullptr;
+const StateReset weaponDoubleReset(ResetLayer::kGame, [] { installedDouble = nullptr; });
+}  // namespace
+
+void SetWeaponDouble(WeaponDouble* double_) { installedDouble = double_; }
+
+GameObject* CreateWeapon(Scripter* script) {
+  return installedDouble != nullptr ? installedDouble->CreateWeapon(script) : nullptr;
+}
+int32_t WeaponAmmunitionId(GameObject& weapon) {
+  return installedDouble != nullptr ? installedDouble->WeaponAmmunitionId(weapon) : -1;
+}
 void SpawnExplosion(const Vec3&) {}
 void PlayFreezerSound(const Vec3&) {}
 

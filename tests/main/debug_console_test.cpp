@@ -12,23 +12,21 @@
 #include <vector>
 
 #include "core/debug_flags.h"
-#include "core/gr2d/bmp.h"
 #include "core/gr2d/kanwa/font.h"
 #include "core/gr2d/kanwa/kanwa.h"
 #include "core/input.h"
 #include "core/rdzen/message_procs.h"
-#include "core/rdzen/stream.h"
 #include "core/startup_globals.h"
 #include "core/ut/game_log.h"
 #include "main/main_loop.h"
 #include "main/utility/adjust/adjustable.h"
 #include "platform/intuition.h"
-#include "platform/picasso96.h"
 #include "platform/screen_readback.h"
 #include "platform/timer.h"
 #include "renderapi/render_system.h"
-#include "renderapi/renderer_switch.h"
 #include "tests/support/capture.h"
+#include "tests/support/gl_display.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 
@@ -508,19 +506,12 @@ TEST_F(ReportMessageTest, OutsideDebugModeOnlyTheClockRestarts) {
 // the window, on each path; the pictures go to the build's test-pictures/.
 class ConsolePicture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    FullScreenFlag = 0;
-  }
+  void SetUp() override { UseTestWindow(); }
   void TearDown() override { CallMessageProcsReverse(MSG_SHUTDOWN, 0); }
 
   void StartDisplay(int32_t renderer) {
-    DisplayModeInfo modes[] = {{0x20, 640, 480, 16}};
-    SetDisplayModesForTests(modes, 1);
-    RendererChoice = renderer;
-    ChooseScreenModes();
-    CreateRenderSystem();
-    initVideo(0);
+    OfferOneDisplayMode();
+    OpenDisplay(renderer);
   }
 
   // A few commands and their answers, and a line being typed.
@@ -558,19 +549,6 @@ class ConsolePicture : public ::testing::Test {
     return shown;
   }
 
-  static void WritePicture(const std::string& name, std::vector<uint16_t> pixels) {
-    Kanwa canvas{};
-    canvas.Reset();
-    canvas.Attach(pixels.data(), kScreenWidth, kScreenHeight, kScreenWidth * 2, ScreenPixelFormat);
-    std::filesystem::path folder =
-        std::filesystem::path(QUARNEL_TEST_BINARY_DIR).parent_path() / "test-pictures";
-    std::filesystem::create_directories(folder);
-    DStream out;
-    out.Open((folder / (name + ".bmp")).string().c_str(), 'c', 1);
-    SaveKanwaAsBmp(out, canvas);
-    out.Close();
-  }
-
   // Pixels that differ by more than one step in a 5-6-5 channel.
   static int32_t CountDifferent(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b) {
     int32_t count = 0;
@@ -592,7 +570,7 @@ TEST_F(ConsolePicture, SoftwarePathShowsTheLinesInYellowWithoutBackground) {
   FillConsole();
   std::vector<uint16_t> expected = ExpectedFrame();
   std::vector<uint16_t> shown = DrawAndReadBack();
-  WritePicture("debug_console_software", shown);
+  WriteTestPicture("debug_console_software", shown);
   EXPECT_EQ(CountDifferent(shown, expected), 0);
   int32_t yellow = 0;
   for (uint16_t pixel : shown) {
@@ -611,16 +589,12 @@ TEST_F(ConsolePicture, SoftwarePathShowsTheLinesInYellowWithoutBackground) {
 // within a step of each channel (the read-back truncates 8-bit channels).
 TEST_F(ConsolePicture, GLPathShowsWhatTheSoftwarePathShows) {
   StartDisplay(1);
-  if (IsSoftwareRenderer()) {
-    const char* allow = getenv("QUARNEL_ALLOW_NO_GL");
-    if (allow != nullptr && strcmp(allow, "1") == 0) GTEST_SKIP() << "no GL here";
-    FAIL() << "the GL path did not start: " << KernelErrorText;
-  }
+  REQUIRE_GL_PATH();
   ASSERT_NE(KanwaGlTextHook, nullptr);
   FillConsole();
   std::vector<uint16_t> expected = ExpectedFrame(true);
   std::vector<uint16_t> shown = DrawAndReadBack();
-  WritePicture("debug_console_gl", shown);
+  WriteTestPicture("debug_console_gl", shown);
   EXPECT_EQ(CountDifferent(shown, expected), 0);
 }
 

@@ -191,6 +191,7 @@ TEST(Startup, FullRunOpensTheWindowTicksAt30SavesAScreenshotAndShutsDownInOrder)
                                              "FreeGuiResources",
                                              "LeaveLocation",
                                              "ResetWorld",
+                                             "CutsceneTimeline::Clear",
                                              "FreeResourceLists",
                                              "TxtMan::Shutdown",
                                              "MusicPlayer::StopAll",

@@ -3,6 +3,7 @@
 //   log TEXT   waits (at most 60 s) until game.log holds TEXT
 //   sleep MS   waits MS milliseconds
 //   key RAW    presses and releases the key of that raw number (0x hex or decimal)
+//   down RAW   presses the key and holds it; up RAW releases it
 //   text TEXT  types the text
 //   settle X Y takes screenshots (F8) until the pixel at (X, Y) is lit and the same in two
 //              shots in a row (at most 60 s), then deletes them: a fade or a load has ended
@@ -92,6 +93,9 @@ void RunStep(const std::string& step) {
     Sleep(std::atoi(argument.c_str()));
   } else if (verb == "key") {
     PressKey(int(std::strtol(argument.c_str(), nullptr, 0)));
+  } else if (verb == "down" || verb == "up") {
+    PushSystemKey(int(std::strtol(argument.c_str(), nullptr, 0)), verb == "down");
+    Sleep(80);
   } else if (verb == "text") {
     PushSystemText(argument.c_str());
     Sleep(80);

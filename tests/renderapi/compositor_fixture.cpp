@@ -2,11 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 
-#include "core/gr2d/bmp.h"
-#include "core/gr2d/kanwa/kanwa.h"
-#include "core/rdzen/stream.h"
 #include "renderapi/render_amiga/gl_loader.h"
 
 GLRecorder Recorded;
@@ -185,20 +181,4 @@ void InstallGLRecorder() {
     Note("glReadPixels");
   };
   GLFunctionTable.glGetIntegerv = [](GLenum, GLint*) { Note("glGetIntegerv"); };
-}
-
-void WriteTestPicture(const std::string& name, const std::vector<uint16_t>& pixels, int32_t width,
-                      int32_t height) {
-  KanwaPixelFormat format{};
-  format.SetLayout(2, 11, 5, 5, 6, 0, 5);
-  Kanwa canvas{};
-  canvas.Reset();
-  canvas.Attach(const_cast<uint16_t*>(pixels.data()), width, height, width * 2, format);
-  std::filesystem::path folder =
-      std::filesystem::path(QUARNEL_TEST_BINARY_DIR).parent_path() / "test-pictures";
-  std::filesystem::create_directories(folder);
-  DStream out;
-  out.Open((folder / (name + ".bmp")).string().c_str(), 'c', 1);
-  SaveKanwaAsBmp(out, canvas);
-  out.Close();
 }

@@ -1,5 +1,5 @@
 // Fixtures of the compositor tests: "spr1" blocks built in code, a GL table that records what
-// the compositor uploads and draws, and pictures written to the build's test-pictures/.
+// the compositor uploads and draws.
 #pragma once
 
 #include <cstdint>
@@ -90,7 +90,3 @@ extern GLRecorder Recorded;
 
 // Every GL pointer to its no-op, the compositor's calls to the recorder, and a fresh recorder.
 void InstallGLRecorder();
-
-// Writes test-pictures/NAME.bmp in the build folder from 640x480 RGB565 pixels (or any size).
-void WriteTestPicture(const std::string& name, const std::vector<uint16_t>& pixels, int32_t width,
-                      int32_t height);

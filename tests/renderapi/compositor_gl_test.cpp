@@ -10,26 +10,14 @@
 #include "core/gr2d/kanwa/font.h"
 #include "core/gr2d/kanwa/kanwa.h"
 #include "core/gr2d/kanwa/spans.h"
-#include "core/rdzen/log.h"
 #include "core/rdzen/message_procs.h"
 #include "core/startup_globals.h"
-#include "platform/picasso96.h"
 #include "renderapi/background_picture.h"
 #include "renderapi/compositor.h"
 #include "renderapi/render_system.h"
 #include "tests/renderapi/compositor_fixture.h"
-
-// CI has Mesa, so a GL path that does not start is a failure there; only a machine without GL
-// may skip, by setting QUARNEL_ALLOW_NO_GL=1.
-#define REQUIRE_GL_PATH()                                         \
-  do {                                                            \
-    if (IsSoftwareRenderer()) {                                   \
-      const char* allow = getenv("QUARNEL_ALLOW_NO_GL");          \
-      if (allow != nullptr && strcmp(allow, "1") == 0)            \
-        GTEST_SKIP() << "no GL here: " << KernelErrorText;        \
-      FAIL() << "the GL path did not start: " << KernelErrorText; \
-    }                                                             \
-  } while (0)
+#include "tests/support/gl_display.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 
@@ -42,19 +30,11 @@ uint16_t Rgb(uint32_t r, uint32_t g, uint32_t b) {
 
 class CompositorOnMesa : public testing::Test {
  protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    FullScreenFlag = 0;
-  }
+  void SetUp() override { UseTestWindow(); }
   void TearDown() override { CallMessageProcsReverse(MSG_SHUTDOWN, 0); }
   static void OpenGLDisplay(int32_t width, int32_t height) {
-    static DisplayModeInfo modes[1];
-    modes[0] = {0x20, width, height, 16};
-    SetDisplayModesForTests(modes, 1);
-    RendererChoice = 1;
-    ChooseScreenModes();
-    CreateRenderSystem();
-    initVideo(0);
+    OfferOneDisplayMode(width, height);
+    OpenDisplay(1);
   }
   static Picture Grab() {
     Picture picture(size_t(kWidth) * kHeight, 0xDEAD);

@@ -8,23 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "core/gr2d/bmp.h"
 #include "core/gr2d/kanwa/colour_table.h"
 #include "core/gr2d/kanwa/kanwa.h"
 #include "core/gr2d/kanwa/pixel_format.h"
-#include "core/rdzen/log.h"
 #include "core/rdzen/message_procs.h"
 #include "core/rdzen/sterta.h"
-#include "core/rdzen/stream.h"
 #include "core/startup_globals.h"
 #include "platform/intuition.h"
-#include "platform/picasso96.h"
 #include "platform/screen_readback.h"
 #include "renderapi/draw_primitives.h"
 #include "renderapi/render_state.h"
@@ -33,16 +26,8 @@
 #include "renderapi/vertex_colour.h"
 #include "tests/renderapi/draw_fixture.h"
 #include "tests/renderapi/texture_fixture.h"
-
-#define REQUIRE_GL_PATH()                                         \
-  do {                                                            \
-    if (IsSoftwareRenderer()) {                                   \
-      const char* allow = getenv("QUARNEL_ALLOW_NO_GL");          \
-      if (allow != nullptr && strcmp(allow, "1") == 0)            \
-        GTEST_SKIP() << "no GL here: " << KernelErrorText;        \
-      FAIL() << "the GL path did not start: " << KernelErrorText; \
-    }                                                             \
-  } while (0)
+#include "tests/support/gl_display.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 
@@ -86,59 +71,13 @@ TdfTexture Gradient() {
   return t;
 }
 
-void WritePicture(const Picture& picture, const std::string& name) {
-  std::vector<uint16_t> copy = picture;
-  KanwaPixelFormat format{};
-  format.SetLayout(2, 11, 5, 5, 6, 0, 5);
-  Kanwa canvas{};
-  canvas.Reset();
-  canvas.Attach(copy.data(), kScreenWidth, kScreenHeight, kScreenWidth * 2, format);
-  std::filesystem::path folder =
-      std::filesystem::path(QUARNEL_TEST_BINARY_DIR).parent_path() / "test-pictures";
-  std::filesystem::create_directories(folder);
-  DStream out;
-  out.Open((folder / (name + ".bmp")).string().c_str(), 'c', 1);
-  SaveKanwaAsBmp(out, canvas);
-  out.Close();
-}
-
-struct Rgb {
-  int32_t r, g, b;
-};
-Rgb Channels(uint16_t p) {
-  return {((p >> 11) & 31) * 255 / 31, ((p >> 5) & 63) * 255 / 63, (p & 31) * 255 / 31};
-}
-
-// Blocks of 8x8 whose average differs by more than the tolerance in some channel.
-int32_t DifferingBlocks(const Picture& a, const Picture& b, int32_t tolerance) {
-  int32_t differing = 0;
-  for (int32_t by = 0; by < kScreenHeight; by += 8)
-    for (int32_t bx = 0; bx < kScreenWidth; bx += 8) {
-      int32_t sum[2][3] = {};
-      for (int32_t y = by; y < by + 8; ++y)
-        for (int32_t x = bx; x < bx + 8; ++x)
-          for (int32_t side = 0; side < 2; ++side) {
-            Rgb c = Channels((side == 0 ? a : b)[size_t(y) * kScreenWidth + x]);
-            sum[side][0] += c.r;
-            sum[side][1] += c.g;
-            sum[side][2] += c.b;
-          }
-      bool differs = false;
-      for (int32_t k = 0; k < 3; ++k) differs |= std::abs(sum[0][k] - sum[1][k]) / 64 > tolerance;
-      differing += differs;
-    }
-  return differing;
-}
-
 class DrawSceneTest : public TextureFilesTest {
  protected:
   void SetUp() override {
     TextureFilesTest::SetUp();
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    FullScreenFlag = 0;
+    UseTestWindow();
     RenderStates = RenderStateCache{};
-    DisplayModeInfo modes[] = {{0x20, 640, 480, 16}};
-    SetDisplayModesForTests(modes, 1);
+    OfferOneDisplayMode();
     UseFiles({{"g\\gradient.3df", TdfBytes(Gradient())},
               {"g\\checker.3df", TdfBytes(Checker(0xFFE0C040, 0xFF3060D0, 8))},
               {"g\\stripes.3df", TdfBytes(Checker(0xFFF0F0F0, 0xFF20A020, 16))}});
@@ -151,10 +90,7 @@ class DrawSceneTest : public TextureFilesTest {
     TextureFilesTest::TearDown();
   }
   static void Start(int32_t choice) {
-    RendererChoice = choice;
-    ChooseScreenModes();
-    CreateRenderSystem();
-    initVideo(0);
+    OpenDisplay(choice);
     CreateTextureFromFile(0, "g\\checker.3df", 0);
     CreateTextureFromFile(1, "g\\stripes.3df", 0);
     CreateTextureFromFile(2, "g\\gradient.3df", 0);
@@ -165,20 +101,7 @@ class DrawSceneTest : public TextureFilesTest {
     for (int32_t y = 300; y < kScreenHeight; ++y)
       for (int32_t x = 0; x < kScreenWidth; ++x)
         background_[size_t(y) * kScreenWidth + x] = kNearBackground;
-    if (!IsSoftwareRenderer()) {
-      // The GL picture is stored bottom-up.
-      for (int32_t y = 0; y < kScreenHeight; ++y)
-        memcpy(DepthImageBuffer + size_t(kScreenHeight - 1 - y) * kScreenWidth,
-               &background_[size_t(y) * kScreenWidth], kScreenWidth * 2);
-      SetLevelRowSpans(spans_.data());
-      RaiseBackgroundDepthLimit(1.0f);  // as if the last frame drew that deep
-      ResetDepthLineRebuild();
-      LoadBackgroundDepth();
-      return;
-    }
-    for (int32_t y = 0; y < kScreenHeight; ++y)
-      memcpy(reinterpret_cast<uint8_t*>(DepthBuffer) + size_t(y) * DepthBufferPitch,
-             &background_[size_t(y) * kScreenWidth], kScreenWidth * 2);
+    LoadTestBackgroundDepth(background_, spans_.data());
   }
 
   // A grid of 8 x 6 textured cells over 80..560 x 60..420 at D = 0.5.
@@ -240,14 +163,7 @@ class DrawSceneTest : public TextureFilesTest {
     FillRectTinted(100, 200, 200, 80, half, 0, 0, 0, 0, 0, 0, 128);
     Sterta::Free(half);
     EndScene();
-    Picture picture(kPixels);
-    if (IsSoftwareRenderer()) {
-      memcpy(picture.data(), FrameBuffer, kPixels * 2);
-    } else {
-      PresentFrame();
-      EXPECT_TRUE(ReadShownPixels(GameWindow(), picture.data(), kScreenWidth, kScreenHeight));
-    }
-    return picture;
+    return PresentedFrame();
   }
 
   std::vector<uint16_t> background_;
@@ -258,12 +174,12 @@ TEST_F(DrawSceneTest, SoftwareAndGLPicturesAgree) {
   Start(1);
   REQUIRE_GL_PATH();
   Picture gl = DrawScene();
-  WritePicture(gl, "draw_scene_gl");
+  WriteTestPicture("draw_scene_gl", gl);
   RendererChoice = 0;
   initVideo(0);
   ASSERT_TRUE(IsSoftwareRenderer());
   Picture software = DrawScene();
-  WritePicture(software, "draw_scene_software");
+  WriteTestPicture("draw_scene_software", software);
 
   // What each path must show on its own: the batch's texture above the background's depth and
   // hidden below it, the record quad, the rectangle.
@@ -316,7 +232,7 @@ TEST_F(DrawSceneTest, GLVertexColoursKeepTheirChannels) {
   PresentFrame();
   Picture shown(kPixels);
   ASSERT_TRUE(ReadShownPixels(GameWindow(), shown.data(), kScreenWidth, kScreenHeight));
-  WritePicture(shown, "draw_scene_gl_colours");
+  WriteTestPicture("draw_scene_gl_colours", shown);
   EXPECT_EQ(shown[size_t(40) * kScreenWidth + 40], 0xF800) << "red";
   EXPECT_EQ(shown[size_t(40) * kScreenWidth + 120], 0x07E0) << "green";
   EXPECT_EQ(shown[size_t(40) * kScreenWidth + 200], 0x001F) << "blue";

@@ -7,20 +7,12 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "core/gr2d/bmp.h"
-#include "core/gr2d/kanwa/kanwa.h"
-#include "core/gr2d/kanwa/pixel_format.h"
-#include "core/rdzen/log.h"
 #include "core/rdzen/message_procs.h"
-#include "core/rdzen/stream.h"
 #include "core/startup_globals.h"
 #include "platform/intuition.h"
-#include "platform/picasso96.h"
 #include "platform/screen_readback.h"
 #include "renderapi/block_mesh.h"
 #include "renderapi/face_list_mesh.h"
@@ -31,6 +23,8 @@
 #include "renderapi/triangle_batch.h"
 #include "tests/renderapi/pipeline_fixture.h"
 #include "tests/renderapi/texture_fixture.h"
+#include "tests/support/gl_display.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 
@@ -49,22 +43,6 @@ TdfTexture Gradient() {
   for (int32_t y = 0; y < 64; ++y)
     for (int32_t x = 0; x < 64; ++x) t.texels[size_t(y) * 64 + x] = uint8_t((x / 4) * 16 + y / 4);
   return t;
-}
-
-void WritePicture(const Picture& picture, const std::string& name) {
-  std::vector<uint16_t> copy = picture;
-  KanwaPixelFormat format{};
-  format.SetLayout(2, 11, 5, 5, 6, 0, 5);
-  Kanwa canvas{};
-  canvas.Reset();
-  canvas.Attach(copy.data(), kScreenWidth, kScreenHeight, kScreenWidth * 2, format);
-  std::filesystem::path folder =
-      std::filesystem::path(QUARNEL_TEST_BINARY_DIR).parent_path() / "test-pictures";
-  std::filesystem::create_directories(folder);
-  DStream out;
-  out.Open((folder / (name + ".bmp")).string().c_str(), 'c', 1);
-  SaveKanwaAsBmp(out, canvas);
-  out.Close();
 }
 
 int32_t Brightness(uint16_t p) { return ((p >> 11) & 31) * 8 + ((p >> 5) & 63) * 4 + (p & 31) * 8; }
@@ -110,10 +88,8 @@ class MeshSceneTest : public TextureFilesTest {
  protected:
   void SetUp() override {
     TextureFilesTest::SetUp();
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    FullScreenFlag = 0;
-    DisplayModeInfo modes[] = {{0x20, 640, 480, 16}};
-    SetDisplayModesForTests(modes, 1);
+    UseTestWindow();
+    OfferOneDisplayMode();
     UseFiles({{"g\\gradient.3df", TdfBytes(Gradient())}});
   }
   void TearDown() override {
@@ -121,10 +97,7 @@ class MeshSceneTest : public TextureFilesTest {
     TextureFilesTest::TearDown();
   }
   static void Start(int32_t choice) {
-    RendererChoice = choice;
-    ChooseScreenModes();
-    CreateRenderSystem();
-    initVideo(0);
+    OpenDisplay(choice);
     CreateTextureFromFile(0, "g\\gradient.3df", 0);
     InitPipeline(256);
   }
@@ -139,14 +112,7 @@ class MeshSceneTest : public TextureFilesTest {
     BindTexture(0);
     draw();
     EndScene();
-    Picture picture(kPixels);
-    if (IsSoftwareRenderer()) {
-      memcpy(picture.data(), FrameBuffer, kPixels * 2);
-    } else {
-      PresentFrame();
-      EXPECT_TRUE(ReadShownPixels(GameWindow(), picture.data(), kScreenWidth, kScreenHeight));
-    }
-    return picture;
+    return PresentedFrame();
   }
 };
 
@@ -174,20 +140,16 @@ void DrawBothCubes() {
 
 TEST_F(MeshSceneTest, CubeInBothFormsAgreesOnBothPaths) {
   Start(1);
-  if (IsSoftwareRenderer()) {
-    const char* allow = getenv("QUARNEL_ALLOW_NO_GL");
-    if (allow != nullptr && strcmp(allow, "1") == 0) GTEST_SKIP() << "no GL: " << KernelErrorText;
-    FAIL() << "the GL path did not start: " << KernelErrorText;
-  }
+  REQUIRE_GL_PATH();
   Picture gl = Frame(DrawBothCubes);
-  WritePicture(gl, "mesh_scene_gl");
+  WriteTestPicture("mesh_scene_gl", gl);
   EXPECT_EQ(drawn.faceListIndices, 18) << "three sides of two triangles";
   EXPECT_EQ(drawn.blockRecords, 3);
   Restart(0);
   ASSERT_TRUE(IsSoftwareRenderer());
   uint32_t rejected = RasterRejectedCount();
   Picture software = Frame(DrawBothCubes);
-  WritePicture(software, "mesh_scene_software");
+  WriteTestPicture("mesh_scene_software", software);
   EXPECT_EQ(RasterRejectedCount(), rejected);
   EXPECT_EQ(drawn.faceListIndices, 18);
   EXPECT_EQ(drawn.blockRecords, 3);
@@ -263,7 +225,7 @@ TEST_F(MeshSceneTest, CubesThroughTheNearPlaneAndAroundTheEyeStayOnTheScreen) {
     int32_t free = PoolFreeVertices();
     uint32_t rejected = RasterRejectedCount();
     Picture picture = Frame(DrawEdgeCube);
-    WritePicture(picture, std::string("mesh_scene_") + c.name);
+    WriteTestPicture(std::string("mesh_scene_") + c.name, picture);
     EXPECT_EQ(RasterRejectedCount(), rejected) << c.name;
     EXPECT_EQ(PoolFreeVertices(), free) << c.name;
     if (c.visible)

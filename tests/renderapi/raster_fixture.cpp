@@ -1,10 +1,6 @@
 #include "tests/renderapi/raster_fixture.h"
 
-#include <filesystem>
-
-#include "core/gr2d/bmp.h"
-#include "core/gr2d/kanwa/kanwa.h"
-#include "core/rdzen/stream.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 constexpr int32_t kGuard = 4;
@@ -103,18 +99,7 @@ void RasterTarget::WritePicture(const std::string& name) {
       picture[static_cast<size_t>(y) * width * 2 + x] = Pixel(x, y);
       picture[static_cast<size_t>(y) * width * 2 + width + x] = Rgb565(grey, grey, grey);
     }
-  KanwaPixelFormat format{};
-  format.SetLayout(2, 11, 5, 5, 6, 0, 5);
-  Kanwa canvas{};
-  canvas.Reset();
-  canvas.Attach(picture.data(), width * 2, height, width * 4, format);
-  std::filesystem::path folder =
-      std::filesystem::path(QUARNEL_TEST_BINARY_DIR).parent_path() / "test-pictures";
-  std::filesystem::create_directories(folder);
-  DStream out;
-  out.Open((folder / (name + ".bmp")).string().c_str(), 'c', 1);
-  SaveKanwaAsBmp(out, canvas);
-  out.Close();
+  WriteTestPicture(name, picture, width * 2, height);
 }
 
 TestTexture::TestTexture(int32_t log2Width, int32_t log2Height, int32_t levels, int32_t key,

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -23,18 +22,7 @@
 #include "platform/screen_readback.h"
 #include "renderapi/render_amiga/display.h"
 #include "renderapi/render_amiga/gl_loader.h"
-
-// CI has Mesa, so a GL path that does not start is a failure there. Only a machine without GL
-// may skip these cases, by setting QUARNEL_ALLOW_NO_GL=1.
-#define REQUIRE_GL_PATH()                                         \
-  do {                                                            \
-    if (IsSoftwareRenderer()) {                                   \
-      const char* allow = getenv("QUARNEL_ALLOW_NO_GL");          \
-      if (allow != nullptr && strcmp(allow, "1") == 0)            \
-        GTEST_SKIP() << "no GL here: " << KernelErrorText;        \
-      FAIL() << "the GL path did not start: " << KernelErrorText; \
-    }                                                             \
-  } while (0)
+#include "tests/support/gl_display.h"
 
 namespace {
 
@@ -84,8 +72,7 @@ void CountLocks(FrameBufferLock*, int32_t*) { ++lockHookCalls; }
 class RenderSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    FullScreenFlag = 0;
+    UseTestWindow();
     SetDisplayConfigWriter(RecordConfig);
   }
   void StartRenderSystem(int32_t choice) {

@@ -4,11 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "core/rdzen/log.h"
 #include "core/rdzen/message_procs.h"
 #include "core/startup_globals.h"
 #include "platform/minigl_procs.h"
@@ -17,18 +15,7 @@
 #include "renderapi/render_system.h"
 #include "renderapi/texture_slots.h"
 #include "tests/renderapi/texture_fixture.h"
-
-// CI has Mesa, so a GL path that does not start is a failure there. Only a machine without GL
-// may skip these cases, by setting QUARNEL_ALLOW_NO_GL=1.
-#define REQUIRE_GL_PATH()                                         \
-  do {                                                            \
-    if (IsSoftwareRenderer()) {                                   \
-      const char* allow = getenv("QUARNEL_ALLOW_NO_GL");          \
-      if (allow != nullptr && strcmp(allow, "1") == 0)            \
-        GTEST_SKIP() << "no GL here: " << KernelErrorText;        \
-      FAIL() << "the GL path did not start: " << KernelErrorText; \
-    }                                                             \
-  } while (0)
+#include "tests/support/gl_display.h"
 
 namespace {
 
@@ -38,20 +25,14 @@ class TextureDisplayTest : public TextureFilesTest {
  protected:
   void SetUp() override {
     TextureFilesTest::SetUp();
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    FullScreenFlag = 0;
+    UseTestWindow();
     RenderStates = RenderStateCache{};
   }
   void TearDown() override {
     CallMessageProcsReverse(MSG_SHUTDOWN, 0);
     TextureFilesTest::TearDown();
   }
-  static void Start(int32_t choice) {
-    RendererChoice = choice;
-    ChooseScreenModes();
-    CreateRenderSystem();
-    initVideo(0);
-  }
+  static void Start(int32_t choice) { OpenDisplay(choice); }
   // The slot's GL texture as Mesa holds it, RGBA bytes of the largest level.
   static Rgba ReadBack(int32_t index, int32_t texels) {
     using GetTexImage = void (*)(GLenum, GLint, GLenum, GLenum, void*);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+
+#include "main/bitmapengine/konwgraf/conversion_cache.h"
 
 namespace {
 
@@ -127,4 +130,37 @@ std::vector<uint16_t> PictureOfTiles(const std::vector<PictureTile>& tiles, int3
           picture[size_t(y) * width + x] = tile.pixels[size_t(row) * tile.width + column];
       }
   return picture;
+}
+
+std::vector<uint16_t> PictureOf(int32_t width, int32_t height,
+                                const std::function<uint16_t(int32_t, int32_t)>& pixel) {
+  std::vector<uint16_t> picture(size_t(width) * size_t(height));
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x)
+      picture[size_t(y) * size_t(width) + size_t(x)] = pixel(x, y);
+  return picture;
+}
+
+void WriteLocationSpriteData(const std::string& name, const std::vector<uint16_t>& pixels,
+                             const std::vector<uint16_t>& depth, int32_t width, int32_t height,
+                             int32_t tile, const std::vector<DataFileFixtureEntry>& more,
+                             const std::vector<DataFileFixtureEntry>& common) {
+  const DataFileFixtureEntry formatRecord = {"1.bin", std::string(kFormatRecordBytes, '\0')};
+  const std::string picture = "background\\" + name;
+  std::vector<DataFileFixtureEntry> location = {
+      formatRecord,
+      {picture + ".bkg",
+       BackgroundBlock(1, width, height, CutIntoTiles(pixels, width, height, tile, tile))},
+      {picture + ".zbf", CompressedDepthBlock(DepthStreamCodes(depth))},
+      {picture + ".krz", HeightMapBlock(width / 2, height / 2, {},
+                                        std::vector<uint8_t>(size_t(width / 2) * (height / 2)))},
+      {picture + ".cfg", CameraConfig({{"tl", "2000"}, {"vy", "8000"}})},
+      {picture + ".bin", std::string(kDepthTableBytes, '\0')}};
+  location.insert(location.end(), more.begin(), more.end());
+  std::vector<DataFileFixtureEntry> shared = {formatRecord};
+  shared.insert(shared.end(), common.begin(), common.end());
+  std::filesystem::create_directories("dat/" + name);
+  std::filesystem::create_directories("dat/common");
+  WriteFixtureFile("dat/" + name + "/sprite.dat", DataFileImage(location));
+  WriteFixtureFile("dat/common/sprite.dat", DataFileImage(shared));
 }

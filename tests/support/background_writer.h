@@ -5,9 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/support/data_file_writer.h"
 
 struct PictureTile {
   int32_t x = 0, y = 0, width = 0, height = 0;
@@ -45,6 +48,21 @@ std::string HeightMapBlock(int32_t width, int32_t height, const std::array<int32
 std::string CameraConfig(const std::vector<std::pair<std::string, std::string>>& values);
 // "id=text" lines ended by CR LF, as "string.tab" holds them.
 std::string LanguageTableText(const std::vector<std::pair<int32_t, std::string>>& texts);
+
+// A width x height picture whose pixel (x, y) is pixel(x, y).
+std::vector<uint16_t> PictureOf(int32_t width, int32_t height,
+                                const std::function<uint16_t(int32_t, int32_t)>& pixel);
+
+// Writes, below the current folder, the sprite data of the location NAME, dat/NAME/sprite.dat,
+// and the common sprite data, dat/common/sprite.dat, as the conversion reads them. The
+// location's holds the pixel format record, its background NAME (width x height RGB555 pixels
+// in square tiles of `tile`, the raw depth compressed, an empty height map of half its size, a
+// camera 8000 units from its target (tl 2000), an empty depth table) and `more`; the common
+// one its format record and `common`.
+void WriteLocationSpriteData(const std::string& name, const std::vector<uint16_t>& pixels,
+                             const std::vector<uint16_t>& depth, int32_t width, int32_t height,
+                             int32_t tile, const std::vector<DataFileFixtureEntry>& more = {},
+                             const std::vector<DataFileFixtureEntry>& common = {});
 
 // The whole picture of a tiled block (what the tiles cover; `fill` elsewhere), for checks.
 std::vector<uint16_t> PictureOfTiles(const std::vector<PictureTile>& tiles, int32_t width,

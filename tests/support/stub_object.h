@@ -11,10 +11,10 @@
 
 #include "main/gameobj/gameobj_services.h"
 
-class StubObject : public Fighter {
+class StubObject : public GameObject {
  public:
   explicit StubObject(std::string objectTag, Scripter* script = nullptr)
-      : Fighter(script), tag(std::move(objectTag)) {}
+      : GameObject(script), tag(std::move(objectTag)) {}
   ~StubObject() override { Note("~"); }
 
   static std::vector<std::string>& Log() {

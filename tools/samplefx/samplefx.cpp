@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 
+#include "tools/sample_support.h"
+
 namespace {
 
 constexpr int kFrames = 4;
@@ -46,37 +48,18 @@ uint32_t Grey(int i) { return 0xFF000000u | uint32_t(i) * 0x010101u; }
 // A kSize x kSize paletted 3df: palette entry i is colour(i), texel (x, y) is index(x, y).
 std::string Texture(const std::function<uint32_t(int)>& colour,
                     const std::function<int(int, int)>& index) {
-  std::string out = "3df v1.0\np8\nlod range: " + std::to_string(kSize) + " " +
-                    std::to_string(kSize) + "\naspect ratio: 1 1\n";
-  auto put16 = [&out](uint16_t v) {
-    out += char(v >> 8);
-    out += char(v & 0xFF);
-  };
-  for (int i = 0; i < 256; ++i) {
-    put16(uint16_t(colour(i) >> 16));
-    put16(uint16_t(colour(i) & 0xFFFF));
-  }
+  std::string out = Paletted3dfHeader(kSize, kSize, colour);
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) out += char(index(x, y));
   return out;
 }
 
-bool Write(const std::filesystem::path& path, const std::string& bytes) {
-  std::error_code error;
-  std::filesystem::create_directories(path.parent_path(), error);
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
-  return bool(out);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
-    return 2;
-  }
-  std::filesystem::path root = std::filesystem::path(argv[1]) / "gfx_3d";
+  std::filesystem::path root;
+  if (!OutputFolderArgument(argc, argv, &root)) return 2;
+  root /= "gfx_3d";
   bool written = Write(root / "textures" / "strzalki.3df", Texture(Grey, Arrow));
   for (int f = 0; f < kFrames && written; ++f)
     written = Write(root / "fx" / ("fire" + std::to_string(f) + ".3df"),

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/sample_support.h"
+
 namespace {
 
 constexpr int kWidth = 960;
@@ -20,17 +22,6 @@ constexpr int kHeight = 600;
 constexpr int kTile = 128;
 constexpr int kHorizon = 260;  // the floor starts here
 constexpr uint16_t kKey555 = 0x7C1F;
-
-struct Bytes {
-  std::string data;
-  void U32(uint32_t v) {
-    for (int i = 0; i < 4; ++i) data.push_back(char((v >> (8 * i)) & 0xFF));
-  }
-  void U16(uint16_t v) {
-    data.push_back(char(v & 0xFF));
-    data.push_back(char(v >> 8));
-  }
-};
 
 uint16_t Rgb565(int r, int g, int b) {
   return uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
@@ -249,21 +240,11 @@ std::string CameraConfig() {
   return "tl 8000\r\nvx 0\r\nvy -6000\r\nvz 5291.5\r\ntx 0\r\nty 0\r\ntz 0\r\n";
 }
 
-bool Write(const std::filesystem::path& path, const std::string& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
-  return bool(out);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
-    return 2;
-  }
-  std::filesystem::path root(argv[1]);
+  std::filesystem::path root;
+  if (!OutputFolderArgument(argc, argv, &root)) return 2;
   std::string record(160, '\0');  // not converted yet
   std::vector<Frame> flag;
   for (int n = 0; n < 4; ++n) flag.push_back(RunLengthFrame(24, 20, Flag, n));

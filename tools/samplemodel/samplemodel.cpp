@@ -10,33 +10,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-namespace {
+#include "tools/sample_support.h"
 
-struct Bytes {
-  std::string data;
-  Bytes& U8(uint8_t v) {
-    data.push_back(char(v));
-    return *this;
-  }
-  Bytes& U16(uint16_t v) { return U8(uint8_t(v)).U8(uint8_t(v >> 8)); }
-  Bytes& U32(uint32_t v) { return U16(uint16_t(v)).U16(uint16_t(v >> 16)); }
-  Bytes& F32(float v) {
-    uint32_t bits;
-    memcpy(&bits, &v, 4);
-    return U32(bits);
-  }
-  Bytes& Text(const std::string& text) {
-    U32(uint32_t(text.size()));
-    data += text;
-    return *this;
-  }
-};
+namespace {
 
 struct Vec {
   float x, y, z;
@@ -216,25 +197,16 @@ std::string KeyData(const std::vector<Mesh>& meshes) {
 
 // A 64x64 paletted texture with every smaller level: four bands with a little shading.
 std::string Texture() {
-  const uint32_t bandColours[4] = {0xFFE0B090, 0xFF3060C0, 0xFF404850, 0xFF201810};
-  std::string out = "3df v1.0\np8\nlod range: 1 64\naspect ratio: 1 1\n";
-  auto put16 = [&out](uint16_t v) {
-    out += char(v >> 8);
-    out += char(v & 0xFF);
-  };
   // Entry 16 band + 4 shade: the band's colour, darker with the shade.
-  for (int i = 0; i < 256; ++i) {
-    uint32_t colour = 0xFF000000;
-    if (i < 64) {
-      uint32_t base = bandColours[i / 16];
-      int shade = 16 - (i % 16) / 2;
-      uint32_t r = ((base >> 16) & 0xFF) * shade / 16, g = ((base >> 8) & 0xFF) * shade / 16,
-               b = (base & 0xFF) * shade / 16;
-      colour = 0xFF000000 | r << 16 | g << 8 | b;
-    }
-    put16(uint16_t(colour >> 16));
-    put16(uint16_t(colour & 0xFFFF));
-  }
+  std::string out = Paletted3dfHeader(1, 64, [](int i) {
+    const uint32_t bandColours[4] = {0xFFE0B090, 0xFF3060C0, 0xFF404850, 0xFF201810};
+    if (i >= 64) return uint32_t(0xFF000000);
+    uint32_t base = bandColours[i / 16];
+    int shade = 16 - (i % 16) / 2;
+    uint32_t r = ((base >> 16) & 0xFF) * shade / 16, g = ((base >> 8) & 0xFF) * shade / 16,
+             b = (base & 0xFF) * shade / 16;
+    return 0xFF000000 | r << 16 | g << 8 | b;
+  });
   for (int size = 64; size >= 1; size /= 2)
     for (int y = 0; y < size; ++y)
       for (int x = 0; x < size; ++x) {
@@ -245,21 +217,12 @@ std::string Texture() {
   return out;
 }
 
-bool Write(const std::filesystem::path& path, const std::string& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
-  return bool(out);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
-    return 2;
-  }
-  std::filesystem::path root = std::filesystem::path(argv[1]) / "gfx_3d";
+  std::filesystem::path root;
+  if (!OutputFolderArgument(argc, argv, &root)) return 2;
+  root /= "gfx_3d";
   std::vector<Mesh> meshes = Figure();
   bool written = Write(root / "walker.msh", ModelFile(meshes)) &&
                  Write(root / "walker.ani", AnimationFile()) &&

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/sample_support.h"
+
 namespace {
 
 constexpr int kWidth = 120, kHeight = 75;
@@ -37,36 +39,26 @@ Cell CellAt(int x, int y, bool thresholdOpen) {
   return cell;
 }
 
-bool Write(const std::string& path, bool thresholdOpen) {
-  std::string bytes;
-  auto put = [&bytes](uint32_t value, int count) {
-    for (int i = 0; i < count; ++i) bytes.push_back(char((value >> (8 * i)) & 0xFF));
-  };
-  put(kWidth, 4);
-  put(kHeight, 4);
+std::string WalkMap(bool thresholdOpen) {
+  Bytes bytes;
+  bytes.U32(kWidth).U32(kHeight);
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
       Cell cell = CellAt(x, y, thresholdOpen);
-      put(uint32_t((cell.walkable ? 1 : 0) | (cell.linkStart ? 2 : 0) | (cell.linkEnd ? 4 : 0) |
-                   (cell.tag << 3)),
-          1);
-      put(0, 2);  // the floor is level
+      bytes.U8(uint8_t((cell.walkable ? 1 : 0) | (cell.linkStart ? 2 : 0) | (cell.linkEnd ? 4 : 0) |
+                       (cell.tag << 3)));
+      bytes.U16(0);  // the floor is level
     }
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && written;
+  return bytes.data;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: samplewalk OUTPUT_FOLDER\n");
-    return 2;
-  }
-  std::string folder = argv[1];
-  if (!Write(folder + "/sample.wm", false) || !Write(folder + "/sample.wm2", true)) {
+  std::filesystem::path folder;
+  if (!OutputFolderArgument(argc, argv, &folder)) return 2;
+  if (!Write(folder / "sample.wm", WalkMap(false)) ||
+      !Write(folder / "sample.wm2", WalkMap(true))) {
     std::fprintf(stderr, "samplewalk: cannot write into %s\n", folder.c_str());
     return 1;
   }

@@ -12,9 +12,14 @@
 #include "main/gameobj/actor/animation_kinds.h"
 #include "main/gameobj/gameobj/game_object.h"
 
+class AniPath;
 class AnimatedTexture;
+class DStream;
 class ModelTemplate;
+class ObjectShadow;
+class Pathfinder;
 class Sprite;
+class VariableManager;
 struct ModelLink;
 struct OmniLight;
 
@@ -60,6 +65,9 @@ class Actor : public GameObject {
   ~Actor() override;
 
   const char* GetClassName() override { return "Actor"; }
+  // The actor's list (actor_attributes.cpp), then the game object's.
+  void WriteAttributes(DStream& text, DStream& blob) override;
+  VariableManager* GetVariableManager() override;
   void Init() override;
   // Nothing while disable_actor_logic is set.
   void Update() override;
@@ -215,8 +223,24 @@ class Actor : public GameObject {
   void SpecialEffectStep();
   void SpecialEffectAfterStep();
 
-  // --- Walking: the walk-map step of command 0, animation paths and placements. Declared
-  // here, made by the walking code (a stand-in completes at once until it is built). ---
+  // --- Walking (walking.cpp): walk requests on the actor's walk map, the walk-map step of
+  // command 0, animation-path traversal and placements. Points are background pixels. ---
+  // Finds a path (5 cells of target correction) and queues its walk; false, the queue left as
+  // it was, without a path or, unless keepQueue, while a command other than a walk runs. A
+  // final heading of 0 or more is turned to at the end. Without keepQueue the queue is cleared
+  // first; with it the walk starts at once only when no command runs.
+  bool WalkTo(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, int32_t keepQueue,
+              float finalHeading);
+  // From the actor's own walk-map point.
+  bool WalkToMapPosition(int32_t toX, int32_t toY, float finalHeading = -1.0f,
+                         int32_t keepQueue = 0);
+  // To the projection of a world point.
+  bool WalkToPoint(const Vec3& point, int32_t keepQueue, float finalHeading);
+  // To the corner of the path's start cell; false without a path.
+  bool WalkToObject(const AniPath* path);
+  // The commands of the path the walk map's last search found, from the actor's cell on. The
+  // path scripts' "BeforeNode" and "NodeResponse" run while they are built.
+  void BuildWalkCommands(const Pathfinder& map, int32_t keepQueue);
   // Command 0's per-tick step: true on arrival or abandonment.
   bool WalkStep(ActorCommand& command);
   void EnterAniPath(const ActorCommand& command);
@@ -224,15 +248,46 @@ class Actor : public GameObject {
   bool AniPathBusy(const char* pathName);
   // The heading the current animation path prescribes for point apPnt; false without a path.
   bool CurrentPathHeading(float* heading);
+  // Each clears the queue. An unknown area or a point index outside it changes nothing more.
   void PlaceAtPoint(const char* areaName, int32_t pointIndex, int32_t walkMap);
+  // On the floor under the point, at its cell's height; a walk map of 0 or more becomes actMap.
+  void PlaceOnWalkMap(int32_t px, int32_t py, int32_t walkMap, float heading);
   void SetPosition(float px, float py, float pz, float heading, int32_t walkMap);
+  // The combat cell's world point (fractional cells allowed), the heading in degrees.
+  void PlaceOnCell(float column, float row, float degrees);
+  void SetWalkMap(int32_t walkMap) { actMap = walkMap; }
+  void ToggleWalkMap() { actMap = actMap == 0 ? 1 : 0; }
+  // The background pixel under the actor's position.
+  void WalkMapPoint(int32_t* px, int32_t* py) const;
 
-  // --- Links and carried items, made by the link code (stand-ins until it is built). ---
+  // --- Links, carried items, save lines and shadows (actor_links.cpp, actor_shadow.cpp) ---
+  // With a model: appends a link (at most 8) on the link point, taking uses of the model and
+  // the texture; mode 3 gives it a player of its own. Without one: removes the latest link on
+  // that point. Nothing without a model of the actor's own; an unknown point is logged.
   void ActivateLink(const char* linkPointName, ModelTemplate* linkModel, int32_t linkMode,
                     AnimatedTexture* linkTexture, const Vec3& linkOffset,
                     const Mat3& linkOrientation, float linkScale);
+  // The model of that name from the model list; a null or empty name removes.
+  void ActivateModelLink(const char* linkPointName, const char* modelName, int32_t linkMode,
+                         AnimatedTexture* linkTexture, const Vec3& linkOffset,
+                         const Mat3& linkOrientation, float linkScale);
+  // The named actor is drawn on the link point (its hidden count raised); refused for an
+  // unknown actor or point, the actor itself, or an actor that already carries this one.
+  bool AddLinkedActor(const char* actorName, const char* linkPointName);
+  void RemoveLinkedActor(const char* linkPointName);
+  void PutItemOnBack();
+  void PutItemInFront();
   void UpdateCarriedWeapon();
+  // 1 the right hand, 2 the left, 3 both.
+  void DropCarriedItems(int32_t which);
   void DrawLinks();
+  // "linkData" with the 608-byte link block, then "link" and "actLink" lines.
+  void WriteExtraData(DStream& text, DStream& blob) override;
+  // The lines, then the counts held to 0..8 over the entries that came back whole.
+  void ReadExtraData(DStream& text, DStream& blob) override;
+  int32_t ParseExtraKey(const char* key, const char* value, DStream& blob) override;
+  ObjectShadow* MakeShadow() override;
+  void ApplyShadow(ObjectShadow* shadow) override;
 
   // --- Fields, in the order of the class's data ---
   StateAnimationTable stateAnimations[kActorStateCount] = {};
@@ -272,6 +327,8 @@ class Actor : public GameObject {
   int32_t animRepCount = 0;
   int32_t apDir = 0;
   int32_t apPnt = 0;
+  // The animation path of the traversal queued last (walking.cpp), by name.
+  char walkPathName[kActorNameSize] = {};
   int32_t actMap = 0;
   int32_t walking = 0;
   int32_t fighting = 0;

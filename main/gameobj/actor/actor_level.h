@@ -1,4 +1,4 @@
-// What the level calls of the actors: at a level change and at the end of each tick's updates.
+// What the level change calls of the actors.
 #pragma once
 
 class GameObject;
@@ -7,5 +7,3 @@ class GameObject;
 void ReplaceActorsOnWalkMaps();
 // Readies a hero (type code 6) for the next location.
 void ResetHeroForNewLevel(GameObject& hero);
-// The actor module's end-of-frame hook, after every object's update.
-void ActorsEndOfFrame();

@@ -2,6 +2,8 @@
 // current combat map; and what the game tick calls of it around the objects' updates.
 #pragma once
 
+#include <cstdint>
+
 class CombatMap;
 
 class CombatController {
@@ -16,3 +18,7 @@ extern CombatController TheCombatController;
 
 void CombatControllerBeginFrame();
 void CombatControllerEndFrame();
+
+// The colour of the floating text of a weapon without ammunition or still recharging (a tunable
+// of the controller source).
+extern uint8_t cfcNoammo[3];

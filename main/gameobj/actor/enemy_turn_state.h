@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class Fighter;
 class GameObject;
 
 struct AiOverlay {
@@ -16,10 +17,16 @@ struct AiOverlay {
 };
 
 struct EnemyTurnState {
+  // Set while the enemy turn runs: conditions applied now last a turn longer.
+  int32_t active = 0;
+  // Set while enemies act: a fighter hit now may roll a counter-attack.
+  int32_t enemyActing = 0;
   int32_t counterReady = 0;
   int32_t pendingCounters = 0;
   // Held by id, so that a deleted attacker is seen as gone; -1 none.
   int32_t counterAttackerId = -1;
+  // The enemy acting now; a fighter forgets itself here when it is marked or deleted.
+  Fighter* currentFighter = nullptr;
 };
 
 extern AiOverlay TheAiOverlay;

@@ -1,14 +1,41 @@
-// What the game calls of the fighter factory, which builds heroes and monsters from their files.
+// The fighter factory: builds heroes and monsters from their script files, the class picked by
+// the script's "classType", and keeps the fighters it made from hero files.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+class Fighter;
 class GameObject;
 class Scripter;
 
-// Forgets the fighters made from hero files for the location (the count goes to 0).
+// The values of "classType" with a class of their own.
+enum FighterClassType : int32_t {
+  kClassGarcia = 1,
+  kClassMonitor = 5,
+  kClassSmokeRider = 6,
+  kClassGrandma = 7,
+  kClassGrandmaChild = 8,
+  kClassStinger = 9,
+  kClassFatman = 10,
+  kClassIncubus = 11,
+  kClassCripple = 12,
+  kClassPuppet = 13,
+  kClassGuard = 14,
+  kClassJudge = 15,
+  kClassJudgeChild = 16,
+  kClassSchizo = 17,
+  kClassMessiah = 18,
+  kClassLamare = 19,
+};
+
+// Forgets the fighters made from hero files (the world reset does).
 void ClearCreatedHeroes();
-// The fighter of the class the script's "classType" names (hero 1 for ".hro" files, 0 for
-// ".ftr"), which then owns the script; null, leaving the script to the caller, while the
-// fighter classes are not built.
+// Runs the script's "class_init" and "init" with no current script object, then builds the
+// class that "classType" names; any other value (or none) gives a Hero from a hero file (hero
+// 1), a plain Fighter otherwise. The fighter owns the script and is not yet in the world. A
+// missing statistic is fatal ("Variable %s not found").
 GameObject* CreateFighter(Scripter* script, int32_t hero);
+void AddCreatedFighter(Fighter* fighter);
+// The fighters made from hero files since the last reset, oldest first.
+const std::vector<Fighter*>& CreatedHeroes();

@@ -105,6 +105,7 @@ bool GOBytesVariable::Parse(GameObject& object, const char* value, DStream& blob
   }
   blob.Seek(int32_t(position));
   blob.Read(field(object), count);
+  if (text && count > 0) static_cast<char*>(field(object))[count - 1] = '\0';
   return true;
 }
 

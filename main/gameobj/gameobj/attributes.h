@@ -96,6 +96,8 @@ class GOBytesVariable : public GOVariable {
   bool Parse(GameObject& object, const char* value, DStream& blob) override;
   void* (*field)(GameObject&);
   int32_t count;
+  // A char array: its last byte is a terminator after every load, whatever the file held.
+  bool text = false;
 };
 
 // A pointer to another object, saved as its id; "(null)" for none or a destroyed target.
@@ -208,8 +210,10 @@ class AttributeList {
     using Field = typename MemberOf<decltype(Member)>::Field;
     static_assert(sizeof(Field) == size_t(Count), "the block's size is fixed by the saves");
     static_assert(std::is_trivially_copyable_v<Field>, "a byte block holds no pointers");
-    Add(new (AllocateDescriptor(sizeof(GOBytesVariable))) GOBytesVariable(
-        attributeName, [](GameObject& o) -> void* { return &FieldOfObject<Member>(o); }, Count));
+    auto* descriptor = new (AllocateDescriptor(sizeof(GOBytesVariable))) GOBytesVariable(
+        attributeName, [](GameObject& o) -> void* { return &FieldOfObject<Member>(o); }, Count);
+    descriptor->text = std::is_same_v<std::remove_extent_t<Field>, char>;
+    Add(descriptor);
   }
   template <auto Member>
   void Link(const char* attributeName) {

@@ -94,6 +94,7 @@ void GameObject::ResetScreenRect() { boundingRect = {-1, -1, -1, -1}; }
 
 void GameObject::SaveScriptVariables() {
   if (trybBD != 1) RaiseAssert("trybBD == 1", "main/gameobj/gameobj", 486);
+  WriteScriptVariableFile(*this);
 }
 
 void GameObject::LoadScriptVariables() {

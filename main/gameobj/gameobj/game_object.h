@@ -103,8 +103,8 @@ class GameObject : public GODummy {
   virtual void Draw3D() {}
   virtual void DrawAfter3D() {}
   virtual void ResetScreenRect();
-  // A development-mode tool; this build has no development mode, so it is the failed
-  // assertion "trybBD == 1".
+  // A development-mode tool writing the script's ".var" file; outside development mode it is
+  // the failed assertion "trybBD == 1".
   virtual void SaveScriptVariables();
   // Sets the script's int and float variables from "variables\<name>.var" of the common data.
   virtual void LoadScriptVariables();

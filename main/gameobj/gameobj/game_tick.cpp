@@ -11,7 +11,8 @@
 #include "main/bitmapengine/animated_texture.h"
 #include "main/bitmapengine/light_icons.h"
 #include "main/bitmapengine/model_placement.h"
-#include "main/gameobj/actor/actor_level.h"
+#include "main/bitmapengine/model_render.h"
+#include "main/gameobj/actor/actor.h"
 #include "main/gameobj/actor/ani_paths.h"
 #include "main/gameobj/actor/combat_controller.h"
 #include "main/gameobj/actor/combat_map.h"
@@ -35,7 +36,6 @@
 
 constinit int32_t ScreenShakeFrames = 0;
 constinit uint8_t FreeScrollFlag = 0;
-constinit GameObject* CurrentShadowObject = nullptr;
 constinit BackgroundRowLimit DirtyRows[kDirtyRowCount] = {};
 
 namespace {
@@ -60,7 +60,6 @@ void ResetLevelFrame() {
   if (BackgroundDepth.rowSpans == Frame.depthRows) SetLevelRowSpans(nullptr);
   ScreenShakeFrames = 0;
   FreeScrollFlag = 0;
-  CurrentShadowObject = nullptr;
   std::fill(std::begin(DirtyRows), std::end(DirtyRows), kEmptyRow);
   Frame = LevelFrameState();
 }
@@ -70,10 +69,14 @@ bool ProjectLevelPoint(const float position[3], float* x, float* y) {
   ProjectToScreen({position[0], position[1], position[2]}, x, y);
   return true;
 }
+void ProjectBillboardCorner(float* x, float* y, const Vec3& position) {
+  ProjectToScreen(position, x, y);
+}
 
 // What the background engine (a lower library) reads of the level and the interface: the
 // free-scroll flag, the camera that follows every scroll, the projection of world points and
-// the interface's bottom panel. Installed before main, so the engine's reset keeps it.
+// the interface's bottom panel; the billboards' screen rectangles project with the same camera.
+// Installed before main, so the engine's reset keeps it.
 struct InstallBitmapEngineServices {
   InstallBitmapEngineServices() {
     BitmapEngineServices services;
@@ -83,6 +86,7 @@ struct InstallBitmapEngineServices {
     services.followScroll = SetupLevelCamera;
     services.projectToScreen = ProjectLevelPoint;
     SetBitmapEngineServices(services);
+    SetScreenProjector(ProjectBillboardCorner);
   }
 };
 const InstallBitmapEngineServices installBitmapEngineServices;
@@ -169,11 +173,11 @@ void ShadowPass() {
   SetShadowLight(ShadowBuffer, nullptr);
   ForEachEnabled([](GameObject& object) {
     if (object.IsActor() == 0) return;
-    CurrentShadowObject = &object;
+    CurrentDrawnObject = &object;
     object.Draw3D();
     NextShadowFrame(ShadowBuffer);
   });
-  CurrentShadowObject = nullptr;
+  CurrentDrawnObject = nullptr;
   ShadowRecordPass = 0;
   ClearShadowCells(ShadowBuffer);
 }
@@ -240,17 +244,16 @@ void ScenePass(bool shadows) {
   DrawLightIcons();
   AdvanceCutsceneDevices();
   if (CombatGridShown() != 0) DrawCombatGrid();
+  // The model renderer hands the drawn object to the shadow buffer.
+  if (shadows) ShadowDrawPass = 1;
+  ForEachEnabled([](GameObject& object) {
+    CurrentDrawnObject = &object;
+    object.Draw3D();
+  });
+  CurrentDrawnObject = nullptr;
   if (shadows) {
-    ShadowDrawPass = 1;
-    ForEachEnabled([](GameObject& object) {
-      CurrentShadowObject = &object;
-      object.Draw3D();
-    });
-    CurrentShadowObject = nullptr;
     ShadowDrawPass = 0;
     DrawShadowOverlay(ShadowBuffer);
-  } else {
-    ForEachEnabled([](GameObject& object) { object.Draw3D(); });
   }
   ForEachEnabled([](GameObject& object) { object.DrawAfter3D(); });
   GuiDrawOverScene();
@@ -281,6 +284,7 @@ void OverlayPass() {
   BackgroundEngineSetZoom(1.0f, false);
   ForEachEnabled([](GameObject& object) { object.DrawOverlay2D(); });
   if (AreaDisplayShown() != 0) DrawAreaPolygons();
+  if (AniPathDisplayShown()) DrawAniPaths();
   if (ScreenShakeFrames != 0) ShakeBars();
   GuiDraw();
   if (fps != 0) DrawStatsOverlay();
@@ -331,7 +335,7 @@ void GameTick() {
   if (watch.Replaced()) return;
   ForEachLiving([](GameObject& object) { object.Update(); });
   if (watch.Replaced()) return;
-  ActorsEndOfFrame();
+  ActorsEndFrame();
   ForEachWorldObject([](GameObject& object) { object.ForgetKilledObjects(); });
   CombatControllerEndFrame();
   GuiTick();

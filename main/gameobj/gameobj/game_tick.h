@@ -8,16 +8,12 @@
 
 #include "main/bitmapengine/bitmap_engine.h"
 
-class GameObject;
-
 constexpr int32_t kDirtyRowCount = 480;
 
 // Frames the view still shakes; counted down by the frame.
 extern int32_t ScreenShakeFrames;
 // While set (a shake) the background scroll is not clamped to the background.
 extern uint8_t FreeScrollFlag;
-// The object whose model the shadow pass or the main 3D pass draws; null between them.
-extern GameObject* CurrentShadowObject;
 // Per screen row the columns {left, right} (inclusive) of the background redrawn this frame;
 // {640, -1} is an empty row. Rebuilt only in frames that refresh the depth.
 extern BackgroundRowLimit DirtyRows[kDirtyRowCount];

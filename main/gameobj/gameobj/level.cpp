@@ -5,6 +5,7 @@
 
 #include "core/rdzen/log.h"
 #include "core/rdzen/state_reset.h"
+#include "main/bitmapengine/animated_texture.h"
 #include "main/bitmapengine/bitmap_engine.h"
 #include "main/bitmapengine/light_icons.h"
 #include "main/gameobj/actor/walk_data.h"
@@ -154,7 +155,7 @@ Level::~Level() {
 
 void Level::Init() {
   GameObject::Init();
-  CombatMode = IsCombatLevel();
+  CombatMode = CombatLevelFlag = IsCombatLevel();
   CallDeclaredFunction(*this, "initCamera");
   ApplyCamera();
   CallDeclaredFunction(*this, "init");
@@ -182,7 +183,7 @@ void Level::DrawAfter3D() {
 
 void Level::Restore() {
   CurrentLevel = this;
-  CombatMode = IsCombatLevel();
+  CombatMode = CombatLevelFlag = IsCombatLevel();
   CallDeclaredFunction(*this, "initCamera");
   ApplyCamera();
   ReloadGraphics();

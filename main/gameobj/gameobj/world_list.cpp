@@ -152,6 +152,11 @@ void LinkObjectAtHead(GameObject* object) {
   object->worldLink = kInWorld;
 }
 
+void LinkObjectAtTail(GameObject* object) {
+  if (object == nullptr || object->worldLink != kLoose) return;
+  LinkAtTail(object);
+}
+
 void UnlinkObject(GameObject* object) {
   if (object == nullptr || object->worldLink != kInWorld) return;
   Unlink(object);

@@ -80,6 +80,8 @@ void RemoveObject(GameObject* object);
 void ClearWorld(int32_t keep);
 // Links at the head without initialising (the loaders and the delayed sounds do their own).
 void LinkObjectAtHead(GameObject* object);
+// Links at the tail without initialising (the save-game reader keeps the records' order).
+void LinkObjectAtTail(GameObject* object);
 // Takes an object out of the world list without destroying it (snapshots keep such objects).
 void UnlinkObject(GameObject* object);
 // Destroys an object that is in no list (deferred while a pass runs).

@@ -85,6 +85,20 @@ TEST_F(AnimationTest, ALoopingSequenceStepsThroughItsFramesAndBackToItsFirst) {
   }
 }
 
+TEST_F(AnimationTest, ALoopingSequencePlayedBackwardsStepsDownAndBackToItsLast) {
+  ASSERT_EQ(player.Play("idle", 1, 1, 1, 0, 0), 1);
+  EXPECT_EQ(player.frame, 12);
+  const int32_t expected[] = {11, 10, 12, 11};
+  const int32_t fromFrames[] = {12, 11, 10, 12};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(player.Update({0, 0, 0}), 0);
+    EXPECT_EQ(player.state, kAnimationPlaying);
+    EXPECT_EQ(player.frame, expected[i]);
+    EXPECT_EQ(player.from, Pose(fromFrames[i]));
+    EXPECT_EQ(player.to, Pose(expected[i]));
+  }
+}
+
 TEST_F(AnimationTest, APlayerInterpolatesByTheFractionIntoAlternatingBuffers) {
   player.Play("walk", 0, 1, 0, 0, 0);
   player.Update({0, 0, 0});  // 0 -> 1

@@ -8,18 +8,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "core/gr2d/bmp.h"
-#include "core/gr2d/kanwa/kanwa.h"
 #include "core/gr2d/kanwa/pixel_format.h"
 #include "core/rdzen/log.h"
 #include "core/rdzen/message_procs.h"
-#include "core/rdzen/stream.h"
 #include "core/startup_globals.h"
 #include "main/bitmapengine/animated_texture.h"
 #include "main/bitmapengine/animation_player.h"
@@ -30,7 +25,6 @@
 #include "main/bitmapengine/model_template.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "platform/intuition.h"
-#include "platform/picasso96.h"
 #include "platform/screen_readback.h"
 #include "renderapi/draw_primitives.h"
 #include "renderapi/pipeline.h"
@@ -42,9 +36,11 @@
 #include "renderapi/software_texture_table.h"
 #include "tests/support/background_writer.h"
 #include "tests/support/data_file_writer.h"
+#include "tests/support/gl_display.h"
 #include "tests/support/model_writer.h"
 #include "tests/support/tdf_writer.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 
@@ -167,44 +163,7 @@ std::string Lines(const std::vector<std::string>& lines) {
   return text;
 }
 
-void WritePicture(const Picture& picture, const std::string& name) {
-  Picture copy = picture;
-  KanwaPixelFormat format{};
-  format.SetLayout(2, 11, 5, 5, 6, 0, 5);
-  Kanwa canvas{};
-  canvas.Reset();
-  canvas.Attach(copy.data(), kScreenWidth, kScreenHeight, kScreenWidth * 2, format);
-  std::filesystem::path folder =
-      std::filesystem::path(QUARNEL_TEST_BINARY_DIR).parent_path() / "test-pictures";
-  std::filesystem::create_directories(folder);
-  DStream out;
-  out.Open((folder / (name + ".bmp")).string().c_str(), 'c', 1);
-  SaveKanwaAsBmp(out, canvas);
-  out.Close();
-}
-
 int32_t Brightness(uint16_t p) { return ((p >> 11) & 31) * 2 + ((p >> 5) & 63) + (p & 31) * 2; }
-
-// Blocks of 8x8 whose average differs by more than the tolerance (of 255) in some channel.
-int32_t DifferingBlocks(const Picture& a, const Picture& b, int32_t tolerance) {
-  int32_t differing = 0;
-  for (int32_t by = 0; by < kScreenHeight; by += 8)
-    for (int32_t bx = 0; bx < kScreenWidth; bx += 8) {
-      int32_t sum[2][3] = {};
-      for (int32_t y = by; y < by + 8; ++y)
-        for (int32_t x = bx; x < bx + 8; ++x)
-          for (int32_t side = 0; side < 2; ++side) {
-            uint16_t p = (side == 0 ? a : b)[size_t(y) * kScreenWidth + x];
-            sum[side][0] += ((p >> 11) & 31) * 255 / 31;
-            sum[side][1] += ((p >> 5) & 63) * 255 / 63;
-            sum[side][2] += (p & 31) * 255 / 31;
-          }
-      bool differs = false;
-      for (int32_t k = 0; k < 3; ++k) differs |= std::abs(sum[0][k] - sum[1][k]) / 64 > tolerance;
-      differing += differs;
-    }
-  return differing;
-}
 
 struct Frames {
   Picture background, model, shadowed;
@@ -252,10 +211,8 @@ class LitSceneTest : public InTempDirTest {
     InTempDirTest::SetUp();
     ClearErrorText();
     ScreenPixelFormat.SetLayout(2, 11, 5, 5, 6, 0, 5);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    FullScreenFlag = 0;
-    DisplayModeInfo modes[] = {{0x20, 640, 480, 16}};
-    SetDisplayModesForTests(modes, 1);
+    UseTestWindow();
+    OfferOneDisplayMode();
     WriteSources();
     spans_.assign(kDepthRowCount, DepthRowSpan{0, kScreenWidth});
   }
@@ -271,25 +228,8 @@ class LitSceneTest : public InTempDirTest {
   }
 
   static void WriteSources() {
-    Picture ground(kPixels);
-    for (int32_t y = 0; y < kScreenHeight; ++y)
-      for (int32_t x = 0; x < kScreenWidth; ++x) ground[size_t(y) * kScreenWidth + x] = Floor(x, y);
-    std::filesystem::create_directories("dat/yard");
-    std::filesystem::create_directories("dat/common");
-    WriteFixtureFile(
-        "dat/yard/sprite.dat",
-        DataFileImage(
-            {{"1.bin", std::string(kFormatRecordBytes, '\0')},
-             {"background\\yard.bkg",
-              BackgroundBlock(1, kScreenWidth, kScreenHeight,
-                              CutIntoTiles(ground, kScreenWidth, kScreenHeight, 128, 128))},
-             {"background\\yard.zbf",
-              CompressedDepthBlock(DepthStreamCodes(std::vector<uint16_t>(kPixels, 1000)))},
-             {"background\\yard.krz", HeightMapBlock(320, 240, {}, std::vector<uint8_t>(76800))},
-             {"background\\yard.cfg", CameraConfig({{"tl", "2000"}, {"vy", "8000"}})},
-             {"background\\yard.bin", std::string(kDepthTableBytes, '\0')}}));
-    WriteFixtureFile("dat/common/sprite.dat",
-                     DataFileImage({{"1.bin", std::string(kFormatRecordBytes, '\0')}}));
+    WriteLocationSpriteData("yard", PictureOf(kScreenWidth, kScreenHeight, Floor),
+                            std::vector<uint16_t>(kPixels, 1000), kScreenWidth, kScreenHeight, 128);
     std::vector<float> box = {-30, 0, -30, 30, 80, 30};
     std::vector<float> boxes;
     for (int32_t f = 0; f < 2; ++f) boxes.insert(boxes.end(), box.begin(), box.end());
@@ -332,10 +272,7 @@ class LitSceneTest : public InTempDirTest {
 
   void Start(const Source& source) {
     source_ = source;
-    RendererChoice = 1;
-    ChooseScreenModes();
-    CreateRenderSystem();
-    initVideo(0);
+    OpenDisplay(1);
     TheBitmapEngine.Init();
     ASSERT_EQ(CreateShadowTexture(256), 1);  // as the main loop makes it
     ASSERT_EQ(CommonDataFile.Open("common.dat", "", 0), 1);
@@ -355,20 +292,16 @@ class LitSceneTest : public InTempDirTest {
 
   // Draws the frames on GL, then on the software renderer after a display change.
   void DrawBothPaths(Frames* gl, Frames* software, const std::string& name) {
-    if (IsSoftwareRenderer()) {
-      const char* allow = getenv("QUARNEL_ALLOW_NO_GL");
-      if (allow == nullptr || strcmp(allow, "1") != 0) FAIL() << "no GL path: " << KernelErrorText;
-      GTEST_SKIP() << "no GL here";
-    }
+    REQUIRE_GL_PATH();
     *gl = DrawFrames();
-    WritePicture(gl->shadowed, name + "_gl");
+    WriteTestPicture(name + "_gl", gl->shadowed);
     RendererChoice = 0;
     initVideo(0);
     ASSERT_TRUE(IsSoftwareRenderer());
     ASSERT_EQ(CreateShadowTexture(256), 1);
     PlaceCamera();
     *software = DrawFrames();
-    WritePicture(software->shadowed, name + "_software");
+    WriteTestPicture(name + "_software", software->shadowed);
   }
 
   // The level's fixed projection and camera; the lights when the location has no file.
@@ -400,19 +333,7 @@ class LitSceneTest : public InTempDirTest {
     for (int32_t y = 0; y < kScreenHeight; ++y)
       for (int32_t x = 0; x < kScreenWidth; ++x)
         depth[size_t(y) * kScreenWidth + x] = uint16_t(FloorDepth(y) * 32000.0f);
-    if (!IsSoftwareRenderer()) {
-      for (int32_t y = 0; y < kScreenHeight; ++y)  // stored bottom-up
-        memcpy(DepthImageBuffer + size_t(kScreenHeight - 1 - y) * kScreenWidth,
-               &depth[size_t(y) * kScreenWidth], kScreenWidth * 2);
-      SetLevelRowSpans(spans_.data());
-      RaiseBackgroundDepthLimit(1.0f);  // as if the last frame drew that deep
-      ResetDepthLineRebuild();
-      LoadBackgroundDepth();
-      return;
-    }
-    for (int32_t y = 0; y < kScreenHeight; ++y)
-      memcpy(reinterpret_cast<uint8_t*>(DepthBuffer) + size_t(y) * DepthBufferPitch,
-             &depth[size_t(y) * kScreenWidth], kScreenWidth * 2);
+    LoadTestBackgroundDepth(depth, spans_.data());
   }
 
   void DrawModel() {
@@ -451,14 +372,7 @@ class LitSceneTest : public InTempDirTest {
     if (model && shadows) DrawShadowOverlay(ShadowBuffer);
     UnlockFrameBuffer(&lock);
     EndScene();
-    Picture picture(kPixels);
-    if (IsSoftwareRenderer()) {
-      memcpy(picture.data(), FrameBuffer, kPixels * 2);
-    } else {
-      PresentFrame();
-      EXPECT_TRUE(ReadShownPixels(GameWindow(), picture.data(), kScreenWidth, kScreenHeight));
-    }
-    return picture;
+    return PresentedFrame();
   }
 
   Frames DrawFrames() {

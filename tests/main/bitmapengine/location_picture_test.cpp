@@ -12,12 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "core/gr2d/bmp.h"
-#include "core/gr2d/kanwa/kanwa.h"
 #include "core/gr2d/kanwa/pixel_format.h"
 #include "core/rdzen/log.h"
 #include "core/rdzen/message_procs.h"
-#include "core/rdzen/stream.h"
 #include "core/startup_globals.h"
 #include "main/bitmapengine/bitmap_engine.h"
 #include "main/bitmapengine/konwgraf/conversion_cache.h"
@@ -25,14 +22,15 @@
 #include "main/bitmapengine/sprites.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "platform/intuition.h"
-#include "platform/picasso96.h"
 #include "platform/screen_readback.h"
 #include "renderapi/render_system.h"
 #include "renderapi/renderer_switch.h"
 #include "tests/support/background_writer.h"
 #include "tests/support/data_file_writer.h"
+#include "tests/support/gl_display.h"
 #include "tests/support/sprite_writer.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 
@@ -66,32 +64,14 @@ struct Scene {
   Sprite barrel, cursor;
 };
 
-void WritePicture(const Picture& picture, const std::string& name) {
-  Picture copy = picture;
-  KanwaPixelFormat format{};
-  format.SetLayout(2, 11, 5, 5, 6, 0, 5);
-  Kanwa canvas{};
-  canvas.Reset();
-  canvas.Attach(copy.data(), kScreenWidth, kScreenHeight, kScreenWidth * 2, format);
-  std::filesystem::path folder =
-      std::filesystem::path(QUARNEL_TEST_BINARY_DIR).parent_path() / "test-pictures";
-  std::filesystem::create_directories(folder);
-  DStream out;
-  out.Open((folder / (name + ".bmp")).string().c_str(), 'c', 1);
-  SaveKanwaAsBmp(out, canvas);
-  out.Close();
-}
-
 class LocationPictureTest : public InTempDirTest {
  protected:
   void SetUp() override {
     InTempDirTest::SetUp();
     ClearErrorText();
     ScreenPixelFormat.SetLayout(2, 11, 5, 5, 6, 0, 5);  // as the render system prepares it
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    FullScreenFlag = 0;
-    DisplayModeInfo modes[] = {{0x20, 640, 480, 16}};
-    SetDisplayModesForTests(modes, 1);
+    UseTestWindow();
+    OfferOneDisplayMode();
     WriteSources();
   }
   void TearDown() override {
@@ -117,24 +97,10 @@ class LocationPictureTest : public InTempDirTest {
     std::vector<uint16_t> cursor(12 * 16, kKey);
     for (int32_t y = 0; y < 16; ++y)
       for (int32_t x = 0; x <= y * 12 / 16; ++x) cursor[size_t(y) * 12 + x] = Rgb555(31, 31, 0);
-    std::filesystem::create_directories("dat/yard");
-    std::filesystem::create_directories("dat/common");
-    WriteFixtureFile(
-        "dat/yard/sprite.dat",
-        DataFileImage(
-            {{"1.bin", std::string(kFormatRecordBytes, '\0')},
-             {"background\\yard.bkg",
-              BackgroundBlock(1, kBgWidth, kBgHeight,
-                              CutIntoTiles(ground, kBgWidth, kBgHeight, 256, 256))},
-             {"background\\yard.zbf", CompressedDepthBlock(DepthStreamCodes(depth))},
-             {"background\\yard.krz", HeightMapBlock(400, 300, {}, std::vector<uint8_t>(120000))},
-             {"background\\yard.cfg", CameraConfig({{"tl", "2000"}, {"vy", "8000"}})},
-             {"background\\yard.bin", std::string(kDepthTableBytes, '\0')},
-             {"barrel.spr", SpriteWriter(1).Raw(24, 24, kKey, false, barrel).Bytes()}}));
-    WriteFixtureFile(
-        "dat/common/sprite.dat",
-        DataFileImage({{"1.bin", std::string(kFormatRecordBytes, '\0')},
-                       {"cursor.spr", SpriteWriter(1).RunLengthOf(12, 16, cursor, kKey).Bytes()}}));
+    WriteLocationSpriteData(
+        "yard", ground, depth, kBgWidth, kBgHeight, 256,
+        {{"barrel.spr", SpriteWriter(1).Raw(24, 24, kKey, false, barrel).Bytes()}},
+        {{"cursor.spr", SpriteWriter(1).RunLengthOf(12, 16, cursor, kKey).Bytes()}});
   }
 
   static bool Convert() {
@@ -146,10 +112,7 @@ class LocationPictureTest : public InTempDirTest {
   }
 
   static void StartDisplay(int32_t choice) {
-    RendererChoice = choice;
-    ChooseScreenModes();
-    CreateRenderSystem();
-    initVideo(0);
+    OpenDisplay(choice);
     TheBitmapEngine.Init();
   }
 
@@ -172,14 +135,7 @@ class LocationPictureTest : public InTempDirTest {
     scene_.cursor.Draw(-5, 470, 0);                                 // cut by the edges
     UnlockFrameBuffer(&lock);
     EndScene();
-    Picture picture(kPixels);
-    if (IsSoftwareRenderer()) {
-      memcpy(picture.data(), FrameBuffer, kPixels * 2);
-    } else {
-      PresentFrame();
-      EXPECT_TRUE(ReadShownPixels(GameWindow(), picture.data(), kScreenWidth, kScreenHeight));
-    }
-    return picture;
+    return PresentedFrame();
   }
 
   // The depth surface at screen (x, y): top-down in software, bottom-up in GL's depth image.
@@ -202,24 +158,20 @@ TEST_F(LocationPictureTest, ConvertedLoadedAndDrawnAlikeOnBothPaths) {
   EXPECT_EQ(CacheActivity().depthConversions, first.depthConversions);
 
   StartDisplay(1);
-  if (IsSoftwareRenderer()) {
-    const char* allow = getenv("QUARNEL_ALLOW_NO_GL");
-    if (allow == nullptr || strcmp(allow, "1") != 0) FAIL() << "no GL path: " << KernelErrorText;
-    GTEST_SKIP() << "no GL here";
-  }
+  REQUIRE_GL_PATH();
   ASSERT_EQ(TheBitmapEngine.LoadBackground("yard"), 1) << KernelErrorText;
   TheBitmapEngine.SetScroll(kScrollX, kScrollY);
   SpriteList().Load(scene_.barrel, "barrel.spr");
   SpriteList().Load(scene_.cursor, "cursor.spr");
   Picture gl = DrawFrame();
   std::vector<uint16_t> glDepth = depth_;
-  WritePicture(gl, "location_picture_gl");
+  WriteTestPicture("location_picture_gl", gl);
 
   RendererChoice = 0;
   initVideo(0);
   ASSERT_TRUE(IsSoftwareRenderer());
   Picture software = DrawFrame();
-  WritePicture(software, "location_picture_software");
+  WriteTestPicture("location_picture_software", software);
 
   auto at = [](const Picture& p, int32_t x, int32_t y) { return p[size_t(y) * kScreenWidth + x]; };
   const uint16_t barrelColour = Screen565(Rgb555(20, 10, 5));
@@ -305,7 +257,7 @@ TEST_F(LocationPictureTest, TheSampleLocationLoadsAndDraws) {
   scene_.cursor.DrawScrolled(470, 110, 1);
   EndScene();
   Picture picture(FrameBuffer, FrameBuffer + kPixels);
-  WritePicture(picture, "sample_location_software");
+  WriteTestPicture("sample_location_software", picture);
   EXPECT_GT(picture[0] & 31, picture[0] >> 11) << "a blue sky at the top";
 }
 

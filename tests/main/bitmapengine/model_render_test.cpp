@@ -14,6 +14,7 @@
 #include "main/bitmapengine/animated_texture.h"
 #include "main/bitmapengine/light_icons.h"
 #include "main/bitmapengine/mesh_template.h"
+#include "main/bitmapengine/model_brightness.h"
 #include "main/bitmapengine/model_lighting.h"
 #include "main/bitmapengine/model_placement.h"
 #include "main/bitmapengine/model_template.h"
@@ -71,6 +72,17 @@ class ModelRenderTest : public ModelTest {
     return ModelManager().Acquire(("gfx_3d\\" + name + ".msh").c_str());
   }
   static void Place(const Vec3& at) { SetModelTransform(IdentityMat3, at, 0); }
+  // One triangle facing the camera, both windings, so one of them is drawn.
+  ModelTemplate* LoadCard() {
+    ModelFile file;
+    ModelFileSubMesh card;
+    card.name = "card";
+    card.vertices = {{-5, -5, 0, 0, 0}, {5, -5, 0, 1, 0}, {0, 5, 0, 0.5f, 1}};
+    card.triangles = {{0, 1, 2}, {0, 2, 1}};
+    file.subMeshes = {card};
+    UseData({{"gfx_3d\\card.msh", ModelFileBytes(file)}});
+    return ModelManager().Acquire("gfx_3d\\card.msh");
+  }
 };
 
 }  // namespace
@@ -157,15 +169,7 @@ TEST_F(ModelRenderTest, RecordPassChoosesTheSubMeshesThatCast) {
 // Flat drawing stores the packed ModelFlatColor in every drawn position: red at full alpha is
 // 255, 0, 0, 255 from the top byte down under GL and 255, 255, 0, 0 in software.
 TEST_F(ModelRenderTest, FlatColourIsPackedForTheRenderer) {
-  // One triangle facing the camera, both windings, so one of them is drawn.
-  ModelFile file;
-  ModelFileSubMesh card;
-  card.name = "card";
-  card.vertices = {{-5, -5, 0, 0, 0}, {5, -5, 0, 1, 0}, {0, 5, 0, 0.5f, 1}};
-  card.triangles = {{0, 1, 2}, {0, 2, 1}};
-  file.subMeshes = {card};
-  UseData({{"gfx_3d\\card.msh", ModelFileBytes(file)}});
-  ModelTemplate* model = ModelManager().Acquire("gfx_3d\\card.msh");
+  ModelTemplate* model = LoadCard();
   LoadGLFunctions(kGLLoadReset);  // GL calls do nothing here
   AllocBatchVertexBuffer();
   Place({0, 0, -500});
@@ -179,6 +183,33 @@ TEST_F(ModelRenderTest, FlatColourIsPackedForTheRenderer) {
     EXPECT_EQ(word, expected) << "software " << software;
     EXPECT_EQ(mesh.positions[2].diffuse, expected);
   }
+  FreeBatchVertexBuffer();
+}
+
+// The model brightness (a glinting item) scales the colour of flat and lit drawing, held to
+// 255, and leaves the alpha alone. The card has no normals, so a lit vertex is the ambient.
+TEST_F(ModelRenderTest, TheBrightnessFactorScalesFlatAndLitColoursButNotTheAlpha) {
+  ModelTemplate* model = LoadCard();
+  LoadGLFunctions(kGLLoadReset);
+  AllocBatchVertexBuffer();
+  Place({0, 0, -500});
+  ModelFlatColor[0] = 0.4f, ModelFlatColor[1] = 0.2f, ModelFlatColor[2] = 0.8f;
+  ModelFlatColor[3] = 0.6f;
+  for (int32_t k = 0; k < 3; ++k) ModelLighting.ambient[k] = ModelFlatColor[k];
+  struct Case {
+    float brightness;
+    uint8_t red, green, blue;
+  } cases[] = {{1.0f, 102, 51, 204}, {0.5f, 51, 25, 102}, {2.0f, 204, 102, 255}, {0.0f, 0, 0, 0}};
+  for (const Case& c : cases) {
+    for (int32_t flat : {1, 0}) {
+      ModelBrightnessFactor = c.brightness;
+      model->Render(nullptr, -1, flat, 0, 0);
+      const uint32_t word = model->subMeshes[0].positions[0].diffuse;
+      EXPECT_EQ(word, PackVertexColour(c.red, c.green, c.blue, 153))
+          << c.brightness << (flat != 0 ? " flat" : " lit");
+    }
+  }
+  ModelBrightnessFactor = 1.0f;
   FreeBatchVertexBuffer();
 }
 

@@ -13,7 +13,8 @@
 #include "main/bitmapengine/bitmap_engine.h"
 #include "renderapi/render_amiga/gl_loader.h"
 #include "renderapi/render_system.h"
-#include "tests/main/bitmapengine/display_fixture.h"
+#include "tests/support/gl_display.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 

@@ -15,8 +15,9 @@
 #include "renderapi/render_amiga/gl_loader.h"
 #include "renderapi/render_system.h"
 #include "renderapi/renderer_switch.h"
-#include "tests/main/bitmapengine/display_fixture.h"
 #include "tests/main/bitmapengine/sprite_fixture.h"
+#include "tests/support/gl_display.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 

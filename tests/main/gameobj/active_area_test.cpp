@@ -12,6 +12,8 @@
 #include "main/script/scripter.h"
 #include "tests/main/gameobj/gameobj_fixture.h"
 #include "tests/support/areas_writer.h"
+#include "tests/support/fighter_script_builder.h"
+#include "tests/support/test_fighters.h"
 
 namespace {
 
@@ -38,16 +40,14 @@ class ActiveAreaTest : public GameObjectTest {
 
   // A hero of the party standing on the floor at the background point (x, y): the fixed
   // projection at start draws world (x, -y) there.
-  StubObject* Hero(const std::string& name, float x, float y) {
-    auto* hero = new StubObject(name, Script(name, "float x; float y; float z;"));
-    hero->typeCode = kTypeHero;
-    hero->hero = 1;
+  TestHero* Hero(const std::string& name, float x, float y) {
+    auto* hero = new TestHero(Script(name, FighterScriptBuilder().Text()));
     LinkObjectAtHead(hero);
     MoveHero(*hero, x, y);
     RefreshHeroList();
     return hero;
   }
-  static void MoveHero(StubObject& hero, float x, float y) {
+  static void MoveHero(GameObject& hero, float x, float y) {
     *hero.scripter->FindFloatVariable(InternName("x")) = x;
     *hero.scripter->FindFloatVariable(InternName("y")) = -y;
   }
@@ -116,7 +116,7 @@ TEST_F(ActiveAreaTest, TheNameFindsThePolygonAndItsCentre) {
 
 TEST_F(ActiveAreaTest, AHeroNearerThan250PixelsShowsTheHintAtTheNextTest) {
   ActiveArea* door = Area("doorway", "string areaName;\nfunction init() { areaName = \"door\"; };");
-  StubObject* hero = Hero("ann", 120.0f + 249.0f, 100.0f);
+  TestHero* hero = Hero("ann", 120.0f + 249.0f, 100.0f);
   // Init sets the countdown to 10: the test runs in the 11th tick, then every 11th.
   EXPECT_EQ(TicksUntilHint(*door, 30), 11);
   MoveHero(*hero, 120.0f + 250.0f, 100.0f);

@@ -8,18 +8,14 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/debug_flags.h"
-#include "core/gr2d/bmp.h"
-#include "core/gr2d/kanwa/kanwa.h"
 #include "core/gr2d/kanwa/pixel_format.h"
 #include "core/rdzen/log.h"
 #include "core/rdzen/message_procs.h"
-#include "core/rdzen/stream.h"
 #include "core/startup_globals.h"
 #include "main/bitmapengine/bitmap_engine.h"
 #include "main/bitmapengine/konwgraf/conversion_cache.h"
@@ -27,7 +23,6 @@
 #include "main/gameobj/actor/combat_map.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "platform/intuition.h"
-#include "platform/picasso96.h"
 #include "platform/screen_readback.h"
 #include "renderapi/pipeline.h"
 #include "renderapi/render_system.h"
@@ -36,8 +31,10 @@
 #include "tests/support/background_writer.h"
 #include "tests/support/combat_map_text.h"
 #include "tests/support/data_file_writer.h"
+#include "tests/support/gl_display.h"
 #include "tests/support/tdf_writer.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 
@@ -86,43 +83,6 @@ TdfTexture GridTexture() {
   return t;
 }
 
-void WritePicture(const Picture& picture, const std::string& name) {
-  Picture copy = picture;
-  KanwaPixelFormat format{};
-  format.SetLayout(2, 11, 5, 5, 6, 0, 5);
-  Kanwa canvas{};
-  canvas.Reset();
-  canvas.Attach(copy.data(), kScreenWidth, kScreenHeight, kScreenWidth * 2, format);
-  std::filesystem::path folder =
-      std::filesystem::path(QUARNEL_TEST_BINARY_DIR).parent_path() / "test-pictures";
-  std::filesystem::create_directories(folder);
-  DStream out;
-  out.Open((folder / (name + ".bmp")).string().c_str(), 'c', 1);
-  SaveKanwaAsBmp(out, canvas);
-  out.Close();
-}
-
-// Blocks of 8x8 whose average differs by more than the tolerance (of 255) in some channel.
-int32_t DifferingBlocks(const Picture& a, const Picture& b, int32_t tolerance) {
-  int32_t differing = 0;
-  for (int32_t by = 0; by < kScreenHeight; by += 8)
-    for (int32_t bx = 0; bx < kScreenWidth; bx += 8) {
-      int32_t sum[2][3] = {};
-      for (int32_t y = by; y < by + 8; ++y)
-        for (int32_t x = bx; x < bx + 8; ++x)
-          for (int32_t side = 0; side < 2; ++side) {
-            uint16_t p = (side == 0 ? a : b)[size_t(y) * kScreenWidth + x];
-            sum[side][0] += Red(p) * 255 / 31;
-            sum[side][1] += Green(p) * 255 / 63;
-            sum[side][2] += Blue(p) * 255 / 31;
-          }
-      bool differs = false;
-      for (int32_t k = 0; k < 3; ++k) differs |= std::abs(sum[0][k] - sum[1][k]) / 64 > tolerance;
-      differing += differs;
-    }
-  return differing;
-}
-
 struct GridFrames {
   Picture background, early, grown;
 };
@@ -133,10 +93,8 @@ class CombatGridScreenTest : public InTempDirTest {
     InTempDirTest::SetUp();
     ClearErrorText();
     ScreenPixelFormat.SetLayout(2, 11, 5, 5, 6, 0, 5);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    FullScreenFlag = 0;
-    DisplayModeInfo modes[] = {{0x20, 640, 480, 16}};
-    SetDisplayModesForTests(modes, 1);
+    UseTestWindow();
+    OfferOneDisplayMode();
     WriteSources();
     grid_width = 0.08f;
     grid_mode = 0;
@@ -153,25 +111,9 @@ class CombatGridScreenTest : public InTempDirTest {
   }
 
   static void WriteSources() {
-    Picture ground(kPixels);
-    for (int32_t y = 0; y < kScreenHeight; ++y)
-      for (int32_t x = 0; x < kScreenWidth; ++x) ground[size_t(y) * kScreenWidth + x] = Floor(x, y);
+    WriteLocationSpriteData("arena", PictureOf(kScreenWidth, kScreenHeight, Floor),
+                            std::vector<uint16_t>(kPixels, 1000), kScreenWidth, kScreenHeight, 128);
     std::filesystem::create_directories("dat/arena/other");
-    std::filesystem::create_directories("dat/common");
-    WriteFixtureFile(
-        "dat/arena/sprite.dat",
-        DataFileImage(
-            {{"1.bin", std::string(kFormatRecordBytes, '\0')},
-             {"background\\arena.bkg",
-              BackgroundBlock(1, kScreenWidth, kScreenHeight,
-                              CutIntoTiles(ground, kScreenWidth, kScreenHeight, 128, 128))},
-             {"background\\arena.zbf",
-              CompressedDepthBlock(DepthStreamCodes(std::vector<uint16_t>(kPixels, 1000)))},
-             {"background\\arena.krz", HeightMapBlock(320, 240, {}, std::vector<uint8_t>(76800))},
-             {"background\\arena.cfg", CameraConfig({{"tl", "2000"}, {"vy", "8000"}})},
-             {"background\\arena.bin", std::string(kDepthTableBytes, '\0')}}));
-    WriteFixtureFile("dat/common/sprite.dat",
-                     DataFileImage({{"1.bin", std::string(kFormatRecordBytes, '\0')}}));
     // The software renderer adds only keyed textures, as the game's texture table marks the
     // grid's.
     WriteFixtureFile("common.dat",
@@ -203,10 +145,7 @@ class CombatGridScreenTest : public InTempDirTest {
   }
 
   void Start() {
-    RendererChoice = 1;
-    ChooseScreenModes();
-    CreateRenderSystem();
-    initVideo(0);
+    OpenDisplay(1);
     TheBitmapEngine.Init();
     ASSERT_EQ(CommonDataFile.Open("common.dat", "", 0), 1);
     LoadSoftwareTextureTable("gfx_3d\\textures\\1.spt");
@@ -252,14 +191,7 @@ class CombatGridScreenTest : public InTempDirTest {
     if (CombatGridShown() != 0) DrawCombatGrid();
     UnlockFrameBuffer(&lock);
     EndScene();
-    Picture picture(kPixels);
-    if (IsSoftwareRenderer()) {
-      memcpy(picture.data(), FrameBuffer, kPixels * 2);
-    } else {
-      PresentFrame();
-      EXPECT_TRUE(ReadShownPixels(GameWindow(), picture.data(), kScreenWidth, kScreenHeight));
-    }
-    return picture;
+    return PresentedFrame();
   }
 
   // The background, the grid three ticks after it was shown, and the grid fully grown.
@@ -277,21 +209,17 @@ class CombatGridScreenTest : public InTempDirTest {
   }
 
   void DrawBothPaths(GridFrames* gl, GridFrames* software) {
-    if (IsSoftwareRenderer()) {
-      const char* allow = getenv("QUARNEL_ALLOW_NO_GL");
-      if (allow == nullptr || strcmp(allow, "1") != 0) FAIL() << "no GL path: " << KernelErrorText;
-      GTEST_SKIP() << "no GL here";
-    }
+    REQUIRE_GL_PATH();
     *gl = DrawGrowth();
-    WritePicture(gl->early, "combat_grid_early_gl");
-    WritePicture(gl->grown, "combat_grid_grown_gl");
+    WriteTestPicture("combat_grid_early_gl", gl->early);
+    WriteTestPicture("combat_grid_grown_gl", gl->grown);
     RendererChoice = 0;
     initVideo(0);
     ASSERT_TRUE(IsSoftwareRenderer());
     PlaceCamera();
     *software = DrawGrowth();
-    WritePicture(software->early, "combat_grid_early_software");
-    WritePicture(software->grown, "combat_grid_grown_software");
+    WriteTestPicture("combat_grid_early_software", software->early);
+    WriteTestPicture("combat_grid_grown_software", software->grown);
   }
 
   // Pixels within the radius of the point that differ from the background.

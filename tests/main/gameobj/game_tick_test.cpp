@@ -7,12 +7,15 @@
 #include "core/input.h"
 #include "core/random_source.h"
 #include "main/bitmapengine/konwgraf/conversion_cache.h"
+#include "main/bitmapengine/model_render.h"
+#include "main/gameobj/actor/ani_paths.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gui/gui_services.h"
 #include "main/main_loop.h"
 #include "platform/intuition.h"
 #include "renderapi/background_depth.h"
 #include "renderapi/projected_shadows.h"
+#include "renderapi/render_system.h"
 #include "tests/main/gameobj/level_fixture.h"
 
 namespace {
@@ -71,8 +74,8 @@ TEST_F(GameTickTest, TheTickRunsItsPassesInOrderAndDeletesOnlyEnabledMarkedObjec
   stubs[3]->enabled = 0;
   GameTick();
   EXPECT_EQ(Joined(Only({"a.", "b.", "c.", "d.", "standin."})),
-            "a.PreUpdate standin.CombatControllerBeginFrame standin.UpdateScriptlets a.Update "
-            "standin.ActorsEndOfFrame a.ForgetKilledObjects b.ForgetKilledObjects "
+            "a.PreUpdate standin.CombatControllerBeginFrame a.Update "
+            "a.ForgetKilledObjects b.ForgetKilledObjects "
             "c.ForgetKilledObjects d.ForgetKilledObjects standin.CombatControllerEndFrame c.~");
   EXPECT_EQ(level_test::WorldNames(), "a b d");
 }
@@ -101,8 +104,8 @@ TEST_F(GameTickTest, TheFrameDrawsThePassesInOrderWithAndWithoutShadows) {
     stubs[1]->enabled = 0;
     static std::string drawnWith;
     drawnWith.clear();
-    stubs[0]->onCall = [](StubObject&, const std::string& call) {
-      if (call == "Draw3D") drawnWith += CurrentShadowObject != nullptr ? "a " : "none ";
+    stubs[0]->onCall = [](StubObject& self, const std::string& call) {
+      if (call == "Draw3D") drawnWith += CurrentDrawnObject == &self ? "a " : "other ";
     };
     ShadowOption = shadows ? 0 : 1;
     ShadowsAvailable = 1;
@@ -113,8 +116,21 @@ TEST_F(GameTickTest, TheFrameDrawsThePassesInOrderWithAndWithoutShadows) {
                   "a.MarkDirty a.Draw2DPartial a.Draw2D a.PreDraw3D a.Draw3D a.DrawAfter3D "
                   "a.DrawOverlay2D")
         << shadows;
-    EXPECT_EQ(drawnWith, shadows ? "a a " : "none ") << shadows;
-    EXPECT_EQ(CurrentShadowObject, nullptr);
+    // Both passes hand the object to the model renderer, and clear it after.
+    EXPECT_EQ(drawnWith, shadows ? "a a " : "a ") << shadows;
+    EXPECT_EQ(CurrentDrawnObject, nullptr);
+  }
+}
+
+// The debug key's path display draws the paths over the frame, only while it is on.
+TEST_F(GameTickTest, TheAnimationPathsAreDrawnOverTheFrameWhileShown) {
+  StartDisplay();
+  CreateAniPath(12, 8, 30, 8, 0, 0, 0, 0);
+  const uint16_t green = uint16_t(ScreenPixelFormat.green.mask);
+  for (bool shown : {false, true}) {
+    if (shown) ToggleAniPathDisplay();
+    RenderLevel();
+    EXPECT_EQ(FrameBuffer[8 * 640 + 20] == green, shown) << shown;
   }
 }
 

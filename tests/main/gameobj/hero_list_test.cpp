@@ -4,15 +4,16 @@
 #include "main/gui/gui_services.h"
 #include "main/script/global_strings.h"
 #include "tests/main/gameobj/gameobj_fixture.h"
+#include "tests/support/fighter_script_builder.h"
+#include "tests/support/test_fighters.h"
 
 namespace {
 
 class HeroList : public GameObjectTest {
  protected:
-  StubObject* Hero(const std::string& name, int32_t nameId) {
-    auto* hero = new StubObject(name, Script(name, "int x;"));
-    hero->typeCode = kTypeHero;
-    hero->hero = 1;
+  template <class F = TestHero>
+  F* Hero(const std::string& name, int32_t nameId) {
+    auto* hero = new F(Script(name, FighterScriptBuilder().Text()));
     hero->nameID = nameId;
     LinkObjectAtHead(hero);
     return hero;
@@ -29,11 +30,10 @@ std::string Party() {
 }  // namespace
 
 TEST_F(HeroList, EnabledHeroesInNameIdOrderTheSelectionKeptWhileInTheParty) {
-  StubObject* cid = Hero("cid", 30);
+  TestHero* cid = Hero("cid", 30);
   Hero("ann", 10);
-  StubObject* bob = Hero("bob", 20);
-  StubObject* fighter = Hero("monster", 5);
-  fighter->typeCode = kTypeFighter;  // not of the hero family
+  TestHero* bob = Hero("bob", 20);
+  Hero<Fighter>("monster", 5);  // not of the hero family
   RefreshHeroList();
   EXPECT_EQ(Party(), "ann bob cid");
   EXPECT_STREQ(SelectedHero()->GetName(), "ann");
@@ -52,7 +52,7 @@ TEST_F(HeroList, EnabledHeroesInNameIdOrderTheSelectionKeptWhileInTheParty) {
 }
 
 TEST_F(HeroList, AnEmptyPartyKeepsTheSelectedName) {
-  StubObject* ann = Hero("ann", 10);
+  TestHero* ann = Hero("ann", 10);
   RefreshHeroList();
   ann->enabled = 0;
   RefreshHeroList();
@@ -76,4 +76,20 @@ TEST_F(HeroList, ADestroyedHeroLeavesThePartyAndTheSelection) {
   ResetWorld();
   EXPECT_EQ(ActiveHeroCount, 0);
   EXPECT_EQ(SelectedHero(), nullptr);
+}
+
+// Dead heroes, heroes left out of the enumeration and objects that only claim the hero type
+// code are not of the party.
+TEST_F(HeroList, DeadAvoidingAndNonFighterHeroesStayOutOfTheParty) {
+  Hero("ann", 10);
+  Hero("bob", 20)->dying = 1;
+  *Hero("cid", 30)->avoidEnumerate = 1;
+  auto* stub = new StubObject("dan");
+  stub->typeCode = kTypeHero;
+  stub->hero = 1;
+  LinkObjectAtHead(stub);
+  RefreshHeroList();
+  EXPECT_EQ(Party(), "ann");
+  EnableAllHeroes();
+  EXPECT_EQ(Party(), "ann");
 }

@@ -31,8 +31,10 @@
 #include "tests/support/actor_script_builder.h"
 #include "tests/support/areas_writer.h"
 #include "tests/support/data_file_writer.h"
+#include "tests/support/fighter_script_builder.h"
 #include "tests/support/model_writer.h"
 #include "tests/support/object_scripts.h"
+#include "tests/support/test_fighters.h"
 
 namespace {
 
@@ -103,11 +105,9 @@ class ItemTest : public GameObjectTest {
     AddObject(actor);
     return actor;
   }
-  // A hero of the party (a stub) at the world point.
-  StubObject* PartyHero(const std::string& name, const Vec3& at) {
-    auto* hero = new StubObject(name, Script(name, "float x; float y; float z;"));
-    hero->typeCode = kTypeHero;
-    hero->hero = 1;
+  // A hero of the party at the world point.
+  TestHero* PartyHero(const std::string& name, const Vec3& at) {
+    auto* hero = new TestHero(Script(name, FighterScriptBuilder().Text()));
     LinkObjectAtHead(hero);
     MoveTo(*hero, at);
     RefreshHeroList();
@@ -246,14 +246,16 @@ TEST_F(ItemTest, PostInitPutsTheItemIntoItsOwnersHandHeadOrTorso) {
   EXPECT_EQ(guard->LHandItem, nullptr);
   EXPECT_EQ(guard->RHandItem, nullptr);
   EXPECT_TRUE(StandInCalls().empty());
+  guard->linkCnt = 1;  // re-holding the weapon drops the links
   Item* gun = MakeItem("gun",
                        "function init() { Owner = \"guard\"; place = 11;"
                        " meshFile = \"crate\"; };");
   EXPECT_EQ(guard->RHandItem, gun);
-  EXPECT_EQ(StandInCalls(), (std::vector<std::string>{"Actor::UpdateCarriedWeapon(guard)"}));
-  StandInCalls().clear();
-  MakeActor<HeroActor>("ann");
+  EXPECT_EQ(guard->linkCnt, 0);
+  Actor* ann = MakeActor<HeroActor>("ann");
+  ann->linkCnt = 1;
   MakeItem("rifle", "function init() { Owner = \"ann\"; place = 11; meshFile = \"crate\"; };");
+  EXPECT_EQ(ann->linkCnt, 1);
   EXPECT_TRUE(StandInCalls().empty());
 }
 
@@ -377,7 +379,7 @@ TEST_F(ItemTest, SetPosPutsTheItemOnAnAreasPoint) {
 TEST_F(ItemTest, AVisibleItemGlintsWhenAHeroComesNear) {
   flash_range = 100.0f;  // times the model scale 0.15: 15 world units
   Item* item = MakeItem("key", "function init() { visible = 1; x = 10; y = 20; z = 0; };");
-  StubObject* hero = PartyHero("ann", {10.0f, 20.0f + 15.5f, 0.0f});
+  TestHero* hero = PartyHero("ann", {10.0f, 20.0f + 15.5f, 0.0f});
   for (int tick = 0; tick < 30; ++tick) {
     item->Update();
     ASSERT_EQ(item->blink, 0) << tick;
@@ -486,7 +488,8 @@ TEST_F(ItemTest, TheAttributeBlockListsTheItemsFieldsBeforeTheObjects) {
 }
 
 // In a location drawn as the game draws it: the glinting item's sub-mesh is flushed at the
-// glint's brightness, and the next model at full brightness.
+// glint's brightness, its vertex colours scaled by it (not its alpha), and the next model at
+// full brightness.
 class ItemInLevel : public level_test::LevelTest {};
 
 TEST_F(ItemInLevel, AGlintingItemIsDrawnAtTheGlintsBrightness) {
@@ -518,15 +521,30 @@ TEST_F(ItemInLevel, AGlintingItemIsDrawnAtTheGlintsBrightness) {
   flash_min = 0.25f;
   gem->blink = 1;
   static std::vector<float> seen;
+  static std::vector<uint32_t> colours;
   seen.clear();
+  colours.clear();
   MeshFlushHook = [] {
     seen.push_back(ModelBrightnessFactor);
+    colours.push_back(CurrentSubMesh->positions[0].diffuse);
     FlushTriangles();
   };
   LevelRenderStep();
   MeshFlushHook = nullptr;
   // The world list draws from its head: the plain item (linked last) first.
   EXPECT_EQ(seen, (std::vector<float>{1.0f, 0.25f}));
+  ASSERT_EQ(colours.size(), 2u);
+  const int32_t alphaShift = IsSoftwareRenderer() ? 24 : 0;
+  for (int32_t shift = 0; shift < 32; shift += 8) {
+    const int32_t plain = int32_t(colours[0] >> shift & 0xFF);
+    const int32_t glinting = int32_t(colours[1] >> shift & 0xFF);
+    if (shift == alphaShift) {
+      EXPECT_EQ(glinting, plain);
+    } else {
+      EXPECT_GT(plain, 8) << shift;
+      EXPECT_NEAR(glinting, plain / 4, 1) << shift;
+    }
+  }
   EXPECT_EQ(ModelBrightnessFactor, 1.0f);
   flash_min = 0.0f;
 }

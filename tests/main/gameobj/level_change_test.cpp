@@ -10,17 +10,26 @@
 
 #include "main/gameobj/actor/walk_data.h"
 #include "main/gameobj/gameobj/game_tick.h"
+#include "main/gameobj/gameobj/save_games.h"
 #include "main/main_loop.h"
 #include "main/other/datafile_amiga/parked_game_state.h"
 #include "main/sound/sound_standin_hooks.h"
 #include "platform/intuition.h"
 #include "tests/main/gameobj/level_fixture.h"
+#include "tests/support/raised_error.h"
 
 namespace {
 
 using level_test::Joined;
 using level_test::Log;
 using level_test::Only;
+
+// Each battle save that reaches its written files notes "save.written" in the log.
+void NoteBattleSaves() {
+  SaveGameStepHook = [](int32_t step) {
+    if (step == 1) Log().push_back("save.written");
+  };
+}
 
 // Consecutive repeats of an entry (the frames between two ticks) count once.
 std::string Squeezed(const std::vector<std::string>& entries) {
@@ -69,18 +78,6 @@ class LevelChange : public level_test::LevelTest {
     ASSERT_EQ(CommonDataFile.Open("dat\\common\\other.dat", "dat\\common\\other", 0), 1);
     StartDisplay();
     RecordTransitions();
-  }
-
-  static std::string Error(const std::function<void()>& run) {
-    ClearErrorText();
-    try {
-      run();
-    } catch (const Exception&) {
-      std::string text = KernelErrorText;
-      if (!text.empty() && text.back() == '\n') text.pop_back();
-      return text;
-    }
-    return "";
   }
 
   static int32_t IdOf(const char* name) {
@@ -164,9 +161,13 @@ TEST_F(LevelChange, TransitionsFollowTheNamesWithTheirWeights) {
 
   // To a combat location from an ordinary one: the battle save first, then the melt.
   Log().clear();
+  NoteBattleSaves();
   ChangeLevel("01__arena", 0, 0);
   ASSERT_FALSE(Log().empty());
-  EXPECT_EQ(Log().front(), "standin.SaveGame SaveGame\\battle.sav 01__arena");
+  EXPECT_EQ(Log().front(), "save.written");
+  char description[32];
+  ASSERT_EQ(ReadSaveDescription("SaveGame\\battle.sav", description, sizeof description), 1);
+  EXPECT_STREQ(description, "01__arena");
   std::vector<std::string> melt = Only({"fx.", "standin.MusicPlayer"});
   ASSERT_GE(melt.size(), 5u);
   EXPECT_EQ(Joined({melt.begin(), melt.begin() + 5}),
@@ -247,7 +248,7 @@ TEST_F(LevelChange, RefusedNamesFailBeforeAnythingChanges) {
        {std::string("../first"), std::string("dat/first"), std::string("dat\\first"),
         std::string("c:first"), std::string(64, 'a')}) {
     Log().clear();
-    EXPECT_EQ(Error([&] { ChangeLevel(name.c_str(), 0, 0); }),
+    EXPECT_EQ(RaisedErrorText([&] { ChangeLevel(name.c_str(), 0, 0); }),
               "Unable to load/convert sprite data.")
         << name;
     EXPECT_EQ(Log(), std::vector<std::string>()) << name;
@@ -275,7 +276,8 @@ TEST_F(LevelChange, ALocationThatCannotLoadEndsWithItsFatalError) {
                {"double", "Level must contain exactly 1 level manager"}};
   for (const Case& c : cases) {
     StartNewGame();
-    EXPECT_EQ(Error([&] { ChangeLevel(c.location.c_str(), 0, 0); }), c.error) << c.location;
+    EXPECT_EQ(RaisedErrorText([&] { ChangeLevel(c.location.c_str(), 0, 0); }), c.error)
+        << c.location;
     EXPECT_EQ(LevelLoading, 0) << c.location;  // a later change is not refused
   }
 }
@@ -364,18 +366,20 @@ TEST_F(LevelChange, TheBattleSaveNeedsACurrentOrdinaryLevelAndTheCombatMark) {
                {"ab__c", false},     // five characters or fewer
                {"abc__de", false},   // the mark elsewhere
                {"x___yz", true}};
+  NoteBattleSaves();
   for (const Case& c : cases) {
     ChangeLevel("first", 0, 0);
     Log().clear();
-    Error([&] { ChangeLevel(c.name, 0, 0); });  // the others have no data: fatal, after the save
-    bool saved = !Log().empty() && Log().front().rfind("standin.SaveGame", 0) == 0;
+    RaisedErrorText(
+        [&] { ChangeLevel(c.name, 0, 0); });  // the others have no data: fatal, after the save
+    bool saved = !Log().empty() && Log().front() == "save.written";
     EXPECT_EQ(saved, c.saved) << c.name;
   }
   // No level manager, no save.
   StartNewGame();
   Log().clear();
   ChangeLevel("01__arena", 0, 0);
-  EXPECT_EQ(Only({"standin.SaveGame"}), std::vector<std::string>());
+  EXPECT_EQ(Only({"save."}), std::vector<std::string>());
 }
 
 TEST_F(LevelChange, TheFadeOutBlendsToTheTintedPictureOrEndsAtAKey) {

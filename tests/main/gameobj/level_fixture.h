@@ -32,6 +32,7 @@
 #include "platform/timer.h"
 #include "renderapi/render_system.h"
 #include "renderapi/renderer_switch.h"
+#include "tests/support/gl_display.h"
 #include "tests/support/location_builder.h"
 #include "tests/support/stub_object.h"
 #include "tests/support/temp_dir.h"
@@ -112,10 +113,8 @@ class LevelTest : public InTempDirTest {
     SetObjectFileCreator(".hro", MakeHero);
     RegisterNatives();
     ScreenPixelFormat.SetLayout(2, 11, 5, 5, 6, 0, 5);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    FullScreenFlag = 0;
-    DisplayModeInfo modes[] = {{0x20, 640, 480, 16}};
-    SetDisplayModesForTests(modes, 1);
+    UseTestWindow();
+    OfferOneDisplayMode();
   }
   void TearDown() override {
     for (GameObject* object = WorldObjectListHead(); object != nullptr; object = object->next)
@@ -130,10 +129,7 @@ class LevelTest : public InTempDirTest {
 
   // The software renderer in an offscreen window, as the game starts it.
   static void StartDisplay() {
-    RendererChoice = 0;
-    ChooseScreenModes();
-    CreateRenderSystem();
-    initVideo(0);
+    OpenDisplay(0);
     TheBitmapEngine.Init();
   }
 

@@ -19,6 +19,7 @@
 
 #include "tests/support/capture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 
@@ -107,9 +108,7 @@ int RunGame(const std::string& folder, const std::vector<std::string>& words,
 
 // The look of the pictures, kept beside the other tests' pictures.
 void KeepPicture(const std::string& from, const std::string& name) {
-  std::filesystem::path folder = kBuild / "test-pictures";
-  std::filesystem::create_directories(folder);
-  std::filesystem::copy_file(from, folder / name,
+  std::filesystem::copy_file(from, TestPicturesFolder() / name,
                              std::filesystem::copy_options::overwrite_existing);
 }
 

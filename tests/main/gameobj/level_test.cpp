@@ -3,10 +3,13 @@
 #include "main/gameobj/gameobj/level.h"
 
 #include <cmath>
+#include <string>
 
+#include "main/bitmapengine/animated_texture.h"
 #include "main/bitmapengine/konwgraf/conversion_cache.h"
 #include "main/bitmapengine/texture_manager.h"
 #include "main/gameobj/gameobj/level_view.h"
+#include "main/gameobj/gameobj/object_files.h"
 #include "main/script/name_table.h"
 #include "renderapi/render_system.h"
 #include "renderapi/renderer_switch.h"
@@ -159,6 +162,74 @@ TEST_F(LevelEffects, TheLevelManagersCameraVariablesReachTheViewWithTheirDefault
   ExtraViewOffset = {1.0f, 2.0f, 3.0f};
   level->PreRender();
   EXPECT_EQ(ExtraViewOffset.x, 0.0f);
+}
+
+// A level manager that answers as the combat location's does.
+class CombatYard : public Level {
+ public:
+  using Level::Level;
+  int32_t IsCombatLevel() override { return 1; }
+};
+
+// The level's initialisation and restoration hand its combat answer to the quad batch, which
+// then keeps the depth test on.
+TEST_F(LevelEffects, TheCombatLevelFlagFollowsTheLevelManagerAtInitAndRestore) {
+  locations.Object("yard", "yard.lev", LocationBuilder::LevelScript());
+  locations.Object("arena", "arena.lev", LocationBuilder::LevelScript());
+  locations.Write();
+  ASSERT_EQ(CommonDataFile.Open("dat\\common\\other.dat", nullptr, 0), 1);
+  StartDisplay();
+  StartNewGame();
+  SetObjectFileCreator(".lev", [](Scripter* script) -> GameObject* {
+    if (std::string(NameText(script->nameId)) == "arena") return new CombatYard(script);
+    return new Level(script);
+  });
+  for (const char* name : {"arena", "yard"}) {
+    const int32_t combat = std::string(name) == "arena" ? 1 : 0;
+    CombatLevelFlag = 1 - combat;
+    ChangeLevel(name, 0, 0);
+    auto* level = dynamic_cast<Level*>(CurrentLevel);
+    ASSERT_NE(level, nullptr) << name;
+    EXPECT_EQ(CombatLevelFlag, combat) << name;
+    EXPECT_EQ(CombatMode, combat) << name;
+    CombatLevelFlag = 1 - combat;
+    level->Restore();
+    EXPECT_EQ(CombatLevelFlag, combat) << name;
+  }
+}
+
+// The billboards' screen rectangles project with the level's camera, less the scroll: a quad
+// of no size is the projected point itself, a larger one surrounds it.
+TEST_F(LevelEffects, BillboardRectanglesUseTheLevelsCameraAndScroll) {
+  locations.Location("yard").width = 1280;
+  locations.Location("yard").height = 960;
+  locations.Object(
+      "yard", "yard.lev",
+      LocationBuilder::LevelScript("function initCamera() { frontPlane = 600.0; backPlane = -600.0;"
+                                   " cameraScale = 0.0057; actorScale = 1.5; speedScale = 1.0;"
+                                   " aspectRatio = 1.0; grid = 8; ctrlPoint2X = 960.0;"
+                                   " ctrlPoint3Y = 480.0; };"));
+  locations.Write();
+  ASSERT_EQ(CommonDataFile.Open("dat\\common\\other.dat", nullptr, 0), 1);
+  StartDisplay();
+  StartNewGame();
+  ChangeLevel("yard", 0, 0);
+  TheBitmapEngine.SetScroll(100, 50);
+  const Vec3 centre = {330.0f, 520.0f, 10.0f};
+  float px = 0.0f, py = 0.0f;
+  ProjectToScreen(centre, &px, &py);
+  const int32_t vx = int32_t(px - 100.0f), vy = int32_t(py - 50.0f);
+  int32_t rect[4];
+  BillboardScreenRect(0.0f, centre.x, centre.y, centre.z, rect);
+  EXPECT_EQ(rect[0], vx);
+  EXPECT_EQ(rect[1], vy);
+  EXPECT_EQ(rect[2], vx);
+  EXPECT_EQ(rect[3], vy);
+  BillboardScreenRect(10.0f, centre.x, centre.y, centre.z, rect);
+  EXPECT_LT(rect[0], vx);
+  EXPECT_LT(rect[1], vy);
+  EXPECT_GT(rect[2], vx);
+  EXPECT_GT(rect[3], vy);
 }
 
 }  // namespace

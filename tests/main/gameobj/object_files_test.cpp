@@ -11,6 +11,7 @@
 #include "main/script/name_table.h"
 #include "main/script/scripter_registry.h"
 #include "tests/main/gameobj/level_fixture.h"
+#include "tests/support/raised_error.h"
 
 namespace {
 
@@ -38,18 +39,6 @@ class ObjectFiles : public level_test::LevelTest {
            ".initCamera\"); }; function init() { note(\"" + tag +
            ".init\"); }; function restore() { note(\"" + tag +
            ".restore\"); }; function post_init() { note(\"" + tag + ".post_init\"); };";
-  }
-
-  static std::string Error(const std::function<void()>& run) {
-    ClearErrorText();
-    try {
-      run();
-    } catch (const Exception&) {
-      std::string text = KernelErrorText;
-      if (!text.empty() && text.back() == '\n') text.pop_back();
-      return text;
-    }
-    return "";
   }
 };
 
@@ -85,7 +74,7 @@ TEST_F(ObjectFiles, TheExtensionChoosesTheClassAndTheNameEndsAtTheFirstDot) {
     EXPECT_EQ(WorldObjectListHead(), nullptr);  // not linked
     delete object;
   }
-  EXPECT_EQ(Error([] { CreateObjectFromFile("nodot"); }), "Unsupported file extension");
+  EXPECT_EQ(RaisedErrorText([] { CreateObjectFromFile("nodot"); }), "Unsupported file extension");
 }
 
 TEST_F(ObjectFiles, ALevelScriptDeclaringIsCombatMakesTheCombatLevelWhateverItsValue) {
@@ -104,7 +93,8 @@ TEST_F(ObjectFiles, ALevelScriptDeclaringIsCombatMakesTheCombatLevelWhateverItsV
 TEST_F(ObjectFiles, ALevelScriptWithoutACameraVariableIsFatal) {
   locations.Object("loc", "bad.lev", "int perspective; float ctrlPoint1X;");
   OpenData("loc");
-  EXPECT_EQ(Error([] { CreateObjectFromFile("bad.lev"); }), "Variable ctrlPoint1Y not found");
+  EXPECT_EQ(RaisedErrorText([] { CreateObjectFromFile("bad.lev"); }),
+            "Variable ctrlPoint1Y not found");
 }
 
 TEST_F(ObjectFiles, OnlyTaggedEntriesMakeObjectsAndAPrefixReadsTheCommonData) {
@@ -137,7 +127,7 @@ TEST_F(ObjectFiles, TheBuilderTagsTheEntriesOfObjectFiles) {
   std::filesystem::create_directories("src");
   for (const char* name : {"door.act", "lamp.light.itm", "notes.txt", "loc.lev", "flag.ba", "x.s"})
     std::ofstream(std::string("src/") + name) << "int a;\n";
-  EXPECT_EQ(Error([] { DataFile::Build("built.dat", "src"); }), "");
+  EXPECT_EQ(RaisedErrorText([] { DataFile::Build("built.dat", "src"); }), "");
   DataFile file;
   ASSERT_EQ(file.Open("built.dat", "src", 0), 1);
   std::string tagged;
@@ -203,7 +193,7 @@ TEST_F(ObjectFiles, ALocationNeedsExactlyOneLevelManager) {
     }
     OpenData(location);
     Log().clear();
-    EXPECT_EQ(Error([&] { LoadLevelObjects(location.c_str()); }),
+    EXPECT_EQ(RaisedErrorText([&] { LoadLevelObjects(location.c_str()); }),
               "Level must contain exactly 1 level manager");
     // Every object was made and initialised before the check.
     EXPECT_EQ(Joined(Only({"door."})),

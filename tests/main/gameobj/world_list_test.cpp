@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/rdzen/log.h"
+#include "main/gameobj/actor/fighter_factory.h"
 #include "main/gameobj/gameobj/level_change.h"
 #include "main/gameobj/gameobj/location_snapshots.h"
 #include "main/gameobj/gameobj/object_files.h"
@@ -13,6 +14,8 @@
 #include "main/script/script_paths.h"
 #include "tests/main/gameobj/gameobj_fixture.h"
 #include "tests/support/data_file_writer.h"
+#include "tests/support/fighter_script_builder.h"
+#include "tests/support/test_fighters.h"
 
 namespace {
 
@@ -110,8 +113,8 @@ TEST_F(WorldList_, TheDeletionPassTakesMarkedEnabledObjectsOnly) {
 }
 
 TEST_F(WorldList_, DeletingAHeroRebuildsTheHeroList) {
-  StubObject *first = Stub("first", kTypeHero), *second = Stub("second", kTypeHero);
-  first->hero = second->hero = 1;
+  auto* first = new TestHero(Script("first", FighterScriptBuilder().Text()));
+  auto* second = new TestHero(Script("second", FighterScriptBuilder().Text()));
   first->nameID = 1;
   second->nameID = 2;
   LinkObjectAtHead(second);
@@ -230,11 +233,11 @@ TEST_F(WorldList_, ResetWorldRunsItsStepsInOrder) {
   kept->onCall = [&](StubObject&, const std::string& call) {
     if (call == "~") state("snapshot destroyed");
   };
+  AddCreatedFighter(nullptr);
   ResetWorld();
+  EXPECT_TRUE(CreatedHeroes().empty());  // the fighters made from hero files are forgotten
   EXPECT_EQ(seen, (std::vector<std::string>{
-                      "ResetScriptlets loaded=0 game=1 objects=1",
                       "destroyed loaded=0 game=1 objects=0",
-                      "ClearCreatedHeroes loaded=0 game=1 objects=0",
                       "snapshot destroyed loaded=0 game=1 objects=0",
                       "HideSignature loaded=0 game=0 objects=0",
                   }));

@@ -413,7 +413,9 @@ TEST_F(ActorQueueTest, ALinkCommandHoldsAUseOfItsModelUntilItsEntryGoes) {
   EXPECT_EQ(ModelManager().NodeOf(model)->useCount, before);
   actor->QueueActivateLink("hand", model, 0, nullptr, ZeroVec3, IdentityMat3, 1.0f);
   Tick(*actor, 2);
-  EXPECT_EQ(StandInCalls().back(), "Actor::ActivateLink(hand)");
+  ASSERT_EQ(actor->linkCnt, 1);
+  EXPECT_EQ(actor->links[0].model, model);
+  EXPECT_STREQ(actor->links[0].linkPoint->name, "hand");
   delete actor;
   EXPECT_EQ(ModelManager().NodeOf(model), nullptr);  // no use left
 }
@@ -424,16 +426,19 @@ TEST_F(ActorQueueTest, TheLaterSeamsAreReachedWithTheirArguments) {
   actor->QueueScriptlet("intro");
   actor->QueueUpdateCarriedWeapon();
   actor->QueueOccupyCell(3, 4);
-  actor->QueuePlace("door", 1);
   actor->QueueSetPosition(1, 2, 3, 0.5f);
+  actor->linkCnt = 1;  // command 11 drops the links
   Tick(*actor, 2);
   std::string calls;
   for (const std::string& call : StandInCalls()) calls += call + " ";
-  EXPECT_NE(calls.find("HeroDoAdventureAction(7,UseItem) BeginScriptlet(intro) "
-                       "Actor::UpdateCarriedWeapon(seams) FighterMoveToCell(seams) "
-                       "Actor::PlaceAtPoint(door) Actor::SetPosition(seams)"),
-            std::string::npos)
-      << calls;
+  // Command 10 takes a cell only for a fighter (fighter tests): this actor is none. Placing
+  // at an area's point (37) is in the walking tests; scriptlets (48) are built.
+  EXPECT_NE(calls.find("HeroDoAdventureAction(7,UseItem) "), std::string::npos) << calls;
+  EXPECT_EQ(actor->linkCnt, 0);
+  EXPECT_EQ(actor->Position().x, 1.0f);
+  EXPECT_EQ(actor->Position().y, 2.0f);
+  EXPECT_EQ(actor->Position().z, 3.0f);
+  EXPECT_EQ(*actor->angle, 0.5f);
 }
 
 TEST_F(ActorQueueTest, ACallbackThatRemovesItsActorEndsTheTickSafely) {

@@ -18,6 +18,7 @@
 #include "main/gameobj/gameobj/game_tick.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/main_loop.h"
+#include "main/script/scriptlets.h"
 #include "main/script_functions.h"
 #include "platform/intuition.h"
 #include "platform/screen_readback.h"
@@ -107,7 +108,11 @@ class ActorScreenTest : public level_test::LevelTest {
     }
     StartNewGame();
     ChangeLevel("sample", 0, 0);
-    return FindActor("walker");
+    // The location's entry scriptlet would take the walker over; these cases drive it alone.
+    ResetScriptlets();
+    Actor* walker = FindActor("walker");
+    if (walker != nullptr) walker->StopQueue();
+    return walker;
   }
 
   // Ticks, a picture after each of the chosen ones.

@@ -1,0 +1,3 @@
+#include answer_lib
+
+function Answer() { return Times(6, 7); };

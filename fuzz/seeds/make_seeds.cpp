@@ -1,0 +1,272 @@
+// Writes the binary seeds of the fuzz corpora with the test suite's own fixture writers:
+//   make_fuzz_seeds FUZZ_FOLDER
+// (fuzz/seeds/make_seeds.sh runs it and adds the seeds made by public tools). Text seeds are
+// kept by hand in the corpus folders.
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "main/gameobj/gameobj/save_games.h"
+#include "main/utility/adjust/tunables_scramble.h"
+#include "tests/support/areas_writer.h"
+#include "tests/support/background_writer.h"
+#include "tests/support/bmp_writer.h"
+#include "tests/support/combat_map_text.h"
+#include "tests/support/data_file_writer.h"
+#include "tests/support/font_writer.h"
+#include "tests/support/model_writer.h"
+#include "tests/support/sprite_writer.h"
+#include "tests/support/tdf_writer.h"
+#include "tests/support/walk_map_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path root;
+
+void Write(const std::string& target, const std::string& name, const std::string& bytes) {
+  fs::create_directories(root / "corpus" / target);
+  std::ofstream(root / "corpus" / target / name, std::ios::binary) << bytes;
+}
+
+std::string Bytes(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
+
+std::string U16(uint32_t v) { return std::string{char(v), char(v >> 8)}; }
+std::string U32(uint32_t v) { return U16(v) + U16(v >> 16); }
+
+// A sprite entry: header words, frame table, then one run-coded frame and one raw frame.
+std::string SpriteEntry() {
+  std::string rows = U16(5) + U16(0xC002) + U16(0x1234) + U16(0x5678) + U16(0);  // one row
+  std::string raw = U16(1) + U16(2) + U16(3) + U16(4);                           // 1x2 + 2
+  uint32_t first = 12 + 2 * 8;
+  return "spr1" + U32(0) + U32(2) + U32(first) + U32((1u << 16) | 3) +
+         U32(first + uint32_t(rows.size())) + U32((1u << 16) | 0x8000 | 1) + rows + raw;
+}
+
+// A tiled picture ("bkg1" or "zbuf"): four header words, one tile record, 2x2 values.
+std::string TiledEntry(const char* magic) {
+  return std::string(magic, 4) + U32(0) + U32(1) + U32(2) + U32(2) + U32(0) + U32(0) + U32(2) +
+         U32(2) + U32(0) + U16(1) + U16(2) + U16(3) + U16(4);
+}
+
+// The older depth form: two words, then run codes.
+std::string RunDepthEntry() { return U32(7) + U32(1) + U32(2) + U16(0x8001) + U16(9) + U16(0); }
+
+void DataFiles() {
+  Write("data_file", "small.dat",
+        DataFileImage({{"a.txt", "line one\r\nline two\r\n"},
+                       {"b.spr", SpriteEntry()},
+                       {"c.bkg", TiledEntry("bkg1")},
+                       {"d.zbf", TiledEntry("zbuf")},
+                       {"e.bfr", std::string("\1\0\0\0\2\0\0\0", 8)},
+                       {"f.spz", SpriteEntry()}}));
+  Write("data_file", "one.dat", DataFileImage({{"scripts\\obj.s", "int x;\r\n"}}));
+  Write("data_convert", "sprite", "\x02" + SpriteEntry());
+  Write("data_convert", "sprite-swapped", "\x82" + SpriteEntry());
+  Write("data_convert", "background", "\x01" + TiledEntry("bkg1"));
+  Write("data_convert", "depth-tiled", "\x03" + TiledEntry("zbuf"));
+  Write("data_convert", "depth-runs", "\x83" + RunDepthEntry());
+  Write("data_convert", "animation-swapped", "\x80" + U32(1) + U32(2) + U32(3));
+}
+
+void Fonts() {
+  FontWriter small;
+  small.AddGlyph(' ', SolidMaskGlyph(3, 6));
+  small.AddGlyph('A', SolidMaskGlyph(4, 6, 9));
+  FontGlyphSpec keyed;
+  keyed.width = 2;
+  keyed.height = 2;
+  keyed.bytesPerPixel = 2;
+  keyed.key = 0x0102;
+  keyed.pixels = {1, 2, 3, 4, 5, 6, 7, 8};
+  small.AddGlyph('B', keyed);
+  small.SetOffset('C', 0);  // shares the space's record
+  Write("font", "small.czc", Bytes(small.Build()));
+  FontWriter wide;
+  for (int c = 32; c < 128; ++c) wide.AddGlyph(c, SolidMaskGlyph(1 + c % 5, 7, uint8_t(c)));
+  Write("font", "ascii.czc", Bytes(wide.Build()));
+}
+
+void Bitmaps() {
+  BmpSpec s;
+  s.width = 5;
+  s.height = 3;
+  s.bitsPerPixel = 8;
+  s.palette = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
+  s.coloursUsed = 4;
+  s.pixels = {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2};
+  Write("bmp", "palette8.bmp", Bytes(BuildBmp(s)));
+  s.topDown = true;
+  s.infoSize = 124;
+  s.gapAfterPalette = 6;
+  Write("bmp", "topdown-v5-gap.bmp", Bytes(BuildBmp(s)));
+  BmpSpec n;
+  n.width = 3;
+  n.height = 2;
+  n.bitsPerPixel = 4;
+  n.palette = {0x101010, 0xF0F0F0};
+  n.pixels = {0, 1, 0, 1, 0, 1};
+  Write("bmp", "nibbles.bmp", Bytes(BuildBmp(n)));
+}
+
+void Tunables() {
+  const char* lines[] = {"int speed = 12;", "float gravity = 9.81;", "rgba colour = 200,-3,7",
+                         "int other = -5"};
+  std::string kdt;
+  for (const char* line : lines) {
+    std::vector<uint8_t> record(line, line + strlen(line));
+    ScrambleTunableRecord(record.data(), record.size());
+    kdt += U32(uint32_t(record.size())) + Bytes(record);
+  }
+  kdt += U32(0);
+  Write("tunables", "scrambled.kdt", kdt);
+}
+
+void Paks() {
+  auto entry = [](const std::string& name, const std::string& data) {
+    return std::string(1, char(name.size())) + name + U32(uint32_t(data.size())) + data;
+  };
+  Write("pak", "two.pak",
+        "VFSD" + U32(2) + entry("text.txt", "12 3.5 word a,b\nsecond line\r\n") +
+            entry("dir\\x.ini", "[s]\nk=1\n") + "DSFV");
+  Write("pak", "empty.pak", "VFSD" + U32(0) + "DSFV");
+}
+
+void Textures() {
+  Write("texture_3df", "p8.3df", TdfBytes(TdfPattern("p8", 1, 3)));
+  Write("texture_3df", "yiq-wide.3df", TdfBytes(TdfPattern("yiq", 0, 2, 2, 1)));
+  Write("texture_3df", "rgb565-tall.3df", TdfBytes(TdfPattern("rgb565", 1, 2, 1, 4)));
+  Write("texture_3df", "argb4444.3df", TdfBytes(TdfPattern("argb4444", 0, 1)));
+}
+
+void Sprites() {
+  Write("sprite", "raw-and-runs.spr",
+        SpriteWriter()
+            .Raw(3, 2, 0x1F, false, {1, 0x1F, 3, 4, 5, 0x1F})
+            .RunLengthOf(5, 3, {0, 0, 7, 7, 7, 8, 0, 9, 9, 9, 1, 2, 3, 0, 0}, 0)
+            .Bytes());
+  Write("sprite", "opaque-555.spr", SpriteWriter(1).Raw(2, 2, 0, true, {1, 2, 3, 4}).Bytes());
+}
+
+void LevelFiles() {
+  AreaSource triangle{"tri", {{0, 0}, {40, 0}, {20, 30}}, false};
+  Write("areas", "two.txt", AreasFileText({RectangleArea("room", 2, 3, 50, 40), triangle}));
+  Write("walk_map", "rooms.wm",
+        WalkMapWriter::FromRows({"..#...", ".S#..E", "...#..", "B....."})
+            .Tag(0, 0, 3)
+            .Height(4, 2, -7)
+            .Bytes());
+  ApFixturePath path{"stairs", 1, 1, 5, 1, {{8, 8, 0.5f, 0}, {20, 12, 0, 3}, {40, 9, 1, -2}}};
+  Write("ani_paths", "one.ap", ApText({path}));
+  Write("ani_paths", "two-crlf.ap", ApText({path, {"x", 0, 0, 0, 0, {{1, 2}}}}, "\r\n"));
+  CombatMapText map = CombatMapOfRows({"..O.", "....", ".OO."});
+  map.heights = {{1, 1, 20}, {3, 2, -4}};
+  map.rotation = 30;
+  Write("combat_map", "small.cm", CombatMapFileText(map));
+}
+
+// Several files in one input, as the targets split them: a line starting with byte 0x01 names
+// the next file.
+std::string Joined(const std::string& first,
+                   const std::vector<std::pair<std::string, std::string>>& more) {
+  std::string input = first;
+  for (const auto& [name, bytes] : more) {
+    input += "\n\x01";
+    input += name;
+    input += '\n';
+    input += bytes;
+  }
+  return input;
+}
+
+void Models() {
+  ModelFile model;
+  model.bones = std::vector<ModelFileVec>{{0, 0, 0}, {0, 0, 1}};
+  ModelFileSubMesh body;
+  body.name = "body";
+  body.vertices = {{0, 0, 0, 0, 0}, {1, 0, 0, 1, 0}, {0, 1, 0, 0, 1}, {0, 1, 0, 0.5f, 1}};
+  body.triangles = {{0, 1, 2}, {1, 3, 2}};
+  body.influences = {{1, 50}, {1, 50}, {1, 50}, {1, 50}};
+  body.texture = "skin.3df";
+  model.subMeshes = {body};
+  model.animation = "m.ani";
+  model.links = std::vector<ModelFileLink>{{"hand", {0, 0, 1}, {0, 0, 0}, 1}};
+  const std::vector<AnimationFileSequence> sequences = {
+      {"idle", 0, 2}, {"walk", 1, 3, 0, {{"step", 2}, {"step2", 3, 1}}}};
+  const std::string keys = KeyDataBytes(4, NumberedPoses(4, 2), NumberedBoxes(4));
+  Write("model", "hero",
+        Joined(ModelFileBytes(model), {{"m.ani", AnimationFileBytes(sequences)},
+                                       {"m.bfr", keys},
+                                       {"skin.3df", TdfBytes(TdfPattern("p8", 1, 2))}}));
+  Write("animation", "two-bones",
+        "\x01" + Joined(AnimationFileBytes(sequences), {{"a.bfr", keys}}));
+  Write("animated_texture", "add-two",
+        Joined("[add]\r\nf1.3df\r\nf2.3df\r\n",
+               {{"f1.3df", TdfBytes(TdfPattern("rgb565", 0, 1))},
+                {"f2.3df", TdfBytes(TdfPattern("argb4444", 0, 1))}}));
+  Write("animated_texture", "alpha", "[alpha]\nmissing.3df\n\n[ala]\n");
+}
+
+void Backgrounds() {
+  const std::vector<uint16_t> picture = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  std::array<int32_t, 256> table{};
+  for (int32_t i = 0; i < 256; ++i) table[size_t(i)] = i - 128;
+  Write("background", "tiled",
+        Joined(BackgroundBlock(0, 4, 3, CutIntoTiles(picture, 4, 3, 2, 2)),
+               {{"a.zbf", TiledDepthBlock(4, 3, CutIntoTiles(picture, 4, 3, 2, 2))},
+                {"a.krz", HeightMapBlock(2, 2, table, {0, 10, 200, 255})}}));
+  Write("background", "compressed-depth",
+        Joined(BackgroundBlock(1, 2, 2, {{0, 0, 2, 2, {1, 2, 3, 4}}}),
+               {{"a.zbf", CompressedDepthBlock(DepthStreamCodes({5, 5, 5, 9}, 0))}}));
+}
+
+// The save of the game as it is at start (no locations, an empty world), written by the game.
+void SaveGames() {
+  const fs::path back = fs::current_path();
+  const fs::path work = fs::temp_directory_path() / "quarnel-save-seed";
+  fs::remove_all(work);
+  fs::create_directories(work);
+  fs::current_path(work);
+  save_encryption = 0;
+  if (!SaveGame("seed.sav", "a seed")) {
+    fprintf(stderr, "make_fuzz_seeds: SaveGame failed\n");
+    exit(1);
+  }
+  auto read = [](const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string save = Joined(read("seed.sav"), {{"slot.sav.dat", read("seed.sav.dat")}});
+  fs::current_path(back);
+  fs::remove_all(work);
+  Write("save_game", "empty-world", save);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    fprintf(stderr, "usage: make_fuzz_seeds FUZZ_FOLDER\n");
+    return 2;
+  }
+  root = argv[1];
+  DataFiles();
+  Fonts();
+  Bitmaps();
+  Tunables();
+  Paks();
+  Textures();
+  Sprites();
+  LevelFiles();
+  Models();
+  Backgrounds();
+  SaveGames();
+  return 0;
+}

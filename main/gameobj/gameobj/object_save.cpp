@@ -1,0 +1,325 @@
+// Object save records and the object sections they make up.
+#include "main/gameobj/gameobj/object_save.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/rdzen/log.h"
+#include "core/rdzen/stream.h"
+#include "core/ut/game_log.h"
+#include "main/debug_console.h"
+#include "main/gameobj/actor/actor.h"
+#include "main/gameobj/gameobj/class_registry.h"
+#include "main/gameobj/gameobj/location_snapshots.h"
+#include "main/gameobj/gameobj/world_list.h"
+#include "main/gui/gui_services.h"
+#include "main/other/datafile_amiga/parked_game_state.h"
+#include "main/script/name_table.h"
+#include "main/script/scripter.h"
+#include "main/startup.h"
+#include "main/weapons/effect_classes.h"
+
+namespace {
+
+constexpr int32_t kRecordLineBuffer = 255;
+constexpr int32_t kScriptVariableLineBuffer = 128;
+
+[[noreturn]] void Corrupt() { RaiseError("Save file currupt"); }
+
+void StripLineEnd(char* line) {
+  size_t length = strlen(line);
+  if (length > 0 && line[length - 1] == '\n') line[length - 1] = '\0';
+}
+
+// False at the end of the stream.
+bool ReadRecordLine(DStream& text, char* line, int32_t size) {
+  if (text.ReadLine(line, size) == nullptr) return false;
+  StripLineEnd(line);
+  return true;
+}
+
+bool ParseId(const char* line, int32_t* id) {
+  char rest;
+  return sscanf(line, "id: %d%c", id, &rest) == 1;
+}
+
+// The text of one variable's line, empty when the variable is not written.
+std::string ScriptVariableLine(Scripter& script, int32_t declaredType, int32_t nameId) {
+  if (nameId < 0) return {};
+  const char* name = NameText(nameId);
+  if (name[0] == '\0') return {};
+  ScriptValue value = script.GetVariable(nameId);
+  char number[64];
+  switch (declaredType) {
+    case SV_INT:
+      snprintf(number, sizeof number, "%d", value.type == SV_FLOAT ? int32_t(value.f) : value.i);
+      return std::string(name) + "=" + number + "\n";
+    case SV_FLOAT:
+      snprintf(number, sizeof number, "%f", value.type == SV_INT ? float(value.i) : value.f);
+      return std::string(name) + "=" + number + "\n";
+    case SV_STRING: {
+      const char* text = value.type == SV_NAME     ? NameText(value.id)
+                         : value.type == SV_STRING ? value.s
+                                                   : "";
+      std::string kept(text != nullptr ? text : "");
+      kept = kept.substr(0, kept.find_first_of("\r\n"));
+      return std::string(name) + "=" + kept + "\n";
+    }
+    default:
+      return {};
+  }
+}
+
+// The walk's context: Scripter::ForEachVariable passes only one pointer.
+struct VariableWalk {
+  Scripter* script;
+  std::string lines;
+};
+
+void CollectVariableLine(int32_t declaredType, int32_t nameId, void* user) {
+  auto* walk = static_cast<VariableWalk*>(user);
+  walk->lines += ScriptVariableLine(*walk->script, declaredType, nameId);
+}
+
+std::string ScriptVariableLines(Scripter& script) {
+  VariableWalk walk{&script, {}};
+  script.ForEachVariable(CollectVariableLine, &walk);
+  return walk.lines;
+}
+
+// A string variable that holds no text yet still takes the saved text.
+int32_t DeclaredType(const Scripter& script, int32_t nameId) {
+  struct Search {
+    int32_t nameId;
+    int32_t type;
+  } search{nameId, SV_NONE};
+  script.ForEachVariable(
+      [](int32_t declaredType, int32_t id, void* user) {
+        auto* s = static_cast<Search*>(user);
+        if (id == s->nameId && s->type == SV_NONE) s->type = declaredType;
+      },
+      &search);
+  return search.type;
+}
+
+// Sets ScriptNameHasLocation for one script load: the saved file name already holds its pack.
+class SavedScriptName {
+ public:
+  SavedScriptName() { ScriptNameHasLocation = 1; }
+  ~SavedScriptName() { ScriptNameHasLocation = 0; }
+  SavedScriptName(const SavedScriptName&) = delete;
+  SavedScriptName& operator=(const SavedScriptName&) = delete;
+};
+
+// Builds the object with its saved id; the counter stays where it was.
+GameObject* CreateWithId(const char* className, Scripter* script, int32_t savedId) {
+  int32_t counter = NextObjectId;
+  NextObjectId = savedId;
+  GameObject* object = nullptr;
+  try {
+    object = CreateObjectByClass(className, script);
+  } catch (...) {
+    NextObjectId = counter;
+    throw;
+  }
+  NextObjectId = counter;
+  return object;
+}
+
+// Takes every object out of the world list, in order.
+std::vector<GameObject*> TakeWorldObjects() {
+  std::vector<GameObject*> objects;
+  while (GameObject* object = WorldList.head) {
+    UnlinkObject(object);
+    objects.push_back(object);
+  }
+  return objects;
+}
+
+// Puts a list of objects back as the world list's head, keeping its own links.
+void RestoreWorldHead(GameObject* head) {
+  WorldList.head = head;
+  ++WorldList.epoch;
+}
+
+// A Delayer holds its object: the object is not also a member of the list.
+void TakeHeldObjectsOut() {
+  std::vector<GameObject*> held;
+  ForEachWorldObject([&](GameObject& object) {
+    if (object.GetTypeCode() != kTypeDelayer) return;
+    auto* delayer = dynamic_cast<Delayer*>(&object);
+    if (delayer != nullptr && delayer->object != nullptr) held.push_back(delayer->object);
+  });
+  for (GameObject* object : held) UnlinkObject(object);
+}
+
+}  // namespace
+
+void WriteScriptVariables(GameObject& object, DStream& text) {
+  if (object.scripter != nullptr) text.WriteText(ScriptVariableLines(*object.scripter).c_str());
+  text.WriteText("\n");
+}
+
+void ReadScriptVariables(GameObject& object, DStream& text) {
+  char line[kScriptVariableLineBuffer];
+  while (ReadRecordLine(text, line, sizeof line)) {
+    if (line[0] == '\0') return;
+    char* equals = strchr(line, '=');
+    if (equals == nullptr || object.scripter == nullptr) continue;
+    *equals = '\0';
+    const char* value = equals + 1;
+    int32_t nameId = FindNameId(line);
+    if (nameId < 0) {
+      ReportMessage("Cannot find variable '%s'.\n", line);
+      continue;
+    }
+    Scripter& script = *object.scripter;
+    if (script.GetVariable(nameId).type == SV_STRING || DeclaredType(script, nameId) == SV_STRING)
+      script.SetVariable(nameId, ScriptValue::String(value));
+    else
+      script.SetVariable(nameId, ScriptValue::Float(strtof(value, nullptr)));
+  }
+}
+
+void WriteObjectList(GameObject* first, DStream& text, DStream& blob) {
+  GameLogPrintf("Saving object list\n");
+  for (GameObject* object = first; object != nullptr; object = object->next)
+    object->SaveHeader(text, blob);
+  text.WriteText("\n");
+  for (GameObject* object = first; object != nullptr; object = object->next) {
+    GameLogPrintf("Saving object: %xh\n",
+                  static_cast<unsigned>(reinterpret_cast<uintptr_t>(object)));
+    GameLogPrintf("Type: %d\n", object->GetTypeCode());
+    object->SaveBody(text, blob);
+    GameLogPrintf("Object ok\n");
+  }
+  text.WriteText("[]\n");
+  GameLogPrintf("List ok\n");
+}
+
+void WriteLocationSection(LocationSnapshot& snapshot, DStream& text, DStream& blob) {
+  std::string line = "[" + std::string(snapshot.name) + "]\n";
+  text.WriteText(line.c_str());
+  WriteObjectList(snapshot.objects, text, blob);
+}
+
+GameObject* ReadObjectHeaders(DStream& text, DStream& blob) {
+  GameObject* first = nullptr;
+  char line[kRecordLineBuffer];
+  while (ReadRecordLine(text, line, sizeof line) && line[0] != '\0') {
+    if (strncmp(line, "class:", 6) != 0) Corrupt();
+    std::string className = strlen(line) > 7 ? line + 7 : "";
+    if (!ReadRecordLine(text, line, sizeof line)) Corrupt();
+    Scripter* script = nullptr;
+    int32_t id = 0;
+    if (strncmp(line, "script:", 7) == 0) {
+      std::string fileName = strlen(line) > 8 ? line + 8 : "";
+      char name[kRecordLineBuffer] = {};
+      if (!ReadRecordLine(text, line, sizeof line) || sscanf(line, "name: %254s", name) != 1)
+        Corrupt();
+      {
+        SavedScriptName saved;
+        script = LoadObjectScript(name, fileName.c_str());
+      }
+      if (!ReadRecordLine(text, line, sizeof line) || !ParseId(line, &id)) Corrupt();
+    } else if (!ParseId(line, &id)) {
+      Corrupt();
+    }
+    GameObject* object = CreateWithId(className.c_str(), script, id);
+    LinkObjectAtTail(object);
+    if (first == nullptr) first = object;
+    object->Init();
+    object->ReadNameID();
+  }
+  return first;
+}
+
+void ReadObjectBodies(DStream& text, DStream& blob) {
+  char line[kRecordLineBuffer];
+  while (true) {
+    if (!ReadRecordLine(text, line, sizeof line)) Corrupt();
+    if (strncmp(line, "[]", 2) == 0) return;
+    int32_t id = 0;
+    if (!ParseId(line, &id)) Corrupt();
+    GameObject* object = nullptr;
+    for (GameObject* o = WorldList.head; o != nullptr; o = o->next)
+      if (o->id == id) {
+        object = o;
+        break;
+      }
+    if (object == nullptr) Corrupt();
+    object->LoadBody(text, blob);
+  }
+}
+
+void ReadObjectSection(const char* name, DStream& text, DStream& blob) {
+  GameObject* previous = WorldList.head;
+  RestoreWorldHead(nullptr);
+  const bool world = strcmp(name, kWorldSectionName) == 0;
+  try {
+    ReadObjectHeaders(text, blob);
+    if (world) {
+      RefreshHeroList();
+      for (GameObject* object : [] {
+             std::vector<GameObject*> list;
+             for (GameObject* o = WorldList.head; o != nullptr; o = o->next) list.push_back(o);
+             return list;
+           }())
+        if (IsLiveObject(object)) object->Restore();
+    }
+    ReadObjectBodies(text, blob);
+    TakeHeldObjectsOut();
+  } catch (...) {
+    for (GameObject* object : TakeWorldObjects()) DestroyObject(object);
+    RestoreWorldHead(previous);
+    throw;
+  }
+  if (world) {
+    // The list that was there (empty in a game load) is dropped.
+    while (GameObject* object = previous) {
+      previous = object->next;
+      delete object;
+    }
+    for (GameObject* object = WorldList.head; object != nullptr; object = object->next)
+      if (object->IsActor() != 0) static_cast<Actor*>(object)->ResetForNewLevel();
+    return;
+  }
+  std::vector<GameObject*> objects = TakeWorldObjects();
+  RestoreWorldHead(previous);
+  LocationSnapshot* old = FindSnapshot(name);
+  if (old != nullptr) {
+    if (old->prev != nullptr) old->prev->next = old->next;
+    if (old->next != nullptr) old->next->prev = old->prev;
+    if (LocationSnapshots == old) LocationSnapshots = old->next;
+    ClearSnapshot(*old);
+    delete old;
+  }
+  auto* snapshot = new LocationSnapshot;
+  InitSnapshot(*snapshot, name);
+  GameObject* last = nullptr;
+  for (GameObject* object : objects) {
+    object->prev = last;
+    object->next = nullptr;
+    if (last != nullptr)
+      last->next = object;
+    else
+      snapshot->objects = object;
+    last = object;
+  }
+  LinkSnapshot(snapshot);
+}
+
+void WriteScriptVariableFile(GameObject& object) {
+  if (object.scripter == nullptr) return;
+  std::string path =
+      std::string("dat\\Common\\scripts\\variables\\") + NameText(object.scripter->nameId) + ".var";
+  DStream file;
+  file.Open(path.c_str(), 'c', 0);
+  if (file.kodw != kStreamOk) return;
+  std::string lines = ScriptVariableLines(*object.scripter);
+  file.Write(lines.data(), int32_t(lines.size()));
+  file.Close();
+}

@@ -1,0 +1,368 @@
+// Actor links: models and actors on link points, carried items, the save lines with their
+// 608-byte block, and the actor shadow.
+#include "main/gameobj/actor/actor_links.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/rdzen/byte_fields.h"
+#include "core/rdzen/log.h"
+#include "core/rdzen/stream.h"
+#include "main/bitmapengine/model_template.h"
+#include "main/gameobj/actor/actor_command.h"
+#include "main/gameobj/actor/actor_shadow.h"
+#include "main/gameobj/gameobj/item.h"
+#include "main/gameobj/gameobj/level.h"
+#include "main/main_loop.h"
+#include "main/other/datafile_amiga/data_file.h"
+#include "tests/main/gameobj/actor/actor_fixture.h"
+#include "tests/support/data_file_writer.h"
+#include "tests/support/model_writer.h"
+#include "tests/support/object_scripts.h"
+
+namespace {
+
+// "rig": the test model with the link points the carried items use.
+ModelFile RigModel() {
+  ModelFile model;
+  model.bones = std::vector<ModelFileVec>{{0, 0, 0}, {0, 1, 0}};
+  ModelFileSubMesh body;
+  body.name = "body";
+  body.vertices = {{0, 0, 0, 0, 0}, {1, 0, 0, 1, 0}, {0, 1, 0, 0, 1}};
+  body.ranges = {{0, 1}, {1, 2}, {2, 3}};
+  body.influences = {{0, 100.0f}, {1, 100.0f}, {1, 100.0f}};
+  body.triangles = {{0, 1, 2}};
+  model.subMeshes = {body};
+  model.animation = "rig.ani";
+  model.links = std::vector<ModelFileLink>{{"hand", {0.5f, 0, 0}, {0, 0, 0}, 1},
+                                           {"back", {0, 0, 1}, {0, 0, 0}, 0},
+                                           {"two_hands", {0, 1, 0}, {0, 0, 0}, 1},
+                                           {"one_hand", {1, 0, 0}, {0, 0, 0}, 1}};
+  return model;
+}
+
+std::string Codes(const Actor& actor) {
+  std::string codes;
+  if (actor.currentCommand != nullptr) codes += std::to_string(actor.currentCommand->code) + " ";
+  for (int32_t i = actor.cmdOut; i != actor.cmdIn; i = (i + 1) % kCommandRingSize)
+    codes += std::to_string(actor.commands[i].code) + " ";
+  return codes;
+}
+
+class ActorLinksTest : public ActorTest {
+ protected:
+  void SetUp() override {
+    ActorTest::SetUp();
+    CommonDataFile.Close();
+    WriteFixtureFile(
+        "common.dat",
+        DataFileImage(
+            {{"gfx_3d\\rig.msh", ModelFileBytes(RigModel())},
+             {"gfx_3d\\rig.ani",
+              AnimationFileBytes({{"walk", 0, 5, 0, {}}, {"idle", 6, 8, 0, {}}})},
+             {"gfx_3d\\rig.bfr", KeyDataBytes(9, NumberedPoses(9, 2), NumberedBoxes(9))}}));
+    ASSERT_EQ(CommonDataFile.Open("common.dat", "", 0), 1);
+  }
+  void TearDown() override {
+    CombatMode = 0;
+    ActorTest::TearDown();
+  }
+  Actor* Rig(const std::string& name) {
+    ActorScriptBuilder script;
+    script.Mesh("rig").Animation(0, "walk", "walk").Idle(0, "idle", 1);
+    return Make(name, script);
+  }
+  Item* MakeItem(const std::string& name, const std::string& body) {
+    auto* item = new Item(Script(name, ItemScriptText(body)));
+    AddObject(item);
+    return item;
+  }
+  static int32_t Uses(ModelTemplate* model) { return ModelManager().NodeOf(model)->useCount; }
+  static const char* PointOf(const ActorLink& link) {
+    return link.linkPoint != nullptr ? link.linkPoint->name : "(none)";
+  }
+};
+
+TEST_F(ActorLinksTest, LinksAppendAndTheLatestOnAPointIsRemovedFirst) {
+  Actor* actor = Rig("carrier");
+  ModelTemplate* model = actor->model;
+  const int32_t uses = Uses(model);
+  LogicTickCount = 77;
+  actor->ActivateLink("two_hands", model, 0, nullptr, ZeroVec3, IdentityMat3, 1.0f);
+  actor->ActivateLink("back", model, 3, nullptr, ZeroVec3, IdentityMat3, 1.5f);
+  actor->ActivateLink("two_hands", model, 0, nullptr, ZeroVec3, IdentityMat3, 2.0f);
+  ASSERT_EQ(actor->linkCnt, 3);
+  EXPECT_EQ(Uses(model), uses + 3);
+  EXPECT_EQ(actor->links[0].startTick, 77);
+  EXPECT_EQ(actor->links[0].player, nullptr);
+  EXPECT_NE(actor->links[1].player, nullptr);  // mode 3 has its own
+  // Unknown points and a removal on a point without links change nothing.
+  actor->ActivateLink("tail", model, 0, nullptr, ZeroVec3, IdentityMat3, 1.0f);
+  actor->ActivateLink("one_hand", nullptr, 0, nullptr, ZeroVec3, IdentityMat3, 1.0f);
+  EXPECT_EQ(actor->linkCnt, 3);
+  actor->ActivateLink("two_hands", nullptr, 0, nullptr, ZeroVec3, IdentityMat3, 1.0f);
+  ASSERT_EQ(actor->linkCnt, 2);
+  EXPECT_STREQ(PointOf(actor->links[0]), "two_hands");
+  EXPECT_EQ(actor->links[0].scale, 1.0f);  // the later one went
+  EXPECT_STREQ(PointOf(actor->links[1]), "back");
+  EXPECT_EQ(Uses(model), uses + 2);
+  // A ninth link is ignored; the model by name takes its own use.
+  for (int i = 0; i < 8; ++i)
+    actor->ActivateModelLink("hand", "rig", 0, nullptr, ZeroVec3, IdentityMat3, 1.0f);
+  EXPECT_EQ(actor->linkCnt, 8);
+  EXPECT_EQ(Uses(model), uses + 8);
+  actor->ActivateModelLink("back", nullptr, 0, nullptr, ZeroVec3, IdentityMat3, 1.0f);
+  EXPECT_EQ(actor->linkCnt, 7);
+  EXPECT_STREQ(PointOf(actor->links[1]), "hand");
+  // Without a model of its own the actor links nothing.
+  Actor* bare = Make("bare", ActorScriptBuilder());
+  bare->ActivateLink("hand", model, 0, nullptr, ZeroVec3, IdentityMat3, 1.0f);
+  EXPECT_EQ(bare->linkCnt, 0);
+  delete actor;
+  EXPECT_EQ(ModelManager().NodeOf(model), nullptr);
+}
+
+TEST_F(ActorLinksTest, LinkedActorsAreHiddenOncePerLinkAndNeverFormACycle) {
+  Actor* a = Rig("a");
+  Actor* b = Rig("b");
+  Actor* c = Rig("c");
+  EXPECT_TRUE(a->AddLinkedActor("b", "hand"));
+  EXPECT_TRUE(a->AddLinkedActor("b", "back"));
+  EXPECT_EQ(b->hidden, 2);
+  a->RemoveLinkedActor("hand");
+  EXPECT_EQ(b->hidden, 1);
+  EXPECT_EQ(a->actorLinkCnt, 1);
+  // The same point again hands the entry over.
+  EXPECT_TRUE(a->AddLinkedActor("c", "back"));
+  EXPECT_EQ(b->hidden, 0);
+  EXPECT_EQ(c->hidden, 1);
+  EXPECT_EQ(a->actorLinkCnt, 1);
+  struct Case {
+    Actor* carrier;
+    const char* actor;
+    const char* point;
+  } refused[] = {{a, "a", "hand"},      {c, "a", "hand"}, {c, "b", "hand"},
+                 {a, "nobody", "hand"}, {a, "b", "tail"}, {a, nullptr, "hand"}};
+  b->AddLinkedActor("c", "hand");  // no cycle yet: b carries c
+  for (const Case& r : refused) {
+    const int32_t hiddenA = a->hidden;
+    EXPECT_FALSE(r.carrier->AddLinkedActor(r.actor, r.point))
+        << r.carrier->GetName() << " " << (r.actor ? r.actor : "null") << " " << r.point;
+    EXPECT_EQ(a->hidden, hiddenA);
+  }
+  a->Draw3D();  // draws without recursing (software renderer)
+}
+
+TEST_F(ActorLinksTest, TheSaveLinesAndTheLinkBlockComeBackByteForByte) {
+  Actor* a = Rig("a");
+  Actor* b = Rig("b");
+  LogicTickCount = 1234;
+  const Mat3 turned = {{0.0f, -1.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}};
+  a->ActivateModelLink("two_hands", "rig", 3, nullptr, {1.5f, -2.0f, 0.25f}, turned, 0.75f);
+  a->ActivateModelLink("back", "rig", 0, nullptr, ZeroVec3, IdentityMat3, 1.0f);
+  ASSERT_TRUE(a->AddLinkedActor("b", "hand"));
+  Written saved = Write([&](DStream& text, DStream& blob) { a->SaveBody(text, blob); });
+
+  // Text streams of the save game end their lines with CR LF.
+  const std::string lines = "link=0,two_hands,rig,1\r\nlink=1,back,rig,0\r\nactLink=0,hand," +
+                            std::to_string(b->id) + "\r\n";
+  EXPECT_NE(saved.text.find(lines), std::string::npos) << saved.text;
+  const size_t at = saved.text.find("linkData=");
+  ASSERT_NE(at, std::string::npos);
+  const size_t offset = std::stoul(saved.text.substr(at + 9));
+  ASSERT_EQ(offset + kLinkBlockSize, saved.blob.size());
+  const auto* block = reinterpret_cast<const uint8_t*>(saved.blob.data()) + offset;
+  // Big-endian fields; the references are written as 0.
+  EXPECT_EQ(LoadField<int32_t>(block + 0, ByteOrder::kBig), 0);
+  EXPECT_EQ(LoadField<int32_t>(block + 12, ByteOrder::kBig), 3);
+  EXPECT_EQ(LoadField<int32_t>(block + 20, ByteOrder::kBig), 1234);
+  EXPECT_EQ(LoadField<float>(block + 28, ByteOrder::kBig), -2.0f);
+  EXPECT_EQ(LoadField<float>(block + 36 + 4, ByteOrder::kBig), -1.0f);
+  EXPECT_EQ(LoadField<float>(block + 72, ByteOrder::kBig), 0.75f);
+  EXPECT_EQ(LoadField<float>(block + kLinkRecordSize + 72, ByteOrder::kBig), 1.0f);
+
+  Actor* copy = Rig("copy");
+  ReadStreams in(saved.text.substr(saved.text.find('\n') + 1), saved.blob);
+  copy->LoadBody(in.text, in.blob);
+  ASSERT_EQ(copy->linkCnt, 2);
+  EXPECT_NE(copy->links[0].player, nullptr);  // mode 3: a new player
+  EXPECT_EQ(copy->links[1].player, nullptr);
+  EXPECT_STREQ(PointOf(copy->links[0]), "two_hands");
+  EXPECT_STREQ(copy->links[0].model->name, "rig");
+  ASSERT_EQ(copy->actorLinkCnt, 1);
+  EXPECT_EQ(copy->linkedActors[0].actor, b);
+  Written again = Write([&](DStream& text, DStream& blob) { copy->SaveBody(text, blob); });
+  EXPECT_EQ(again.blob, saved.blob);
+  EXPECT_NE(again.text.find(lines), std::string::npos) << again.text;
+}
+
+TEST_F(ActorLinksTest, DamagedSaveLinesDropTheirEntriesAndClampTheCounts) {
+  Actor* a = Rig("a");
+  Actor* b = Rig("b");
+  const std::string good = "link=0,hand,rig,0\nactLink=0,back," + std::to_string(b->id) + "\n";
+  struct Case {
+    std::string lines;
+    int32_t links, actorLinks;
+  } cases[] = {
+      {good, 1, 1},
+      {"linkData=600\n" + good, 1, 1},  // the block would end past the stream
+      {"linkData=-4\n" + good, 1, 1},
+      {"linkData=x\nlink=\nactLink\n", 0, 0},
+      {"link=8,hand,rig,0\nlink=-1,hand,rig,0\nactLink=9,hand,1\n", 0, 0},
+      {"link=0,tail,rig,0\nactLink=0,tail," + std::to_string(b->id) + "\n", 0, 0},
+      {"link=0,hand,../rig,0\nlink=1,hand,gfx_3d\\rig,1\n", 0, 0},
+      {"link=0,hand\nlink=1,hand,rig\nactLink=0,hand\n", 0, 0},
+      {"actLink=0,hand,99999\nactLink=1,hand,-1\n", 0, 0},
+      {"link=3,hand,rig,1\nactLink=5,back," + std::to_string(b->id) + "\n", 1, 1},  // compacted
+  };
+  const std::string blob(100, '\0');
+  for (const Case& c : cases) {
+    Actor* actor = Rig("victim");
+    actor->linkCnt = 12;
+    actor->actorLinkCnt = -3;
+    actor->hidden = -2;
+    ReadStreams in(c.lines + "\n", blob);
+    actor->ReadExtraData(in.text, in.blob);
+    // A negative count keeps nothing, whatever the lines held.
+    EXPECT_EQ(actor->actorLinkCnt, 0) << c.lines;
+    EXPECT_EQ(actor->linkCnt, c.links) << c.lines;
+    EXPECT_EQ(actor->hidden, 0) << c.lines;
+    actor->actorLinkCnt = 8;
+    ReadStreams again(c.lines + "\n", blob);
+    actor->ReadExtraData(again.text, again.blob);
+    EXPECT_EQ(actor->actorLinkCnt, c.actorLinks) << c.lines;
+    for (int32_t i = 0; i < actor->linkCnt; ++i) {
+      EXPECT_NE(actor->links[i].model, nullptr) << c.lines;
+      EXPECT_NE(actor->links[i].linkPoint, nullptr) << c.lines;
+    }
+    RemoveObject(actor);
+  }
+  // A model the data lacks is a load error, never a half-made link.
+  Actor* reader = Rig("reader");
+  ReadStreams missing("link=0,hand,nomodel,1\n\n", blob);
+  ClearErrorText();
+  EXPECT_THROW(reader->ReadExtraData(missing.text, missing.blob), Exception);
+  EXPECT_NE(std::string(KernelErrorText).find("nomodel"), std::string::npos) << KernelErrorText;
+  EXPECT_EQ(reader->links[0].linkPoint, nullptr);
+  EXPECT_EQ(reader->links[0].player, nullptr);
+  // Every cut and changed byte of a real record reads without harm.
+  Written saved;
+  {
+    Actor* source = Rig("source");
+    source->ActivateModelLink("hand", "rig", 3, nullptr, ZeroVec3, IdentityMat3, 1.0f);
+    source->AddLinkedActor("b", "back");
+    saved = Write([&](DStream& text, DStream& blob) { source->WriteExtraData(text, blob); });
+    RemoveObject(source);
+  }
+  std::mt19937 random(7);
+  for (size_t cut = 0; cut <= saved.text.size(); ++cut) {
+    std::string text = saved.text.substr(0, cut);
+    if (cut % 2 == 1 && !text.empty()) text[random() % text.size()] ^= uint8_t(1 << (random() % 8));
+    Actor* actor = Rig("reader");
+    actor->linkCnt = 8;
+    actor->actorLinkCnt = 8;
+    ReadStreams in(text + "\n\n", saved.blob.substr(0, random() % (saved.blob.size() + 1)));
+    try {
+      actor->ReadExtraData(in.text, in.blob);
+    } catch (const Exception&) {
+      // A changed model name is a load error.
+      EXPECT_NE(std::string(KernelErrorText), "") << text;
+      actor->linkCnt = actor->actorLinkCnt = 0;
+    }
+    EXPECT_GE(actor->linkCnt, 0);
+    EXPECT_LE(actor->linkCnt, 1);
+    EXPECT_LE(actor->actorLinkCnt, 1);
+    RemoveObject(actor);
+  }
+}
+
+TEST_F(ActorLinksTest, TheShadowKeepsThePlaceAndOnlyAnActorShadowIsApplied) {
+  Actor* actor = Rig("hero_ann");
+  *actor->x = 1.5f;
+  *actor->y = -20.25f;
+  *actor->z = 3.0f;
+  *actor->angle = 0.5f;
+  actor->actMap = 1;
+  std::unique_ptr<ObjectShadow> shadow(actor->MakeShadow());
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_EQ(shadow->GetTypeCode(), 1);
+  Written saved = Write([&](DStream& text, DStream&) { shadow->Write(text); });
+  EXPECT_EQ(saved.text,
+            "name=hero_ann\r\nx=1.500000\r\ny=-20.250000\r\nz=3.000000\r\nangle="
+            "0.500000\r\nmap=1\r\n");
+  ActorShadow read;
+  ReadStreams in(saved.text + "\n", "");
+  read.Read(in.text);
+  EXPECT_STREQ(read.name, "hero_ann");
+  EXPECT_EQ(read.x, 1.5f);
+  EXPECT_EQ(read.y, -20.25f);
+  EXPECT_EQ(read.angle, 0.5f);
+  EXPECT_EQ(read.map, 1);
+  EXPECT_EQ(read.ParseKey("speed", "2"), 0);
+
+  Actor* other = Rig("other");
+  other->ApplyShadow(&read);
+  EXPECT_EQ(other->Position().y, -20.25f);
+  EXPECT_EQ(*other->angle, 0.5f);
+  EXPECT_EQ(other->actMap, 1);
+  struct ItemShadow : ObjectShadow {
+    int32_t GetTypeCode() override { return 2; }
+  } notActor;
+  *other->x = 9.0f;
+  other->ApplyShadow(&notActor);
+  other->ApplyShadow(nullptr);
+  EXPECT_EQ(*other->x, 9.0f);
+}
+
+TEST_F(ActorLinksTest, ATwoHandedWeaponMovesBetweenBackAndHands) {
+  Actor* actor = Rig("guard");
+  Item* rifle = MakeItem("rifle", "function init() { two_handed = 1; meshFile = \"rig\"; };");
+  Item* knife = MakeItem("knife", "function init() { two_handed = 2; meshFile = \"rig\"; };");
+  actor->StopQueue();
+  actor->RHandItem = knife;  // not strictly two-handed: nothing is queued
+  actor->PutItemOnBack();
+  actor->PutItemInFront();
+  EXPECT_EQ(Codes(*actor), "");
+  actor->RHandItem = rifle;
+  actor->PutItemOnBack();
+  EXPECT_EQ(Codes(*actor), "19 33 32 34 ");
+  EXPECT_EQ(actor->commands[(actor->cmdOut + 3) % kCommandRingSize].number, 0);
+  actor->StopQueue();
+  CombatMode = 1;
+  actor->PutItemInFront();
+  EXPECT_EQ(Codes(*actor), "29 33 34 20 22 32 ");
+  EXPECT_EQ(actor->commands[(actor->cmdOut + 2) % kCommandRingSize].number, 8);
+  actor->StopQueue();
+
+  // In combat the weapon is linked to the hands its kind needs.
+  struct Case {
+    Item* item;
+    const char* point;
+  } cases[] = {{rifle, "two_hands"}, {knife, "one_hand"}};
+  for (const Case& c : cases) {
+    actor->RHandItem = c.item;
+    actor->UpdateCarriedWeapon();
+    ASSERT_EQ(actor->linkCnt, 1) << c.point;
+    EXPECT_STREQ(PointOf(actor->links[0]), c.point);
+    EXPECT_EQ(actor->links[0].model, c.item->model);
+  }
+  CombatMode = 0;
+  actor->UpdateCarriedWeapon();
+  EXPECT_EQ(actor->linkCnt, 0);
+
+  actor->RHandItem = rifle;
+  actor->LHandItem = knife;
+  actor->linkCnt = 1;
+  actor->DropCarriedItems(1);
+  EXPECT_EQ(actor->RHandItem, nullptr);
+  EXPECT_EQ(actor->LHandItem, knife);
+  EXPECT_EQ(actor->linkCnt, 0);
+  actor->DropCarriedItems(3);
+  EXPECT_EQ(actor->LHandItem, nullptr);
+}
+
+}  // namespace
