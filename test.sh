@@ -7,7 +7,11 @@ cd "$(dirname "$0")"
 bash .ci/install-deps
 jobs=$(nproc)
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# Leak detection: ASAN_OPTIONS=detect_leaks=1 bash test.sh (.ci/lsan.supp: what libraries keep).
+# Off by default: this toolchain's LeakSanitizer can crash scanning the thread-local storage that
+# Mesa's threads leave ("Tracer caught signal 11").
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/.ci/lsan.supp:print_suppressions=0}
 
 run_programs_whole() {
   local dir=$1 failed=0 pids=() names=()
@@ -29,7 +33,8 @@ run_programs_whole() {
 for variant in normal sanitize; do
   dir=build/$variant
   flag=OFF; [ $variant = sanitize ] && flag=ON
-  cmake -S . -B "$dir" -G Ninja -DQUARNEL_SANITIZE=$flag -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DQUARNEL_SANITIZE=$flag -DQUARNEL_WERROR=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$dir" -j "$jobs"
   echo "== tests ($variant) =="
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300

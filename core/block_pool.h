@@ -6,7 +6,7 @@
 
 // Each block counts its live pieces and goes back to the C library with its last one.
 class BlockPool {
-public:
+ public:
   // Piece alignment: 4 as the original, 8 or 16 for pools that hold structures.
   void Init(int32_t size, int32_t alignment = 4);
   // Null for 0 bytes, more than the block size, or when no block can be had.

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "fuzz/support/fuzz_data.h"
-#include "renderapi/renderer_switch.h"
 #include "main/bitmapengine/animation_template.h"
 #include "main/bitmapengine/model_template.h"
+#include "renderapi/renderer_switch.h"
 
 namespace {
 

@@ -15,14 +15,14 @@ namespace {
 
 // Owns the normalised copy for the length of one call.
 class NormalisedPath {
-public:
+ public:
   explicit NormalisedPath(const char* path) : text_(NormalisePath(path)) {}
   ~NormalisedPath() { free(text_); }
   NormalisedPath(const NormalisedPath&) = delete;
   NormalisedPath& operator=(const NormalisedPath&) = delete;
   const char* get() const { return text_; }
 
-private:
+ private:
   char* text_;
 };
 

@@ -25,7 +25,7 @@ PakEntry* FindPakEntry(const char* name);
 void UnmountAllPakArchives();
 
 class VfsFile {
-public:
+ public:
   VfsFile();
   VfsFile(const char* name, const char* mode);
   ~VfsFile();

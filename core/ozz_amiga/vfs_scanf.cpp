@@ -27,7 +27,7 @@ struct Conversion {
 
 // Counts what was consumed, for %n and for telling an input failure from a mismatch.
 class Scanner {
-public:
+ public:
   explicit Scanner(VfsFile& file) : file_(file) {}
   int Get() {
     int c = file_.GetChar();
@@ -44,7 +44,7 @@ public:
   }
   int consumed() const { return consumed_; }
 
-private:
+ private:
   VfsFile& file_;
   int consumed_ = 0;
 };
@@ -200,7 +200,8 @@ bool ScanInteger(Scanner& s, const Conversion& c, va_list& args) {
   if (c.kind == 'p') {
     *va_arg(args, void**) = reinterpret_cast<void*>(uintptr_t(strtoull(text, nullptr, 16)));
   } else if (c.kind == 'd' || c.kind == 'i') {
-    StoreInteger<true>(args, c.prefix, static_cast<unsigned long long>(strtoll(text, nullptr, base)));
+    StoreInteger<true>(args, c.prefix,
+                       static_cast<unsigned long long>(strtoll(text, nullptr, base)));
   } else {
     StoreInteger<false>(args, c.prefix, strtoull(text, nullptr, base));
   }

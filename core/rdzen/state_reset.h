@@ -26,7 +26,7 @@ using StateResetFunction = void (*)();
 // Registers a subsystem's reset; meant for a namespace-scope object in the file that owns the
 // state, so the reset is linked wherever the state is.
 class StateReset {
-public:
+ public:
   StateReset(ResetLayer layer, StateResetFunction reset);
 };
 

@@ -9,7 +9,7 @@
 
 // Root of the family; objects of it made with new live on Sterta.
 class BObject {
-public:
+ public:
   static void* operator new(size_t size);
   static void operator delete(void* pointer);
 };
@@ -26,7 +26,7 @@ enum : int32_t {
 };
 
 class BStream : public BObject {
-public:
+ public:
   BStream();
   explicit BStream(const char* streamName);
   virtual ~BStream();
@@ -52,7 +52,7 @@ public:
 
 // A stream over a file (buffered in 16 KB) or over a caller's memory block (read only).
 class DStream : public BStream {
-public:
+ public:
   static constexpr int32_t kBufferSize = 16384;
 
   DStream();
@@ -128,7 +128,7 @@ public:
   int32_t fd = -1;
   const uint8_t* memory = nullptr;
 
-private:
+ private:
   void ResetState();
   // The closed-stream check of Seek, Tell and Size.
   void CheckOpen();

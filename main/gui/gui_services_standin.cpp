@@ -78,7 +78,8 @@ void OpenCmbWaitForEnd() {
 }
 void StartDialog(const char* speaker, const char* dialogFile, const char* third, int32_t push,
                  int32_t flag) {
-  if (installedDouble != nullptr) installedDouble->StartDialog(speaker, dialogFile, third, push, flag);
+  if (installedDouble != nullptr)
+    installedDouble->StartDialog(speaker, dialogFile, third, push, flag);
 }
 void FocusCameraOn(GameObject* object) {
   if (installedDouble != nullptr) installedDouble->FocusCameraOn(object);

@@ -1,7 +1,8 @@
 // What the rest of the game calls of the weapons, projectiles and effects subsystem.
 // Until that subsystem is built, weapon_services_standin.cpp backs these calls: no weapon is
-// made and nothing is spawned (tests can put a double in its place, weapon_standin_hooks.h). The weapon classes (a Weapon is an Item) and the effect classes
-// come with that subsystem; until then callers hold them as game objects.
+// made and nothing is spawned (tests can put a double in its place, weapon_standin_hooks.h). The
+// weapon classes (a Weapon is an Item) and the effect classes come with that subsystem; until then
+// callers hold them as game objects.
 #pragma once
 
 #include <cstdint>

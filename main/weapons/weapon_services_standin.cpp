@@ -1,8 +1,7 @@
 // Stand-in for the weapons subsystem: no weapon is made, nothing is spawned. Deleted by the
 // real code.
-#include "main/weapons/weapon_services.h"
-
 #include "core/rdzen/state_reset.h"
+#include "main/weapons/weapon_services.h"
 #include "main/weapons/weapon_standin_hooks.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "main/config_reader.h"
 #include "tests/support/capture.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/data_file_writer.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

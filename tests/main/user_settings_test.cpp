@@ -11,8 +11,8 @@
 #include "main/sound/sound_services.h"
 #include "renderapi/render_system.h"
 #include "tests/support/capture.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/data_file_writer.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 // A fresh empty directory under the system's temporary folder; removed by the destructor.
 class TempDir {
-public:
+ public:
   TempDir();
   ~TempDir();
   TempDir(const TempDir&) = delete;
@@ -16,14 +16,14 @@ public:
   const std::string& path() const { return path_; }
   std::string File(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+ private:
   std::string path_;
 };
 
 // Runs each test inside a fresh temporary folder. The file layer folds paths to lower case, so
 // tests that go through it use short relative names there.
 class InTempDirTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_.path());

@@ -13,10 +13,12 @@ class ResetBeforeEachTest : public ::testing::EmptyTestEventListener {
 // Under LeakSanitizer: Mesa's drivers are unloaded when the last GL context goes, and the
 // blocks their static data still holds would then be reported as leaks of unknown code. Loaded
 // here never to be unloaded, those blocks stay reachable, so only our own leaks are reported.
+// The GL and EGL dispatch libraries too: unloaded after a video restart, their thread-local
+// storage stays listed and LeakSanitizer's scan of it crashes.
 void KeepGraphicsDriversLoaded() {
 #if defined(__SANITIZE_ADDRESS__)
-  for (const char* library :
-       {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+  for (const char* library : {"libGL.so.1", "libEGL.so.1", "libEGL_mesa.so.0", "libGLX_mesa.so.0",
+                              "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
     dlopen(library, RTLD_LAZY | RTLD_NODELETE);
 #endif
 }

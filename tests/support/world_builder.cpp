@@ -169,6 +169,8 @@ const std::set<std::string>& KeptFields() {
 
 int Counter = 0;
 GameObject* LastMade = nullptr;
+// The actor controllers end themselves without actors, so their links go to the last actor.
+GameObject* LastActor = nullptr;
 
 // Distinct values for every attribute the object's chain declares.
 void GiveDistinctValues(GameObject& object) {
@@ -196,8 +198,11 @@ void GiveDistinctValues(GameObject& object) {
         }
         continue;
       } else if (dynamic_cast<GOLinkVariable*>(d) != nullptr) {
-        if (LastMade == nullptr) continue;
-        snprintf(value, sizeof value, "%d", LastMade->id);
+        const int32_t code = object.GetTypeCode();
+        GameObject* target =
+            code == kTypeAttachActors || code == kTypeVibrato ? LastActor : LastMade;
+        if (target == nullptr) continue;
+        snprintf(value, sizeof value, "%d", target->id);
       } else {
         continue;
       }
@@ -217,6 +222,7 @@ void Make(const ClassTableRow& row) {
   AppendObject(object);
   GiveDistinctValues(*object);
   LastMade = object;
+  if (object->IsActor() != 0) LastActor = object;
 }
 
 // The classes stored with "second": everything but the party, which travels (the extra level
@@ -314,10 +320,10 @@ void Build() {
   const ClassTableRow* table = RegisteredClassTable(&count);
   ChangeLevel("second", 0, 0);
   // The party first, so leaving "second" keeps its shadows; links stay within a section.
-  LastMade = nullptr;
+  LastMade = LastActor = nullptr;
   for (int32_t i = 0; i < count; ++i)
     if (StaysInWorld(table[i])) Make(table[i]);
-  LastMade = nullptr;
+  LastMade = LastActor = nullptr;
   for (int32_t i = 0; i < count; ++i)
     if (!StaysInWorld(table[i])) Make(table[i]);
   ChangeLevel("first", 0, 0);

@@ -64,6 +64,9 @@ class Fighter : public Actor {
   int32_t GetTypeCode() override { return kTypeFighter; }
   void ForgetKilledObjects() override;
   int32_t IsFighter() override { return 1; }
+  // The actor's drawing, then the flames of a burning fighter whose model was drawn and the
+  // caption of its conditions (hit_effects.cpp).
+  void DrawAfter3D() override;
 
   // --- The operations added after the actor's, in slot order ---
   // Called once hp reached 0: the fighter leaves the grid and dies (or, explosive, blows up);

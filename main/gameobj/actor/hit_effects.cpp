@@ -1,12 +1,25 @@
 // What a player sees of a hit on a fighter: the blood spray and red flash, and the hit reaction
-// chosen by the weapon's kind. Explosive fighters (barrels) show neither.
+// chosen by the weapon's kind (explosive fighters, barrels, show neither); and over a fighter
+// every frame, the flames while it burns and the caption of its conditions.
+#include <algorithm>
 #include <cmath>
 
+#include "core/rdzen/log.h"
+#include "core/rdzen/state_reset.h"
+#include "main/bitmapengine/animated_texture.h"
+#include "main/gameobj/actor/actor_resources.h"
 #include "main/gameobj/actor/combat_tunables.h"
 #include "main/gameobj/actor/fighter.h"
+#include "main/gameobj/gameobj/level_change.h"
 #include "main/gameobj/gameobj/level_view.h"
+#include "main/gui/font3d.h"
 #include "main/gui/gui_services.h"
+#include "main/main_loop.h"
 #include "main/weapons/weapon_hits.h"
+#include "renderapi/render_state.h"
+#include "renderapi/screen_rects.h"
+#include "renderapi/texture_slots.h"
+#include "renderapi/vertex_colour.h"
 
 namespace {
 
@@ -38,6 +51,38 @@ Vec3 Along(const Vec3& from, const Vec3& unit, float distance) {
 
 // The attacker's position, or the camera's for a hit without attacker.
 Vec3 SourceOf(Fighter* attacker) { return attacker != nullptr ? attacker->Position() : ViewPos; }
+
+constexpr int32_t kAnimatedTextureKind = 7;
+constexpr int32_t kAdditive = 1;
+constexpr float kCaptionScale = 0.5f;
+
+// The one "Flame" texture of every burning fighter, kept in the shared list for the run.
+struct FlameOverlay {
+  AnimatedTexture* texture = nullptr;
+  // A failed load waits for the next level change, so a missing file is not read every frame.
+  bool failed = false;
+  uint32_t failedAtLevelChange = 0;
+};
+constinit FlameOverlay Flames;
+const StateReset flameReset(ResetLayer::kGame, [] { Flames = FlameOverlay(); });
+
+AnimatedTexture* FlameTexture() {
+  // The list may have been emptied under the pointer (the exit routine, a renderer change).
+  if (Flames.texture != nullptr && AnimatedTextureList().NodeOf(Flames.texture) == nullptr)
+    Flames.texture = nullptr;
+  if (Flames.texture != nullptr) return Flames.texture;
+  if (Flames.failed && Flames.failedAtLevelChange == LevelChangeCount) return nullptr;
+  std::string name = ResourcePathCopy(kAnimatedTextureKind, "Flame");
+  try {
+    Flames.texture = AnimatedTextureList().Acquire(name.c_str());
+    Flames.failed = false;
+  } catch (const Exception&) {
+    if (!Flames.failed) KernelWarning("The flame texture %s did not load", name.c_str());
+    Flames.failed = true;
+    Flames.failedAtLevelChange = LevelChangeCount;
+  }
+  return Flames.texture;
+}
 
 }  // namespace
 
@@ -127,4 +172,41 @@ std::string Fighter::ConditionCaption() {
       caption += text != nullptr ? text : "";
     }
   return caption;
+}
+
+void Fighter::DrawAfter3D() {
+  Actor::DrawAfter3D();
+  const ObjectRect& r = boundingRect;
+  const int32_t width = r.right - r.left, height = r.bottom - r.top;
+  if (burningTurns > 0 && displayShadow != 0) {
+    AnimatedTexture* flame = FlameTexture();
+    if (flame != nullptr && flame->frameCount > 0) {
+      // By the id rather than the address, so fighters flicker out of step and pictures repeat.
+      uint32_t frame = (uint32_t(id) + uint32_t(LogicTickCount)) % uint32_t(flame->frameCount);
+      float grey = std::clamp(float(intensity) * fighter_fire_intensity, 0.0f, 255.0f);
+      if (grey != grey) grey = 0.0f;
+      const auto c = uint8_t(grey);
+      PushBlendMode();
+      PushDepthWrite();
+      SetBlendMode(kAdditive);
+      SetDepthWrite(0);
+      BindTexture(flame->frames[frame]);
+      DrawTexturedRect(r.left, r.top - height / 8, width, height, PackVertexColour(c, c, c, 255),
+                       0.0f, 0.0f, 1.0f, 1.0f, bz);
+      PopDepthWrite();
+      PopBlendMode();
+    }
+  }
+  std::string caption = ConditionCaption();
+  if (caption.empty()) return;
+  const uint8_t* rgb = fighter_stunned_color;
+  PushBlendMode();
+  PushDepthWrite();
+  SetBlendMode(kAdditive);
+  SetDepthWrite(0);
+  Font3D::DrawTextCentered(r.left + width / 2, r.top + fighter_stunned_level, kCaptionScale,
+                           GameFont3D, caption.c_str(),
+                           PackSoftwareColour(rgb[0], rgb[1], rgb[2], 255), 0);
+  PopDepthWrite();
+  PopBlendMode();
 }

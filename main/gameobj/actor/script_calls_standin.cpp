@@ -41,13 +41,3 @@ void AddActorLinkedActor(Actor& actor, const char* linked, const char* link) {
 }
 
 void PlaceLargeTimeBomb(int32_t col, int32_t row) { Note("PlaceLargeTimeBomb", col, row); }
-GameObject* CreateAttachActors(const char* base, const char* linked, const Vec3& offset,
-                               float angle) {
-  Note("CreateAttachActors", base, linked, offset.x, offset.y, offset.z, angle);
-  return nullptr;
-}
-GameObject* CreateVibrato(const char* actor, float amplitude, float speed) {
-  Note("CreateVibrato", actor, amplitude, speed);
-  return nullptr;
-}
-Actor* AttachedBaseActor(GameObject&) { return nullptr; }

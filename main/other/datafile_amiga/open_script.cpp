@@ -1,5 +1,7 @@
 // OpenScript and OpenDataStream: streams over script and text entries, with the data
 // file chosen by the form of the name.
+#include "main/other/datafile_amiga/open_script.h"
+
 #include <strings.h>
 
 #include <cstdio>
@@ -9,7 +11,6 @@
 #include "core/debug_flags.h"
 #include "core/rdzen/stream.h"
 #include "main/other/datafile_amiga/data_file.h"
-#include "main/other/datafile_amiga/open_script.h"
 #include "main/other/datafile_amiga/parked_game_state.h"
 
 namespace {

@@ -40,7 +40,7 @@ std::string Pak(const Entries& entries) {
 
 // Runs in a fresh directory with game.log on, since the archive reader reports there.
 class Vfs : public InTempDirTest {
-protected:
+ protected:
   void SetUp() override {
     InTempDirTest::SetUp();
     DebugMode = 1;

@@ -19,7 +19,7 @@ namespace {
 // Runs each test in a fresh temporary directory: the file layer folds paths to lower case,
 // so tests use short relative names.
 class StreamTest : public InTempDirTest {
-protected:
+ protected:
   void SetUp() override {
     InTempDirTest::SetUp();
     ClearErrorText();

@@ -7,8 +7,8 @@
 
 #include "core/rdzen/log.h"
 #include "tests/support/capture.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/data_file_writer.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -348,6 +348,7 @@ TEST_F(AniPaths, APathScriptIsDeletedByInstanceNeverByName) {
   FreeAniPaths();
   EXPECT_EQ(ScripterCount(), count - 1);
   EXPECT_EQ(FindScripterByName("ladder_path_script"), namesake);
+  DeleteScripterInstance(namesake);
 }
 
 TEST_F(AniPaths, DevelopmentModeReadsLooseFiles) {

@@ -9,12 +9,11 @@
 
 #include "core/rdzen/stream.h"
 #include "tests/support/capture.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/data_file_writer.h"
+#include "tests/support/temp_dir.h"
 
 class InDataFolder : public InTempDirTest {
  protected:
-
   static std::string ReadAll(DStream& stream) {
     if (stream.kodw != kStreamOk) return "<closed>";
     std::string text(size_t(stream.Size()), '\0');

@@ -1,3 +1,5 @@
+#include "main/other/datafile_amiga/open_script.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +9,6 @@
 #include "core/debug_flags.h"
 #include "core/rdzen/stream.h"
 #include "main/other/datafile_amiga/data_file.h"
-#include "main/other/datafile_amiga/open_script.h"
 #include "main/other/datafile_amiga/parked_game_state.h"
 #include "tests/main/other/data_file_fixture.h"
 

@@ -201,7 +201,7 @@ TEST_F(ActorLinksTest, TheSaveLinesAndTheLinkBlockComeBackByteForByte) {
 }
 
 TEST_F(ActorLinksTest, DamagedSaveLinesDropTheirEntriesAndClampTheCounts) {
-  Actor* a = Rig("a");
+  Rig("a");
   Actor* b = Rig("b");
   const std::string good = "link=0,hand,rig,0\nactLink=0,back," + std::to_string(b->id) + "\n";
   struct Case {

@@ -15,6 +15,7 @@
 #include "core/rdzen/stream.h"
 #include "main/bitmapengine/texture_manager.h"
 #include "main/gameobj/actor/actor.h"
+#include "main/gameobj/actor/fighter_factory.h"
 #include "main/gameobj/gameobj/game_tick.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/main_loop.h"
@@ -88,6 +89,8 @@ class ActorScreenTest : public level_test::LevelTest {
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
     SetObjectFileCreator(".act", CreateActor);
+    // The sample's walker is a hero: the fighter factory makes it.
+    SetObjectFileCreator(".hro", [](Scripter* script) { return CreateFighter(script, 1); });
     RegisterScriptFunctions();
   }
 

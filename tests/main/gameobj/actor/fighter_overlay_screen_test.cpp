@@ -1,0 +1,192 @@
+// The sample's hero burning and stunned on the sample location, drawn by the level
+// render on GL with a "Flame" texture built here: flames over its screen rectangle and the
+// caption above it. The pictures go to test-pictures/ as fighter_burning_<case>.bmp.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "main/bitmapengine/animated_texture.h"
+#include "main/bitmapengine/texture_manager.h"
+#include "main/gameobj/actor/combat_tunables.h"
+#include "main/gameobj/actor/fighter.h"
+#include "main/gameobj/actor/fighter_factory.h"
+#include "main/gameobj/gameobj/game_tick.h"
+#include "main/gameobj/gameobj/level_change.h"
+#include "main/gameobj/gameobj/level_view.h"
+#include "main/main_loop.h"
+#include "main/other/datafile_amiga/data_file.h"
+#include "main/script/scriptlets.h"
+#include "main/script_functions.h"
+#include "renderapi/renderer_switch.h"
+#include "tests/main/gameobj/level_fixture.h"
+#include "tests/support/data_file_writer.h"
+#include "tests/support/gl_display.h"
+#include "tests/support/tdf_writer.h"
+#include "tests/support/test_pictures.h"
+
+namespace {
+
+const std::filesystem::path kBuild = std::filesystem::path(QUARNEL_TEST_BINARY_DIR).parent_path();
+
+// A round orange glow, a little larger in each frame.
+TdfTexture FlameFrame(int32_t frame) {
+  TdfTexture t;
+  t.format = "p8";
+  t.lodSmall = t.lodLarge = 32;
+  t.palette.resize(256);
+  for (int32_t i = 0; i < 256; ++i)
+    t.palette[size_t(i)] = 0xFF000000u | uint32_t(i) << 16 | uint32_t(i * 3 / 5) << 8;
+  t.texels.resize(32 * 32);
+  for (int32_t y = 0; y < 32; ++y)
+    for (int32_t x = 0; x < 32; ++x) {
+      float d = std::hypot(float(x) - 15.5f, float(y) - 15.5f) / (13.0f + float(frame));
+      t.texels[size_t(y) * 32 + x] = uint16_t(d < 1.0f ? 255.0f * (1.0f - d) : 0.0f);
+    }
+  return t;
+}
+
+// Strongly orange pixels (red well above blue) inside the rectangle.
+int OrangePixels(const std::vector<uint16_t>& p, const ObjectRect& r) {
+  int count = 0;
+  for (int y = std::max(r.top - 40, 0); y < std::min(r.bottom, 480); ++y)
+    for (int x = std::max(r.left, 0); x < std::min(r.right, 640); ++x) {
+      uint16_t c = p[size_t(y) * 640 + x];
+      int red = (c >> 11) << 3, green = ((c >> 5) & 63) << 2, blue = (c & 31) << 3;
+      if (red > blue + 80 && red > green + 20) ++count;
+    }
+  return count;
+}
+
+// Pure yellow caption pixels in the band above the rectangle's top.
+int CaptionPixels(const std::vector<uint16_t>& p, const ObjectRect& r) {
+  int count = 0;
+  for (int y = std::max(r.top - 24, 0); y < std::max(r.top, 0); ++y)
+    for (int x = std::max(r.left - 60, 0); x < std::min(r.right + 60, 640); ++x)
+      if (p[size_t(y) * 640 + x] == 0xFFE0) ++count;
+  return count;
+}
+
+class FighterOverlayScreenTest : public level_test::LevelTest {
+ protected:
+  void SetUp() override {
+    LevelTest::SetUp();
+    if (!std::filesystem::exists(kBuild / "sample-data" / ".built"))
+      GTEST_SKIP() << "build the sample data first";
+    std::filesystem::copy(kBuild / "sample-data", ".",
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    SetObjectFileCreator(".act", CreateActor);
+    // The sample's walker is a hero: the fighter factory makes it.
+    SetObjectFileCreator(".hro", [](Scripter* script) { return CreateFighter(script, 1); });
+    RegisterScriptFunctions();
+  }
+  void Run();
+};
+
+TEST_F(FighterOverlayScreenTest, ABurningStunnedFighterShowsFlamesAndItsCaption) {
+  try {
+    Run();
+  } catch (...) {
+    FAIL() << KernelErrorText;
+  }
+}
+
+void FighterOverlayScreenTest::Run() {
+  RendererChoice = 1;
+  ChooseScreenModes();
+  CreateRenderSystem();
+  initVideo(0);
+  TheBitmapEngine.Init();
+  REQUIRE_GL_PATH();
+  ASSERT_EQ(CommonDataFile.Open("dat\\common\\other.dat", "dat\\common\\other", 0), 1);
+  StartNewGame();
+  ChangeLevel("sample", 0, 0);
+  ResetScriptlets();
+  Actor* walker = FindActor("walker");
+  ASSERT_NE(walker, nullptr) << KernelErrorText;
+  walker->StopQueue();
+  // The sample's walker is a hero made by the fighter factory.
+  Fighter* fighter = AsFighter(walker);
+  ASSERT_NE(fighter, nullptr);
+  ASSERT_NE(fighter->model, nullptr);
+  // One frame with the sample data, so the walker's textures are in place.
+  GameTick();
+  RenderLevel();
+
+  // From here the common data is the built flame: "Flame" of resource kind 7.
+  CommonDataFile.Close();
+  std::vector<DataFileFixtureEntry> entries = {
+      {"gfx_3d\\effects\\flame\\flame.dsc", "[add]\r\nf0.3df\r\nf1.3df\r\nf2.3df\r\n"}};
+  for (int32_t i = 0; i < 3; ++i)
+    entries.push_back(
+        {"gfx_3d\\effects\\flame\\f" + std::to_string(i) + ".3df", TdfBytes(FlameFrame(i))});
+  WriteFixtureFile("flame.dat", DataFileImage(entries));
+  // Without the flame the fighter burns unseen; the load is tried again only after the next
+  // level change, not every frame.
+  WriteFixtureFile("none.dat", DataFileImage({{"readme.txt", "no flames"}}));
+  fighter->burningTurns = 1;
+  ASSERT_EQ(CommonDataFile.Open("none.dat", "", 0), 1);
+  RenderLevel();
+  CommonDataFile.Close();
+  ASSERT_EQ(CommonDataFile.Open("flame.dat", "", 0), 1);
+  RenderLevel();
+  EXPECT_EQ(AnimatedTextureList().Count(), 0) << "tried again before a level change";
+  ++LevelChangeCount;
+  fighter_fire_intensity = 1.0f;
+  fighter_stunned_level = -14;
+  fighter_stunned_color[0] = fighter_stunned_color[1] = 255;
+  fighter_stunned_color[2] = 0;
+
+  struct Case {
+    const char* name;
+    int32_t burning, stunned;
+    bool flames, caption;
+  };
+  const Case cases[] = {{"calm", 0, 0, false, false}, {"burning_stunned", 3, 2, true, true}};
+  std::vector<uint16_t> calm;
+  ObjectRect r{};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fighter->burningTurns = c.burning;
+    fighter->stunnedTurns = c.stunned;
+    ++LogicTickCount;
+    GameTick();
+    RenderLevel();
+    ++RenderedFrameCount;
+    std::vector<uint16_t> picture = PresentedFrame();
+    WriteTestPicture(std::string("fighter_burning_") + c.name, picture);
+    if (calm.empty()) {
+      calm = picture;
+      r = fighter->boundingRect;
+      ASSERT_GT(r.right - r.left, 10);
+    }
+    int orange = OrangePixels(picture, r) - OrangePixels(calm, r);
+    if (c.flames)
+      EXPECT_GT(orange, 200);
+    else
+      EXPECT_LT(orange, 20);
+    if (c.caption)
+      EXPECT_GT(CaptionPixels(picture, r), 20);
+    else
+      EXPECT_EQ(CaptionPixels(picture, r), 0);
+  }
+  EXPECT_EQ(AnimatedTextureList().Count(), 1) << "the flame was loaded once";
+
+  // A flame list without frames draws no flames; the list emptied under the shared pointer
+  // makes it load again.
+  AnimatedTextureList().FreeAll();
+  CommonDataFile.Close();
+  WriteFixtureFile("empty.dat",
+                   DataFileImage({{"gfx_3d\\effects\\flame\\flame.dsc", "[add]\r\n"}}));
+  ASSERT_EQ(CommonDataFile.Open("empty.dat", "", 0), 1);
+  fighter->stunnedTurns = 0;
+  RenderLevel();
+  EXPECT_EQ(AnimatedTextureList().Count(), 1);
+  EXPECT_LT(OrangePixels(PresentedFrame(), r) - OrangePixels(calm, r), 20);
+  CommonDataFile.Close();
+}
+
+}  // namespace
