@@ -143,3 +143,17 @@ std::vector<float> NumberedBoxes(int32_t frames) {
   }
   return boxes;
 }
+
+ModelFile OneTriangleModel(const std::string& animation) {
+  ModelFile model;
+  model.bones = std::vector<ModelFileVec>{{0, 0, 0}, {0, 1, 0}};
+  ModelFileSubMesh body;
+  body.name = "body";
+  body.vertices = {{0, 0, 0, 0, 0}, {1, 0, 0, 1, 0}, {0, 1, 0, 0, 1}};
+  body.ranges = {{0, 1}, {1, 2}, {2, 3}};
+  body.influences = {{0, 100.0f}, {1, 100.0f}, {1, 100.0f}};
+  body.triangles = {{0, 1, 2}};
+  model.subMeshes = {body};
+  model.animation = animation;
+  return model;
+}

@@ -71,6 +71,10 @@ struct LittleEndianBytes {
   LittleEndianBytes& Text(const std::string& text);
 };
 
+// The smallest model the game objects' tests load: two bones, one triangle sub-mesh "body"
+// weighted to them, and the animation file named.
+ModelFile OneTriangleModel(const std::string& animation);
+
 std::vector<ModelFileChunk> ModelFileChunks(const ModelFile& model);
 std::string JoinModelChunks(const std::vector<ModelFileChunk>& chunks);
 inline std::string ModelFileBytes(const ModelFile& model) {

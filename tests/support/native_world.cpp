@@ -38,16 +38,7 @@ namespace {
 const char* const kNoted = "function noted(string what) { worldnote(what); };\n";
 
 ModelFile DudeModel() {
-  ModelFile model;
-  model.bones = std::vector<ModelFileVec>{{0, 0, 0}, {0, 1, 0}};
-  ModelFileSubMesh body;
-  body.name = "body";
-  body.vertices = {{0, 0, 0, 0, 0}, {1, 0, 0, 1, 0}, {0, 1, 0, 0, 1}};
-  body.ranges = {{0, 1}, {1, 2}, {2, 3}};
-  body.influences = {{0, 100.0f}, {1, 100.0f}, {1, 100.0f}};
-  body.triangles = {{0, 1, 2}};
-  model.subMeshes = {body};
-  model.animation = "dude.ani";
+  ModelFile model = OneTriangleModel("dude.ani");
   model.position = ModelFileVec{1.0f, 2.0f, 3.0f};
   model.scale = 2.0f;
   model.links = std::vector<ModelFileLink>{{"hand", {0.5f, 0.25f, 4.0f}, {0.0f, 0.75f, 0.0f}, 1}};

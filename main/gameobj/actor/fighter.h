@@ -142,6 +142,7 @@ class Fighter : public Actor {
   // The first covered cell that burns (holds gas) sets the fighter on fire (gasses it).
   void CheckBurningCells();
   void CheckGasCells();
+  bool StandsInMarkedCell(uint8_t CombatMapCell::*marker);
   void ClearConditions();
   // 1 when the item took effect (healed or cured).
   int32_t UseMedicalItem(GameObject* item, Fighter* user);

@@ -184,30 +184,25 @@ int32_t Fighter::TickConditions(int32_t phase) {
   return 2;
 }
 
-void Fighter::CheckBurningCells() {
+// Whether any cell the fighter stands on has the marker (turns of fire or gas) set.
+bool Fighter::StandsInMarkedCell(uint8_t CombatMapCell::*marker) {
   CombatMap* map = CurrentCombatMap();
-  if (map == nullptr) return;
+  if (map == nullptr) return false;
   CellPoint cells[kFighterMostCells];
   int32_t count = GetOccupiedCells(cells);
   for (int32_t i = 0; i < count; ++i)
     if (map->InGrid(cells[i].col, cells[i].row) &&
-        map->CellOrEmpty(cells[i].col, cells[i].row).burning != 0) {
-      ApplyCondition(Burning, nullptr);
-      return;
-    }
+        map->CellOrEmpty(cells[i].col, cells[i].row).*marker != 0)
+      return true;
+  return false;
+}
+
+void Fighter::CheckBurningCells() {
+  if (StandsInMarkedCell(&CombatMapCell::burning)) ApplyCondition(Burning, nullptr);
 }
 
 void Fighter::CheckGasCells() {
-  CombatMap* map = CurrentCombatMap();
-  if (map == nullptr) return;
-  CellPoint cells[kFighterMostCells];
-  int32_t count = GetOccupiedCells(cells);
-  for (int32_t i = 0; i < count; ++i)
-    if (map->InGrid(cells[i].col, cells[i].row) &&
-        map->CellOrEmpty(cells[i].col, cells[i].row).gas != 0) {
-      ApplyCondition(Gassed, nullptr);
-      return;
-    }
+  if (StandsInMarkedCell(&CombatMapCell::gas)) ApplyCondition(Gassed, nullptr);
 }
 
 void Fighter::ClearConditions() {

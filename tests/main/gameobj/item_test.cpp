@@ -49,19 +49,7 @@ std::string ItemScript(const std::string& body = "", const std::string& without 
 }
 
 // A crate: two bones, one triangle, the sequences "box" (frames 2..6) and "idle" (7..8).
-ModelFile CrateModel() {
-  ModelFile model;
-  model.bones = std::vector<ModelFileVec>{{0, 0, 0}, {0, 1, 0}};
-  ModelFileSubMesh body;
-  body.name = "body";
-  body.vertices = {{0, 0, 0, 0, 0}, {1, 0, 0, 1, 0}, {0, 1, 0, 0, 1}};
-  body.ranges = {{0, 1}, {1, 2}, {2, 3}};
-  body.influences = {{0, 100.0f}, {1, 100.0f}, {1, 100.0f}};
-  body.triangles = {{0, 1, 2}};
-  model.subMeshes = {body};
-  model.animation = "crate.ani";
-  return model;
-}
+ModelFile CrateModel() { return OneTriangleModel("crate.ani"); }
 
 // An actor that answers as a hero does, without being one of the party's list.
 class HeroActor : public Actor {

@@ -14,16 +14,7 @@
 namespace {
 
 ModelFile DudeModel() {
-  ModelFile model;
-  model.bones = std::vector<ModelFileVec>{{0, 0, 0}, {0, 1, 0}};
-  ModelFileSubMesh body;
-  body.name = "body";
-  body.vertices = {{0, 0, 0, 0, 0}, {1, 0, 0, 1, 0}, {0, 1, 0, 0, 1}};
-  body.ranges = {{0, 1}, {1, 2}, {2, 3}};
-  body.influences = {{0, 100.0f}, {1, 100.0f}, {1, 100.0f}};
-  body.triangles = {{0, 1, 2}};
-  model.subMeshes = {body};
-  model.animation = "dude.ani";
+  ModelFile model = OneTriangleModel("dude.ani");
   model.links = std::vector<ModelFileLink>{{"hand", {0.5f, 0, 0}, {0, 0, 0}, 1}};
   return model;
 }

@@ -28,16 +28,7 @@ namespace {
 
 // "rig": the test model with the link points the carried items use.
 ModelFile RigModel() {
-  ModelFile model;
-  model.bones = std::vector<ModelFileVec>{{0, 0, 0}, {0, 1, 0}};
-  ModelFileSubMesh body;
-  body.name = "body";
-  body.vertices = {{0, 0, 0, 0, 0}, {1, 0, 0, 1, 0}, {0, 1, 0, 0, 1}};
-  body.ranges = {{0, 1}, {1, 2}, {2, 3}};
-  body.influences = {{0, 100.0f}, {1, 100.0f}, {1, 100.0f}};
-  body.triangles = {{0, 1, 2}};
-  model.subMeshes = {body};
-  model.animation = "rig.ani";
+  ModelFile model = OneTriangleModel("rig.ani");
   model.links = std::vector<ModelFileLink>{{"hand", {0.5f, 0, 0}, {0, 0, 0}, 1},
                                            {"back", {0, 0, 1}, {0, 0, 0}, 0},
                                            {"two_hands", {0, 1, 0}, {0, 0, 0}, 1},
