@@ -27,6 +27,8 @@ struct EnemyTurnState {
   int32_t counterAttackerId = -1;
   // The enemy acting now; a fighter forgets itself here when it is marked or deleted.
   Fighter* currentFighter = nullptr;
+  // Ticks before the next enemy is picked (an enemy whose attack is the last thing it does).
+  int32_t fighterDelay = 0;
 };
 
 extern AiOverlay TheAiOverlay;

@@ -1,0 +1,22 @@
+// The moment of an attack sequence at which something leaves the attacker or strikes: queued as a
+// command-31 callback with its record, which the queued command owns.
+#pragma once
+
+#include <cstdint>
+
+class Actor;
+class Weapon;
+
+struct AttackEventRecord {
+  int32_t type = 0;
+  int32_t fromCol = 0, fromRow = 0;
+  int32_t toCol = 0, toRow = 0;
+  Weapon* weapon = nullptr;
+};
+
+// Runs the event of `record` (an AttackEventRecord*) for the attacker; the record is freed by the
+// queued command's deleter (DeleteAttackEventRecord), never here.
+void HandleAttackEvent(Actor& actor, void* record);
+void DeleteAttackEventRecord(void* record);
+// Appends the event to the actor's queue (command 31 with the record).
+void QueueAttackEvent(Actor& actor, const AttackEventRecord& record);
