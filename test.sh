@@ -7,10 +7,14 @@ cd "$(dirname "$0")"
 bash .ci/install-deps
 jobs=$(nproc)
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-# Leak detection: ASAN_OPTIONS=detect_leaks=1 bash test.sh (.ci/lsan.supp: what libraries keep).
-# Off by default: this toolchain's LeakSanitizer can crash scanning the thread-local storage that
-# Mesa's threads leave ("Tracer caught signal 11").
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+# Leak detection is on, so a leak of our own objects fails the suite (.ci/lsan.supp: what
+# libraries keep). intercept_tls_get_addr=0: this toolchain's LeakSanitizer takes a library's
+# thread-local block that malloc placed 16 bytes into a page (LLVM's, under Mesa's llvmpipe) for
+# an old glibc layout, reads a bogus range from the heap header before it and crashes ("Tracer
+# caught signal 11"). Those blocks are plain heap blocks that glibc's thread vector points to,
+# so the scan still reaches them and what they hold.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:intercept_tls_get_addr=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/.ci/lsan.supp:print_suppressions=0}
 
 run_programs_whole() {

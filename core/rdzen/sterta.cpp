@@ -44,10 +44,17 @@ constexpr size_t kMallocAlignment = alignof(std::max_align_t);
 // An entry of the table. The size lives here rather than in the header, so a caller that ran
 // over the header cannot make the checks read beyond the block.
 struct LiveBlock {
-  uintptr_t area;  // 0: a free slot
+  uintptr_t area;  // Hidden(caller's area); 0: a free slot
   uint32_t size;
   uint32_t leadSize;
 };
+
+// The table keeps the areas with their top bits set: not pointers to LeakSanitizer, so a block
+// its owner lost is reported as a leak rather than reached through the table. User addresses
+// have those bits clear, so the order of the areas and 0 for a free slot stay as they are.
+constexpr uintptr_t kHiddenBits = ~(~uintptr_t(0) >> 16);
+uintptr_t Hidden(uintptr_t area) { return area ^ kHiddenBits; }
+uintptr_t AreaOf(const LiveBlock& b) { return b.area ^ kHiddenBits; }
 
 // The static table holds 1024 live blocks at the highest load, so the heap works in static
 // initialisers before main without allocating.
@@ -109,20 +116,20 @@ void EnsureRoom() {
 
 bool FrontDamaged(const LiveBlock& b) {
   uint32_t guard;
-  memcpy(&guard, reinterpret_cast<const void*>(b.area - sizeof guard), sizeof guard);
+  memcpy(&guard, reinterpret_cast<const void*>(AreaOf(b) - sizeof guard), sizeof guard);
   return guard != kGuardWord;
 }
 
 bool BackDamaged(const LiveBlock& b) {
   uint32_t guard;
-  memcpy(&guard, reinterpret_cast<const void*>(b.area + b.size), sizeof guard);
+  memcpy(&guard, reinterpret_cast<const void*>(AreaOf(b) + b.size), sizeof guard);
   return guard != kGuardWord;
 }
 
 bool Damaged(const LiveBlock& b) { return FrontDamaged(b) || BackDamaged(b); }
 
 BlockHeader* HeaderOf(const LiveBlock& b) {
-  return reinterpret_cast<BlockHeader*>(b.area - sizeof(BlockHeader));
+  return reinterpret_cast<BlockHeader*>(AreaOf(b) - sizeof(BlockHeader));
 }
 
 // "XX  size": the first marker for the front guard, the second for the back guard.
@@ -143,7 +150,7 @@ void* Register(void* raw, size_t leadSize, size_t size, const CallSite& origin) 
   uint8_t* area = reinterpret_cast<uint8_t*>(header + 1);
   memcpy(area + size, &kGuardWord, kBackGuardSize);  // need not be aligned
   const LiveTable table = tabAdrWart;
-  table.Insert({reinterpret_cast<uintptr_t>(area), uint32_t(size), uint32_t(leadSize)});
+  table.Insert({Hidden(reinterpret_cast<uintptr_t>(area)), uint32_t(size), uint32_t(leadSize)});
 
   const int64_t live = Sterta::aktlb + 1, used = Sterta::aktup + int64_t(size) + Sterta::kOverhead;
   Sterta::aktlb = live;
@@ -216,11 +223,11 @@ int Neighbourhood(const LiveBlock& damaged, LiveBlock (&out)[5]) {
 // guards.
 size_t FindLiveSlot(const void* pointer) {
   const LiveTable table = tabAdrWart;
-  const uintptr_t area = reinterpret_cast<uintptr_t>(pointer);
+  const uintptr_t area = Hidden(reinterpret_cast<uintptr_t>(pointer));
   // Both lines are usually cold when an old block goes; fetch them side by side. A prefetch
   // never faults, so the pointer need not be proven yet.
   __builtin_prefetch(&table.slots[table.Home(area)]);
-  __builtin_prefetch(reinterpret_cast<const void*>(area - sizeof(uint32_t)));
+  __builtin_prefetch(static_cast<const uint8_t*>(pointer) - sizeof(uint32_t));
   if (Sterta::aktlb == 0) RaiseInvalidPointer(pointer);
   size_t slot = table.Find(area);
   if (slot == table.Capacity()) RaiseInvalidPointer(pointer);

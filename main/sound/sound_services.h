@@ -16,6 +16,8 @@ double GetSfxVolume();
 void UpdateSounds();
 // The channel index, or -1 when all 16 global channels are busy.
 int StartSound(const char* name, const Vec3& position, float volumeFactor);
+// A delayed-sound object in the world that plays the sound when its delay has run out; 1.
+int PlaySoundDelayed(const char* name, int32_t delay, const Vec3& position, float volume);
 void StopAllSounds();
 int32_t SoundsPlaying();
 // Plays the movie to its end, stopping music and sounds first; always 0. The three ints are

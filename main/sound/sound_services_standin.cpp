@@ -64,6 +64,11 @@ int StartSound(const char* name, const Vec3& position, float volumeFactor) {
   if (installedDouble != nullptr) return installedDouble->StartSound(name, position, volumeFactor);
   return -1;
 }
+int PlaySoundDelayed(const char* name, int32_t delay, const Vec3&, float) {
+  NoteStandInCall("PlaySoundDelayed",
+                  (std::string(name != nullptr ? name : "") + " " + std::to_string(delay)).c_str());
+  return 1;
+}
 void StopAllSounds() {}
 int32_t SoundsPlaying() { return 0; }
 int PlayMovie(const char* name, int32_t a, int32_t b, int32_t c) {

@@ -20,8 +20,8 @@ struct GridCell {
   int32_t col = 0, row = 0;
 };
 
-// Weapon::FindAttackTile: the index of the attack tile from (fromCol, fromRow) that strikes
-// (toCol, toRow); below 0 when none does.
+// Weapon::FindAttackTile: the area-mask index of the attack tile from (fromCol, fromRow) that
+// strikes (toCol, toRow); below 0 when none does.
 int32_t WeaponFindAttackTile(Weapon& weapon, int32_t fromCol, int32_t fromRow, int32_t toCol,
                              int32_t toRow, int32_t mode);
 int32_t WeaponGetAmmoCount(Weapon& weapon);
@@ -43,6 +43,12 @@ int32_t WeaponGetAttackTiles(Weapon& weapon, int32_t col, int32_t row, AttackTil
                              int32_t capacity);
 int32_t WeaponGetEffectArea(Weapon& weapon, int32_t fromCol, int32_t fromRow,
                             const AttackTile& tile, GridCell* out, int32_t capacity);
+// Weapon::GetAttackTilesWide, the attack tiles the AI overlay shows; at most `capacity`.
+int32_t WeaponGetAttackTilesWide(Weapon& weapon, int32_t col, int32_t row, AttackTile* out,
+                                 int32_t capacity);
+// Weapon::MarkThreatTiles: raises the danger marks of `layer` on the current combat map for every
+// cell the weapon could strike from (col, row).
+void WeaponMarkThreatTiles(Weapon& weapon, int32_t layer, int32_t col, int32_t row);
 // The weapon's script int "max_damage" (0 when it has none).
 int32_t WeaponMaxDamage(Weapon& weapon);
 // WeaponTimeBomb::PlaceBomb: a time bomb of this weapon on the cell.

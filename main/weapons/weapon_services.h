@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/mat3.h"
+#include "main/weapons/weapon_attack.h"
 
 class Actor;
 class GameObject;
@@ -27,7 +28,7 @@ void SpawnExplosion(const Vec3& point);
 void PlayFreezerSound(const Vec3& position);
 // The glowing ball of an actor (a Kula): updated once and added to the world. `request` is the
 // actor's wid_kula (1 or 2). Null while the effect classes are not built.
-GameObject* SpawnKula(const Vec3& start, int32_t fromCell, int32_t toCell, const Vec3& target,
+GameObject* SpawnKula(const Vec3& start, GridCell from, GridCell to, const Vec3& target,
                       Actor* attacker, GameObject* weapon, int32_t request);
 // The ball's impact operation (Missile::OnImpact): it bursts and ends.
 void KulaImpact(GameObject& kula);

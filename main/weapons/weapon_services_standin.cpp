@@ -1,6 +1,9 @@
 // Stand-in for the weapons subsystem: no weapon is made, nothing is spawned. Deleted by the
 // real code.
+#include <cstdio>
+
 #include "core/rdzen/state_reset.h"
+#include "core/standin_calls.h"
 #include "main/weapons/weapon_services.h"
 #include "main/weapons/weapon_standin_hooks.h"
 
@@ -17,16 +20,22 @@ GameObject* CreateWeapon(Scripter* script) {
 int32_t WeaponAmmunitionId(GameObject& weapon) {
   return installedDouble != nullptr ? installedDouble->WeaponAmmunitionId(weapon) : -1;
 }
-void SpawnExplosion(const Vec3&) {}
-void PlayFreezerSound(const Vec3&) {}
+// Noted, so the explosions of time bombs can be seen.
+void SpawnExplosion(const Vec3& point) {
+  char text[64];
+  snprintf(text, sizeof text, "%g, %g, %g", double(point.x), double(point.y), double(point.z));
+  NoteStandInCall("SpawnExplosion", text);
+}
+void PlayFreezerSound(const Vec3& position) {
+  char text[64];
+  snprintf(text, sizeof text, "%.2f %.2f %.2f", double(position.x), double(position.y),
+           double(position.z));
+  NoteStandInCall("PlayFreezerSound", text);
+}
 
 #include "core/standin_calls.h"
 #include "main/gameobj/actor/morf.h"
 
-GameObject* SpawnKula(const Vec3&, int32_t, int32_t, const Vec3&, Actor*, GameObject*, int32_t) {
-  NoteStandInCall("SpawnKula");
-  return nullptr;
-}
 void KulaImpact(GameObject&) { NoteStandInCall("KulaImpact"); }
 // Without the effects the dissolve shows nothing and ends at once.
 void UpdateMorf(Morf& morf) { morf.to_kill = 1; }

@@ -146,6 +146,16 @@ class ConsoleSession : public ::testing::Test {
     return text;
   }
   std::string InputLine() const { return TheConsole->lines[TheConsole->currentLine]; }
+  // The game registers more tunables than the 200 lines of scroll-back hold, so a full listing
+  // that must be read back lists the oldest ones only: the head moves down the intact chain (the
+  // state reset puts it back).
+  static void ListOnlyWhatFits() {
+    int32_t lines = 4;  // the command line, two headings and the hint
+    for (ConsoleCommand* c = ConsoleCommandList; c != nullptr; c = c->older) ++lines;
+    for (Adjustable* t = TunableList; t != nullptr; t = t->older) ++lines;
+    for (; lines > kConsoleScrollBack && TunableList != nullptr; --lines)
+      TunableList = TunableList->older;
+  }
 
   Window* window_ = nullptr;
 };
@@ -327,6 +337,7 @@ TEST_F(ConsoleSession, ListingsNumberTunablesThenCommands) {
   EXPECT_NE(sixteen.find("    16. zq_n101\n"), std::string::npos);
 
   // Everything: both headings, numbers running on from 1 without a gap, and the hint.
+  ListOnlyWhatFits();
   std::string all = Run("list");
   ASSERT_EQ(all.rfind("List of adjustables\n", 0), 0u);
   EXPECT_NE(all.find("List of commands\n"), std::string::npos);
@@ -385,6 +396,7 @@ TEST_F(ConsoleSession, UpAndDownWalkTheHistory) {
 
 TEST_F(ConsoleSession, PageUpAndPageDownScrollOneLineAKey) {
   Open();
+  ListOnlyWhatFits();
   Run("list");
   TheConsole->viewTop = kConsoleScrollBack;
   Press(kRawPageUp, 3);  // auto-repeat scrolls on

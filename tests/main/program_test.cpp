@@ -44,10 +44,6 @@ Finished RunGameProgram(const TempDir& folder, std::vector<std::string> words, b
     if (freopen(output.c_str(), "w", stdout) == nullptr) _exit(98);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    // The game unloads Mesa's drivers at shutdown, as it should; what they kept would then be
-    // reported from unknown code. The engine's own leaks are checked in the test programs.
-    std::string sanitizer = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
-    setenv("ASAN_OPTIONS", (sanitizer + ":detect_leaks=0").c_str(), 1);
     std::vector<char*> argv{const_cast<char*>(kGame.c_str())};
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);

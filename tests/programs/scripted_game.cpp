@@ -22,6 +22,7 @@
 
 #include "main/startup.h"
 #include "platform/input_events.h"
+#include "platform/sanitizer_program.h"
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "main/script/scripter_registry.h"
 #include "main/script/scriptlets/scriptlet.h"
 #include "tests/support/areas_writer.h"
+#include "tests/support/attack_effects.h"
 #include "tests/support/data_file_writer.h"
 #include "tests/support/fighter_script_builder.h"
 #include "tests/support/location_builder.h"
@@ -47,11 +48,13 @@ ModelFile DudeModel() {
 
 void WriteCommonData() {
   std::vector<AnimationFileSequence> sequences = {{"walk", 0, 5, 0, {}}, {"idle", 6, 8, 0, {}}};
-  WriteFixtureFile("common.dat",
-                   DataFileImage({{"gfx_3d\\dude.msh", ModelFileBytes(DudeModel())},
-                                  {"gfx_3d\\dude.ani", AnimationFileBytes(sequences)},
-                                  {"gfx_3d\\dude.bfr",
-                                   KeyDataBytes(10, NumberedPoses(10, 2), NumberedBoxes(10))}}));
+  std::vector<DataFileFixtureEntry> entries = {
+      {"gfx_3d\\dude.msh", ModelFileBytes(DudeModel())},
+      {"gfx_3d\\dude.ani", AnimationFileBytes(sequences)},
+      {"gfx_3d\\dude.bfr", KeyDataBytes(10, NumberedPoses(10, 2), NumberedBoxes(10))}};
+  // The shot flash of FX_WEAPON needs its model and texture.
+  for (const DataFileFixtureEntry& entry : AttackEffectEntries()) entries.push_back(entry);
+  WriteFixtureFile("common.dat", DataFileImage(entries));
   CommonDataFile.Open("common.dat", "", 0);
 }
 

@@ -21,6 +21,7 @@
 #include "main/startup.h"
 #include "tests/support/actor_script_builder.h"
 #include "tests/support/areas_writer.h"
+#include "tests/support/combat_level_script.h"
 #include "tests/support/fighter_script_builder.h"
 #include "tests/support/location_builder.h"
 #include "tests/support/object_scripts.h"
@@ -302,7 +303,8 @@ void AddLocations(LocationBuilder& locations) {
               LocationBuilder::AnimationScript(10, 20, 15, "w"))
       .Object("first", ScriptEntry(ScriptKind::kActiveAnimation),
               LocationBuilder::AnimationScript(30, 40, 15, "w", "int state; int unistate;"))
-      .Object("first", ScriptEntry(ScriptKind::kLevel), LocationBuilder::LevelScript());
+      // The combat level's variables too, which its class binds.
+      .Object("first", ScriptEntry(ScriptKind::kLevel), CombatLevelScriptText());
   locations.Object(
       "second", "second.lev",
       LocationBuilder::LevelScript("int shadowActive; function init() { shadowActive = 1; };"));

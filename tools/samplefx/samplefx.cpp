@@ -1,7 +1,9 @@
 // Writes the frames of the sample fire into a folder of common data sources: samplefx
 // OUTPUT_FOLDER makes gfx_3d/fx/fire0.3df ... fire3.3df (32x32, paletted: a flame, black
 // around it, flickering from frame to frame) and the hint arrow gfx_3d/textures/strzalki.3df
-// (32x32, a white arrow pointing down on black, drawn additively over an active area). The list
+// (32x32, a white arrow pointing down on black, drawn additively over an active area) and the
+// combat grid's line gfx_3d/textures/combatgrid.3df (32x32, bright along the middle column and
+// dark at both edges, drawn additively across each grid edge). The list
 // file gfx_3d/fx/fire.lst that names the frames and the software texture table that keys their
 // black are text sources beside them. The build packs the folder into other.dat.
 #include <algorithm>
@@ -43,6 +45,12 @@ int Arrow(int x, int y) {
   return shaft || head ? 255 : 0;
 }
 
+// Brightness 0..255 of the grid's line at (x, y): a soft ridge across u.
+int GridLine(int x, int) {
+  float u = (float(x) + 0.5f) / kSize;
+  return int(255.0f * (1.0f - std::fabs(2.0f * u - 1.0f)));
+}
+
 uint32_t Grey(int i) { return 0xFF000000u | uint32_t(i) * 0x010101u; }
 
 // A kSize x kSize paletted 3df: palette entry i is colour(i), texel (x, y) is index(x, y).
@@ -60,7 +68,8 @@ int main(int argc, char** argv) {
   std::filesystem::path root;
   if (!OutputFolderArgument(argc, argv, &root)) return 2;
   root /= "gfx_3d";
-  bool written = Write(root / "textures" / "strzalki.3df", Texture(Grey, Arrow));
+  bool written = Write(root / "textures" / "strzalki.3df", Texture(Grey, Arrow)) &&
+                 Write(root / "textures" / "combatgrid.3df", Texture(Grey, GridLine));
   for (int f = 0; f < kFrames && written; ++f)
     written = Write(root / "fx" / ("fire" + std::to_string(f) + ".3df"),
                     Texture(FlameColour, [f](int x, int y) { return Flame(x, y, f); }));

@@ -1,9 +1,10 @@
 // Writes the generated graphics sources of the sample data: samplegfx OUTPUT_FOLDER makes
 // OUTPUT_FOLDER/common (the common sprite data: its format record and a cursor) and
 // OUTPUT_FOLDER/sample (the location "sample": a 960x600 tiled background, its compressed depth
-// picture, height map and camera, and a few sprites, the gate's door among them). The build packs
-// each folder with datapack. Everything is drawn here from simple shapes, so no picture files are
-// kept.
+// picture, height map and camera, and a few sprites, the gate's door among them) and
+// OUTPUT_FOLDER/arena (the combat location "arena": a 640x480 flagstone yard, its depth, a flat
+// height map and the same camera). The build packs each folder with datapack. Everything is drawn
+// here from simple shapes, so no picture files are kept.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -60,19 +61,39 @@ uint16_t RawDepth(int x, int y) {
   return uint16_t(8000 + int64_t(y - kHorizon) * 57000 / (kHeight - kHorizon));
 }
 
-std::string Background() {
+// The combat yard: dark flagstones with lighter joints, so the grid's additive lines show.
+constexpr int kArenaWidth = 640;
+constexpr int kArenaHeight = 480;
+uint16_t ArenaColour(int x, int y) {
+  bool joint = x % 64 < 2 || y % 44 < 2;
+  int shade = 70 + ((x / 64 + y / 44) % 3) * 12 + (joint ? 25 : 0);
+  return Rgb565(shade, shade - 8, shade - 20);
+}
+// The whole yard lies far, so the grid and the fighters on it always show.
+uint16_t ArenaDepth(int, int) { return 0; }
+
+struct Picture {
+  int width, height;
+  uint16_t (*colour)(int x, int y);
+  uint16_t (*depth)(int x, int y);
+};
+constexpr Picture kCourtyard = {kWidth, kHeight, Colour, RawDepth};
+constexpr Picture kArena = {kArenaWidth, kArenaHeight, ArenaColour, ArenaDepth};
+
+std::string Background(const Picture& picture) {
+  const int width = picture.width, height = picture.height;
   Bytes out;
   out.data = "bkg1";
-  int across = (kWidth + kTile - 1) / kTile, down = (kHeight + kTile - 1) / kTile;
+  int across = (width + kTile - 1) / kTile, down = (height + kTile - 1) / kTile;
   out.U32(0);  // RGB565
   out.U32(uint32_t(across * down));
-  out.U32(kWidth);
-  out.U32(kHeight);
+  out.U32(width);
+  out.U32(height);
   uint32_t offset = 20 + 20 * uint32_t(across * down);
   std::vector<uint16_t> pixels;
   for (int ty = 0; ty < down; ++ty)
     for (int tx = 0; tx < across; ++tx) {
-      int w = std::min(kTile, kWidth - tx * kTile), h = std::min(kTile, kHeight - ty * kTile);
+      int w = std::min(kTile, width - tx * kTile), h = std::min(kTile, height - ty * kTile);
       out.U32(uint32_t(tx * kTile));
       out.U32(uint32_t(ty * kTile));
       out.U32(uint32_t(w));
@@ -80,21 +101,23 @@ std::string Background() {
       out.U32(offset);
       offset += uint32_t(w * h * 2);
       for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) pixels.push_back(Colour(tx * kTile + x, ty * kTile + y));
+        for (int x = 0; x < w; ++x)
+          pixels.push_back(picture.colour(tx * kTile + x, ty * kTile + y));
     }
   for (uint16_t p : pixels) out.U16(p);
   return out.data;
 }
 
 // Row by row: repeats of three or more equal values, literals otherwise.
-std::string CompressedDepth() {
+std::string CompressedDepth(const Picture& picture) {
+  const int width = picture.width, height = picture.height;
   Bytes out;
   out.data = "zcm1";
   out.U32(0);
   out.U32(0);
   std::vector<uint16_t> values;
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) values.push_back(RawDepth(x, y));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) values.push_back(picture.depth(x, y));
   std::vector<uint16_t> literal;
   auto flush = [&] {
     if (literal.empty()) return;
@@ -122,18 +145,20 @@ std::string CompressedDepth() {
   return out.data;
 }
 
-// Cells of 2x2 pixels: the floor in front of the gate is raised a little.
-std::string HeightMap() {
+// Cells of 2x2 pixels: the courtyard's floor in front of the gate is raised a little; the
+// arena is flat.
+std::string HeightMap(const Picture& picture) {
+  const bool courtyard = &picture == &kCourtyard;
   Bytes out;
   out.data = "krz1";
-  int w = kWidth / 2, h = kHeight / 2;
+  int w = picture.width / 2, h = picture.height / 2;
   out.U32(uint32_t(w));
   out.U32(uint32_t(h));
   out.U32(0x80000000u);  // index 0: no offset
   for (int i = 1; i < 256; ++i) out.U32(uint32_t(i * 2));
   for (int cy = 0; cy < h; ++cy)
     for (int cx = 0; cx < w; ++cx) {
-      bool step = cx > 200 && cx < 280 && cy > 140 && cy < 170;
+      bool step = courtyard && cx > 200 && cx < 280 && cy > 140 && cy < 170;
       out.data.push_back(char(step ? 10 : 0));
     }
   return out.data;
@@ -240,6 +265,17 @@ std::string CameraConfig() {
   return "tl 8000\r\nvx 0\r\nvy -6000\r\nvz 5291.5\r\ntx 0\r\nty 0\r\ntz 0\r\n";
 }
 
+// A location's background files: picture, depth, height map, camera and the depth table's room.
+bool WriteBackground(const std::filesystem::path& root, const std::string& location,
+                     const Picture& picture) {
+  std::filesystem::path folder = root / location / "background";
+  return Write(folder / (location + ".bkg"), Background(picture)) &&
+         Write(folder / (location + ".zbf"), CompressedDepth(picture)) &&
+         Write(folder / (location + ".krz"), HeightMap(picture)) &&
+         Write(folder / (location + ".cfg"), CameraConfig()) &&
+         Write(folder / (location + ".bin"), std::string(131072, '\0'));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -254,12 +290,8 @@ int main(int argc, char** argv) {
   bool written =
       Write(root / "common" / "1.bin", record) &&
       Write(root / "common" / "cursor.spr", Sprite(1, {RunLengthFrame(12, 16, Cursor, 0)})) &&
-      Write(root / "sample" / "1.bin", record) &&
-      Write(root / "sample" / "background" / "sample.bkg", Background()) &&
-      Write(root / "sample" / "background" / "sample.zbf", CompressedDepth()) &&
-      Write(root / "sample" / "background" / "sample.krz", HeightMap()) &&
-      Write(root / "sample" / "background" / "sample.cfg", CameraConfig()) &&
-      Write(root / "sample" / "background" / "sample.bin", std::string(131072, '\0')) &&
+      Write(root / "sample" / "1.bin", record) && Write(root / "arena" / "1.bin", record) &&
+      WriteBackground(root, "sample", kCourtyard) && WriteBackground(root, "arena", kArena) &&
       Write(root / "sample" / "barrel.spr",
             Sprite(1, {RawFrame(32, 40, kKey555, false, Barrel, 0)})) &&
       Write(root / "sample" / "flag.spr", Sprite(1, flag)) &&

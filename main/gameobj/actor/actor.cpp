@@ -17,6 +17,7 @@
 #include "main/gameobj/gameobj/level.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gameobj/gameobj/object_script.h"
+#include "main/gameobj/gameobj/required_variable.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/gui/gui_services.h"
 #include "main/main_loop.h"
@@ -109,20 +110,6 @@ constexpr int32_t kWalkingDelay = 3;
 constexpr int32_t kFightingDelay = 5;
 constexpr int32_t kSpriteKind = 0;
 
-float* BindFloat(Scripter* script, const char* name) {
-  int32_t id = FindNameId(name);
-  float* bound = script != nullptr && id >= 0 ? script->FindFloatVariable(id) : nullptr;
-  if (bound == nullptr) RaiseError("Variable %s not found", name);
-  return bound;
-}
-
-int32_t* BindInt(Scripter* script, const char* name) {
-  int32_t id = FindNameId(name);
-  int32_t* bound = script != nullptr && id >= 0 ? script->FindIntVariable(id) : nullptr;
-  if (bound == nullptr) RaiseError("Variable %s not found", name);
-  return bound;
-}
-
 // A marked object is forgotten; so is one already destroyed.
 template <class T>
 void ForgetIfKilled(T*& link) {
@@ -134,12 +121,12 @@ void ForgetIfKilled(T*& link) {
 Actor::Actor(Scripter* script) : GameObject(script) {
   int32_t update = FindNameId("update");
   if (script != nullptr && update >= 0 && script->HasFunction(update)) updateFunction = update;
-  x = BindFloat(script, "x");
-  y = BindFloat(script, "y");
-  z = BindFloat(script, "z");
-  angle = BindFloat(script, "angle");
-  rotSpeed = BindFloat(script, "rotSpeed");
-  sex = BindInt(script, "sex");
+  x = RequireFloatVariable(script, "x");
+  y = RequireFloatVariable(script, "y");
+  z = RequireFloatVariable(script, "z");
+  angle = RequireFloatVariable(script, "angle");
+  rotSpeed = RequireFloatVariable(script, "rotSpeed");
+  sex = RequireIntVariable(script, "sex");
   CopyBoundedName(nazwaOstAnim, "idle");
   linkNo = 0;
 }
@@ -223,7 +210,7 @@ void Actor::UpdateLogic() {
   // change): its memory stays until the tick's step is over.
   DeferDestruction keepSelf;
   if (wid_kula != 0) {
-    kula = SpawnKula({1.0f, 0.0f, 0.0f}, 0, 0, ZeroVec3, this, nullptr, wid_kula);
+    kula = SpawnKula({1.0f, 0.0f, 0.0f}, {}, {}, ZeroVec3, this, nullptr, wid_kula);
     wid_kula = 0;
   }
   StepModelChange();

@@ -141,6 +141,10 @@ class Actor : public GameObject {
   void StopQueue();
   // The per-tick step of step 6.
   void StepQueue();
+  // Where the actor is heading: the target of the latest walk or straight move started (the
+  // ring read back from the command started last, or the running one when nothing is pending),
+  // else its position. Never-written entries hold the no-op code, so they never answer.
+  Vec3 GetPlannedPosition() const;
 
   void QueueWalkPoint(const Vec3& target);
   void QueueCombatMoveStart();

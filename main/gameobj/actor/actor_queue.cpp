@@ -448,6 +448,24 @@ void Actor::StepQueue() {
   PlayIdle();
 }
 
+Vec3 Actor::GetPlannedPosition() const {
+  const auto isMove = [](const ActorCommand& c) {
+    return c.code == kCmdWalkTo || c.code == kCmdStraightMove;
+  };
+  // Nothing pending: a move still running is the plan (its entry is the one the scan would
+  // read first).
+  if (cmdIn == cmdOut)
+    return currentCommand != nullptr && isMove(*currentCommand) ? currentCommand->point
+                                                                : Position();
+  // From the entry before the read index back to the write index, wrapping below 0.
+  for (int32_t i = (cmdOut + kCommandRingSize - 1) % kCommandRingSize;;
+       i = (i + kCommandRingSize - 1) % kCommandRingSize) {
+    if (isMove(commands[i])) return commands[i].point;
+    if (i == cmdIn) break;
+  }
+  return Position();
+}
+
 // --- Appends ---
 
 void Actor::QueueWalkPoint(const Vec3& target) {

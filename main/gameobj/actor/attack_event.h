@@ -14,8 +14,10 @@ struct AttackEventRecord {
   Weapon* weapon = nullptr;
 };
 
-// Runs the event of `record` (an AttackEventRecord*) for the attacker; the record is freed by the
-// queued command's deleter (DeleteAttackEventRecord), never here.
+// Runs the event of `record` (an AttackEventRecord*) for the attacker. A record is owned by its
+// queued command: when that command is the one running, the record is freed here once the event
+// is done (or a spawn threw), else by the command's deleter when the queue is cleared, the entry
+// overwritten or the actor destroyed. A record handed in directly stays the caller's.
 void HandleAttackEvent(Actor& actor, void* record);
 void DeleteAttackEventRecord(void* record);
 // Appends the event to the actor's queue (command 31 with the record).

@@ -179,14 +179,6 @@ void Fighter::ForgetKilledObjects() {
 
 int32_t Fighter::IsFixed() { return *movable == 0 && *explosive == 0 ? 1 : 0; }
 
-void Fighter::AiSearchMoves(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, float,
-                            GameObject*) {}
-
-void Fighter::AiEvaluateCell(int32_t, int32_t, int32_t, int32_t*, int32_t*, int32_t*, int32_t*,
-                             GameObject**) {}
-
-void Fighter::AiTakeTurn() {}
-
 void Fighter::FaceAngle(float wanted, int32_t immediate) {
   const CombatMap* map = CurrentCombatMap();
   float snapped = SnapToGridDirection(wanted, map != nullptr ? map->rotation : 0.0f);

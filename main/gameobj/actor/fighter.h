@@ -82,8 +82,8 @@ class Fighter : public Actor {
   virtual void FaceCell(int32_t col, int32_t row, int32_t immediate);
   // 1 when "movable" and "explosive" are both 0: a real opponent.
   virtual int32_t IsFixed();
-  // The combat AI's search, cell valuation and turn: they come with the enemy turn and do
-  // nothing until then. weapon is the planned weapon (null when none).
+  // The combat AI's search, cell valuation and turn (combat_ai.cpp; the monster classes
+  // replace the last two). weapon is the planned weapon (null when none).
   virtual void AiSearchMoves(int32_t depth, int32_t col, int32_t row, int32_t attackValue,
                              int32_t attackStep, int32_t tileCol, int32_t tileRow, float budget,
                              GameObject* weapon);
@@ -110,6 +110,12 @@ class Fighter : public Actor {
   void GetCellCentreOffset(float* outX, float* outY) const;
   // The cells reachable with the budget left this turn, rows ascending.
   void GetReachableCells(std::vector<CellPoint>& out);
+  // The steps the fighter's square can take from (col, row): bit 0x01 (-1, -1), then clockwise
+  // to 0x80 (-1, 0). A step is allowed when every cell it newly covers is free (combat_ai.cpp).
+  uint8_t GetMoveDirections(int32_t col, int32_t row) const;
+  // The cells the fighter could cover this turn from (col, row) with its whole walk range, rows
+  // ascending (combat_ai.cpp).
+  void GetWalkRangeCells(int32_t col, int32_t row, std::vector<CellPoint>& out);
   // Queues the walk of the cheapest path (occupied cells block) and moves the occupation at
   // once; the budget left, or -1.0 for a cell outside the grid or without a path.
   float WalkCombatPath(int32_t col, int32_t row, float budget);
@@ -267,8 +273,17 @@ float SnapToGridDirection(float wanted, float gridRotation);
 Fighter* AsFighter(GameObject* object);
 
 // In a combat level with no opponent left (an enabled fighter that IsFixed and has not died),
-// opens the victory screen and answers 1; else 0.
+// opens the victory screen and answers 1; else 0. While a CombatVictoryHold lives it answers 0.
 int32_t CheckCombatVictory();
+// Held over a sweep of deaths (the large time bomb's), so that no victory opens in the middle
+// of it; the holder checks once at its end.
+class CombatVictoryHold {
+ public:
+  CombatVictoryHold();
+  ~CombatVictoryHold();
+  CombatVictoryHold(const CombatVictoryHold&) = delete;
+  CombatVictoryHold& operator=(const CombatVictoryHold&) = delete;
+};
 
 // The protection kind (1 to 8) that absorbs a weapon's damage type; 0 for none.
 int32_t ProtectionKindOfDamageType(int32_t damageType);

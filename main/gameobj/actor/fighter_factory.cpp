@@ -1,8 +1,8 @@
-// The fighter factory and its class table. The monster classes are the registered shells until
-// their rules come with the enemy turn.
+// The fighter factory and its class table.
 #include "main/gameobj/actor/fighter_factory.h"
 
 #include "core/rdzen/state_reset.h"
+#include "main/ai/monster_classes.h"
 #include "main/gameobj/actor/fighter.h"
 #include "main/gameobj/actor/fighter_class_shells.h"
 #include "main/gameobj/actor/hero.h"
@@ -28,21 +28,21 @@ struct ClassRow {
   Fighter* (*build)(Scripter*);
 };
 constexpr ClassRow kClassTable[] = {
-    {kClassGarcia, &Build<fighter_shells::FighterGarcia>},
+    {kClassGarcia, &Build<FighterGarcia>},
     {kClassMonitor, &Build<FighterMonitor>},
-    {kClassSmokeRider, &Build<fighter_shells::FighterSmokeRider>},
-    {kClassGrandma, &Build<fighter_shells::FighterGrandma>},
-    {kClassGrandmaChild, &Build<fighter_shells::FighterGrandmaChild>},
-    {kClassStinger, &Build<fighter_shells::FighterStinger>},
-    {kClassFatman, &Build<fighter_shells::FighterFatman>},
-    {kClassIncubus, &Build<fighter_shells::FighterIncubus>},
-    {kClassCripple, &Build<fighter_shells::FighterCripple>},
-    {kClassPuppet, &Build<fighter_shells::FighterPuppet>},
-    {kClassGuard, &Build<fighter_shells::FighterGuard>},
-    {kClassJudge, &Build<fighter_shells::FighterJudge>},
-    {kClassJudgeChild, &Build<fighter_shells::FighterJudgeChild>},
-    {kClassSchizo, &Build<fighter_shells::FighterSchizo>},
-    {kClassMessiah, &Build<fighter_shells::FighterMessiah>},
+    {kClassSmokeRider, &Build<FighterSmokeRider>},
+    {kClassGrandma, &Build<FighterGrandma>},
+    {kClassGrandmaChild, &Build<FighterGrandmaChild>},
+    {kClassStinger, &Build<FighterStinger>},
+    {kClassFatman, &Build<FighterFatman>},
+    {kClassIncubus, &Build<FighterIncubus>},
+    {kClassCripple, &Build<FighterCripple>},
+    {kClassPuppet, &Build<FighterPuppet>},
+    {kClassGuard, &Build<FighterGuard>},
+    {kClassJudge, &Build<FighterJudge>},
+    {kClassJudgeChild, &Build<FighterJudgeChild>},
+    {kClassSchizo, &Build<FighterSchizo>},
+    {kClassMessiah, &Build<FighterMessiah>},
     {kClassLamare, &Build<FighterLamare>},
 };
 

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "core/random_source.h"
+#include "core/rdzen/state_reset.h"
 #include "main/gameobj/actor/actor_resources.h"
 #include "main/gameobj/actor/combat_tunables.h"
 #include "main/gameobj/actor/enemy_turn_state.h"
@@ -222,7 +223,16 @@ void Fighter::ExplodeCarriedWeapon(int32_t col, int32_t row) {
   WeaponExplodeAtTile(*found, col, row);
 }
 
+namespace {
+constinit int32_t VictoryHolds = 0;
+const StateReset victoryHoldReset(ResetLayer::kGame, [] { VictoryHolds = 0; });
+}  // namespace
+
+CombatVictoryHold::CombatVictoryHold() { ++VictoryHolds; }
+CombatVictoryHold::~CombatVictoryHold() { --VictoryHolds; }
+
 int32_t CheckCombatVictory() {
+  if (VictoryHolds > 0) return 0;
   if (CurrentLevel == nullptr || CurrentLevel->IsLevel() == 0 ||
       static_cast<Level*>(CurrentLevel)->IsCombatLevel() == 0)
     return 0;

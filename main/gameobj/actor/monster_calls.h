@@ -1,10 +1,10 @@
-// What the fighters' rules call of the monster classes, which come with the enemy turn:
-// monster_calls_standin.cpp backs them until then.
+// What the fighters' rules call of the monster classes (main/ai/).
 #pragma once
 
 #include <cstdint>
 
 class Actor;
 
-// The judge ("01_judge") heals by the damage one of its children dealt.
+// The judge ("01_judge") heals by the damage one of its children dealt (FighterJudge's rule,
+// for any fighter of that name).
 void JudgeHealFromChild(Actor& judge, int32_t amount);

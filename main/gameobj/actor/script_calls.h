@@ -25,6 +25,7 @@ void ActivateActorModelLink(Actor& actor, const char* link, const char* model, i
 void AddActorLinkedActor(Actor& actor, const char* linked, const char* link);
 
 // --- Time bombs and the actor controllers ---
+// The script's large time bomb on the cell (time_bomb.cpp).
 void PlaceLargeTimeBomb(int32_t col, int32_t row);
 // The controllers, for the caller to add to the world; null while their classes are not built.
 GameObject* CreateAttachActors(const char* base, const char* linked, const Vec3& offset,

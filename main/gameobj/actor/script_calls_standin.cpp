@@ -1,4 +1,4 @@
-// Stand-in until walking, links, time bombs and the actor controllers are built: nothing
+// Stand-in until walking, links and the actor controllers are built: nothing
 // moves and nothing is made; every call is noted with its arguments. Deleted by the real code.
 #include <cstdio>
 #include <string>
@@ -39,5 +39,3 @@ void ActivateActorModelLink(Actor& actor, const char* link, const char* model, i
 void AddActorLinkedActor(Actor& actor, const char* linked, const char* link) {
   Note("AddActorLinkedActor", actor, linked, link);
 }
-
-void PlaceLargeTimeBomb(int32_t col, int32_t row) { Note("PlaceLargeTimeBomb", col, row); }

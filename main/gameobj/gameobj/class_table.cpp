@@ -2,13 +2,17 @@
 // part named, each registered under its own name so a reload keeps every object's class.
 #include <iterator>
 
+#include "main/ai/monster_classes.h"
 #include "main/gameobj/actor/actor.h"
 #include "main/gameobj/actor/actor_attributes.h"
 #include "main/gameobj/actor/actor_controllers.h"
 #include "main/gameobj/actor/combat_level_class.h"
+#include "main/gameobj/actor/distractor.h"
 #include "main/gameobj/actor/fighter.h"
 #include "main/gameobj/actor/fighter_class_shells.h"
 #include "main/gameobj/actor/hero.h"
+#include "main/gameobj/actor/obstacle.h"
+#include "main/gameobj/actor/time_bomb.h"
 #include "main/gameobj/gameobj/active_area.h"
 #include "main/gameobj/gameobj/active_bitmap_animation.h"
 #include "main/gameobj/gameobj/attributes.h"
@@ -178,46 +182,28 @@ const ClassTableRow kClassTable[] = {
     {"GasGrenade", "Grenade", &Create<GasGrenade>, &GasGrenadeVariables, 20, 0},
     {"Puszka", "Grenade", &Create<Puszka>, &PuszkaVariables, 20, 0},
     {"Stone", "Grenade", &Create<Stone>, &StoneVariables, 20, 0},
-    {"Distractor", "Fighter", &Create<fighter_shells::Distractor>,
-     &fighter_shells::DistractorVariables, 29, 0},
-    {"FighterCripple", "Fighter", &Create<fighter_shells::FighterCripple>,
-     &fighter_shells::FighterCrippleVariables, 2, 0},
-    {"FighterFatman", "Fighter", &Create<fighter_shells::FighterFatman>,
-     &fighter_shells::FighterFatmanVariables, 2, 0},
-    {"FighterGarcia", "Fighter", &Create<fighter_shells::FighterGarcia>,
-     &fighter_shells::FighterGarciaVariables, 2, 0},
-    {"FighterGrandma", "Fighter", &Create<fighter_shells::FighterGrandma>,
-     &fighter_shells::FighterGrandmaVariables, 2, 0},
-    {"FighterGrandmaChild", "Fighter", &Create<fighter_shells::FighterGrandmaChild>,
-     &fighter_shells::FighterGrandmaChildVariables, 2, 0},
-    {"FighterGuard", "Fighter", &Create<fighter_shells::FighterGuard>,
-     &fighter_shells::FighterGuardVariables, 2, 0},
-    {"FighterIncubus", "Fighter", &Create<fighter_shells::FighterIncubus>,
-     &fighter_shells::FighterIncubusVariables, 2, 0},
-    {"FighterJudge", "Fighter", &Create<fighter_shells::FighterJudge>,
-     &fighter_shells::FighterJudgeVariables, 2, 0},
-    {"FighterJudgeChild", "Fighter", &Create<fighter_shells::FighterJudgeChild>,
-     &fighter_shells::FighterJudgeChildVariables, 2, 0},
-    {"FighterMessiah", "Fighter", &Create<fighter_shells::FighterMessiah>,
-     &fighter_shells::FighterMessiahVariables, 2, 0},
-    {"FighterPuppet", "Fighter", &Create<fighter_shells::FighterPuppet>,
-     &fighter_shells::FighterPuppetVariables, 2, 0},
-    {"FighterSchizo", "Fighter", &Create<fighter_shells::FighterSchizo>,
-     &fighter_shells::FighterSchizoVariables, 2, 0},
-    {"FighterSmokeRider", "Fighter", &Create<fighter_shells::FighterSmokeRider>,
-     &fighter_shells::FighterSmokeRiderVariables, 2, 0},
-    {"FighterStinger", "Fighter", &Create<fighter_shells::FighterStinger>,
-     &fighter_shells::FighterStingerVariables, 2, 0},
-    {"Obstacle", "Fighter", &Create<fighter_shells::Obstacle>, &fighter_shells::ObstacleVariables,
-     4, 0},
-    {"ObstacleItem", "Fighter", &Create<fighter_shells::ObstacleItem>,
-     &fighter_shells::ObstacleItemVariables, 5, 0},
+    {"Distractor", "Fighter", &Create<Distractor>, &DistractorVariables, 29, 0},
+    {"FighterCripple", "Fighter", &Create<FighterCripple>, &FighterCrippleVariables, 2, 0},
+    {"FighterFatman", "Fighter", &Create<FighterFatman>, &FighterFatmanVariables, 2, 0},
+    {"FighterGarcia", "Fighter", &Create<FighterGarcia>, &FighterGarciaVariables, 2, 0},
+    {"FighterGrandma", "Fighter", &Create<FighterGrandma>, &FighterGrandmaVariables, 2, 0},
+    {"FighterGrandmaChild", "Fighter", &Create<FighterGrandmaChild>, &FighterGrandmaChildVariables,
+     2, 0},
+    {"FighterGuard", "Fighter", &Create<FighterGuard>, &FighterGuardVariables, 2, 0},
+    {"FighterIncubus", "Fighter", &Create<FighterIncubus>, &FighterIncubusVariables, 2, 0},
+    {"FighterJudge", "Fighter", &Create<FighterJudge>, &FighterJudgeVariables, 2, 0},
+    {"FighterJudgeChild", "Fighter", &Create<FighterJudgeChild>, &FighterJudgeChildVariables, 2, 0},
+    {"FighterMessiah", "Fighter", &Create<FighterMessiah>, &FighterMessiahVariables, 2, 0},
+    {"FighterPuppet", "Fighter", &Create<FighterPuppet>, &FighterPuppetVariables, 2, 0},
+    {"FighterSchizo", "Fighter", &Create<FighterSchizo>, &FighterSchizoVariables, 2, 0},
+    {"FighterSmokeRider", "Fighter", &Create<FighterSmokeRider>, &FighterSmokeRiderVariables, 2, 0},
+    {"FighterStinger", "Fighter", &Create<FighterStinger>, &FighterStingerVariables, 2, 0},
+    {"Obstacle", "Fighter", &Create<Obstacle>, &ObstacleVariables, 4, 0},
+    {"ObstacleItem", "Fighter", &Create<ObstacleItem>, &ObstacleItemVariables, 5, 0},
     {"Shogoth", "Fighter", &Create<fighter_shells::Shogoth>, &fighter_shells::ShogothVariables, 2,
      0},
-    {"TimeBomb", "Fighter", &Create<fighter_shells::TimeBomb>, &fighter_shells::TimeBombVariables,
-     28, 0},
-    {"TimeBombLarge", "TimeBomb", &Create<fighter_shells::TimeBombLarge>,
-     &fighter_shells::TimeBombLargeVariables, 28, 0},
+    {"TimeBomb", "Fighter", &Create<TimeBomb>, &TimeBombVariables, 28, 0},
+    {"TimeBombLarge", "TimeBomb", &Create<TimeBombLarge>, &TimeBombLargeVariables, 28, 0},
     {"FighterLamare", "Hero", &Create<FighterLamare>, &FighterLamareVariables, 6, 0},
     {"FighterMonitor", "Hero", &Create<FighterMonitor>, &FighterMonitorVariables, 6, 0},
 };

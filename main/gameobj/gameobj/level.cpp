@@ -11,6 +11,7 @@
 #include "main/gameobj/actor/walk_data.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gameobj/gameobj/object_script.h"
+#include "main/gameobj/gameobj/required_variable.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/gui/gui_services.h"
 #include "main/script/name_table.h"
@@ -112,20 +113,6 @@ constexpr const char* kControlPoints[9] = {"ctrlPoint1X", "ctrlPoint1Y", "ctrlPo
                                            "ctrlPoint2X", "ctrlPoint2Y", "ctrlPoint2Z",
                                            "ctrlPoint3X", "ctrlPoint3Y", "ctrlPoint3Z"};
 
-[[noreturn]] void MissingVariable(const char* name) { RaiseError("Variable %s not found", name); }
-
-int32_t* BindInt(Scripter* script, const char* name) {
-  int32_t* value = script != nullptr ? script->FindIntVariable(InternName(name)) : nullptr;
-  if (value == nullptr) MissingVariable(name);
-  return value;
-}
-
-float* BindFloat(Scripter* script, const char* name) {
-  float* value = script != nullptr ? script->FindFloatVariable(InternName(name)) : nullptr;
-  if (value == nullptr) MissingVariable(name);
-  return value;
-}
-
 // Moves value toward target by step, stopping at the target.
 float Approach(float value, float target, float step) {
   if (value < target) return std::min(value + step, target);
@@ -141,12 +128,12 @@ Level::Level(Scripter* script) : GameObject(script) {
     int32_t update = InternName("update");
     if (script->FindFunction(update) != nullptr) updateFunction = update;
   }
-  perspective = BindInt(script, "perspective");
-  for (int i = 0; i < 9; ++i) ctrlPoint[i] = BindFloat(script, kControlPoints[i]);
+  perspective = RequireIntVariable(script, "perspective");
+  for (int i = 0; i < 9; ++i) ctrlPoint[i] = RequireFloatVariable(script, kControlPoints[i]);
   for (const FloatBinding& binding : kFloatBindings)
-    this->*binding.field = BindFloat(script, binding.name);
-  grid = BindInt(script, "grid");
-  advVar = BindInt(script, "advVar");
+    this->*binding.field = RequireFloatVariable(script, binding.name);
+  grid = RequireIntVariable(script, "grid");
+  advVar = RequireIntVariable(script, "advVar");
 }
 
 Level::~Level() {

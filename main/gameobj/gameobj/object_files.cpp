@@ -13,6 +13,7 @@
 #include "main/gameobj/actor/actor.h"
 #include "main/gameobj/actor/combat_level.h"
 #include "main/gameobj/actor/fighter_factory.h"
+#include "main/gameobj/actor/obstacle.h"
 #include "main/gameobj/gameobj/active_area.h"
 #include "main/gameobj/gameobj/active_bitmap_animation.h"
 #include "main/gameobj/gameobj/bitmap_animation.h"
@@ -46,11 +47,11 @@ GameObject* MakeBitmapAnimation(Scripter* script) { return new BitmapAnimation(s
 
 // In the order of kObjectFileExtensions; null where the class is not built yet.
 constexpr ObjectFileCreator kBuiltCreators[kExtensionCount] = {
-    CreateActor,       // ".act"
-    nullptr,           // ".obs" Obstacle
-    nullptr,           // ".obs_i" ObstacleItem
-    CreateItem,        // ".itm"
-    CreateActiveArea,  // ".are"
+    CreateActor,         // ".act"
+    CreateObstacle,      // ".obs"
+    CreateObstacleItem,  // ".obs_i"
+    CreateItem,          // ".itm"
+    CreateActiveArea,    // ".are"
     MakeHero,
     MakeFighter,
     CreateWeapon,

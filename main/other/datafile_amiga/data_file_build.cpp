@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -118,7 +119,9 @@ uint32_t CopyEntry(int out, int in, uint8_t* buffer) {
 void DataFile::Build(const char* outputPath, const char* sourceDirectory) {
   std::vector<std::string> names = ListSourceFiles(sourceDirectory);
   std::string alternative = AlternativeDirectory(sourceDirectory);
-  auto* buffer = static_cast<uint8_t*>(Sterta::Alloc(kCopyBufferSize));
+  // Freed too when a failed check raises and unwinds past this call.
+  std::unique_ptr<uint8_t, void (*)(void*)> buffer(
+      static_cast<uint8_t*>(Sterta::Alloc(kCopyBufferSize)), Sterta::Free);
   int out = PortOpenFile(outputPath, PortAccess::kCreateTruncate, 0600);
   BUILD_CHECK(out >= 0, "out >= 0");
   std::vector<DataFileEntry> table(names.size() + 1, DataFileEntry{});
@@ -137,7 +140,7 @@ void DataFile::Build(const char* outputPath, const char* sourceDirectory) {
     snprintf(table[i].name, sizeof table[i].name, "%s", names[i].c_str());
     TagObjectFileName(table[i].name, sizeof table[i].name);
     int in = OpenSource(sourceDirectory, alternative, names[i]);
-    table[i].size = CopyEntry(out, in, buffer);
+    table[i].size = CopyEntry(out, in, buffer.get());
     PortClose(in);
     position += int64_t(table[i].size) + (kDataAlignment - table[i].size % kDataAlignment);
   }
@@ -147,7 +150,6 @@ void DataFile::Build(const char* outputPath, const char* sourceDirectory) {
   BUILD_CHECK(pos == 32, "pos == 32");
   WriteTable(out, table);
   PortClose(out);
-  Sterta::Free(buffer);
 }
 
 int CheckData(const char* filePath, const char* sourceDirectory) {

@@ -364,7 +364,7 @@ Outcome FxWeapon(Command& c) {
 
 Outcome Voltage(Command& c) {
   if (Fighter* fighter = AsFighter(FindObjectByName(c.a.Text(0))))
-    SpawnLuk(fighter->Position(), 0, 0, fighter, nullptr);
+    SpawnLuk(fighter->Position(), {}, {}, fighter, nullptr);
   return Outcome::kGoesOn;
 }
 
@@ -378,7 +378,7 @@ Outcome Rocket(Command& c) {
   start.y += k * (sa * attack_rocketl_y_disp - ca * attack_rocketl_x_disp);
   start.z += k * attack_rocketl_start_level;
   Vec3 target = {float(c.a.Int(1)), float(c.a.Int(2)), float(c.a.Int(3))};
-  if (GameObject* rocket = SpawnRocket(a, 0.0f, start, 0, 0, target))
+  if (GameObject* rocket = SpawnRocket(a, 0.0f, start, {}, {}, target))
     SetRocketScale(rocket, attack_rocketl_scale);
   return Outcome::kGoesOn;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/mat3.h"
+#include "main/weapons/weapon_spawns.h"
 
 class Actor;
 class GameObject;
@@ -26,14 +27,9 @@ extern int32_t dialog_sound_control;
 // The music player's active slot.
 int32_t ActiveMusicSlot();
 
-// The attack effects: an attack shot of the kind from the actor, an electric arc on a fighter,
-// and a rocket (null while the effect classes are not built) whose scale the caller sets.
+// The attack effects: an attack shot of the kind from the actor; the electric arc and the
+// rocket are the weapons' spawns (main/weapons/weapon_spawns.h).
 void CreateStrzalFromScript(int32_t kind, Actor* actor);
-void SpawnLuk(const Vec3& start, int32_t fromCell, int32_t toCell, Actor* attacker,
-              GameObject* weapon);
-GameObject* SpawnRocket(float heading, float secondAngle, const Vec3& start, int32_t fromCell,
-                        int32_t toCell, const Vec3& target);
-void SetRocketScale(GameObject* rocket, float scale);
 // The rocket launcher's tunables (the attack animations').
 extern float attack_rocketl_x_disp;
 extern float attack_rocketl_y_disp;

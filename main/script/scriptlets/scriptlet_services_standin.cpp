@@ -8,18 +8,10 @@
 #include "main/utility/adjust/adjustable.h"
 
 constinit int32_t dialog_sound_control = 0;
-constinit float attack_rocketl_x_disp = 0.0f;
-constinit float attack_rocketl_y_disp = 0.0f;
-constinit float attack_rocketl_start_level = 0.0f;
-constinit float attack_rocketl_scale = 0.0f;
 
 namespace {
 
 IntAdjustable dialogSoundControlTunable("dialog_sound_control", &dialog_sound_control);
-FloatAdjustable rocketXTunable("attack_rocketl_x_disp", &attack_rocketl_x_disp);
-FloatAdjustable rocketYTunable("attack_rocketl_y_disp", &attack_rocketl_y_disp);
-FloatAdjustable rocketLevelTunable("attack_rocketl_start_level", &attack_rocketl_start_level);
-FloatAdjustable rocketScaleTunable("attack_rocketl_scale", &attack_rocketl_scale);
 
 struct DialogAnswers {
   int32_t advance = 1;
@@ -30,8 +22,6 @@ DialogAnswers Answers;
 StateReset standInReset(ResetLayer::kGame, [] {
   Answers = DialogAnswers();
   dialog_sound_control = 0;
-  attack_rocketl_x_disp = attack_rocketl_y_disp = attack_rocketl_start_level = 0.0f;
-  attack_rocketl_scale = 0.0f;
 });
 
 }  // namespace
@@ -55,15 +45,3 @@ void SetDialogSpeakerMarker(int32_t on) {
 void OpenCredits() { NoteStandInCall("GUI_Credits::Open"); }
 void OpenDemoEnd() { NoteStandInCall("OpenDemoEnd"); }
 int32_t ActiveMusicSlot() { return 0; }
-void CreateStrzalFromScript(int32_t kind, Actor*) {
-  NoteStandInCall("CreateStrzalFromScript", std::to_string(kind).c_str());
-}
-void SpawnLuk(const Vec3&, int32_t, int32_t, Actor*, GameObject*) { NoteStandInCall("SpawnLuk"); }
-GameObject* SpawnRocket(float, float, const Vec3& start, int32_t, int32_t, const Vec3& target) {
-  std::string text = std::to_string(int(start.x)) + "," + std::to_string(int(start.y)) + "," +
-                     std::to_string(int(start.z)) + "->" + std::to_string(int(target.x)) + "," +
-                     std::to_string(int(target.y)) + "," + std::to_string(int(target.z));
-  NoteStandInCall("SpawnRocket", text.c_str());
-  return nullptr;
-}
-void SetRocketScale(GameObject*, float) {}

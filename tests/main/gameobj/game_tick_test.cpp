@@ -74,9 +74,9 @@ TEST_F(GameTickTest, TheTickRunsItsPassesInOrderAndDeletesOnlyEnabledMarkedObjec
   stubs[3]->enabled = 0;
   GameTick();
   EXPECT_EQ(Joined(Only({"a.", "b.", "c.", "d.", "standin."})),
-            "a.PreUpdate standin.CombatControllerBeginFrame a.Update "
+            "a.PreUpdate a.Update "
             "a.ForgetKilledObjects b.ForgetKilledObjects "
-            "c.ForgetKilledObjects d.ForgetKilledObjects standin.CombatControllerEndFrame c.~");
+            "c.ForgetKilledObjects d.ForgetKilledObjects c.~");
   EXPECT_EQ(level_test::WorldNames(), "a b d");
 }
 

@@ -1,7 +1,8 @@
-// The sample location in the running game, reached as the README says: the debug word on the
-// command line, F11 for the console, "level sample", Enter, F11 again. The game runs on a copy
-// of the sample data under SDL's offscreen driver with each renderer; F8 screenshots taken a
-// moment apart show the background with both flags waving.
+// The sample locations in the running game, reached as the README says: the debug word on the
+// command line, F11 for the console, "level sample" (or "level arena"), Enter, F11 again. The
+// game runs on a copy of the sample data under SDL's offscreen driver with each renderer; F8
+// screenshots taken a moment apart show the background with both flags waving, and the combat
+// yard before and after its grid is shown with tab.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -31,6 +32,7 @@ const std::filesystem::path kSampleData = kBuild / "sample-data";
 constexpr const char* kF11 = "0x4b";
 constexpr const char* kEnter = "0x44";
 constexpr const char* kF8 = "0x57";
+constexpr const char* kTab = "0x42";
 
 struct Rgb {
   int r, g, b;
@@ -94,10 +96,6 @@ int RunGame(const std::string& folder, const std::vector<std::string>& words,
     if (freopen("stdout.txt", "w", stdout) == nullptr) _exit(98);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    // The game unloads Mesa's drivers at shutdown, as it should; what they kept would then be
-    // reported from unknown code. The engine's own leaks are checked in the test programs.
-    std::string sanitizer = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
-    setenv("ASAN_OPTIONS", (sanitizer + ":detect_leaks=0").c_str(), 1);
     setenv("QUARNEL_SCRIPTED_INPUT", input.c_str(), 1);
     std::vector<char*> argv{const_cast<char*>(kGame.c_str())};
     for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
@@ -172,6 +170,51 @@ TEST_F(SampleLocationProgram, TheConsolesLevelCommandShowsTheAnimatedSampleOnBot
       EXPECT_EQ(shots[shot].Region(100, 20, 40, 40), first.Region(100, 20, 40, 40));
     }
     EXPECT_GE(changes, 1) << renderer;
+  }
+}
+
+// The combat location loads as a combat level: its grid is hidden at first and "tab" shows it
+// over the flagstones, growing until every edge is drawn.
+TEST_F(SampleLocationProgram, TheCombatLocationShowsItsGridOnTabOnBothRenderers) {
+  for (const char* renderer : {"sw", "gl"}) {
+    TempDir folder;
+    std::filesystem::copy(kSampleData, folder.path(), std::filesystem::copy_options::recursive);
+    std::string input = std::string("log Main loop started;sleep 500;key ") + kF11 +
+                        ";text level arena;key " + kEnter + ";log TxtMan - cleanup;key " + kF11 +
+                        ";settle 50 10;key " + kF8 + ";sleep 300;key " + kTab + ";sleep 1500;key " +
+                        kF8 + ";sleep 300;quit";
+    int code = RunGame(folder.path(), {renderer, "tolb318459"}, input);
+    ASSERT_EQ(code, 0) << renderer << ": " << ReadWholeFile(folder.File("stderr.txt"));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+      if (entry.path().extension() == ".bmp") names.push_back(entry.path().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 2u) << renderer;
+    Bmp hidden, shown;
+    ASSERT_TRUE(hidden.Load(names[0]));
+    ASSERT_TRUE(shown.Load(names[1]));
+    KeepPicture(names[0], std::string("combat_location_") + renderer + "_hidden.bmp");
+    KeepPicture(names[1], std::string("combat_location_") + renderer + "_grid.bmp");
+    // The grid (arena.cm: 8 x 7 cells of 40 laid square to the screen) starts at (160, 200);
+    // a column is 40 pixels wide, a row 28 high. Along its lines the picture turns green; the
+    // insides of the cells stay as they were.
+    int greener = 0, samples = 0;
+    for (int line = 0; line <= 8; ++line)
+      for (int y = 205; y < 390; y += 5) {
+        ++samples;
+        Rgb before = hidden.At(160 + 40 * line, y), after = shown.At(160 + 40 * line, y);
+        if (after.g > before.g + 40) ++greener;
+      }
+    EXPECT_GT(greener, samples * 3 / 4) << renderer << " " << greener << " of " << samples;
+    for (int col = 0; col < 8; col += 2)
+      for (int row = 0; row < 7; row += 3) {
+        int x = 180 + 40 * col, y = 214 + 28 * row;
+        if (row == 3 && col == 6) continue;  // the monster stands there
+        EXPECT_TRUE(Near(shown.At(x, y), hidden.At(x, y), 8))
+            << renderer << " " << x << "," << y << " " << Describe(shown.At(x, y));
+      }
+    // Outside the grid nothing changes.
+    EXPECT_EQ(shown.Region(0, 0, 640, 150), hidden.Region(0, 0, 640, 150)) << renderer;
   }
 }
 

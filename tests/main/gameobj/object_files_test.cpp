@@ -11,6 +11,7 @@
 #include "main/script/name_table.h"
 #include "main/script/scripter_registry.h"
 #include "tests/main/gameobj/level_fixture.h"
+#include "tests/support/combat_level_script.h"
 #include "tests/support/raised_error.h"
 
 namespace {
@@ -78,15 +79,24 @@ TEST_F(ObjectFiles, TheExtensionChoosesTheClassAndTheNameEndsAtTheFirstDot) {
 }
 
 TEST_F(ObjectFiles, ALevelScriptDeclaringIsCombatMakesTheCombatLevelWhateverItsValue) {
-  locations.Object("loc", "arena.lev", LocationBuilder::LevelScript("int isCombat;"))
+  locations.Object("loc", "arena.lev", CombatLevelScriptText("function init() { isCombat = 0; };"))
+      .Object("loc", "bare.lev", LocationBuilder::LevelScript("int isCombat;"))
       .Object("loc", "yard.lev", LocationBuilder::LevelScript());
   OpenData("loc");
-  EXPECT_EQ(CreateObjectFromFile("arena.lev"), nullptr);  // its class is a stand-in so far
-  EXPECT_EQ(Joined(Only({"standin.CreateCombatLevel"})), "standin.CreateCombatLevel arena");
+  GameObject* arena = CreateObjectFromFile("arena.lev");
+  ASSERT_NE(arena, nullptr);
+  EXPECT_STREQ(arena->GetClassName(), "CombatLevel");
+  EXPECT_EQ(arena->GetTypeCode(), kTypeLevel);
+  EXPECT_EQ(static_cast<Level*>(arena)->IsCombatLevel(), 1);
+  delete arena;
+  // The combat level's own variables are required too.
+  EXPECT_EQ(RaisedErrorText([] { CreateObjectFromFile("bare.lev"); }),
+            "Variable centerX not found");
   GameObject* yard = CreateObjectFromFile("yard.lev");
   ASSERT_NE(yard, nullptr);
   EXPECT_STREQ(yard->GetClassName(), "Level");
   EXPECT_EQ(yard->GetTypeCode(), kTypeLevel);
+  EXPECT_EQ(static_cast<Level*>(yard)->IsCombatLevel(), 0);
   delete yard;
 }
 

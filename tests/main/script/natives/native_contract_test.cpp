@@ -63,7 +63,8 @@ struct Row {
   std::vector<ScriptValue> valid;  // a call that acts
   ScriptValue byDefault;
   Current current = Current::kAny;
-  // The valid call shows nothing in this world (there is no walk map, nothing is carried).
+  // The valid call shows nothing in this world (there is no walk map or combat level, nothing
+  // is carried).
   bool quiet = false;
 };
 
@@ -86,7 +87,7 @@ std::vector<Row> Rows() {
        {K::kFighter, K::kInt, K::kInt},
        {S("guard"), I(1), I(3)},
        kNone},
-      {"PutLargeTimeBomb", {K::kInt, K::kInt}, {I(1), I(2)}, kNone},
+      {"PutLargeTimeBomb", {K::kInt, K::kInt}, {I(1), I(2)}, kNone, Current::kAny, true},
       {"AIEnemyAppear",
        {K::kFighter, K::kInt, K::kInt, K::kInt, K::kInt},
        {S("guard"), I(0), I(1), I(3), I(3)},

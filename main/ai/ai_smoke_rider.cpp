@@ -1,0 +1,44 @@
+// The FighterSmokeRider class: its valuation and hooks.
+#include "main/ai/ai_smoke_rider.h"
+
+#include <cmath>
+
+#include "main/ai/monster_rule.h"
+#include "main/bitmapengine/animated_texture.h"
+#include "main/bitmapengine/model_template.h"
+#include "main/gameobj/gameobj/attributes.h"
+
+namespace {
+constexpr double kAheadAngle = M_PI / 4.0;
+
+class RiderRule : public MonsterRule {
+  bool Attacks(Fighter&) override { return true; }
+  bool UsesTile(Fighter& fighter, const AttackTile& tile) override {
+    if (fighter.CanAttack() != 0) return true;
+    Vec3 centre;
+    CellToWorld(float(tile.col) + 0.5f, float(tile.row) + 0.5f, &centre);
+    double towards = std::atan2(double(centre.y) - *fighter.y, double(centre.x) - *fighter.x);
+    double off = std::fmod(std::fabs(towards - double(*fighter.angle)), 2.0 * M_PI);
+    if (off > M_PI) off = 2.0 * M_PI - off;
+    return off <= kAheadAngle;
+  }
+  int64_t TileStart(Fighter& fighter, int32_t col, int32_t row, const AttackTile& tile) override {
+    if (fighter.CanMove() != 0) return 0;
+    int64_t dc = int64_t(col) - tile.col, dr = int64_t(row) - tile.row;
+    return dc * dc + dr * dr;
+  }
+  int64_t CellValue(Fighter& fighter, Weapon&, GameObject* occupant, const GridCell&, int32_t,
+                    int32_t, const AttackTile& tile, int64_t md) override {
+    if (occupant == nullptr) return 0;
+    return StandardValue(fighter, occupant, md, false) * tile.hitPercent / 100;
+  }
+} rule;
+}  // namespace
+
+QUARNEL_CLASS_WITHOUT_ATTRIBUTES(FighterSmokeRider, Fighter)
+
+void FighterSmokeRider::AiEvaluateCell(int32_t depth, int32_t col, int32_t row,
+                                       int32_t* attackValue, int32_t* attackStep, int32_t* tileCol,
+                                       int32_t* tileRow, GameObject** weapon) {
+  EvaluateByRule(*this, rule, depth, col, row, attackValue, attackStep, tileCol, tileRow, weapon);
+}

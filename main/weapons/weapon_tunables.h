@@ -1,0 +1,7 @@
+// Tunables of the weapons that the combat flow reads before the weapon classes are built.
+#pragma once
+
+// The ion beam's life in ticks (truncated where a wait is taken from it).
+extern float attack_ion_life;
+// How far above its point an explosion shows, in units of the actor scale.
+extern float attack_grenade_exp;
