@@ -40,7 +40,10 @@ function(quarnel_tests name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE quarnel_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
-  target_compile_definitions(${name} PRIVATE QUARNEL_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+  # Fixtures beside the tests are found through the source folder, not __FILE__, which a
+  # compiler cache or a prefix map may make relative.
+  target_compile_definitions(${name} PRIVATE QUARNEL_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}"
+    QUARNEL_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -29,7 +29,7 @@ struct FuzzInput {
 
 // Every file of tests/core/gr2d/fuzz/<folder>, in name order.
 std::vector<FuzzInput> ReadFuzzFolder(const std::string& folder) {
-  const fs::path dir = fs::path(__FILE__).parent_path() / "fuzz" / folder;
+  const fs::path dir = fs::path(QUARNEL_TEST_SOURCE_DIR) / "core" / "gr2d" / "fuzz" / folder;
   std::vector<FuzzInput> inputs;
   for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
     std::ifstream in(e.path(), std::ios::binary);

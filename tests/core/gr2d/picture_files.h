@@ -12,7 +12,8 @@
 #include <vector>
 
 inline std::vector<uint8_t> ReadFixture(const std::string& name) {
-  const std::filesystem::path path = std::filesystem::path(__FILE__).parent_path() / "data" / name;
+  const std::filesystem::path path =
+      std::filesystem::path(QUARNEL_TEST_SOURCE_DIR) / "core" / "gr2d" / "data" / name;
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }

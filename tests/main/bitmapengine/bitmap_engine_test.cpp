@@ -30,8 +30,7 @@ constexpr int32_t kH = kBackgroundViewHeight;
 
 std::string JpegFixture() {
   std::filesystem::path path =
-      std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "core" / "gr2d" /
-      "data" / "halves.jpg";
+      std::filesystem::path(QUARNEL_TEST_SOURCE_DIR) / "core" / "gr2d" / "data" / "halves.jpg";
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }

@@ -16,7 +16,8 @@
 
 namespace {
 
-const std::filesystem::path kInputs = std::filesystem::path(__FILE__).parent_path() / "fuzz";
+const std::filesystem::path kInputs =
+    std::filesystem::path(QUARNEL_TEST_SOURCE_DIR) / "main" / "script" / "fuzz";
 
 std::string ReadInput(const std::string& set, const std::string& name) {
   std::ifstream in(kInputs / set / name, std::ios::binary);
