@@ -25,6 +25,10 @@ const StateReset guiReset(ResetLayer::kGame, [] {
   gui_panorama_height = 0;
   walkMode = 0;
 });
+// The world reset's last step clears the signature picture's flags; the stand-in keeps none.
+const StateReset signatureReset(
+    ResetLifetime::kGame, ResetLayer::kInterface, "signature picture", [] { HideSignature(); },
+    [] { return std::string(); });
 }  // namespace
 
 void OpenMainMenu() {}

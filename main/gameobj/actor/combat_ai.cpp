@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "core/rdzen/state_reset.h"
 #include "main/gameobj/actor/combat_controller.h"
@@ -23,6 +24,11 @@ AiContext TheAiContext;
 namespace {
 
 const StateReset aiContextReset(ResetLayer::kGame, [] { TheAiContext = AiContext{}; });
+// Each monsters' turn lists the distractors on the grid afresh.
+const StateReset turnDistractorsReset(
+    ResetLifetime::kCombatTurn, ResetLayer::kGame, "AI distractors",
+    [] { TheAiContext.aiDistractors.clear(); },
+    [] { return "distractors=" + std::to_string(TheAiContext.aiDistractors.size()); });
 
 constexpr int32_t kMonitorClassType = 5;
 constexpr int32_t kDistractorProtection = 3;

@@ -40,6 +40,10 @@ void ResetCombatMapState() {
   gridGrowBudget = 0;
 }
 const StateReset kCombatMapReset(ResetLayer::kGame, ResetCombatMapState);
+// Leaving a location frees its combat map.
+std::string DescribeLocationCombatMap() { return CurrentCombatMap() != nullptr ? "map" : "none"; }
+const StateReset kLocationCombatMapReset(ResetLifetime::kLocation, ResetLayer::kGame, "combat map",
+                                         FreeCombatMap, DescribeLocationCombatMap);
 
 bool SideFits(int64_t side) { return side >= 1 && side <= kCombatMapLargestSide; }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/input.h"
+#include "core/rdzen/state_reset.h"
 #include "core/ut/game_log.h"
 #include "main/gameobj/actor/combat_ai.h"
 #include "main/gameobj/actor/combat_map.h"
@@ -318,17 +319,15 @@ void StartEnemyTurn(int32_t staging) {
     if (type == kTypeKula) std::erase(turn.ballsDone, object.id);
   });
   if (turn.staging == 0) ForEachWorldObject([](GameObject& object) { object.OnEnemyTurnStart(); });
+  // The previous turn ends here: no acting enemy, no pause, no overlay, no distractors.
+  ResetLifetimeState(ResetLifetime::kCombatTurn);
   turn.active = 1;
   turn.phase = 1;
-  turn.phaseDelay = 0;
   turn.startDelay = staging != 0 ? 0 : kTurnStartTicks;
   turn.waiting = staging;
   turn.turnObjectsPending = staging != 0 ? 0 : 1;
   turn.staging = staging;
-  turn.deadHoldTicks = 0;
   BuildThreatMap();
-  turn.currentFighter = nullptr;
-  TheAiContext.aiDistractors.clear();
   if (CombatMap* map = CurrentCombatMap()) map->ListDistractors(TheAiContext.aiDistractors);
   ForEachWorldObject([](GameObject& object) {
     if (object.enabled == 0) return;
@@ -337,7 +336,6 @@ void StartEnemyTurn(int32_t staging) {
   ForEachWorldObject([](GameObject& object) {
     if (IsHeroObject(object) && !IsDead(*AsFighter(&object))) AsFighter(&object)->TickConditions(2);
   });
-  ClearOverlaySwitches();
 }
 
 int32_t UpdateEnemyTurn() {

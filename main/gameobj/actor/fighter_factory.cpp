@@ -1,6 +1,8 @@
 // The fighter factory and its class table.
 #include "main/gameobj/actor/fighter_factory.h"
 
+#include <string>
+
 #include "core/rdzen/state_reset.h"
 #include "main/ai/monster_classes.h"
 #include "main/gameobj/actor/fighter.h"
@@ -16,7 +18,11 @@ struct FactoryState {
   std::vector<Fighter*> createdHeroes;
 };
 FactoryState Factory;
-const StateReset factoryReset(ResetLayer::kGame, [] { Factory = FactoryState(); });
+// The fighters made from hero files for the location: the world reset forgets them.
+const StateReset factoryReset(
+    ResetLifetime::kGame, ResetLayer::kGameStore, "created heroes",
+    [] { Factory = FactoryState(); },
+    [] { return "created=" + std::to_string(Factory.createdHeroes.size()); });
 
 template <class F>
 Fighter* Build(Scripter* script) {

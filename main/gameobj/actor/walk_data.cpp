@@ -1,6 +1,7 @@
 #include "main/gameobj/actor/walk_data.h"
 
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "core/debug_flags.h"
@@ -17,6 +18,16 @@ const StateReset walkDataReset(ResetLayer::kGame, [] {
   CurrentWalkData.cellSize = kDefaultWalkCellSize;
   CurrentWalkData.secondMap = 0;
 });
+
+// Leaving a location frees its walk maps and, with them, its animation paths.
+std::string DescribeLocationWalkData() {
+  int32_t paths = 0;
+  for (AniPath* path = AniPathListHead(); path != nullptr; path = path->next) ++paths;
+  return "maps=" + std::to_string(GetWalkMap(0) != nullptr) +
+         std::to_string(GetWalkMap(1) != nullptr) + " paths=" + std::to_string(paths);
+}
+const StateReset locationWalkDataReset(ResetLifetime::kLocation, ResetLayer::kGame, "walk data",
+                                       FreeLevelWalkData, DescribeLocationWalkData);
 
 // "<level><ext>" in the level's data file, "dat\<level>\Other\<level><ext>" in development.
 void LevelFileName(char (&out)[kWalkMapNameSize], const char* level, const char* extension) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/debug_flags.h"
 #include "core/gr2d/kanwa/kanwa.h"
@@ -40,6 +41,15 @@ const StateReset areasReset(ResetLayer::kGame, [] {
   FreeAreaPolygons();
   Areas = AreaState();
 });
+// Leaving a location frees its polygons, after its snapshot took their walk marks.
+std::string DescribeLocationAreas() {
+  std::string text = "polygons:";
+  for (const AreaPolygon* polygon = Areas.head; polygon != nullptr; polygon = polygon->next)
+    text += std::string(" ") + polygon->name;
+  return text;
+}
+const StateReset locationAreasReset(ResetLifetime::kLocation, ResetLayer::kGame, "area polygons",
+                                    FreeAreaPolygons, DescribeLocationAreas);
 
 [[noreturn]] void LoadError() { RaiseError("Area file load error"); }
 

@@ -19,8 +19,6 @@
 #include "main/bitmapengine/screen_transitions.h"
 #include "main/bitmapengine/texture_manager.h"
 #include "main/gameobj/actor/actor_level.h"
-#include "main/gameobj/actor/combat_map.h"
-#include "main/gameobj/actor/walk_data.h"
 #include "main/gameobj/gameobj/area_polygons.h"
 #include "main/gameobj/gameobj/game_tick.h"
 #include "main/gameobj/gameobj/level.h"
@@ -424,12 +422,11 @@ void ChangeLevel(const char* levelName, int32_t, int32_t afterBattle) {
 }
 
 void LeaveLocation() {
-  FreeLevelWalkData();
-  FreeCombatMap();
   SaveLocationState();
   ClearWorld(1);
-  LocationLoaded = 0;
-  FreeAreaPolygons();
+  // The walk data, the combat map, the loaded flag and the area polygons: after the snapshot,
+  // which takes the polygons' walk marks.
+  ResetLifetimeState(ResetLifetime::kLocation);
 }
 
 void RunLevelFadeOut(int32_t ticks) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "core/rdzen/log.h"
 #include "core/rdzen/state_reset.h"
@@ -19,7 +20,15 @@ constinit LocationSnapshot* LocationSnapshots = nullptr;
 
 namespace {
 
-const StateReset snapshotsReset(ResetLayer::kGame, DestroyLocationSnapshots);
+std::string DescribeSnapshots() {
+  std::string text = "snapshots:";
+  for (const LocationSnapshot* snapshot = LocationSnapshots; snapshot != nullptr;
+       snapshot = snapshot->next)
+    text += std::string(" ") + snapshot->name;
+  return text;
+}
+const StateReset snapshotsReset(ResetLifetime::kGame, ResetLayer::kGameStore, "location snapshots",
+                                DestroyLocationSnapshots, DescribeSnapshots);
 
 // The first 32 characters, always terminated.
 void CopyName(char (&destination)[kSnapshotNameLength + 1], const char* name) {

@@ -2,13 +2,12 @@
 
 #include <strings.h>
 
+#include <string>
+
 #include "core/rdzen/state_reset.h"
-#include "main/gameobj/actor/fighter_factory.h"
-#include "main/gameobj/gameobj/location_snapshots.h"
 #include "main/gameobj/gameobj/object_files.h"
 #include "main/gameobj/gameobj_services.h"
 #include "main/gui/gui_services.h"
-#include "main/script/scriptlets.h"
 
 constinit WorldObjectList WorldList;
 constinit GameObject* CurrentLevel = nullptr;
@@ -78,7 +77,48 @@ void ResetWorldState() {
   NextObjectId = 0;
 }
 
-const StateReset worldReset(ResetLayer::kGame, ResetWorldState);
+const StateReset worldReset(ResetLayer::kWorld, ResetWorldState);
+
+std::string NameOf(GameObject* object) {
+  if (object == nullptr) return "none";
+  const char* name = object->GetName();
+  return name != nullptr ? name : "?";
+}
+
+// The world reset's first steps, after the scriptlets have stopped: the location is no longer
+// loaded and every object goes.
+void ClearWorldObjects() {
+  LocationLoaded = 0;
+  ClearWorld(0);
+}
+std::string DescribeWorldObjects() {
+  std::string text = "loaded=" + std::to_string(LocationLoaded) + " objects:";
+  for (GameObject* object = WorldList.head; object != nullptr; object = object->next)
+    text += " " + NameOf(object);
+  int32_t doomed = 0;
+  for (GameObject* object = WorldList.doomed; object != nullptr; object = object->next) ++doomed;
+  return text + " doomed=" + std::to_string(doomed);
+}
+const StateReset worldObjectsReset(ResetLifetime::kGame, ResetLayer::kWorld, "world objects",
+                                   ClearWorldObjects, DescribeWorldObjects);
+
+// Its last steps but the interface's, once the stored objects have gone too: no level, no game.
+void ClearLevelPointers() {
+  GameInProgress = 0;
+  CurrentLevel = nullptr;
+  PreviousLevel = nullptr;
+}
+std::string DescribeLevelPointers() {
+  return "game=" + std::to_string(GameInProgress) + " current=" + NameOf(CurrentLevel) +
+         " previous=" + NameOf(PreviousLevel);
+}
+const StateReset levelPointersReset(ResetLifetime::kGame, ResetLayer::kGame, "level pointers",
+                                    ClearLevelPointers, DescribeLevelPointers);
+
+// Leaving a location, once its objects are stored or gone.
+const StateReset locationLoadedReset(
+    ResetLifetime::kLocation, ResetLayer::kWorld, "location loaded", [] { LocationLoaded = 0; },
+    [] { return "loaded=" + std::to_string(LocationLoaded); });
 
 // Clears NewGameStarting also when the level change raises.
 struct NewGameFlag {
@@ -241,17 +281,7 @@ void DeleteKilledObjects() {
   if (heroRemoved) RefreshHeroList();
 }
 
-void ResetWorld() {
-  LocationLoaded = 0;
-  ResetScriptlets();
-  ClearWorld(0);
-  ClearCreatedHeroes();
-  DestroyLocationSnapshots();
-  GameInProgress = 0;
-  CurrentLevel = nullptr;
-  PreviousLevel = nullptr;
-  HideSignature();
-}
+void ResetWorld() { ResetLifetimeState(ResetLifetime::kGame); }
 
 void StartNewGame() {
   ResetWorld();

@@ -101,7 +101,10 @@ void KillObjectByType(int32_t code);
 // disabled one stays) and rebuilds the hero list when a hero went.
 void DeleteKilledObjects();
 
-// Forgets the whole game state of the world.
+// Forgets the whole game state of the world: runs every reset of the game lifetime
+// (core/rdzen/state_reset.h), which stops the scriptlets, destroys the objects, the stored
+// locations and the factory's list, and clears the level pointers and the interface's flags.
+// A long-running fuzz target uses it to go back to a game's start between inputs.
 void ResetWorld();
 // Builds the world of a new game; its caller then loads the first location.
 void StartNewGame();

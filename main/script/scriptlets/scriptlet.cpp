@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/rdzen/state_reset.h"
 #include "main/gameobj/actor/actor.h"
@@ -37,7 +38,19 @@ void ResetModule() {
   Scriptlets = ScriptletModule();
   UpdateCount = 0;
 }
-StateReset scriptletsReset(ResetLayer::kGame, ResetModule);
+StateReset scriptletsReset(ResetLayer::kScripted, ResetModule);
+
+// What the world reset stops: registered after the program's reset, so the test programs' reset
+// finds no music slot to switch back to.
+std::string DescribeGameScriptlets() {
+  int32_t running = 0;
+  for (Scriptlet* s = Scriptlets.ScriptletRunningList; s != nullptr; s = s->next) ++running;
+  return "running=" + std::to_string(running) + " noSkip=" + std::to_string(Scriptlets.NoSkipFlag) +
+         " skip=" + std::to_string(Scriptlets.SkipRequest) +
+         " hold=" + std::to_string(Scriptlets.ScriptletHoldFlag);
+}
+StateReset gameScriptletsReset(ResetLifetime::kGame, ResetLayer::kScripted, "scriptlets",
+                               ResetScriptlets, DescribeGameScriptlets);
 
 void Unlink(Scriptlet* s, Scriptlet*& head) {
   if (s->prev != nullptr) s->prev->next = s->next;

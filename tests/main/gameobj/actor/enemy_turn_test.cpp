@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "main/gameobj/actor/combat_ai.h"
 #include "main/gameobj/actor/combat_level.h"
 #include "main/gameobj/actor/combat_level_class.h"
 #include "main/gameobj/actor/time_bomb.h"
@@ -285,6 +286,36 @@ TEST_F(EnemyTurnTest, ACounterAttackIsHandedToTheFirstHeroWithOne) {
   EXPECT_EQ(first->counterAttackPending, 1);
   EXPECT_EQ(seams->Text(), "standin.StartHeroCounterAttack(second)");
   EXPECT_EQ(TheEnemyTurn.currentFighter, nullptr);  // no enemy was chosen on that tick
+}
+
+// Each monsters' turn starts from the turn's defaults, whatever the last one left: no acting
+// fighter, no pauses, no overlay, the distractors listed afresh (none on this grid). The pause
+// before the next enemy is not the turn's: it carries over.
+TEST_F(EnemyTurnTest, ATurnStartsFromTheTurnsDefaults) {
+  UseLevel();
+  std::vector<Fighter*> m = Monsters({0});
+  EnemyTurnState& turn = TheEnemyTurn;
+  turn.phase = 2;
+  turn.phaseDelay = 7;
+  turn.deadHoldTicks = 5;
+  turn.waiting = 1;
+  turn.currentFighter = m[0];
+  turn.fighterDelay = 12;
+  TheAiOverlay.showWalkRange = TheAiOverlay.showEffectArea = TheAiOverlay.showAttackRange = 1;
+  TheAiContext.aiDistractors = {m[0]};
+  StartEnemyTurn(0);
+  EXPECT_EQ(turn.active, 1);
+  EXPECT_EQ(turn.phase, 1);
+  EXPECT_EQ(turn.phaseDelay, 0);
+  EXPECT_EQ(turn.startDelay, kTurnStartTicks);
+  EXPECT_EQ(turn.deadHoldTicks, 0);
+  EXPECT_EQ(turn.waiting, 0);
+  EXPECT_EQ(turn.turnObjectsPending, 1);
+  EXPECT_EQ(turn.currentFighter, nullptr);
+  EXPECT_EQ(TheAiOverlay.showWalkRange + TheAiOverlay.showEffectArea + TheAiOverlay.showAttackRange,
+            0);
+  EXPECT_TRUE(TheAiContext.aiDistractors.empty());
+  EXPECT_EQ(turn.fighterDelay, 12);
 }
 
 // A dead currentFighter holds the phase until it is removed; one never removed is let go after
