@@ -8,10 +8,11 @@ constinit AiOverlay TheAiOverlay;
 constinit EnemyTurnState TheEnemyTurn;
 
 namespace {
-const StateReset enemyTurnReset(ResetLayer::kGame, [] {
+void ResetWholeTurn() {
   TheAiOverlay = AiOverlay();
   TheEnemyTurn = EnemyTurnState();
-});
+}
+const StateReset enemyTurnReset(ResetLayer::kGame, ResetWholeTurn);
 
 // What a monsters' turn starts from, whatever the last one left; the driver then sets the
 // turn's own start values. The staging flag of the last run, the counter-attack hand-over, the
@@ -44,4 +45,18 @@ std::string DescribeTurn() {
 }
 const StateReset turnReset(ResetLifetime::kCombatTurn, ResetLayer::kGame, "enemy turn", ResetTurn,
                            DescribeTurn);
+
+// A battle can end inside a monsters' turn (a counter-attack kills the last enemy, a game over
+// reloads); the turn and the fighter it points at never outlive the game or the location.
+std::string DescribeWholeTurn() {
+  const EnemyTurnState& turn = TheEnemyTurn;
+  return DescribeTurn() + " acting=" + std::to_string(turn.enemyActing) +
+         " staging=" + std::to_string(turn.staging) +
+         " fighterDelay=" + std::to_string(turn.fighterDelay) +
+         " removal=" + std::to_string(turn.invisibleRemovalPending);
+}
+const StateReset gameTurnReset(ResetLifetime::kGame, ResetLayer::kGame, "enemy turn (game)",
+                               ResetWholeTurn, DescribeWholeTurn);
+const StateReset locationTurnReset(ResetLifetime::kLocation, ResetLayer::kGame,
+                                   "enemy turn (location)", ResetWholeTurn, DescribeWholeTurn);
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/rdzen/state_reset.h"
 #include "main/gameobj/actor/combat_ai.h"
 #include "main/gameobj/actor/combat_level.h"
 #include "main/gameobj/actor/combat_level_class.h"
@@ -316,6 +317,26 @@ TEST_F(EnemyTurnTest, ATurnStartsFromTheTurnsDefaults) {
             0);
   EXPECT_TRUE(TheAiContext.aiDistractors.empty());
   EXPECT_EQ(turn.fighterDelay, 12);
+}
+
+// A battle that ends inside the monsters' turn leaves nothing of it to the next game or
+// location: no active turn, no fighter pointed at, no delay carried over.
+TEST_F(EnemyTurnTest, NoTurnOutlivesTheGameOrTheLocation) {
+  for (ResetLifetime lifetime : {ResetLifetime::kGame, ResetLifetime::kLocation}) {
+    UseLevel();
+    std::vector<Fighter*> m = Monsters({0});
+    StartEnemyTurn(0);
+    EnemyTurnState& turn = TheEnemyTurn;
+    turn.currentFighter = m[0];
+    turn.enemyActing = 1;
+    turn.fighterDelay = 12;
+    ASSERT_EQ(turn.active, 1);
+    ResetLifetimeState(lifetime);
+    EXPECT_EQ(turn.active, 0);
+    EXPECT_EQ(turn.enemyActing, 0);
+    EXPECT_EQ(turn.currentFighter, nullptr);
+    EXPECT_EQ(turn.fighterDelay, 0);
+  }
 }
 
 // A dead currentFighter holds the phase until it is removed; one never removed is let go after
