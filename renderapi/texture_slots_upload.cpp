@@ -121,7 +121,7 @@ void LoadSlotFile(TextureSlot& slot, SoftwareChoice& choice) {
   if (TextureStream.kodw != kStreamOk) RaiseError("Brak dostepu do pliku %s", fileToRead);
   std::vector<uint8_t> storage;
   ByteReader reader = StreamBytes(TextureStream, storage);
-  reader.Named(fileToRead);
+  reader.Named(fileToRead).ReadsFor(&TextureStream);
 
   Texture3dfHeader header;
   Read3dfHeader(reader, header);

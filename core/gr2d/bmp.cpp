@@ -65,19 +65,23 @@ bool ParseHeader(const uint8_t* h, const KanwaPixelFormat& target, BmpHeader& ou
   return true;
 }
 
+constexpr int64_t kRefused = -1;
+constexpr int64_t kCutShort = -2;
+
 // Where the pixels start: at the file's pixel offset when it lies at or after the palette's
 // end and the rows fit there (a 24-bit picture carrying a colour table, a gap before the
 // pixels). Failing that, the classic 40-byte header has them right after the palette, as the
-// format's own writers put them; other headers need a good offset. -1 when the picture does
-// not fit in the stream.
+// format's own writers put them; other headers need a good offset (kRefused). kCutShort when
+// the palette, or the rows where they were looked for, run past the end of the stream.
 int64_t PixelStart(const BmpHeader& b, int64_t start, int64_t end) {
   const int64_t paletteEnd = start + kFileHeaderBytes + b.infoSize + 4 * int64_t(b.paletteCount);
   const int64_t pixelBytes = b.rowBytes * b.height;
-  if (paletteEnd > end) return -1;
+  if (paletteEnd > end) return kCutShort;
   const int64_t atOffset = start + b.pixelOffset;
-  if (atOffset >= paletteEnd && pixelBytes <= end - atOffset) return atOffset;
-  if (b.infoSize != uint32_t(kInfoHeaderBytes) || pixelBytes > end - paletteEnd) return -1;
-  return paletteEnd;
+  const bool offsetInside = atOffset >= paletteEnd && atOffset <= end;
+  if (offsetInside && pixelBytes <= end - atOffset) return atOffset;
+  if (b.infoSize == uint32_t(kInfoHeaderBytes) && pixelBytes <= end - paletteEnd) return paletteEnd;
+  return offsetInside || pixelBytes > end - paletteEnd ? kCutShort : kRefused;
 }
 
 // How file rows become canvas pixels: palette indexes through a map, or a converter.
@@ -184,12 +188,15 @@ int LoadBmpIntoKanwa(BStream& stream, Kanwa& canvas) {
   const int64_t end = stream.Size();
   BmpHeader b{};
   uint8_t h[kHeaderBytes];
-  if (end - start < kHeaderBytes) return 0;
+  // A picture cut short is the stream's read past its end (fatal while it reports), found
+  // before anything is decoded; a stream that does not report has the picture refused.
+  if (!stream.CheckReadable(kHeaderBytes)) return 0;
   stream.Read(h, kHeaderBytes);
-  int64_t pixels = -1;
+  int64_t pixels = kRefused;
   if (ParseHeader(h, canvas.format, b)) pixels = PixelStart(b, start, end);
   if (pixels < 0) {
     stream.Seek(int32_t(start));
+    if (pixels == kCutShort) stream.ReportReadOutside();
     return 0;
   }
   RowDecoder decoder;

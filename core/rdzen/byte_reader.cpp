@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/rdzen/log.h"
+#include "core/rdzen/stream.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ std::string_view ByteReader::TextZ(uint64_t bound) {
   size_t scan = size_t(std::min<uint64_t>(bound, remaining()));
   const void* nul = memchr(text, 0, scan);
   if (nul == nullptr) {
+    if (scan == remaining()) ReportToStream();  // the text runs on past the end
     if (shortText_ != nullptr) RaiseError("%s", shortText_);
     char subject[256];
     Subject(subject, sizeof subject, file_, entry_);
@@ -52,9 +54,14 @@ std::string_view ByteReader::TextZ(uint64_t bound) {
   return std::string_view(text, length);
 }
 
+void ByteReader::ReportToStream() const {
+  if (stream_ != nullptr) stream_->ReportReadOutside();
+}
+
 void ByteReader::Short(uint64_t wanted) const { ShortAt(at_, wanted); }
 
 void ByteReader::ShortItems(uint64_t count, uint64_t itemSize) const {
+  ReportToStream();
   if (shortText_ != nullptr) RaiseError("%s", shortText_);
   char subject[256];
   Subject(subject, sizeof subject, file_, entry_);
@@ -63,6 +70,7 @@ void ByteReader::ShortItems(uint64_t count, uint64_t itemSize) const {
 }
 
 void ByteReader::ShortAt(uint64_t offset, uint64_t wanted) const {
+  ReportToStream();
   if (shortText_ != nullptr) RaiseError("%s", shortText_);
   char subject[256];
   Subject(subject, sizeof subject, file_, entry_);

@@ -1,8 +1,9 @@
 // The one bounded reader of the loaders: fixed-size fields, skips, sub-ranges and bounded
 // texts over a block of bytes, each checked against what is left. A read that does not fit
 // raises (RaiseError) a message naming the file, the entry, the offset and the bytes wanted
-// and available, or the loader's own text (OnShortRead); Has() lets a loader check first and
-// take its own path. Reads are inline and allocate nothing; the reader never owns the block.
+// and available, or the loader's own text (OnShortRead); a reader over the bytes of a stream
+// makes it that stream's read past its end instead (ReadsFor). Has() lets a loader check first
+// and take its own path. Reads are inline and allocate nothing; the reader never owns the block.
 //
 //   ByteReader r(block, size);
 //   r.Named("common.dat", "hero.spr");
@@ -16,6 +17,8 @@
 #include <string_view>
 
 #include "core/rdzen/byte_fields.h"
+
+class BStream;
 
 class ByteReader {
  public:
@@ -32,6 +35,13 @@ class ByteReader {
   // A short read raises this text as it stands (a loader's own message) instead.
   ByteReader& OnShortRead(const char* text) {
     shortText_ = text;
+    return *this;
+  }
+  // The block is what `stream` holds from its position on: a short read is the stream's read
+  // past its end (error 21, fatal while the stream reports), before any text of the reader's.
+  // Null detaches. Kept by sub-readers.
+  ByteReader& ReadsFor(BStream* stream) {
+    stream_ = stream;
     return *this;
   }
   // Where the block starts in its file, so messages give file offsets.
@@ -136,6 +146,8 @@ class ByteReader {
     part.base_ = base_ + offset;
     return part;
   }
+  // The stream's error first, when the block is a stream's.
+  void ReportToStream() const;
   [[noreturn]] void Short(uint64_t wanted) const;
   [[noreturn]] void ShortItems(uint64_t count, uint64_t itemSize) const;
   [[noreturn]] void ShortAt(uint64_t offset, uint64_t wanted) const;
@@ -147,4 +159,5 @@ class ByteReader {
   const char* file_ = nullptr;
   const char* entry_ = nullptr;
   const char* shortText_ = nullptr;
+  BStream* stream_ = nullptr;
 };

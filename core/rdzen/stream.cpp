@@ -73,6 +73,15 @@ void BStream::ClearError() {
   if (kodw != kStreamClosed) kodw = kStreamOk;
 }
 
+void BStream::ReportReadOutside() { Error(kStreamReadOutside, kTextReadOutside); }
+
+bool BStream::CheckReadable(int64_t length) {
+  int64_t at = Tell();
+  if (length >= 0 && at >= 0 && at + length <= int64_t(Size())) return true;
+  ReportReadOutside();
+  return false;
+}
+
 DStream::DStream() = default;
 
 DStream::DStream(const char* streamName) : BStream(streamName) {}
@@ -177,7 +186,7 @@ void DStream::Read(void* destination, int32_t length) {
   }
   if (length < 0 || position < 0 || int64_t(position) + length > size) {
     ZeroFill(out, length);
-    Error(kStreamReadOutside, kTextReadOutside);
+    ReportReadOutside();
     return;
   }
   if (length == 0) return;

@@ -44,6 +44,12 @@ class BStream : public BObject {
   virtual int32_t GetDirectPtr(const uint8_t** out);
 
   void ClearError();
+  // The error of a read past the end (21, "odczyt poza strumieniem"): fatal with reporting on.
+  // Loaders that read a stream's bytes in place report their short reads through it.
+  void ReportReadOutside();
+  // Whether `length` bytes lie between the position and the end; when they do not, the
+  // read-outside error, so with reporting on the answer is never false.
+  bool CheckReadable(int64_t length);
 
   char name[24] = {};
   int32_t report = 1;

@@ -9,6 +9,7 @@
 
 #include "core/rdzen/log.h"
 #include "core/rdzen/sterta.h"
+#include "core/rdzen/stream.h"
 #include "main/bitmapengine/model_reading.h"
 #include "main/other/datafile_amiga/data_file.h"
 
@@ -134,11 +135,14 @@ void AnimationTemplate::Load(const char* name) {
     keyBlock = LoadKeyData(name, boneCount, &frameCount);
     keyData = reinterpret_cast<BonePose*>(keyBlock + 4);
 
+    // The file is read as a memory stream: what runs past its end is the stream's error.
+    DStream stream;
+    stream.OpenMemory(block, size, 1);
     ByteReader reader(block, size_t(size));
-    reader.Named(CommonDataFile.path, name);
+    reader.Named(CommonDataFile.path, name).ReadsFor(&stream);
     int32_t count = reader.I32LE();
-    if (count < 0 || !reader.HasItems(uint64_t(count), kMinSequenceBytes))
-      RaiseError("Animation %s: %d sequences do not fit in its %d bytes", name, count, size);
+    if (count < 0) RaiseError("Animation %s: %d sequences", name, count);
+    reader.NeedItems(uint64_t(count), kMinSequenceBytes);
     if (count == 0) return;
     sequences = new AnimationSequence[size_t(count)]{};
     sequenceCount = count;
@@ -155,9 +159,9 @@ void AnimationTemplate::Load(const char* name) {
           sequence.lastFrame >= frameCount)
         RaiseError("Animation %s: sequence %s has frames %d..%d of %d", name, sequence.name,
                    sequence.firstFrame, sequence.lastFrame, frameCount);
-      if (eventCount < 0 || !reader.HasItems(uint64_t(eventCount), kMinEventBytes))
-        RaiseError("Animation %s: sequence %s has %d events, more than its bytes hold", name,
-                   sequence.name, eventCount);
+      if (eventCount < 0)
+        RaiseError("Animation %s: sequence %s has %d events", name, sequence.name, eventCount);
+      reader.NeedItems(uint64_t(eventCount), kMinEventBytes);
       sequence.eventCount = eventCount;
       for (int32_t e = 0; e < eventCount; ++e) {
         AnimationEvent event{};

@@ -1,8 +1,10 @@
 // The model file: chunks read from the start of the entry to its end, each with a header of
-// its size (from the header's start) and its id. Every chunk must lie inside the file with a
-// size of at least its header; a known chunk's fields must lie inside its size, and the next
-// header follows its last field; other chunks are skipped by their size. What the chunks index
-// (vertices, influences, bones) is checked once every chunk is read.
+// its size (from the header's start) and its id. The entry is read as a memory stream: a read
+// past the end of the file (a header, a field, or an unknown chunk skipped by its size) is the
+// stream's error, where reading field by field meets the end. A chunk's size must be at least
+// its header and, for a known chunk, hold its fields and lie inside the file; the next header
+// follows the last field. What the chunks index (vertices, influences, bones) is checked once
+// every chunk is read.
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
@@ -12,6 +14,7 @@
 
 #include "core/rdzen/log.h"
 #include "core/rdzen/sterta.h"
+#include "core/rdzen/stream.h"
 #include "core/ut/game_log.h"
 #include "main/bitmapengine/model_reading.h"
 #include "main/bitmapengine/model_template.h"
@@ -31,28 +34,34 @@ float ClampCoordinate(float value) {
 
 class ModelFileReader {
  public:
-  ModelFileReader(ModelTemplate& model, const char* path, const uint8_t* block, int32_t size)
-      : model_(model), path_(path), file_(block, size_t(size)) {
-    file_.Named(CommonDataFile.path, path);
+  ModelFileReader(ModelTemplate& model, const char* path, DStream& stream)
+      : model_(model), path_(path), file_(stream.memory, size_t(stream.size)) {
+    file_.Named(CommonDataFile.path, path).ReadsFor(&stream);
   }
 
   void ReadChunks() {
     while (!file_.AtEnd()) {
       size_t start = file_.offset();
-      if (!file_.Has(kChunkHeaderSize))
-        Fail("%zu bytes after the last chunk, too few for a chunk header", file_.remaining());
       uint32_t size = file_.U32LE();
       uint32_t id = file_.U32LE();
-      if (size < uint32_t(kChunkHeaderSize) || size - kChunkHeaderSize > file_.remaining())
-        Fail("chunk %u at offset %zu has size %u (at least 8, at most the %zu bytes left)", id,
-             start, size, file_.remaining() + kChunkHeaderSize);
-      ByteReader body = file_.Sub(file_.offset(), size - kChunkHeaderSize);
+      // A size below the header's would read the header again, or for ever.
+      if (size < uint32_t(kChunkHeaderSize))
+        Fail("chunk %u at offset %zu has size %u (at least 8)", id, start, size);
+      // The fields are read up to the chunk's end or the file's, whichever comes first: past
+      // the file's it is the stream's read past its end, past the chunk's the chunk's damage.
+      uint64_t bodySize = size - kChunkHeaderSize;
+      cut_ = bodySize > file_.remaining();
+      ByteReader body = file_.Sub(file_.offset(), cut_ ? file_.remaining() : bodySize);
+      if (!cut_) body.ReadsFor(nullptr);
       if (!ReadChunk(id, body)) {
         GameLogPrintf("Undefined chunk: %d\n", int32_t(id));
         file_.Seek(start + size);
-      } else {
-        file_.Seek(file_.offset() + body.offset());
+        continue;
       }
+      if (cut_)
+        Fail("chunk %u at offset %zu has size %u (at most the %zu bytes left)", id, start, size,
+             file_.remaining() + kChunkHeaderSize);
+      file_.Seek(file_.offset() + body.offset());
     }
   }
 
@@ -106,10 +115,10 @@ class ModelFileReader {
   // A count of records of `bytes` each that the chunk holds.
   int32_t Count(ByteReader& body, uint32_t id, size_t bytes) const {
     int32_t count = body.I32LE();
-    if (count < 0 || !body.HasItems(uint64_t(count), bytes))
-      Fail("chunk %u counts %d records of %zu bytes in %zu bytes", id, count, bytes,
-           body.remaining());
-    return count;
+    if (count >= 0 && body.HasItems(uint64_t(count), bytes)) return count;
+    if (count >= 0 && cut_) body.NeedItems(uint64_t(count), bytes);  // the file ends first
+    Fail("chunk %u counts %d records of %zu bytes in %zu bytes", id, count, bytes,
+         body.remaining());
   }
 
   Vec3 ReadVec3(ByteReader& body) {
@@ -293,6 +302,7 @@ class ModelFileReader {
   ModelTemplate& model_;
   const char* path_;
   ByteReader file_;
+  bool cut_ = false;  // the current chunk runs past the end of the file
   int32_t current_ = -1;
   bool bonesRead_ = false;
   bool animationRead_ = false;
@@ -357,7 +367,9 @@ void ModelTemplate::Load(const char* path) {
   if (path == nullptr || !CommonDataFile.Find(path, &block, &size, 1) || block == nullptr)
     RaiseError("Unable to load model: %s", path != nullptr ? path : "");
   try {
-    ModelFileReader reader(*this, path, block, size);
+    DStream stream;  // the entry's bytes; its read past the end is what a cut file reports
+    stream.OpenMemory(block, size, 1);
+    ModelFileReader reader(*this, path, stream);
     reader.ReadChunks();
     reader.CheckReferences();
     for (int32_t s = 0; s < subMeshCount; ++s) FinishSubMesh(subMeshes[s]);

@@ -129,6 +129,8 @@ void PushModelLocalTransform(const ModelTemplate& model) {
 float ModelTemplate::GetScreenBounds(int32_t rect[4], int32_t boxIndex) const {
   rect[0] = rect[1] = 100000;
   rect[2] = rect[3] = -100000;
+  // Only the animation's boxes are measured: a model without one has no bounds on screen.
+  if (boxTable == nullptr) return 1.0f;
   PushModelLocalTransform(*this);
   const float* box = GetBox(boxIndex);
 

@@ -76,9 +76,11 @@ class ModelTemplate {
   const float* GetBox(int32_t index) const;
   // The model file's own transform: scale x Rx(a) Ry(b) Rz(c), and scale x position.
   void GetLocalTransform(Mat3* matrix, Vec3* translation) const;
-  // The screen rectangle (x1, y1, x2, y2) of box `boxIndex` (GetBox) under the current model
-  // transform and the model's own, and the nearest depth seen, starting from 1.0. A box that
-  // reaches to or behind a perspective eye covers the whole screen.
+  // The screen rectangle (x1, y1, x2, y2) of the animation's box `boxIndex` (GetBox) under the
+  // current model transform and the model's own, and the nearest depth seen, starting from
+  // 1.0. A box that reaches to or behind a perspective eye covers the whole screen. Without a
+  // box table (no animation) the rectangle stays (100000, 100000, -100000, -100000) and the
+  // depth is 1.0.
   float GetScreenBounds(int32_t rect[4], int32_t boxIndex) const;
   // Draws the placed model (model_render.cpp): culled by box boxIndex (-1: no whole-model
   // test), posed by the player (null: as last skinned), lit or flat in ModelFlatColor, sub-meshes

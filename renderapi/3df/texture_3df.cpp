@@ -143,8 +143,8 @@ void Read3dfHeader(ByteReader& reader, Texture3dfHeader& header) {
       header.height > kMaxLevelSide)
     Fail(kWrongFileFormat, kAspectLine);
   int64_t texelBytes = TexelBytesOfLevels(header);
-  if (!reader.Has(uint64_t(Texture3dfTableFileBytes(header.format)) + uint64_t(texelBytes)))
-    Fail(kWrongFileFormat, kAspectLine);
+  // A file cut inside its table or texels is a short read, found before anything is allocated.
+  reader.Need(uint64_t(Texture3dfTableFileBytes(header.format)) + uint64_t(texelBytes));
   header.texelBytes = int32_t(texelBytes);
 }
 

@@ -49,9 +49,10 @@ int32_t Texture3dfLevelCount(const Texture3dfHeader& header);
 int32_t Texture3dfTableFileBytes(int32_t format);
 
 // Reads the four header lines and fills every field but the two pointers. A wrong signature,
-// an unknown format, a level or aspect line without two numbers, no levels, an empty or
-// outsized level, or data that the rest of the block cannot hold fail through the assertion
-// path (source "renderapi/3df").
+// an unknown format, a level or aspect line without two numbers, no levels, or an empty or
+// outsized level fail through the assertion path (source "renderapi/3df"); a table and texels
+// that the rest of the block cannot hold are the reader's short read (the stream's, for the
+// upload's reader).
 void Read3dfHeader(ByteReader& reader, Texture3dfHeader& header);
 // Reads the colour table into header.table (the caller's NccTable or 1,024-byte palette) and
 // header.texelBytes of texels into header.texels.

@@ -10,6 +10,7 @@
 
 #include "core/rdzen/byte_reader.h"
 #include "core/rdzen/log.h"
+#include "core/rdzen/stream.h"
 #include "tests/support/tdf_writer.h"
 
 namespace {
@@ -22,11 +23,15 @@ struct Parsed {
   std::vector<uint8_t> texels;
 };
 
+// Read as the upload reads: the bytes of the memory stream "tex", reporting on.
 Parsed Parse(const std::string& bytes) {
   Parsed p;
   ClearErrorText();
   try {
+    DStream tex("tex");
+    tex.OpenMemory(bytes.data(), int32_t(bytes.size()), 1);
     ByteReader reader(bytes.data(), bytes.size());
+    reader.ReadsFor(&tex);
     Read3dfHeader(reader, p.header);
     p.texels.resize(size_t(p.header.texelBytes));
     p.header.table = p.table.data();
@@ -41,6 +46,15 @@ Parsed Parse(const std::string& bytes) {
 
 std::string AssertText(int line, const char* text) {
   return "Assertion failed!\nrenderapi/3df(" + std::to_string(line) + ") : " + text + "\n";
+}
+
+const char kReadPastTheEnd[] = "stream \"tex\" : odczyt poza strumieniem\n";
+
+// Where the binary data starts: after the fourth line.
+size_t DataStart(const std::string& bytes) {
+  size_t at = 0;
+  for (int line = 0; line < 4; ++line) at = bytes.find('\n', at) + 1;
+  return at;
 }
 
 // A file of `count` texels of value 7 (rgb565 when `format` says so).
@@ -182,13 +196,6 @@ TEST(Texture3df, DamagedHeadersFailWithTheirLine) {
          return TdfBytes(t);
        }(),
        59, "Wrong file format"},
-      {"size past the file",
-       [&] {
-         TdfTexture t = good;
-         t.lodLine = "lod range: 1 30000";
-         return TdfBytes(t);
-       }(),
-       59, "Wrong file format"},
       {"outsized level",
        [&] {
          TdfTexture t = good;
@@ -196,8 +203,6 @@ TEST(Texture3df, DamagedHeadersFailWithTheirLine) {
          return TdfBytes(t);
        }(),
        59, "Wrong file format"},
-      {"one texel short", TdfBytes(good).substr(0, TdfBytes(good).size() - 1), 59,
-       "Wrong file format"},
   };
   for (const Case& c : cases) {
     Parsed p = Parse(c.bytes);
@@ -206,13 +211,44 @@ TEST(Texture3df, DamagedHeadersFailWithTheirLine) {
   }
 }
 
+// Data that the file does not hold is the stream's read past its end, never a header line's
+// assertion: a cut palette, NCC table or texels, and a header asking for more than is there.
+TEST(Texture3df, ACutTableOrTexelsIsTheStreamsReadPastItsEnd) {
+  TdfTexture good = TdfPattern("p8", 1, 4);
+  TdfTexture huge = good;
+  huge.lodLine = "lod range: 1 30000";
+  const std::string bytes = TdfBytes(good);
+  const size_t data = DataStart(bytes);
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"no data", bytes.substr(0, data)},
+      {"inside the palette", bytes.substr(0, data + 513)},
+      {"one palette byte short", bytes.substr(0, data + kTexturePaletteBytes - 1)},
+      {"one texel short", bytes.substr(0, bytes.size() - 1)},
+      {"size past the file", TdfBytes(huge)},
+  };
+  for (const Case& c : cases) {
+    Parsed p = Parse(c.bytes);
+    EXPECT_FALSE(p.ok) << c.what;
+    EXPECT_EQ(p.error, kReadPastTheEnd) << c.what;
+    EXPECT_EQ(KernelErrorCode, 21) << c.what;
+  }
+}
+
 TEST(Texture3df, EveryCutOfAFileFailsAndTheWholeFileReads) {
   for (const char* format : {"p8", "yiq", "argb4444"}) {
     std::string bytes = TdfBytes(TdfPattern(format, 1, 4));
+    const size_t data = DataStart(bytes);
     for (size_t length = 0; length < bytes.size(); ++length) {
       Parsed p = Parse(bytes.substr(0, length));
       ASSERT_FALSE(p.ok) << format << " cut at " << length;
-      EXPECT_EQ(p.error.rfind("Assertion failed!\nrenderapi/3df(", 0), 0u) << p.error;
+      // The last header line needs no line end; from there on the data is what is short.
+      if (length >= data - 1)
+        EXPECT_EQ(p.error, kReadPastTheEnd) << format << " cut at " << length;
+      else
+        EXPECT_EQ(p.error.rfind("Assertion failed!\nrenderapi/3df(", 0), 0u) << p.error;
     }
     EXPECT_TRUE(Parse(bytes).ok) << format;
   }

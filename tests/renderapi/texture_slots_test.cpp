@@ -346,7 +346,8 @@ TEST_F(TextureSlotsTest, AShortFileNeverShowsTheTexelsOfTheTextureBefore) {
     TextureCalls.images.clear();
     ClearErrorText();
     EXPECT_TRUE(BindRaises(1));
-    EXPECT_STREQ(KernelErrorText, "Assertion failed!\nrenderapi/3df(59) : Wrong file format\n");
+    EXPECT_STREQ(KernelErrorText, "stream \"tex\" : odczyt poza strumieniem\n");
+    EXPECT_EQ(KernelErrorCode, 21);
     EXPECT_TRUE(TextureCalls.images.empty());
     EXPECT_EQ(TextureSlotAt(1)->header->texels, nullptr);
     EXPECT_EQ(TextureSlotAt(1)->header->width, 0);

@@ -74,17 +74,20 @@ int32_t KanwaFont::LineHeight() const {
 
 namespace {
 
-// Reads the size word, the offsets and the glyph block that must follow them in full.
+// Reads the size word, the offsets and the glyph block that must follow them in full. Either
+// cut short is the stream's read past its end, found before the block is allocated; a stream
+// that does not report gets the font's own message.
 uint8_t* ReadCzc1Body(DStream& stream, uint32_t offsets[256], uint32_t& size) {
   uint8_t header[4 + 1024];
-  if (int64_t(stream.Size()) - stream.Tell() < int64_t(sizeof header))
+  if (!stream.CheckReadable(int64_t(sizeof header)))
     RaiseError("CZC1 font: the file ends inside its %d-byte header", int(kCzc1HeaderBytes));
   stream.Read(header, sizeof header);
   size = LoadLE32(header);
-  const int64_t available = int64_t(stream.Size()) - stream.Tell();
-  if (int64_t(size) > available)
+  if (!stream.CheckReadable(int64_t(size))) {
+    const int64_t available = int64_t(stream.Size()) - stream.Tell();
     RaiseError("CZC1 font: glyph block of %u bytes, but only %lld bytes follow", size,
                static_cast<long long>(available < 0 ? 0 : available));
+  }
   for (int c = 0; c < 256; ++c) offsets[c] = LoadLE32(header + 4 + 4 * c);
   uint8_t* block = static_cast<uint8_t*>(Sterta::Alloc(size ? size : 1));
   stream.Read(block, int32_t(size));

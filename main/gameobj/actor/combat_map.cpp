@@ -157,15 +157,16 @@ void CombatMap::Read(DStream& stream) {
   ReadHeights(stream);
 }
 
-// Character c of row r describes cell (c, r); a row line shorter than the grid leaves the
-// cells past its end unusable, as does a missing one.
+// Character c of row r describes cell (c, r): 'O' blocks it, anything else leaves it usable.
+// The cells past the end of a row line shorter than the grid are usable, as are those of a
+// missing one: the line's end is no 'O', and a map without a file is all usable too.
 void CombatMap::ReadRows(DStream& stream) {
   char line[kLineSize];
   for (int32_t row = 0; row < height; ++row) {
     NextLine(stream, line);
     int32_t length = int32_t(strlen(line));
     for (int32_t col = 0; col < width; ++col) {
-      bool usable = col < length && line[col] != kRowBlocked;
+      bool usable = col >= length || line[col] != kRowBlocked;
       cells[size_t(Index(col, row))].flags = usable ? kCellUsable : 0;
     }
   }

@@ -126,7 +126,7 @@ void Pathfinder::Load() {
   if (stream.kodw != kStreamOk) return;  // the default map stays: nothing walkable
   const uint8_t* direct = nullptr;
   if (stream.IsMemory() && stream.GetDirectPtr(&direct) == stream.Size()) {
-    LoadFromBytes(direct, size_t(stream.Size()), name);
+    LoadFromBytes(direct, size_t(stream.Size()), name, &stream);
     return;
   }
   std::vector<uint8_t> bytes(size_t(std::max(stream.Size(), 0)));
@@ -135,12 +135,16 @@ void Pathfinder::Load() {
   LoadFromBytes(bytes.data(), bytes.size(), name);
 }
 
-void Pathfinder::LoadFromBytes(const uint8_t* data, size_t size, const char* what) {
+void Pathfinder::LoadFromBytes(const uint8_t* data, size_t size, const char* what,
+                               BStream* stream) {
   if (what == nullptr) what = name;
   using ull = unsigned long long;
-  if (data == nullptr || size < kWalkMapHeader)
+  if (data == nullptr || size < kWalkMapHeader) {
+    // The header's two words are read from the stream: a cut one is its read past the end.
+    if (stream != nullptr) stream->ReportReadOutside();
     RaiseError("Walk map %s: the header needs %llu bytes, the file has %llu", what,
                ull(kWalkMapHeader), ull(data != nullptr ? size : 0));
+  }
   ByteReader reader(data, size);
   reader.Named(what);
   uint32_t w = reader.U32LE();

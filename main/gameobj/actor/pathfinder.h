@@ -12,6 +12,7 @@
 #include <vector>
 
 class AniPath;
+class BStream;
 class DStream;
 
 constexpr int32_t kDefaultWalkCellSize = 8;
@@ -73,8 +74,10 @@ class Pathfinder {
   // Reads the file through the stream "pathfinder": the level's packed data file, or the loose
   // file in development mode. A missing file keeps the default map; a damaged one is fatal.
   void Load();
-  // The walk-map file's bytes; `what` names it in messages (the file name when null).
-  void LoadFromBytes(const uint8_t* data, size_t size, const char* what = nullptr);
+  // The walk-map file's bytes; `what` names it in messages (the file name when null). When
+  // they are what `stream` holds, a header cut short is the stream's read past its end.
+  void LoadFromBytes(const uint8_t* data, size_t size, const char* what = nullptr,
+                     BStream* stream = nullptr);
   // Writes the map to its file name; false when it cannot be created.
   bool Save() const;
   void Write(DStream& out) const;

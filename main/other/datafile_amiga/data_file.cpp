@@ -58,14 +58,14 @@ bool IsPreloadedSprite(const DataFileEntry& entry) {
 
 DataFile::~DataFile() { Close(); }
 
-void DataFile::Fail(int code, const char* format, ...) {
+void DataFile::Fail(const char* format, ...) {
   char message[512];
   va_list args;
   va_start(args, format);
   vsnprintf(message, sizeof message, format, args);
   va_end(args);
   Close();  // a damaged file is never left half open
-  RaiseErrorCode(code, "%s", message);
+  RaiseError("%s", message);
 }
 
 int DataFile::Open(const char* filePath, const char* sourceDirectory, int openReadWrite) {
@@ -79,14 +79,13 @@ int DataFile::Open(const char* filePath, const char* sourceDirectory, int openRe
   uint8_t header[kDataFileHeaderSize] = {};
   if (fileSize < kDataFileHeaderSize || PortSeek(fd, 0) != 0 ||
       PortRead(fd, header, kDataFileHeaderSize) != kDataFileHeaderSize)
-    Fail(0, "Data file %s is too short for its header (%lld bytes)", filePath,
+    Fail("Data file %s is too short for its header (%lld bytes)", filePath,
          static_cast<long long>(fileSize));
   uint32_t count = ByteReader(header, sizeof header).Named(filePath).U32LE();
-  if (count == 0) Fail(6, "Data file %s has an empty entry table", filePath);
   if (kDataFileHeaderSize + int64_t(count) * kEntrySize > fileSize ||
       count > uint32_t(INT32_MAX / kEntrySize))
-    Fail(0, "Data file %s: a table of %u entries needs %lld bytes, the file has %lld", filePath,
-         count, static_cast<long long>(kDataFileHeaderSize + int64_t(count) * kEntrySize),
+    Fail("Data file %s: a table of %u entries needs %lld bytes, the file has %lld", filePath, count,
+         static_cast<long long>(kDataFileHeaderSize + int64_t(count) * kEntrySize),
          static_cast<long long>(fileSize));
   LoadTable(int32_t(count));
   cache = static_cast<uint8_t**>(Sterta::Alloc(sizeof(uint8_t*) * size_t(entryCount + 1)));
@@ -103,11 +102,17 @@ int DataFile::Open(const char* filePath, const char* sourceDirectory, int openRe
 // Reads the table, decodes its records in place (offset and size to native order), drops its
 // trailing unnamed entries and checks what is left.
 void DataFile::LoadTable(int32_t count) {
-  entries = static_cast<DataFileEntry*>(Sterta::Alloc(size_t(count) * kEntrySize));
+  try {
+    // A count of 0 asks for a table of zero length, which the heap refuses (fatal, code 6).
+    entries = static_cast<DataFileEntry*>(Sterta::Alloc(size_t(count) * kEntrySize));
+  } catch (const Exception&) {
+    Close();  // a damaged file is never left half open
+    throw;
+  }
   int64_t tableBytes = int64_t(count) * kEntrySize;
   if (PortSeek(fd, kDataFileHeaderSize) != kDataFileHeaderSize ||
       PortRead(fd, entries, tableBytes) != tableBytes)
-    Fail(0, "Data file %s: cannot read its entry table", path);
+    Fail("Data file %s: cannot read its entry table", path);
   ByteReader table(entries, size_t(tableBytes));
   table.Named(path).FromOffset(kDataFileHeaderSize);
   for (int32_t i = 0; i < count; ++i) {
@@ -116,7 +121,7 @@ void DataFile::LoadTable(int32_t count) {
     uint32_t size = record.U32LE();
     std::string_view name = record.Skip(sizeof entries[i].reserved).FixedText(kNameField);
     if (name.size() == kNameField)
-      Fail(0, "Data file %s: the name of entry %d is not terminated", path, i);
+      Fail("Data file %s: the name of entry %d is not terminated", path, i);
     entries[i].offset = offset;
     entries[i].size = size;
   }
@@ -129,8 +134,8 @@ void DataFile::CheckEntries(int32_t count) {
   for (int32_t i = 0; i < count; ++i) {
     const DataFileEntry& entry = entries[i];
     if (int64_t(entry.offset) + int64_t(entry.size) > fileSize || entry.size > INT32_MAX)
-      Fail(0, "Data file %s: entry %s (offset %u, size %u) lies outside the file (%lld bytes)",
-           path, entry.name, entry.offset, entry.size, static_cast<long long>(fileSize));
+      Fail("Data file %s: entry %s (offset %u, size %u) lies outside the file (%lld bytes)", path,
+           entry.name, entry.offset, entry.size, static_cast<long long>(fileSize));
   }
 }
 

@@ -65,8 +65,8 @@ class DataFile {
  private:
   void LoadTable(int32_t count);
   void CheckEntries(int32_t count);
-  // Closes, then raises the formatted text (with a kernel error code when not 0).
-  [[noreturn]] void Fail(int code, const char* format, ...) QUARNEL_PRINTF(3, 4);
+  // Closes, then raises the formatted text.
+  [[noreturn]] void Fail(const char* format, ...) QUARNEL_PRINTF(2, 3);
   void PreloadSprites();
   uint8_t* LoadEntry(const DataFileEntry& entry);
   const DataFileEntry* Lookup(const char* entryName) const;

@@ -160,15 +160,15 @@ int CheckData(const char* filePath, const char* sourceDirectory) {
   }
   fclose(probe);
   double start = GetTimeSeconds();
-  DStream stream("CheckData");
+  DStream stream;
   stream.Open(filePath, 'r', 1);
   uint8_t header[kDataFileHeaderSize];
   stream.Read(header, kDataFileHeaderSize);
   uint32_t count = ByteReader(header, sizeof header).Named(filePath).U32LE();
   int64_t tableBytes = int64_t(count) * int64_t(sizeof(DataFileEntry));
-  if (count == 0 || kDataFileHeaderSize + tableBytes > stream.Size())
-    RaiseError("Data file %s: a table of %u entries does not fit its %d bytes", filePath, count,
-               stream.Size());
+  // A table past the end is the stream's read past its end, found before the table is taken;
+  // a count of 0 asks the heap for a zero-length table, which it refuses.
+  stream.CheckReadable(tableBytes);
   void* table = Sterta::Alloc(size_t(tableBytes));
   stream.Read(table, int32_t(tableBytes));
   Sterta::Free(table);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "core/rdzen/log.h"
 #include "core/rdzen/stream.h"
 #include "tests/core/gr2d/canvas_fixtures.h"
 #include "tests/core/gr2d/picture_files.h"
@@ -102,17 +105,12 @@ TEST(Bmp, MalformedHeadersAreRefused) {
     s.height = 0;
     s.pixels.clear();
   });
-  with("short header", [](BmpSpec& s) { s.infoSize = 12; });
+  with("short header", [](BmpSpec& s) {  // long enough to hold the 54 bytes read
+    s.infoSize = 12;
+    s.width = s.height = 4;
+    s.pixels.assign(16, 1);
+  });
   {
-    std::vector<uint8_t> cut = BuildBmp(good);
-    cut.resize(cut.size() - 1);
-    cases.push_back({"last row cut", cut});
-    std::vector<uint8_t> shortPalette = BuildBmp(good);
-    shortPalette.resize(54 + 8);
-    cases.push_back({"palette cut", shortPalette});
-    std::vector<uint8_t> header = BuildBmp(good);
-    header.resize(53);
-    cases.push_back({"header cut", header});
     std::vector<uint8_t> wide = BuildBmp(good);
     wide[18] = 0xFF;
     wide[19] = 0xFF;
@@ -140,6 +138,56 @@ TEST(Bmp, MalformedHeadersAreRefused) {
     EXPECT_EQ(after, 0) << t.name;
     EXPECT_EQ(c.At16(0, 0), 0) << t.name;
   }
+}
+
+// A picture cut short is its stream's read past the end, before anything is decoded: fatal
+// through a stream that reports (a data-file entry), refused with the stream put back through
+// one that does not.
+TEST(Bmp, PicturesCutShortAreTheStreamsReadPastItsEnd) {
+  BmpSpec good = Spec(8, 2, 2, {0, 1, 2, 3});
+  good.palette = {0xFFFFFF, 0x111111, 0x222222, 0x333333};  // decoded, (0, 0) is not 0
+  good.coloursUsed = 4;
+  const std::vector<uint8_t> whole = BuildBmp(good);
+  BmpSpec v4 = good;  // a larger header, its rows found by the pixel offset
+  v4.infoSize = 108;
+  v4.gapAfterPalette = 8;
+  const std::vector<uint8_t> v4Whole = BuildBmp(v4);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"empty", {}},
+      {"header cut", {whole.begin(), whole.begin() + 53}},
+      {"palette cut", {whole.begin(), whole.begin() + 54 + 8}},
+      {"last row cut", {whole.begin(), whole.end() - 1}},
+      {"larger header, last row cut", {v4Whole.begin(), v4Whole.end() - 1}},
+  };
+  for (const Case& c : cases) {
+    for (int32_t report : {1, 0}) {
+      std::vector<uint8_t> block(3 + c.bytes.size(), 0xAA);  // the picture after 3 bytes
+      if (!c.bytes.empty()) memcpy(block.data() + 3, c.bytes.data(), c.bytes.size());
+      DStream s("bmp");
+      s.OpenMemory(block.data(), int32_t(block.size()), report);
+      s.Seek(3);
+      OwnedCanvas canvas(4, 4, Rgb565());
+      ClearErrorText();
+      if (report == 1) {
+        EXPECT_THROW(LoadBmpIntoKanwa(s, canvas.canvas), Exception) << c.what;
+        EXPECT_STREQ(KernelErrorText, "stream \"bmp\" : odczyt poza strumieniem\n") << c.what;
+        EXPECT_EQ(KernelErrorCode, 21) << c.what;
+      } else {
+        EXPECT_EQ(LoadBmpIntoKanwa(s, canvas.canvas), 0) << c.what;
+        EXPECT_EQ(s.kodw, 21) << c.what;
+        EXPECT_EQ(s.Tell(), 3) << c.what;
+        EXPECT_EQ(KernelErrorTextLength, 0) << c.what;
+      }
+      EXPECT_EQ(canvas.At16(0, 0), 0) << c.what;
+    }
+  }
+  // The whole pictures load.
+  OwnedCanvas canvas(4, 4, Rgb565());
+  EXPECT_EQ(Load(whole, canvas.canvas), 1);
+  EXPECT_EQ(Load(v4Whole, canvas.canvas), 1);
 }
 
 TEST(Bmp, TopDownAndV4PicturesLoadTheRightWayUp) {

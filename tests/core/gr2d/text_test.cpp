@@ -301,11 +301,6 @@ TEST(FontLoad, RecordsOutsideTheBlockAreRefused) {
     w.AddGlyph('A', g);
     cases.push_back({"negative size", w, -1, "glyph 65 has size 4x-1"});
   }
-  {
-    FontWriter w;
-    w.AddGlyph('A', SolidMaskGlyph(4, 4));
-    cases.push_back({"block past the file", w, 5000, "glyph block of 5000 bytes"});
-  }
   for (Case& t : cases) {
     std::vector<uint8_t> file = t.writer.Build(t.sizeField);
     KanwaFont font;
@@ -360,15 +355,46 @@ TEST(FontLoad, GlyphsLargerThanAnyCanvasAreRefused) {
   }
 }
 
-TEST(FontLoad, TruncatedHeaderIsRefused) {
-  std::vector<uint8_t> file = FontWriter().Build();
-  file.resize(100);
-  KanwaFont font;
-  font.Init();
-  DStream s;
-  s.OpenMemory(file.data(), int32_t(file.size()), 1);
-  EXPECT_THROW(font.LoadCzc1(s), Exception);
-  EXPECT_NE(strstr(KernelErrorText, "ends inside its 1032-byte header"), nullptr);
+// A font cut short is its stream's read past the end (fatal while the stream reports, as a
+// data-file entry does), found before the glyph block is taken; a stream that does not report
+// gets the font's own message.
+TEST(FontLoad, FilesCutShortAreTheStreamsReadPastItsEnd) {
+  FontWriter w;
+  w.AddGlyph('A', SolidMaskGlyph(4, 4));
+  const std::vector<uint8_t> whole = w.Build();
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* ownText;  // with reporting off
+  } cases[] = {
+      {"inside the magic", {whole.begin(), whole.begin() + 2}, nullptr},
+      {"inside the header",
+       {whole.begin(), whole.begin() + 100},
+       "CZC1 font: the file ends inside its 1032-byte header"},
+      {"block past the file", w.Build(5000), "CZC1 font: glyph block of 5000 bytes"},
+      {"last glyph byte", {whole.begin(), whole.end() - 1}, "CZC1 font: glyph block of"},
+  };
+  for (const Case& c : cases) {
+    for (int32_t report : {1, 0}) {
+      std::vector<uint8_t> file = c.bytes;
+      KanwaFont font;
+      font.Init();
+      DStream s("font");
+      s.OpenMemory(file.data(), int32_t(file.size()), report);
+      const int32_t blocksBefore = Sterta::aktlb;
+      ClearErrorText();
+      EXPECT_THROW(font.LoadCzc1(s), Exception) << c.what;
+      if (report == 1) {
+        EXPECT_STREQ(KernelErrorText, "stream \"font\" : odczyt poza strumieniem\n") << c.what;
+        EXPECT_EQ(KernelErrorCode, 21) << c.what;
+      } else if (c.ownText != nullptr) {
+        EXPECT_NE(strstr(KernelErrorText, c.ownText), nullptr) << c.what << ": " << KernelErrorText;
+        EXPECT_EQ(s.kodw, 21) << c.what;
+      }
+      EXPECT_EQ(Sterta::aktlb, blocksBefore) << c.what;
+      EXPECT_EQ(font.data, nullptr) << c.what;
+    }
+  }
 }
 
 }  // namespace

@@ -336,17 +336,19 @@ TEST(AnimationNames, KeyDataNamesReplaceTheExtensionOfTheFileName) {
   EXPECT_FALSE(KeyDataName("gfx_3d\\hero.ani", small, sizeof small));
 }
 
-// Every cut of the animation file and of its key data, and counts or frames that do not fit,
-// fail with a message naming the entry; nothing stays listed.
+// Every cut of the animation file, and counts that run past its end, are the read past the
+// end of the loader's memory stream (unnamed, code 21); cuts of the key data and frames that
+// do not fit fail with a message naming the entry. Nothing stays listed.
 TEST_F(AnimationTest, DamagedAnimationsFailCleanly) {
   std::string sequences = AnimationFileBytes(HeroSequences());
   std::string keys = KeyDataBytes(20, NumberedPoses(20, 2), NumberedBoxes(20));
+  const std::string kReadPastTheEnd = "stream \"\" : odczyt poza strumieniem\n";
   struct Variant {
     std::string ani, bfr, error;
   };
   std::vector<Variant> variants;
   for (size_t cut = 0; cut < sequences.size(); ++cut)
-    variants.push_back({sequences.substr(0, cut), keys, "ani"});
+    variants.push_back({sequences.substr(0, cut), keys, kReadPastTheEnd});
   for (size_t cut = 0; cut < keys.size(); cut += 4)
     variants.push_back({sequences, keys.substr(0, cut), "bfr"});
   auto withSequence = [](const AnimationFileSequence& s) {
@@ -358,10 +360,16 @@ TEST_F(AnimationTest, DamagedAnimationsFailCleanly) {
   variants.push_back({withSequence({"neg", -1, 2}), keys, "sequence neg has frames -1..2 of 20"});
   std::string manyEvents = sequences;
   manyEvents.replace(4 + 4 + 4 + 12, 4, std::string("\xff\xff\xff\x7f", 4));  // idle's count
-  variants.push_back({manyEvents, keys, "has 2147483647 events"});
+  variants.push_back({manyEvents, keys, kReadPastTheEnd});
   std::string manySequences = sequences;
   manySequences.replace(0, 4, std::string("\x00\x00\x01\x00", 4));
-  variants.push_back({manySequences, keys, "65536 sequences do not fit"});
+  variants.push_back({manySequences, keys, kReadPastTheEnd});
+  std::string negativeEvents = sequences;
+  negativeEvents.replace(4 + 4 + 4 + 12, 4, std::string("\xff\xff\xff\xff", 4));
+  variants.push_back({negativeEvents, keys, "sequence idle has -1 events"});
+  std::string negativeSequences = sequences;
+  negativeSequences.replace(0, 4, std::string("\xfe\xff\xff\xff", 4));
+  variants.push_back({negativeSequences, keys, "-2 sequences"});
   std::string negativeFrames = keys;
   negativeFrames.replace(0, 4, std::string("\xff\xff\xff\xff", 4));
   variants.push_back({sequences, negativeFrames, "-1 frames of 2 bones"});
@@ -381,9 +389,14 @@ TEST_F(AnimationTest, DamagedAnimationsFailCleanly) {
     ClearErrorText();
     EXPECT_THROW(AnimationList().AcquireForBones(name.c_str(), 2), Exception) << name;
     std::string text = KernelErrorText;
-    EXPECT_NE(text.find("gfx_3d\\v" + std::to_string(i) + "."), std::string::npos)
-        << name << ": " << text;
-    EXPECT_NE(text.find(variants[i].error), std::string::npos) << name << ": " << text;
+    if (variants[i].error == kReadPastTheEnd) {
+      EXPECT_EQ(text, kReadPastTheEnd) << name;
+      EXPECT_EQ(KernelErrorCode, 21) << name;
+    } else {
+      EXPECT_NE(text.find("gfx_3d\\v" + std::to_string(i) + "."), std::string::npos)
+          << name << ": " << text;
+      EXPECT_NE(text.find(variants[i].error), std::string::npos) << name << ": " << text;
+    }
     EXPECT_EQ(AnimationList().Count(), 0) << name;
   }
 }

@@ -263,8 +263,9 @@ TEST_F(ModelFileTest, MissingEntriesFailWithTheirMessages) {
   }
 }
 
-// Every cut of the model file inside a chunk, and counts that do not fit their chunks, fail
-// with a message; nothing stays listed and no texture stays held.
+// Every cut of the model file inside a chunk is the read past the end of the loader's memory
+// stream (unnamed, code 21); counts that do not fit their chunks fail with a message naming the
+// model. Nothing stays listed and no texture stays held.
 TEST_F(ModelFileTest, CutFilesAndWrongCountsFailCleanly) {
   std::vector<ModelFileChunk> chunks = ModelFileChunks(HeroModel());
   std::string whole = JoinModelChunks(chunks);
@@ -276,6 +277,7 @@ TEST_F(ModelFileTest, CutFilesAndWrongCountsFailCleanly) {
     for (size_t cut = start + 1; cut < end; ++cut) damaged.push_back(whole.substr(0, cut));
     start = end;
   }
+  const size_t cuts = damaged.size();
   for (size_t i = 0; i < chunks.size(); ++i) {
     if (chunks[i].body.size() < 4 || chunks[i].id == 10 || chunks[i].id == 9 || chunks[i].id == 3 ||
         chunks[i].id >= 11)
@@ -303,7 +305,12 @@ TEST_F(ModelFileTest, CutFilesAndWrongCountsFailCleanly) {
     snprintf(name, sizeof name, "gfx_3d\\bad%04zu.msh", i);
     ClearErrorText();
     EXPECT_THROW(ModelManager().Acquire(name), Exception) << name;
-    EXPECT_NE(strstr(KernelErrorText, name), nullptr) << name << ": " << KernelErrorText;
+    if (i < cuts) {
+      EXPECT_STREQ(KernelErrorText, "stream \"\" : odczyt poza strumieniem\n") << name;
+      EXPECT_EQ(KernelErrorCode, 21) << name;
+    } else {
+      EXPECT_NE(strstr(KernelErrorText, name), nullptr) << name << ": " << KernelErrorText;
+    }
     EXPECT_EQ(ModelManager().Count(), 0) << name;
     EXPECT_EQ(AnimationList().Count(), 0) << name;
     const TextureNode* skin = TxtMan::Find("gfx_3d\\textures\\skin.3df");
@@ -342,6 +349,8 @@ TEST_F(ModelFileTest, InconsistentModelsFailWithTheirReason) {
   } cases[] = {
       {"size below 8", edit(hero, 3, [](ModelFileChunk& c) { c.sizeOverride = 4; }),
        "has size 4 (at least 8"},
+      {"size past the end", edit(hero, 13, [](ModelFileChunk& c) { c.sizeOverride = 4000; }),
+       "has size 4000"},
       {"unknown chunk of size 0",
        [&] {
          auto c = hero;
@@ -349,8 +358,7 @@ TEST_F(ModelFileTest, InconsistentModelsFailWithTheirReason) {
          return c;
        }(),
        "chunk 99 at offset"},
-      {"size past the end", edit(hero, 13, [](ModelFileChunk& c) { c.sizeOverride = 4000; }),
-       "has size 4000"},
+
       {"a field past its size", edit(hero, 4, [](ModelFileChunk& c) { c.sizeOverride = 12; }),
        "chunk 4 counts 4 records of 22 bytes in 0 bytes"},
       {"triangle on a missing vertex",
@@ -408,14 +416,6 @@ TEST_F(ModelFileTest, InconsistentModelsFailWithTheirReason) {
        "the animation path is longer than 127 characters"},
       {"a range beyond 16 bits", with([](ModelFile& m) { m.subMeshes[0].ranges[0].end = 70000; }),
        "beyond 16 bits"},
-      {"bytes after the last chunk",
-       [&] {
-         auto c = hero;
-         c.back().body += "abc";
-         c.back().sizeOverride = uint32_t(8 + c.back().body.size() - 3);
-         return c;
-       }(),
-       "3 bytes after the last chunk"},
   };
   std::vector<DataFileFixtureEntry> entries = HeroEntries(JoinModelChunks(hero));
   for (size_t i = 0; i < std::size(cases); ++i)
@@ -431,6 +431,79 @@ TEST_F(ModelFileTest, InconsistentModelsFailWithTheirReason) {
     EXPECT_EQ(ModelManager().Count(), 0) << cases[i].what;
     EXPECT_EQ(AnimationList().Count(), 0) << cases[i].what;
   }
+}
+
+// A file that ends before its chunks do is the read past the end of the loader's memory
+// stream: the stream's text and code, and only then the loader's own failure (a model's new
+// exception adds nothing; an animation's is "Animation file not found").
+TEST_F(ModelFileTest, FilesEndingInsideTheirChunksAreTheStreamsReadPastItsEnd) {
+  std::vector<ModelFileChunk> hero = ModelFileChunks(HeroModel());
+  auto withLast = [&](ModelFileChunk chunk) {
+    std::vector<ModelFileChunk> c = hero;
+    c.push_back(std::move(chunk));
+    return JoinModelChunks(c);
+  };
+  std::string whole = JoinModelChunks(hero);
+  size_t vertices = 0;  // where chunk 4 starts
+  for (const ModelFileChunk& chunk : hero) {
+    if (chunk.id == 4) break;
+    vertices += 8 + chunk.body.size();
+  }
+  std::vector<ModelFileChunk> cutLinks = hero;  // the links' chunk last, its last link cut
+  for (size_t i = 0; i < cutLinks.size(); ++i)
+    if (cutLinks[i].id == 13) {
+      ModelFileChunk links = cutLinks[i];
+      cutLinks.erase(cutLinks.begin() + long(i));
+      cutLinks.push_back(links);
+      break;
+    }
+  std::string linksCut = JoinModelChunks(cutLinks);
+  linksCut.resize(linksCut.size() - 2);
+  const std::string kReadPastTheEnd = "stream \"\" : odczyt poza strumieniem\n";
+  struct Case {
+    const char* what;
+    std::string model, animation;
+    std::string error;
+    const char* logged;  // the game log's last line before the error
+  } cases[] = {
+      {"inside the vertices",
+       whole.substr(0, vertices + 8 + 4 + 30),
+       {},
+       kReadPastTheEnd,
+       "Loading model: gfx_3d\\hero.msh\n"},
+      {"inside a chunk header",
+       whole.substr(0, vertices + 5),
+       {},
+       kReadPastTheEnd,
+       "Loading model: gfx_3d\\hero.msh\n"},
+      {"bytes after the last chunk", whole + "abc", {}, kReadPastTheEnd, "linkCnt = 1\n"},
+      {"inside the last link", linksCut, {}, kReadPastTheEnd, "linkCnt = 1\n"},
+      {"an unknown chunk past the end",
+       withLast({99, "", 64}),
+       {},
+       kReadPastTheEnd,
+       "Undefined chunk: 99\n"},
+      {"the animation cut", whole, AnimationFileBytes(HeroSequences()).substr(0, 10),
+       kReadPastTheEnd + "Animation file not found\n\n", "Animation file not found\n"},
+  };
+  DebugMode = 1;
+  for (const Case& c : cases) {
+    std::vector<DataFileFixtureEntry> entries = HeroEntries(c.model);
+    if (!c.animation.empty())
+      for (DataFileFixtureEntry& entry : entries)
+        if (entry.name == "gfx_3d\\hero.ani") entry.data = c.animation;
+    UseData(entries);
+    ClearErrorText();
+    EXPECT_THROW(ModelManager().Acquire("gfx_3d\\hero.msh"), Exception) << c.what;
+    EXPECT_EQ(KernelErrorText, c.error) << c.what;
+    EXPECT_EQ(KernelErrorCode, 21) << c.what;
+    EXPECT_EQ(ModelManager().Count(), 0) << c.what;
+    EXPECT_EQ(AnimationList().Count(), 0) << c.what;
+    std::string log = ReadWholeFile("game.log");
+    EXPECT_EQ(log.substr(log.size() - std::min(log.size(), strlen(c.logged))), c.logged)
+        << c.what << ": " << log;
+  }
+  DebugMode = 0;
 }
 
 TEST_F(ModelFileTest, ClearVertexLightZeroesEveryPlane) {

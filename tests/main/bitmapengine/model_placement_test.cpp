@@ -61,6 +61,23 @@ class PlacementTest : public ModelTest {
     UseData({{"gfx_3d\\box.msh", ModelFileBytes(model)}});
     return ModelManager().Acquire("gfx_3d\\box.msh");
   }
+  // A model of one bone whose animation has one frame, with the box lo to hi.
+  ModelTemplate* AnimatedBoxModel(ModelFileVec lo, ModelFileVec hi) {
+    ModelFile model;
+    model.bones = std::vector<ModelFileVec>{{0, 0, 0}};
+    model.animation = "box.ani";
+    ModelFileSubMesh mesh;
+    mesh.name = "box";
+    mesh.vertices = {{0, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}};
+    mesh.triangles = {{0, 1, 2}};
+    model.subMeshes = {mesh};
+    const std::vector<float> pose = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    const std::vector<float> box = {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
+    UseData({{"gfx_3d\\box.msh", ModelFileBytes(model)},
+             {"gfx_3d\\box.ani", AnimationFileBytes({{"still", 0, 0, 0, {}}})},
+             {"gfx_3d\\box.bfr", KeyDataBytes(1, pose, box)}});
+    return ModelManager().Acquire("gfx_3d\\box.msh");
+  }
 };
 
 }  // namespace
@@ -167,8 +184,26 @@ TEST_F(PlacementTest, TheModelsOwnTransformScalesRotatesAndMoves) {
   ExpectVec(t, {2, 4, 6}, "local position");
 }
 
-TEST_F(PlacementTest, ScreenBoundsOfAStaticModelUnderBothProjections) {
+// Only the animation's boxes are measured: a model without animation has no box table, so
+// the rectangle keeps its start values and the depth is 1.0, whatever the camera.
+TEST_F(PlacementTest, ScreenBoundsOfAModelWithoutAnimationStayAtTheirStart) {
   ModelTemplate* model = BoxModel({-1, -0.5f, -1}, {0.5f, 1, 1});
+  ASSERT_EQ(model->boxTable, nullptr);
+  SetModelTransform(IdentityMat3, {0, 0, -5}, 0);
+  const int32_t start[4] = {100000, 100000, -100000, -100000};
+  for (uint8_t perspective : {0, 1}) {
+    SceneCamera.perspective = perspective;
+    int32_t rect[4] = {1, 2, 3, 4};
+    EXPECT_FLOAT_EQ(model->GetScreenBounds(rect, 0), 1.0f);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(rect[i], start[i]) << int(perspective) << " " << i;
+    EXPECT_EQ(TransformStackDepth(), 1);
+  }
+}
+
+TEST_F(PlacementTest, ScreenBoundsOfABoxUnderBothProjections) {
+  ModelTemplate* model = AnimatedBoxModel({-1, -0.5f, -1}, {0.5f, 1, 1});
+  ASSERT_NE(model, nullptr);
+  ASSERT_NE(model->boxTable, nullptr);
   SetModelTransform(IdentityMat3, {0, 0, -5}, 0);
   int32_t rect[4];
   // Parallel: canonical x -1..0.5 and y -0.5..1 on the 640x480 screen.

@@ -38,7 +38,8 @@ class TextureManagerTest : public InTempDirTest {
     std::vector<DataFileFixtureEntry> files;
     std::string texture = TdfBytes(TdfPattern("p8", 1, 1));
     for (int i = 0; i < count; ++i) files.push_back({Name(i), texture});
-    files.push_back({"bad.3df", texture.substr(0, 30)});
+    files.push_back({"bad.3df", texture.substr(0, 30)});  // inside the aspect line
+    files.push_back({"cut.3df", texture.substr(0, texture.size() - 600)});  // inside the palette
     CommonDataFile.Close();
     WriteFixtureFile("common.dat", DataFileImage(files));
     ASSERT_EQ(CommonDataFile.Open("common.dat", "", 0), 1);
@@ -118,13 +119,16 @@ TEST_F(TextureManagerTest, TexturesThatCannotBeLoadedGetNoNodeAndAreTriedAgain) 
   struct Case {
     const char* name;
     const char* error;
-  } cases[] = {{"absent.3df", "Brak dostepu do pliku absent.3df\n"},
-               {"bad.3df", "Assertion failed!\nrenderapi/3df(59) : Wrong file format\n"}};
+    int32_t code;
+  } cases[] = {{"absent.3df", "Brak dostepu do pliku absent.3df\n", 0},
+               {"bad.3df", "Assertion failed!\nrenderapi/3df(59) : Wrong file format\n", 1},
+               {"cut.3df", "stream \"tex\" : odczyt poza strumieniem\n", 21}};
   for (const Case& c : cases) {
     for (int attempt = 0; attempt < 2; ++attempt) {
       ClearErrorText();
       EXPECT_EQ(TxtMan::AddTexture(c.name), -1) << c.name;
       EXPECT_STREQ(KernelErrorText, c.error);
+      EXPECT_EQ(KernelErrorCode, c.code) << c.name;
       EXPECT_EQ(TxtMan::Find(c.name), nullptr);
       EXPECT_EQ(TextureSlotAt(0), nullptr);  // nothing half-loaded left in the slot
       EXPECT_EQ(FreeTextureSlots(), 512);

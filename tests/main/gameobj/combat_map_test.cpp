@@ -151,7 +151,7 @@ TEST_F(CombatMapTest, SizesOutsideOneTo255AreALoadErrorNamingTheFileAndTheValues
   }
 }
 
-TEST_F(CombatMapTest, ShortAndMissingRowsLeaveTheirCellsUnusableAndStrayHeightsAreIgnored) {
+TEST_F(CombatMapTest, ShortAndMissingRowsLeaveTheirCellsUsableAndStrayHeightsAreIgnored) {
   CombatMapText text;
   text.width = 4;
   text.height = 3;
@@ -161,7 +161,7 @@ TEST_F(CombatMapTest, ShortAndMissingRowsLeaveTheirCellsUnusableAndStrayHeightsA
   file.replace(file.find("4 0 5"), 5, "four");  // a line that is not three numbers
   CombatMap map;
   LoadText(map, file);
-  EXPECT_EQ(Rows(map), (std::vector<std::string>{"O.OO", "....", "OOOO"}));
+  EXPECT_EQ(Rows(map), (std::vector<std::string>{"O...", "....", "...."}));
   EXPECT_EQ(map.CellOrEmpty(3, 2).height, 9);
   EXPECT_EQ(map.CellOrEmpty(1, 1).height, INT16_MAX);
   EXPECT_EQ(map.CellOrEmpty(2, 2).height, INT16_MIN);
@@ -169,15 +169,35 @@ TEST_F(CombatMapTest, ShortAndMissingRowsLeaveTheirCellsUnusableAndStrayHeightsA
   for (const CombatMapCell& cell : map.cells) nonZero += cell.height != 0;
   EXPECT_EQ(nonZero, 3);
 
-  // A text that ends early: the missing rows are unusable and a count past the end stops there.
+  // A text that ends early: the missing rows are usable and a count past the end stops there.
   CombatMapText cut = OpenCombatMap(5, 4);
   cut.heights = {{1, 1, 2}};
   cut.heightCount = 2000000000;
   LoadText(map, CombatMapFileText(cut));
   EXPECT_EQ(map.CellOrEmpty(1, 1).height, 2);
-  std::string file2 = CombatMapFileText(OpenCombatMap(5, 4));
-  LoadText(map, file2.substr(0, file2.find(".....\n.....\n") + 12));
-  EXPECT_EQ(Rows(map), (std::vector<std::string>{".....", ".....", "OOOOO", "OOOOO"}));
+  std::string file2 = CombatMapFileText(CombatMapOfRows({"OOOOO", "OOOOO", "OOOOO", "OOOOO"}));
+  LoadText(map, file2.substr(0, file2.find("OOOOO\nOOOOO\n") + 12));
+  EXPECT_EQ(Rows(map), (std::vector<std::string>{"OOOOO", "OOOOO", ".....", "....."}));
+}
+
+// The game's loader reads the level's ".cm" from its data file: a row line shorter than the
+// grid leaves the cells past its end usable, and a large open grid keeps every side of its
+// cells as an edge (3,280 for 40 x 40), beyond the 1,800 a fixed table would hold.
+TEST_F(CombatMapTest, TheLevelsMapKeepsShortRowsUsableAndEveryEdge) {
+  CombatMapText shortRows;
+  shortRows.width = 4;
+  shortRows.height = 3;
+  shortRows.rows = {"OO", "O..O", ""};
+  WriteFixtureFile("arena.dat",
+                   DataFileImage({{"arena.cm", CombatMapFileText(shortRows)},
+                                  {"wide.cm", CombatMapFileText(OpenCombatMap(40, 40))}}));
+  ASSERT_EQ(LevelDataFile.Open("arena.dat", "", 0), 1);
+  LoadCombatMap("arena");
+  EXPECT_EQ(Rows(*CurrentCombatMap()), (std::vector<std::string>{"OO..", "O..O", "...."}));
+  EXPECT_EQ(UsableCount(*CurrentCombatMap()), 8);
+  LoadCombatMap("wide");
+  EXPECT_EQ(CurrentCombatMap()->edges.size(), 3280u);  // 40 x 41 + 41 x 40
+  EXPECT_EQ(KernelErrorTextLength, 0) << KernelErrorText;
 }
 
 TEST_F(CombatMapTest, ASaveAndALoadKeepEveryHeightAndTheWholeMap) {

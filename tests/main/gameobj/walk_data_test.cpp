@@ -117,6 +117,32 @@ TEST_F(WalkDataTest, ANewLevelReplacesTheOldDataAndADamagedMapIsFatal) {
       << KernelErrorText;
 }
 
+// The map's width and height are read from the stream "pathfinder": a file that ends inside
+// them is the stream's read past its end. Cells that the file does not hold keep the map's
+// own message, which names the sizes.
+TEST_F(WalkDataTest, AHeaderCutShortIsTheStreamsReadPastItsEnd) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* text;
+    int32_t code;
+  } cases[] = {
+      {"empty", "", "stream \"pathfinder\" : odczyt poza strumieniem\n", 21},
+      {"inside the height", kRooms.Bytes().substr(0, 5),
+       "stream \"pathfinder\" : odczyt poza strumieniem\n", 21},
+      {"inside the cells", kRooms.Bytes().substr(0, 20),
+       "Walk map bad.wm: 5 x 2 cells need 38 bytes, the file has 20\n", 0},
+  };
+  for (const Case& c : cases) {
+    MountLevelData({{"bad.wm", c.bytes}});
+    ClearErrorText();
+    EXPECT_THROW(LoadWalkData("bad"), Exception) << c.what;
+    EXPECT_STREQ(KernelErrorText, c.text) << c.what;
+    EXPECT_EQ(KernelErrorCode, c.code) << c.what;
+    FreeWalkData();
+  }
+}
+
 TEST_F(WalkDataTest, DevelopmentModeReadsTheLooseFilesOfTheLevelFolder) {
   std::filesystem::create_directories("dat/lvl/other");
   WriteFixtureFile("dat/lvl/other/lvl.wm", kRooms.Bytes());

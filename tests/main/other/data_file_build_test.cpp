@@ -6,6 +6,7 @@
 #include "core/byte_order.h"
 #include "core/debug_flags.h"
 #include "core/rdzen/log.h"
+#include "core/rdzen/sterta.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "tests/main/other/data_file_fixture.h"
 
@@ -82,10 +83,34 @@ TEST_F(Build, CheckDataLogsItsTime) {
   EXPECT_EQ(ReadWholeFile("game.log").rfind("Logfile created.\nCheckData: ", 0), 0u);
 }
 
+// The header and the table are read through a stream that reports: what the file does not
+// hold is the stream's read past its end, and a count of 0 the heap's zero-length request.
 TEST_F(Build, CheckDataOfADamagedFileIsFatal) {
-  std::string bytes = DataFileImage({{"a", "1"}});
-  StoreLE32(&bytes[0], 90000);
-  WriteFixtureFile("bad.dat", bytes);
-  EXPECT_THROW(CheckData("bad.dat", "src"), Exception);
-  EXPECT_NE(std::string(KernelErrorText).find("bad.dat"), std::string::npos);
+  const std::string good = DataFileImage({{"a", "1"}});
+  std::string tooMany = good;
+  StoreLE32(&tooMany[0], 90000);
+  std::string huge = good;
+  StoreLE32(&huge[0], 0xFFFFFFFFu);
+  std::string zero = good;
+  StoreLE32(&zero[0], 0);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* text;
+    int32_t code;
+  } cases[] = {
+      {"header cut", good.substr(0, 20), "stream \"\" : odczyt poza strumieniem\n", 21},
+      {"table past the end", tooMany, "stream \"\" : odczyt poza strumieniem\n", 21},
+      {"count near 2^32", huge, "stream \"\" : odczyt poza strumieniem\n", 21},
+      {"count zero", zero, "proba przydzielenia bloku o zerowej dlugosci\n", 6},
+  };
+  for (const Case& c : cases) {
+    WriteFixtureFile("bad.dat", c.bytes);
+    ClearErrorText();
+    const int32_t blocksBefore = Sterta::aktlb;
+    EXPECT_THROW(CheckData("bad.dat", "src"), Exception) << c.what;
+    EXPECT_STREQ(KernelErrorText, c.text) << c.what;
+    EXPECT_EQ(KernelErrorCode, c.code) << c.what;
+    EXPECT_EQ(Sterta::aktlb, blocksBefore) << c.what;
+  }
 }
