@@ -8,6 +8,7 @@
 #include "main/gameobj/gameobj/object_files.h"
 #include "main/gameobj/gameobj_services.h"
 #include "main/gui/gui_services.h"
+#include "main/gui/hero_list.h"
 #include "main/script/scriptlets.h"
 
 constinit WorldObjectList WorldList;
@@ -250,7 +251,7 @@ void ResetWorld() {
   GameInProgress = 0;
   CurrentLevel = nullptr;
   PreviousLevel = nullptr;
-  HideSignature();
+  Gui().HideSignature();
 }
 
 void StartNewGame() {
