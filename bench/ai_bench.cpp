@@ -16,11 +16,11 @@
 #include "main/script/script_source.h"
 #include "main/script/scripter_registry.h"
 #include "main/script_functions.h"
-#include "main/weapons/weapon_attack_double.h"
 #include "main/weapons/weapon_classes.h"
 #include "tests/support/fighter_script_builder.h"
 #include "tests/support/literal_ai_search.h"
 #include "tests/support/object_scripts.h"
+#include "tests/support/weapon_double.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ class Hero : public Fighter {
 };
 
 // Tiles at fixed offsets from the attacker, areas at fixed offsets from the tile.
-class Patterns : public WeaponAttackDouble {
+class Patterns : public WeaponDouble {
  public:
   struct Pattern {
     std::vector<AttackTile> tiles;
@@ -57,7 +57,7 @@ class Patterns : public WeaponAttackDouble {
       if (n < capacity) out[n++] = {tile.col + a.col, tile.row + a.row};
     return n;
   }
-  int32_t MaxDamage(Weapon& w) override { return patterns[&w].damage; }
+  int32_t WeaponMaxDamage(Weapon& w) override { return patterns[&w].damage; }
 };
 
 struct Scene {
@@ -104,7 +104,6 @@ Scene& TheScene() {
       map->CellAt((i * 7 + 3) % kSide, (i * 11 + 5) % kSide)->flags = 0;
     map->ApplyGeometry();
     TheCombatController.map = map;
-    SetWeaponAttackDouble(&s->weapons);
     s->enemy = Place(*s, new Fighter(Script(*s, "enemy", Stats(4).Text())), 10, 10);
     Fighter* a = Place(*s, new Hero(Script(*s, "heroA", Stats(3).Text())), 3, 4);
     Place(*s, new Hero(Script(*s, "heroB", Stats(3).Text())), 16, 14);

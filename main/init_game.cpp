@@ -44,7 +44,7 @@ struct SoundTaskRecord {
 constinit SoundTaskRecord soundTask;
 
 const StateReset soundTaskReset(ResetLayer::kProgram, [] {
-  if (soundTask.running) StopSoundTask();
+  if (soundTask.running) Sound().StopSoundTask();
   soundTask = SoundTaskRecord();
 });
 
@@ -90,13 +90,13 @@ void OpenVoiceData() {
 
 void StartPipeline() { InitPipeline(256); }
 
-void StartSound() {
+void StartSoundTaskStep() {
   soundTask.running = true;
-  soundTask.started = StartSoundTask();
+  soundTask.started = Sound().StartSoundTask();
 }
 
 void ResumeMusic() {
-  if (!MusicOffAtStart && soundTask.started) TheMusicPlayer.Resume();
+  if (!MusicOffAtStart && soundTask.started) Sound().Resume(TheMusicPlayer);
 }
 
 constexpr Step kStartupSteps[] = {
@@ -114,7 +114,7 @@ constexpr Step kStartupSteps[] = {
     {"InitPipeline", StartPipeline},
     {"BitmapEngine::Init", BackgroundEngineInit},
     {"InitClassRegistry", InitClassRegistry},
-    {"StartSoundTask", StartSound},
+    {"StartSoundTask", StartSoundTaskStep},
     {"LoadCommonData", LoadCommonData},
     {"MusicPlayer::Resume", ResumeMusic},
     {"InitQuadBatch", InitQuadBatch},
@@ -122,7 +122,9 @@ constexpr Step kStartupSteps[] = {
 
 // The movie player answers 0 in every case, so the three play in this order.
 void PlayOpeningMovies() {
-  if (PlayMovie("logo1.avi") == 0 && PlayMovie("logo.avi") == 0) PlayMovie("intro.avi");
+  SoundServices& sound = Sound();
+  if (sound.PlayMovie("logo1.avi", 0, 0, 0) == 0 && sound.PlayMovie("logo.avi", 0, 0, 0) == 0)
+    sound.PlayMovie("intro.avi", 0, 0, 0);
 }
 
 void PushMenuMode() { PushGameMode(MODE_MENU); }
@@ -130,7 +132,7 @@ void PushMenuMode() { PushGameMode(MODE_MENU); }
 constexpr Step kProtectedSteps[] = {
     {"RegisterBuiltinFunctions", RegisterBuiltinFunctions},
     {"PlayMovies", PlayOpeningMovies},
-    {"OpenMainMenu", OpenMainMenu},
+    {"OpenMainMenu", [] { Gui().OpenMainMenu(); }},
     {"PushGameMode", PushMenuMode},
     {"MainLoop", MainLoop},
 };
@@ -139,11 +141,11 @@ void MakeTunablesReadOnly() {
   if (!trybBD) TunablesReadOnly = 1;
 }
 
-void StopMusic() { TheMusicPlayer.StopAll(); }
+void StopMusic() { Sound().StopAll(TheMusicPlayer); }
 
 constexpr Step kShutdownSteps[] = {
     {"TunablesReadOnly", MakeTunablesReadOnly},
-    {"FreeGuiResources", FreeGuiResources},
+    {"FreeGuiResources", [] { Gui().FreeGuiResources(); }},
     {"LeaveLocation", LeaveLocation},
     {"ResetWorld", ResetWorld},
     // The cutscene devices' events hold uses of models.
@@ -173,7 +175,7 @@ void RunSteps(const Step (&steps)[N]) {
 void StopSoundTaskOnce() {
   if (!soundTask.running) return;
   soundTask.running = false;
-  StopSoundTask();
+  Sound().StopSoundTask();
   ReportStartupStep("SoundTaskStopped");
 }
 

@@ -62,10 +62,10 @@ struct ModeSteps {
 
 constexpr ModeSteps kModeSteps[] = {
     {MODE_LEVEL, LevelLogicStep, LevelRenderStep, false},
-    {MODE_INVENTORY, InventoryUpdate, InventoryDraw, true},
-    {MODE_MENU, MainMenuUpdate, MainMenuDraw, false},
-    {MODE_DEMO_END, DemoEndUpdate, DemoEndRender, false},
-    {MODE_CREDITS, CreditsUpdate, CreditsDraw, true},
+    {MODE_INVENTORY, [] { Gui().InventoryUpdate(); }, [] { Gui().InventoryDraw(); }, true},
+    {MODE_MENU, [] { Gui().MainMenuUpdate(); }, [] { Gui().MainMenuDraw(); }, false},
+    {MODE_DEMO_END, [] { Gui().DemoEndUpdate(); }, [] { Gui().DemoEndRender(); }, false},
+    {MODE_CREDITS, [] { Gui().CreditsUpdate(); }, [] { Gui().CreditsDraw(); }, true},
 };
 
 const ModeSteps* StepsOf(int32_t mode) {
@@ -113,7 +113,7 @@ void HandleLoopKeys() {
 }
 
 void UpdateAllSounds() {
-  UpdateSounds();
+  Sound().UpdateSounds();
   ForEachWorldObject([](GameObject& object) { object.UpdateSounds(); });
 }
 

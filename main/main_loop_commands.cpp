@@ -96,7 +96,7 @@ void DrawStatsOverlay() {
   Kanwa* canvas = GetScreenCanvas();
   canvas->Printf(0, 0, "%dfps, tm: %.1f MB (%d) %d, %d,  snd:%d", FrameRateCounter.rate,
                  double(TextureMemoryBytes()) / 1048576.0, TexturesInMemory(), TrianglesDrawn(),
-                 ScriptCallsThisTick, SoundsPlaying());
+                 ScriptCallsThisTick, Sound().SoundsPlaying());
   ResetTrianglesDrawn();
   canvas->Printf(400, 0, "%d", FreeTextureSlots());
 }

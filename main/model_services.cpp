@@ -7,11 +7,15 @@
 
 namespace {
 
+int StartModelSound(const char* name, const Vec3& position, float volume) {
+  return Sound().StartSound(name, position, volume);
+}
+
 struct InstallModelServices {
   InstallModelServices() {
     ModelServices services;
     services.interpolationFraction = &InterpolationFraction;
-    services.startSound = &StartSound;
+    services.startSound = &StartModelSound;
     SetModelServices(services);
   }
 };

@@ -7,7 +7,7 @@
 #include "main/debug_console.h"
 #include "main/gameobj/actor/fighter.h"
 #include "main/gameobj/gameobj_services.h"
-#include "main/gui/gui_services.h"
+#include "main/gui/hero_list.h"
 #include "main/other/datafile_amiga/parked_game_state.h"
 #include "main/script/script_services.h"
 #include "main/startup.h"

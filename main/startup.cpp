@@ -12,7 +12,7 @@
 #include "core/rdzen/state_reset.h"
 #include "core/startup_globals.h"
 #include "main/config_reader.h"
-#include "main/gui/gui_services.h"
+#include "main/gui/strarray/str_array.h"
 #include "main/kernel_messages.h"
 #include "main/settings_file.h"
 #include "main/startup_data.h"

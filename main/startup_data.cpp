@@ -101,7 +101,7 @@ void LoadCommonData() {
                        nullptr))
     SpriteDataFailure();
   LoadSoftwareTextureTable(ResourcePath(5, "1.spt"));
-  LoadGuiResources();
+  Gui().LoadGuiResources();
   LoadLanguageStrings();
 }
 
@@ -128,7 +128,7 @@ void ReloadLocationGraphics() {
       SpriteDataFailure();
   }
   ForEachWorldObject([](GameObject& object) { object.ReloadGraphics(); });
-  ApplyDialogBlending();
+  Gui().ApplyDialogBlending();
 }
 
 // The waits are bounded: the flags they wait on are only ever set by a task that never runs.

@@ -34,8 +34,8 @@ void loadSettings() {
   SetGamma(ReadGamma(config));
   ShadowOption = int32_t(config.GetUInt("noshadow", 1));
   int32_t sfx = int32_t(config.GetUInt("sfx_volume", 100));
-  SetSoundEnabled(sfx != 0 ? 1 : 0);
-  SetSfxVolume(sfx * 0.01);
+  Sound().SetSoundEnabled(sfx != 0 ? 1 : 0);
+  Sound().SetSfxVolume(sfx * 0.01);
   TheMusicPlayer.musicVolume = int32_t(config.GetUInt("music_volume", 100));
   MusicOffAtStart = TheMusicPlayer.musicVolume == 0 ? 1 : 0;
   TheMusicPlayer.voiceVolume = int32_t(config.GetUInt("voice_volume", 85));
@@ -46,7 +46,7 @@ void saveSettings() {
   config.PutUInt("noshadow", uint32_t(ShadowOption));
   if (SoundAvailable) {
     char sfx[32];
-    snprintf(sfx, sizeof sfx, "%0.f", GetSfxVolume() * 100.0);
+    snprintf(sfx, sizeof sfx, "%0.f", Sound().GetSfxVolume() * 100.0);
     config.PutString("sfx_volume", sfx);
     config.PutUInt("music_volume", uint32_t(TheMusicPlayer.musicVolume));
     config.PutUInt("voice_volume", uint32_t(TheMusicPlayer.voiceVolume));

@@ -9,7 +9,7 @@
 #include "main/bitmapengine/model_template.h"
 #include "main/gameobj/actor/monster_calls.h"
 #include "main/gameobj/gameobj/attributes.h"
-#include "main/weapons/text_effects.h"
+#include "main/weapons/weapon_services.h"
 
 namespace {
 MonsterRule standardRule;
@@ -37,7 +37,7 @@ void FighterJudge::HealFromChild(Fighter& judge, int32_t amount) {
   *judge.hp += heal;
   char text[32];
   snprintf(text, sizeof text, "+%d hp", heal);
-  SpawnTextEffect(judge, text, kHealColour, kHealTextScale, kHealTextDelay);
+  Weapons().SpawnTextEffect(judge, text, kHealColour, kHealTextScale, kHealTextDelay);
 }
 
 void JudgeHealFromChild(Actor& judge, int32_t amount) {

@@ -6,6 +6,7 @@
 
 #include "main/gameobj/actor/enemy_turn_state.h"
 #include "main/weapons/weapon_classes.h"
+#include "main/weapons/weapon_services.h"
 
 int64_t MonsterRule::StandardValue(Fighter& fighter, GameObject* occupant, int64_t md,
                                    bool lockedValue) {
@@ -31,7 +32,7 @@ void EvaluateByRule(Fighter& fighter, MonsterRule& rule, int32_t depth, int32_t 
     for (size_t w = 0; w < ai.aiWeapons.size(); ++w) {
       Weapon& arm = *ai.aiWeapons[w];
       if (!rule.UsesWeapon(fighter, arm, w)) continue;
-      int64_t md = WeaponMaxDamage(arm);
+      int64_t md = Weapons().WeaponMaxDamage(arm);
       // The rules' callbacks ask for no tiles of their own, so the scratch list stays valid.
       int32_t tileCount = AiAttackTiles(arm, col, row);
       for (int32_t t = 0; t < tileCount; ++t) {

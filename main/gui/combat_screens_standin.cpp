@@ -4,22 +4,22 @@
 
 #include "core/standin_calls.h"
 #include "main/gameobj/actor/fighter.h"
-#include "main/gui/combat_screens.h"
+#include "main/gui/game_gui.h"
 
-void OpenCmbVictory() { NoteStandInCall("OpenCmbVictory"); }
+void GameGui::OpenCmbVictory() { NoteStandInCall("OpenCmbVictory"); }
 
-void RefreshCombatWalkRange(Fighter* fighter) {
+void GameGui::RefreshCombatWalkRange(Fighter* fighter) {
   NoteStandInCall("RefreshCombatWalkRange", fighter != nullptr ? fighter->GetName() : "(none)");
 }
 
-void BeginPlayerTurn() { NoteStandInCall("BeginPlayerTurn"); }
+void GameGui::BeginPlayerTurn() { NoteStandInCall("BeginPlayerTurn"); }
 
-void StartHeroCounterAttack(Fighter* hero) {
+void GameGui::StartHeroCounterAttack(Fighter* hero) {
   NoteStandInCall("StartHeroCounterAttack", hero != nullptr ? hero->GetName() : "(none)");
 }
 
-void DrawTileFrame(int32_t col, int32_t row, int32_t style, float red, float green, float blue,
-                   float height) {
+void GameGui::DrawTileFrame(int32_t col, int32_t row, int32_t style, float red, float green,
+                            float blue, float height) {
   char text[128];
   snprintf(text, sizeof text, "%d,%d style %d (%.3f %.3f %.3f) at %.2f", col, row, style,
            double(red), double(green), double(blue), double(height));

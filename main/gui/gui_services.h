@@ -1,95 +1,140 @@
-// What the rest of the game calls of the interface and menu subsystem.
-// Until that subsystem is built, gui_services_standin.cpp backs these calls and shows nothing
-// (tests can put a double in its place, gui_standin_hooks.h); the active-hero list
-// (hero_list.cpp) is built.
+// What the rest of the game calls of the interface and menus: one interface, reached through
+// Gui(), and the interface's state that the game reads and writes (below it). The game's own
+// implementation is GameGui (game_gui.h). Until the interface is built, its methods are
+// stand-ins (the *_standin.cpp files beside this header, each method listed in
+// tools/standins.txt with what it waits for): no screen is shown, and most calls are noted with
+// their arguments (core/standin_calls.h). Tests install their doubles with SetGuiServices
+// (tests/support/gui_double.h). The language's text table (strarray/str_array.h) and the
+// active-hero list (hero_list.h) are built and are called directly.
+//
+// When the interface code lands, it defines the GameGui methods it builds (a real file of this
+// folder), deletes their stand-ins and their rows, and, once a stand-in file is empty, the file.
+// A method defined twice does not link, and tools/check_standins.py fails when a listed
+// stand-in's real code exists anywhere else.
+//
+// A name of the form Class::Method becomes Method taking the object first
+// (Font3D::DrawText is DrawText (font, ...), Hero::DoAdventureAction is
+// DoAdventureAction (hero, ...)); the credits and end-of-demo screens' own operations keep
+// the screen in their name (OpenCredits is GUI_Credits::Open).
 #pragma once
 
 #include <cstdint>
 
 class Fighter;
+class Font3D;
 class GameObject;
 
-void OpenMainMenu();
-void MainMenuUpdate();
-void MainMenuDraw();
-void InventoryUpdate();
-void InventoryDraw();
-void CreditsUpdate();
-void CreditsDraw();
-void DemoEndUpdate();
-void DemoEndRender();
-void QuitGame();
-void LoadGuiResources();
-void FreeGuiResources();
-void ApplyDialogBlending();
-void LoadStrArray(const char* fileName);
-void FreeStrArray();
-const char* GetText(int id);
+class GuiServices {
+ public:
+  virtual ~GuiServices() = default;
 
-// Per-tick calls into the current screen.
-void GuiFollowCamera();
-void GuiHandleInput();
-void GuiTick();
-// Per-frame calls into the current screen.
-void GuiDrawScene();
-void GuiDrawOverScene();
-void GuiDraw();
-void GuiDrawFinal();
-// No current screen, letterbox off.
-void DisableGui();
-// Rebuilds the hero list and returns to the adventure or combat screen.
-void EnableGui();
-void ResetGuiState();
-// Non-zero while a scriptlet runs or a dialog or cutscene screen is current.
-int32_t IsCutsceneActive();
-// The cutscene screen (player input off), the safe screen, the combat game-over screen, the
-// monsters' turn screen (mode 0 a turn, 1 the staging) and the screen that ends the player's
-// combat turn once the running actions have finished.
-void OpenAdvCutscene();
-void OpenSafeGui();
-void OpenCmbGameOver();
-void OpenMonstersTask(int32_t mode);
-void OpenCmbWaitForEnd();
-// Starts a dialog file for a speaker object.
-void StartDialog(const char* speaker, const char* dialogFile, const char* third, int32_t push,
-                 int32_t flag);
-// Centres the level camera on the object unless a scriptlet or dialog runs.
-void FocusCameraOn(GameObject* object);
-// The full-screen signature picture; the world reset hides it.
-void ShowSignature(int32_t frame);
-void HideSignature();
-// 1 while the signature picture is shown (the level render draws it last).
-int32_t SignatureShown();
+  // The game modes' screens: the main menu, the inventory, the credits and the end of the demo.
+  virtual void OpenMainMenu() = 0;
+  virtual void MainMenuUpdate() = 0;
+  virtual void MainMenuDraw() = 0;
+  virtual void InventoryUpdate() = 0;
+  virtual void InventoryDraw() = 0;
+  virtual void CreditsUpdate() = 0;
+  virtual void CreditsDraw() = 0;
+  virtual void DemoEndUpdate() = 0;
+  virtual void DemoEndRender() = 0;
+  // GUI_Credits::Open and the end-of-demo screen inside the level.
+  virtual void OpenCredits() = 0;
+  virtual void OpenDemoEnd() = 0;
+  virtual void LoadGuiResources() = 0;
+  virtual void FreeGuiResources() = 0;
+  virtual void ApplyDialogBlending() = 0;
 
+  // Per-tick calls into the current screen.
+  virtual void GuiFollowCamera() = 0;
+  virtual void GuiHandleInput() = 0;
+  virtual void GuiTick() = 0;
+  // Per-frame calls into the current screen.
+  virtual void GuiDrawScene() = 0;
+  virtual void GuiDrawOverScene() = 0;
+  virtual void GuiDraw() = 0;
+  virtual void GuiDrawFinal() = 0;
+  // No current screen, letterbox off.
+  virtual void DisableGui() = 0;
+  // Rebuilds the hero list and returns to the adventure or combat screen.
+  virtual void EnableGui() = 0;
+  virtual void ResetGuiState() = 0;
+  // Non-zero while a scriptlet runs or a dialog or cutscene screen is current.
+  virtual int32_t IsCutsceneActive() = 0;
+
+  // The cutscene screen (player input off), the safe screen, the combat game-over screen, the
+  // monsters' turn screen (mode 0 a turn, 1 the staging) and the screen that ends the player's
+  // combat turn once the running actions have finished.
+  virtual void OpenAdvCutscene() = 0;
+  virtual void OpenSafeGui() = 0;
+  virtual void OpenCmbGameOver() = 0;
+  virtual void OpenMonstersTask(int32_t mode) = 0;
+  virtual void OpenCmbWaitForEnd() = 0;
+  // The combat screens besides game over: the victory screen, the walk-range display (of the
+  // fighter, null: of whoever is selected), the start of the player's combat turn, a
+  // counter-attack of the hero handed to the player during the monsters' turn.
+  virtual void OpenCmbVictory() = 0;
+  virtual void RefreshCombatWalkRange(Fighter* fighter) = 0;
+  virtual void BeginPlayerTurn() = 0;
+  virtual void StartHeroCounterAttack(Fighter* hero) = 0;
+  // A coloured frame of one grid tile in the 3D scene at the height; colour components 0..1.
+  virtual void DrawTileFrame(int32_t col, int32_t row, int32_t style, float red, float green,
+                             float blue, float height) = 0;
+  // Opens the hero statistics panel at (x, y) for the hero, sliding in when slide is non-zero,
+  // with the upgrade points to distribute (0: only shown).
+  virtual void OpenHeroStats(int32_t x, int32_t y, Fighter* hero, int32_t slide,
+                             int32_t points) = 0;
+
+  // Dialogs: a dialog file for a speaker object; line n of the open dialog becomes current;
+  // AdvanceDialog answers non-zero when the line's time is over, NextDialogLine when it moved on
+  // to the next line.
+  virtual void StartDialog(const char* speaker, const char* dialogFile, const char* third,
+                           int32_t push, int32_t flag) = 0;
+  virtual void ShowDialogLine(int32_t line) = 0;
+  virtual int32_t AdvanceDialog() = 0;
+  virtual int32_t NextDialogLine() = 0;
+  virtual void SetDialogSpeakerMarker(int32_t on) = 0;
+  // Centres the level camera on the object unless a scriptlet or dialog runs.
+  virtual void FocusCameraOn(GameObject* object) = 0;
+  // The full-screen signature picture; the world reset hides it.
+  virtual void ShowSignature(int32_t frame) = 0;
+  virtual void HideSignature() = 0;
+  // 1 while the signature picture is shown (the level render draws it last).
+  virtual int32_t SignatureShown() = 0;
+
+  // Hero::DoAdventureAction: the adventure action a click queued for the hero (actor command
+  // 35); ignored while a scriptlet or dialog runs.
+  virtual void DoAdventureAction(GameObject& hero, int32_t kind, const char* text) = 0;
+  // 1 when the special-item list of the hero (by nameID) holds the item kind (nameID), else 0.
+  virtual int32_t IsItemInHeroList(int32_t heroNameId, int32_t itemNameId) = 0;
+
+  // The game's 3D font: short texts over the 3D scene (captions, timers) that game objects draw
+  // in their after-3D drawing, in screen pixels. colour 0xAARRGGBB (-1 opaque white); flags is
+  // passed as 0 by every caller; (x, y) is the top left of the text, or its centre line for
+  // DrawTextCentered. The font may be null (GameFont3D before the interface has one).
+  virtual void DrawText(Font3D* font, const char* text, int32_t x, int32_t y, uint32_t colour,
+                        int32_t flags, float scale) = 0;
+  virtual void DrawTextCentered(int32_t x, int32_t y, float scale, Font3D* font, const char* text,
+                                uint32_t colour, int32_t flags) = 0;
+};
+
+// The interface in use: the one installed, else the game's own.
+GuiServices& Gui();
+// Installs another interface (a test's double); null, and the state reset, put the game's own
+// back.
+void SetGuiServices(GuiServices* services);
+
+// The interface's state (gui_services.cpp), reset with the game.
 // The letterbox: bars on, and each bar's height (tunables).
 extern int32_t gui_panorama;
 extern int32_t gui_panorama_height;
 // 1 shows only the character with nameID 20 outside combat and cutscenes (tunable).
 extern int32_t walkMode;
-
-// The party: the enabled heroes (type code 6) that are neither dead nor excluded from the
-// enumeration, in ascending nameID, room for six.
-constexpr int32_t kActiveHeroCapacity = 6;
-extern Fighter* ActiveHeroList[kActiveHeroCapacity];
-extern int32_t ActiveHeroCount;
-Fighter* SelectedHero();
-// Makes the hero the selected one and sets "HERO_SELECTED" to its name.
-void SelectHero(Fighter* hero);
-// Rebuilds the list; the selected hero stays selected while it is in it, else the first is.
-void RefreshHeroList();
-// Enables every hero not excluded from the enumeration, then rebuilds the list.
-void EnableAllHeroes();
-// An object being destroyed leaves the list and the selection.
-void DropFromHeroList(const GameObject* object);
-// Hero::DoAdventureAction: the adventure action a click queued for the hero (actor command
-// 35); ignored while a scriptlet or dialog runs.
-void HeroDoAdventureAction(GameObject& hero, int32_t kind, const char* text);
-
-// Console command handlers.
-void Dialog_SetBlending(const char* text);
-void GUI_Lang(const char* text);
-
 // 1 draws no shadows; 0 draws them when the display has a shadow texture ("noshadow").
 extern int32_t ShadowOption;
 extern uint8_t BottomPanelShown;
 extern int32_t BottomPanelHeight;
+// Non-zero lets a skip stop the current voice line (tunable).
+extern int32_t dialog_sound_control;
+// The interface's 3D font object (null until the interface has one; the calls accept null).
+extern Font3D* GameFont3D;

@@ -1,105 +1,49 @@
-// Stand-in for the interface subsystem: no screens (the text table is main/gui/strarray).
-#include "core/rdzen/state_reset.h"
+// Stand-in for the interface's screens, dispatch, camera and signature: nothing is shown; the
+// screen openings, the signature's end and the adventure actions are noted. Deleted by the real
+// code.
 #include "core/standin_calls.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/gui/gui_services.h"
-#include "main/gui/gui_standin_hooks.h"
+#include "main/gui/game_gui.h"
+#include "main/gui/hero_list.h"
 #include "main/main_loop.h"
 
-constinit int32_t ShadowOption = 1;
-constinit uint8_t BottomPanelShown = 0;
-constinit int32_t BottomPanelHeight = 50;
-constinit int32_t gui_panorama = 0;
-constinit int32_t gui_panorama_height = 0;
-constinit int32_t walkMode = 0;
-
-namespace {
-constinit GuiDouble* installedDouble = nullptr;
-
-const StateReset guiReset(ResetLayer::kGame, [] {
-  installedDouble = nullptr;
-  ShadowOption = 1;
-  BottomPanelShown = 0;
-  BottomPanelHeight = 50;
-  gui_panorama = 0;
-  gui_panorama_height = 0;
-  walkMode = 0;
-});
-// The world reset's last step clears the signature picture's flags; the stand-in keeps none.
-const StateReset signatureReset(
-    ResetLifetime::kGame, ResetLayer::kInterface, "signature picture", [] { HideSignature(); },
-    [] { return std::string(); });
-}  // namespace
-
-void OpenMainMenu() {}
+void GameGui::OpenMainMenu() {}
 // Without the menu's screens, a level the console loaded takes over: the menu's way back to
 // a running game.
-void MainMenuUpdate() {
+void GameGui::MainMenuUpdate() {
   if (CurrentLevel != nullptr) PushGameMode(MODE_LEVEL);
 }
-void MainMenuDraw() {}
-void InventoryUpdate() {}
-void InventoryDraw() {}
-void CreditsUpdate() {}
-void CreditsDraw() {}
-void DemoEndUpdate() {}
-void DemoEndRender() {}
-void QuitGame() {}
-void LoadGuiResources() {}
-void FreeGuiResources() {}
-void ApplyDialogBlending() {}
-void GuiFollowCamera() {}
-void GuiHandleInput() {}
-void GuiTick() {}
-void GuiDrawScene() {}
-void GuiDrawOverScene() {}
-void GuiDraw() {}
-void GuiDrawFinal() {}
-void SetGuiDouble(GuiDouble* double_) { installedDouble = double_; }
-
-void DisableGui() {
-  if (installedDouble != nullptr) installedDouble->DisableGui();
-  gui_panorama = 0;
+void GameGui::MainMenuDraw() {}
+void GameGui::InventoryUpdate() {}
+void GameGui::InventoryDraw() {}
+void GameGui::CreditsUpdate() {}
+void GameGui::CreditsDraw() {}
+void GameGui::DemoEndUpdate() {}
+void GameGui::DemoEndRender() {}
+void GameGui::OpenCredits() { NoteStandInCall("GUI_Credits::Open"); }
+void GameGui::OpenDemoEnd() { NoteStandInCall("OpenDemoEnd"); }
+void GameGui::LoadGuiResources() {}
+void GameGui::FreeGuiResources() {}
+void GameGui::GuiFollowCamera() {}
+void GameGui::GuiHandleInput() {}
+void GameGui::GuiTick() {}
+void GameGui::GuiDrawScene() {}
+void GameGui::GuiDrawOverScene() {}
+void GameGui::GuiDraw() {}
+void GameGui::GuiDrawFinal() {}
+void GameGui::DisableGui() { gui_panorama = 0; }
+void GameGui::EnableGui() { RefreshHeroList(); }
+void GameGui::ResetGuiState() { gui_panorama = 0; }
+int32_t GameGui::IsCutsceneActive() { return 0; }
+void GameGui::OpenAdvCutscene() {}
+void GameGui::OpenSafeGui() {}
+void GameGui::OpenCmbGameOver() {}
+void GameGui::OpenMonstersTask(int32_t) {}
+void GameGui::OpenCmbWaitForEnd() {}
+void GameGui::FocusCameraOn(GameObject*) {}
+void GameGui::ShowSignature(int32_t) {}
+void GameGui::HideSignature() { NoteStandInCall("HideSignature"); }
+int32_t GameGui::SignatureShown() { return 0; }
+void GameGui::DoAdventureAction(GameObject&, int32_t, const char* text) {
+  NoteStandInCall("Hero::DoAdventureAction", text);
 }
-void EnableGui() {
-  if (installedDouble != nullptr) installedDouble->EnableGui();
-  RefreshHeroList();
-}
-void OpenAdvCutscene() {
-  if (installedDouble != nullptr) installedDouble->OpenAdvCutscene();
-}
-void OpenSafeGui() {
-  if (installedDouble != nullptr) installedDouble->OpenSafeGui();
-}
-void OpenCmbGameOver() {
-  if (installedDouble != nullptr) installedDouble->OpenCmbGameOver();
-}
-void OpenMonstersTask(int32_t mode) {
-  if (installedDouble != nullptr) installedDouble->OpenMonstersTask(mode);
-}
-void OpenCmbWaitForEnd() {
-  if (installedDouble != nullptr) installedDouble->OpenCmbWaitForEnd();
-}
-void StartDialog(const char* speaker, const char* dialogFile, const char* third, int32_t push,
-                 int32_t flag) {
-  if (installedDouble != nullptr)
-    installedDouble->StartDialog(speaker, dialogFile, third, push, flag);
-}
-void FocusCameraOn(GameObject* object) {
-  if (installedDouble != nullptr) installedDouble->FocusCameraOn(object);
-}
-void ResetGuiState() { gui_panorama = 0; }
-int32_t IsCutsceneActive() { return 0; }
-void ShowSignature(int32_t frame) {
-  if (installedDouble != nullptr) installedDouble->ShowSignature(frame);
-}
-int32_t SignatureShown() { return 0; }
-void HideSignature() {
-  if (installedDouble != nullptr) installedDouble->HideSignature();
-  NoteStandInCall("HideSignature");
-}
-void HeroDoAdventureAction(GameObject&, int32_t, const char* text) {
-  NoteStandInCall("HeroDoAdventureAction", text);
-}
-void Dialog_SetBlending(const char*) {}
-void GUI_Lang(const char*) {}

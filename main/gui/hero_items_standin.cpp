@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/standin_calls.h"
-#include "main/gui/hero_items.h"
+#include "main/gui/game_gui.h"
 
-int32_t IsItemInHeroList(int32_t heroNameId, int32_t itemNameId) {
+int32_t GameGui::IsItemInHeroList(int32_t heroNameId, int32_t itemNameId) {
   NoteStandInCall("IsItemInHeroList",
                   (std::to_string(heroNameId) + " " + std::to_string(itemNameId)).c_str());
   return 0;

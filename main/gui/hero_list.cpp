@@ -1,10 +1,11 @@
 // The active-hero list and the selected hero.
+#include "main/gui/hero_list.h"
+
 #include <utility>
 
 #include "core/rdzen/state_reset.h"
 #include "main/gameobj/actor/fighter.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/gui/gui_services.h"
 #include "main/script/global_strings.h"
 
 constinit Fighter* ActiveHeroList[kActiveHeroCapacity] = {};

@@ -4,9 +4,9 @@
 
 #include "core/standin_calls.h"
 #include "main/gameobj/actor/fighter.h"
-#include "main/gui/hero_stats.h"
+#include "main/gui/game_gui.h"
 
-void OpenHeroStats(int32_t x, int32_t y, Fighter* hero, int32_t slide, int32_t points) {
+void GameGui::OpenHeroStats(int32_t x, int32_t y, Fighter* hero, int32_t slide, int32_t points) {
   char argument[96];
   snprintf(argument, sizeof argument, "%s %d %d %d %d",
            hero != nullptr ? hero->GetName() : "(none)", x, y, slide, points);

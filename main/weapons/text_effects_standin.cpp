@@ -4,10 +4,10 @@
 
 #include "core/standin_calls.h"
 #include "main/gameobj/gameobj/game_object.h"
-#include "main/weapons/text_effects.h"
+#include "main/weapons/game_weapons.h"
 
-void SpawnTextEffect(GameObject& over, const char* text, const float colour[3], float textScale,
-                     int32_t delayTicks) {
+void GameWeapons::SpawnTextEffect(GameObject& over, const char* text, const float colour[3],
+                                  float textScale, int32_t delayTicks) {
   char argument[320];
   snprintf(argument, sizeof argument, "%s \"%s\" scale %.2f delay %d colour %.3f %.3f %.3f",
            over.GetName(), text != nullptr ? text : "", double(textScale), delayTicks,

@@ -4,23 +4,23 @@
 
 #include "core/standin_calls.h"
 #include "main/gameobj/actor/fighter.h"
-#include "main/weapons/weapon_hits.h"
+#include "main/weapons/game_weapons.h"
 
-void SetWeaponDelayedAttack(GameObject& weapon, Fighter* attacker, int32_t miss, int32_t col,
-                            int32_t row, int32_t delayTicks) {
+void GameWeapons::SetWeaponDelayedAttack(GameObject& weapon, Fighter* attacker, int32_t miss,
+                                         int32_t col, int32_t row, int32_t delayTicks) {
   char argument[160];
   snprintf(argument, sizeof argument, "%s by %s miss %d cell %d %d delay %d", weapon.GetName(),
            attacker != nullptr ? attacker->GetName() : "(none)", miss, col, row, delayTicks);
   NoteStandInCall("SetWeaponDelayedAttack", argument);
 }
 
-void WeaponExplodeAtTile(GameObject& weapon, int32_t col, int32_t row) {
+void GameWeapons::ExplodeAtTile(GameObject& weapon, int32_t col, int32_t row) {
   char argument[96];
   snprintf(argument, sizeof argument, "%s %d %d", weapon.GetName(), col, row);
-  NoteStandInCall("WeaponExplodeAtTile", argument);
+  NoteStandInCall("Weapon::ExplodeAtTile", argument);
 }
 
-void SpawnParticleBurst(const ParticleBurst& b) {
+void GameWeapons::SpawnParticleBurst(const ParticleBurst& b) {
   char argument[256];
   snprintf(argument, sizeof argument,
            "%s at %.2f %.2f %.2f from %.2f %.2f %.2f count %d size %.2f spread %.4f "
@@ -32,7 +32,8 @@ void SpawnParticleBurst(const ParticleBurst& b) {
   NoteStandInCall("SpawnParticleBurst", argument);
 }
 
-void SpawnDelayedLight(const float colour[3], const Vec3& at, float radius, int32_t ticks) {
+void GameWeapons::SpawnDelayedLight(const float colour[3], const Vec3& at, float radius,
+                                    int32_t ticks) {
   char argument[160];
   snprintf(argument, sizeof argument, "%.2f %.2f %.2f at %.2f %.2f %.2f radius %.2f ticks %d",
            double(colour[0]), double(colour[1]), double(colour[2]), double(at.x), double(at.y),

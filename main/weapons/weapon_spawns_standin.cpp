@@ -1,16 +1,13 @@
-// Stand-in for the weapons' and effects' spawns: nothing is made unless a test's double hands an
-// object (weapon_attack_double.h); every call is noted with its arguments, angles, points and
-// scales to two decimals ("SpawnGrenade" "h 0.50 0.00 start 1.00 2.00 3.00 from 1 2 to 3 4
-// target 3.50 4.50 45.00"). Deleted by the real code.
+// Stand-in for the weapons' and effects' spawns: nothing is made; every call is noted with its
+// arguments, angles, points and scales to two decimals ("SpawnGrenade" "h 0.50 0.00
+// start 1.00 2.00 3.00 from 1 2 to 3 4 target 3.50 4.50 45.00"). Deleted by the real code.
 #include <cstdio>
 #include <string>
 
 #include "core/standin_calls.h"
 #include "main/gameobj/actor/actor.h"
+#include "main/weapons/game_weapons.h"
 #include "main/weapons/missile_classes.h"
-#include "main/weapons/weapon_attack_double.h"
-#include "main/weapons/weapon_services.h"
-#include "main/weapons/weapon_spawns.h"
 
 namespace {
 
@@ -35,11 +32,10 @@ class Arguments {
   Arguments& Object(const char* label, GameObject* object) {
     return Add(label, object != nullptr ? object->GetName() : "(none)");
   }
-  // Notes the call and answers the double's object for it.
+  // Notes the call; nothing is made.
   GameObject* Note(const char* call) const {
     NoteStandInCall(call, text_.c_str());
-    WeaponAttackDouble* double_ = CurrentWeaponAttackDouble();
-    return double_ != nullptr ? double_->SpawnedObject(call) : nullptr;
+    return nullptr;
   }
 
  private:
@@ -88,40 +84,40 @@ GameObject* Beam(const char* call, const Vec3& start, GridCell from, GridCell to
 
 }  // namespace
 
-GameObject* SpawnRocket(float heading, float second, const Vec3& start, GridCell from, GridCell to,
-                        const Vec3& target) {
+GameObject* GameWeapons::SpawnRocket(float heading, float second, const Vec3& start, GridCell from,
+                                     GridCell to, const Vec3& target) {
   return Flight("SpawnRocket", heading, second, start, from, to, target);
 }
-GameObject* SpawnThrowingKnife(float heading, float second, const Vec3& start, GridCell from,
-                               GridCell to, const Vec3& target) {
+GameObject* GameWeapons::SpawnThrowingKnife(float heading, float second, const Vec3& start,
+                                            GridCell from, GridCell to, const Vec3& target) {
   return Flight("SpawnThrowingKnife", heading, second, start, from, to, target);
 }
-GameObject* SpawnGrenade(float heading, float second, const Vec3& start, GridCell from, GridCell to,
-                         const Vec3& target) {
+GameObject* GameWeapons::SpawnGrenade(float heading, float second, const Vec3& start, GridCell from,
+                                      GridCell to, const Vec3& target) {
   return Flight("SpawnGrenade", heading, second, start, from, to, target);
 }
-GameObject* SpawnStunBomb(float heading, float second, const Vec3& start, GridCell from,
-                          GridCell to, const Vec3& target) {
+GameObject* GameWeapons::SpawnStunBomb(float heading, float second, const Vec3& start,
+                                       GridCell from, GridCell to, const Vec3& target) {
   return Flight("SpawnStunBomb", heading, second, start, from, to, target);
 }
-GameObject* SpawnGasGrenade(float heading, float second, const Vec3& start, GridCell from,
-                            GridCell to, const Vec3& target) {
+GameObject* GameWeapons::SpawnGasGrenade(float heading, float second, const Vec3& start,
+                                         GridCell from, GridCell to, const Vec3& target) {
   return Flight("SpawnGasGrenade", heading, second, start, from, to, target);
 }
-GameObject* SpawnMolotov(float heading, float second, const Vec3& start, GridCell from, GridCell to,
-                         const Vec3& target) {
+GameObject* GameWeapons::SpawnMolotov(float heading, float second, const Vec3& start, GridCell from,
+                                      GridCell to, const Vec3& target) {
   return Flight("SpawnMolotov", heading, second, start, from, to, target);
 }
-GameObject* SpawnCutterpillBullet(float heading, float second, const Vec3& start, GridCell from,
-                                  GridCell to, const Vec3& target) {
+GameObject* GameWeapons::SpawnCutterpillBullet(float heading, float second, const Vec3& start,
+                                               GridCell from, GridCell to, const Vec3& target) {
   return Flight("SpawnCutterpillBullet", heading, second, start, from, to, target);
 }
-GameObject* SpawnFlare(float heading, float second, const Vec3& start, GridCell from, GridCell to,
-                       const Vec3& target) {
+GameObject* GameWeapons::SpawnFlare(float heading, float second, const Vec3& start, GridCell from,
+                                    GridCell to, const Vec3& target) {
   return Flight("SpawnFlare", heading, second, start, from, to, target);
 }
-GameObject* SpawnStone(float heading, float second, const Vec3& start, GridCell from, GridCell to,
-                       const Vec3& target, const char* model) {
+GameObject* GameWeapons::SpawnStone(float heading, float second, const Vec3& start, GridCell from,
+                                    GridCell to, const Vec3& target, const char* model) {
   return Arguments()
       .Angles(heading, second)
       .Point("start", start)
@@ -130,8 +126,8 @@ GameObject* SpawnStone(float heading, float second, const Vec3& start, GridCell 
       .Text("model", model)
       .Note("SpawnStone");
 }
-GameObject* SpawnPuszka(float heading, float second, const Vec3& start, GridCell from, GridCell to,
-                        const Vec3& target, const char* model) {
+GameObject* GameWeapons::SpawnPuszka(float heading, float second, const Vec3& start, GridCell from,
+                                     GridCell to, const Vec3& target, const char* model) {
   return Arguments()
       .Angles(heading, second)
       .Point("start", start)
@@ -140,18 +136,20 @@ GameObject* SpawnPuszka(float heading, float second, const Vec3& start, GridCell
       .Text("model", model)
       .Note("SpawnPuszka");
 }
-GameObject* SpawnMissileMozg(const Vec3& start, GridCell from, GridCell to, const Vec3& target) {
+GameObject* GameWeapons::SpawnMissileMozg(const Vec3& start, GridCell from, GridCell to,
+                                          const Vec3& target) {
   return Arguments()
       .Point("start", start)
       .Cells(from, to)
       .Point("target", target)
       .Note("SpawnMissileMozg");
 }
-GameObject* SpawnRV2(const Vec3& start, GridCell from, GridCell to, const Vec3& target) {
+GameObject* GameWeapons::SpawnRV2(const Vec3& start, GridCell from, GridCell to,
+                                  const Vec3& target) {
   return Arguments().Point("start", start).Cells(from, to).Point("target", target).Note("SpawnRV2");
 }
 
-void SetMissileOwner(GameObject& missile, Actor* attacker, GameObject* weapon) {
+void GameWeapons::SetMissileOwner(GameObject& missile, Actor* attacker, GameObject* weapon) {
   Arguments()
       .Object("missile", &missile)
       .Object("by", attacker)
@@ -162,38 +160,40 @@ void SetMissileOwner(GameObject& missile, Actor* attacker, GameObject* weapon) {
     flying->wpn = weapon;
   }
 }
-void SetRocketScale(GameObject* rocket, float scale) {
+void GameWeapons::SetRocketScale(GameObject* rocket, float scale) {
   if (rocket == nullptr) return;
   Arguments().Object("rocket", rocket).Number("scale", scale).Note("SetRocketScale");
   if (auto* flying = dynamic_cast<Missile*>(rocket)) flying->scale = scale;
 }
 
-GameObject* SpawnMissileTrucizna(const Vec3& start, GridCell from, GridCell to, const Vec3& target,
-                                 Actor* attacker, GameObject* weapon) {
+GameObject* GameWeapons::SpawnMissileTrucizna(const Vec3& start, GridCell from, GridCell to,
+                                              const Vec3& target, Actor* attacker,
+                                              GameObject* weapon) {
   return Armed("SpawnMissileTrucizna", start, from, to, target, attacker, weapon);
 }
-GameObject* SpawnFlamePG(const Vec3& start, GridCell from, GridCell to, const Vec3& target,
-                         Actor* attacker, GameObject* weapon) {
+GameObject* GameWeapons::SpawnFlamePG(const Vec3& start, GridCell from, GridCell to,
+                                      const Vec3& target, Actor* attacker, GameObject* weapon) {
   return Armed("SpawnFlamePG", start, from, to, target, attacker, weapon);
 }
-GameObject* SpawnBlaster(const Vec3& start, GridCell from, GridCell to, const Vec3& target,
-                         Actor* attacker, GameObject* weapon) {
+GameObject* GameWeapons::SpawnBlaster(const Vec3& start, GridCell from, GridCell to,
+                                      const Vec3& target, Actor* attacker, GameObject* weapon) {
   return Armed("SpawnBlaster", start, from, to, target, attacker, weapon);
 }
-GameObject* SpawnIon(const Vec3& start, GridCell from, GridCell to, Actor* attacker,
-                     GameObject* weapon) {
+GameObject* GameWeapons::SpawnIon(const Vec3& start, GridCell from, GridCell to, Actor* attacker,
+                                  GameObject* weapon) {
   return Beam("SpawnIon", start, from, to, attacker, weapon);
 }
-GameObject* SpawnGaz(const Vec3& start, GridCell from, GridCell to, Actor* attacker,
-                     GameObject* weapon) {
+GameObject* GameWeapons::SpawnGaz(const Vec3& start, GridCell from, GridCell to, Actor* attacker,
+                                  GameObject* weapon) {
   return Beam("SpawnGaz", start, from, to, attacker, weapon);
 }
-GameObject* SpawnLuk(const Vec3& start, GridCell from, GridCell to, Actor* attacker,
-                     GameObject* weapon) {
+GameObject* GameWeapons::SpawnLuk(const Vec3& start, GridCell from, GridCell to, Actor* attacker,
+                                  GameObject* weapon) {
   return Beam("SpawnLuk", start, from, to, attacker, weapon);
 }
-GameObject* SpawnLaser(const Vec3& start, GridCell from, GridCell to, const Vec3& target,
-                       Actor* attacker, GameObject* weapon, const char* linkPoint) {
+GameObject* GameWeapons::SpawnLaser(const Vec3& start, GridCell from, GridCell to,
+                                    const Vec3& target, Actor* attacker, GameObject* weapon,
+                                    const char* linkPoint) {
   return Arguments()
       .Point("start", start)
       .Cells(from, to)
@@ -203,9 +203,9 @@ GameObject* SpawnLaser(const Vec3& start, GridCell from, GridCell to, const Vec3
       .Text("link", linkPoint)
       .Note("SpawnLaser");
 }
-GameObject* SpawnFlame(const Vec3& start, GridCell from, GridCell to, Actor* attacker,
-                       GameObject* weapon, int32_t extraTicks, int32_t flag, float first,
-                       float second) {
+GameObject* GameWeapons::SpawnFlame(const Vec3& start, GridCell from, GridCell to, Actor* attacker,
+                                    GameObject* weapon, int32_t extraTicks, int32_t flag,
+                                    float first, float second) {
   return Arguments()
       .Point("start", start)
       .Cells(from, to)
@@ -217,8 +217,9 @@ GameObject* SpawnFlame(const Vec3& start, GridCell from, GridCell to, Actor* att
       .Number("b", second)
       .Note("SpawnFlame");
 }
-GameObject* SpawnKula(const Vec3& start, GridCell from, GridCell to, const Vec3& target,
-                      Actor* attacker, GameObject* weapon, int32_t request) {
+GameObject* GameWeapons::SpawnKula(const Vec3& start, GridCell from, GridCell to,
+                                   const Vec3& target, Actor* attacker, GameObject* weapon,
+                                   int32_t request) {
   return Arguments()
       .Point("start", start)
       .Cells(from, to)
@@ -228,9 +229,10 @@ GameObject* SpawnKula(const Vec3& start, GridCell from, GridCell to, const Vec3&
       .Integer("request", request)
       .Note("SpawnKula");
 }
-GameObject* SpawnKulaWithParams(const Vec3& start, GridCell from, GridCell to, const Vec3& target,
-                                Actor* attacker, GameObject* weapon, int32_t kind, int32_t life,
-                                float ms, int32_t speed) {
+GameObject* GameWeapons::SpawnKulaWithParams(const Vec3& start, GridCell from, GridCell to,
+                                             const Vec3& target, Actor* attacker,
+                                             GameObject* weapon, int32_t kind, int32_t life,
+                                             float ms, int32_t speed) {
   return Arguments()
       .Point("start", start)
       .Cells(from, to)
@@ -243,14 +245,16 @@ GameObject* SpawnKulaWithParams(const Vec3& start, GridCell from, GridCell to, c
       .Integer("speed", speed)
       .Note("SpawnKulaWithParams");
 }
-GameObject* SpawnEBeam(Actor* attacker, GameObject* weapon, GridCell from, GridCell to) {
+GameObject* GameWeapons::SpawnEBeam(Actor* attacker, GameObject* weapon, GridCell from,
+                                    GridCell to) {
   return Arguments()
       .Object("by", attacker)
       .Object("weapon", weapon)
       .Cells(from, to)
       .Note("SpawnEBeam");
 }
-GameObject* SpawnLStrike(Actor* attacker, GameObject* weapon, GridCell from, GridCell to) {
+GameObject* GameWeapons::SpawnLStrike(Actor* attacker, GameObject* weapon, GridCell from,
+                                      GridCell to) {
   return Arguments()
       .Object("by", attacker)
       .Object("weapon", weapon)
@@ -258,13 +262,13 @@ GameObject* SpawnLStrike(Actor* attacker, GameObject* weapon, GridCell from, Gri
       .Note("SpawnLStrike");
 }
 
-void SpawnFala(int32_t col, int32_t row) {
+void GameWeapons::SpawnFala(int32_t col, int32_t row) {
   char text[32];
   snprintf(text, sizeof text, "%d, %d", col, row);
   NoteStandInCall("SpawnFala", text);
 }
-void SpawnBitmapEffect(const Vec3& at, const char* texture, float scale, float animationSpeed,
-                       const float colour[3]) {
+void GameWeapons::SpawnBitmapEffect(const Vec3& at, const char* texture, float scale,
+                                    float animationSpeed, const float colour[3]) {
   Arguments()
       .Text("texture", texture)
       .Point("at", at)

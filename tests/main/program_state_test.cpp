@@ -56,7 +56,7 @@ TEST(ProgramState, ResetPutsEveryProgramRecordBackToItsStart) {
   BottomPanelHeight = 7;
   TheMusicPlayer.musicVolume = 1;
   TheMusicPlayer.voiceVolume = 2;
-  SetSfxVolume(0.25);
+  Sound().SetSfxVolume(0.25);
   MusicOffAtStart = 1;
   TheConsole->visible = 1;
   TheConsole->Printf("answer\n");
@@ -93,7 +93,7 @@ TEST(ProgramState, ResetPutsEveryProgramRecordBackToItsStart) {
   EXPECT_EQ(BottomPanelHeight, 50);
   EXPECT_EQ(TheMusicPlayer.musicVolume, 100);
   EXPECT_EQ(TheMusicPlayer.voiceVolume, 85);
-  EXPECT_DOUBLE_EQ(GetSfxVolume(), 1.0);
+  EXPECT_DOUBLE_EQ(Sound().GetSfxVolume(), 1.0);
   EXPECT_EQ(MusicOffAtStart, 0);
   EXPECT_EQ(TheConsole->visible, 0);
   EXPECT_EQ(TheConsole->currentLine, kConsoleScrollBack);

@@ -28,7 +28,7 @@ TEST_F(UserSettings, DefaultsWithoutAFile) {
   loadSettings();
   EXPECT_FLOAT_EQ(GetGamma(), 1.0f);
   EXPECT_EQ(ShadowOption, 1);
-  EXPECT_DOUBLE_EQ(GetSfxVolume(), 1.0);
+  EXPECT_DOUBLE_EQ(Sound().GetSfxVolume(), 1.0);
   EXPECT_EQ(TheMusicPlayer.musicVolume, 100);
   EXPECT_EQ(TheMusicPlayer.voiceVolume, 85);
   EXPECT_EQ(MusicOffAtStart, 0);
@@ -39,7 +39,7 @@ TEST_F(UserSettings, LoadsValuesAsStored) {
   loadSettings();
   EXPECT_FLOAT_EQ(GetGamma(), 1.6f);
   EXPECT_EQ(ShadowOption, 0);
-  EXPECT_DOUBLE_EQ(GetSfxVolume(), 0.4);
+  EXPECT_DOUBLE_EQ(Sound().GetSfxVolume(), 0.4);
   EXPECT_EQ(TheMusicPlayer.musicVolume, 0);
   EXPECT_EQ(MusicOffAtStart, 1);
   EXPECT_EQ(TheMusicPlayer.voiceVolume, 150);  // not range-checked

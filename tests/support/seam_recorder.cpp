@@ -7,6 +7,9 @@
 #include "main/gameobj/gameobj_services.h"
 #include "main/script/natives/level_calls.h"
 #include "main/script/scripter.h"
+#include "tests/support/gui_double.h"
+#include "tests/support/sound_double.h"
+#include "tests/support/weapon_double.h"
 
 namespace {
 
@@ -37,11 +40,130 @@ std::string SeamText(const Vec3& point) {
 }
 std::string SeamText(GameObject* object) { return object != nullptr ? object->GetName() : "null"; }
 
+namespace {
+
+// The interface's screens, dialogs, camera and signature, recorded before the interface below
+// goes on.
+class RecordingGui : public GuiDouble {
+ public:
+  explicit RecordingGui(SeamRecorder& log) : log_(log) {}
+  void DisableGui() override {
+    log_.Record(Call("DisableGui"));
+    Next().DisableGui();
+  }
+  void EnableGui() override {
+    log_.Record(Call("EnableGui"));
+    Next().EnableGui();
+  }
+  void OpenAdvCutscene() override {
+    log_.Record(Call("OpenAdvCutscene"));
+    Next().OpenAdvCutscene();
+  }
+  void OpenSafeGui() override {
+    log_.Record(Call("OpenSafeGui"));
+    Next().OpenSafeGui();
+  }
+  void OpenCmbGameOver() override {
+    log_.Record(Call("OpenCmbGameOver"));
+    Next().OpenCmbGameOver();
+  }
+  void OpenMonstersTask(int32_t mode) override {
+    log_.Record(Call("OpenMonstersTask", {Int(mode)}));
+    Next().OpenMonstersTask(mode);
+  }
+  void OpenCmbWaitForEnd() override {
+    log_.Record(Call("OpenCmbWaitForEnd"));
+    Next().OpenCmbWaitForEnd();
+  }
+  void StartDialog(const char* speaker, const char* dialogFile, const char* third, int32_t push,
+                   int32_t flag) override {
+    log_.Record(Call("StartDialog", {SeamText(speaker), SeamText(dialogFile), SeamText(third),
+                                     Int(push), Int(flag)}));
+    Next().StartDialog(speaker, dialogFile, third, push, flag);
+  }
+  void FocusCameraOn(GameObject* object) override {
+    log_.Record(Call("FocusCameraOn", {SeamText(object)}));
+    Next().FocusCameraOn(object);
+  }
+  void ShowSignature(int32_t frame) override {
+    log_.Record(Call("ShowSignature", {Int(frame)}));
+    Next().ShowSignature(frame);
+  }
+  void HideSignature() override {
+    log_.Record(Call("HideSignature"));
+    Next().HideSignature();
+  }
+
+ private:
+  SeamRecorder& log_;
+};
+
+// Sound, music and movies; looping sounds are named TestAmbient objects, the rest goes on to
+// the sound below.
+class RecordingSound : public SoundDouble {
+ public:
+  explicit RecordingSound(SeamRecorder& log) : log_(log) {}
+  int StartSound(const char* name, const Vec3& position, float volume) override {
+    log_.Record(Call("StartSound", {SeamText(name), SeamText(position), SeamText(volume)}));
+    return Next().StartSound(name, position, volume);
+  }
+  void Start(SoundChannel& channel, const char* name, const Vec3& at, float base,
+             int32_t loop) override {
+    log_.Record(
+        Call("SoundChannel::Start", {SeamText(name), SeamText(at), SeamText(base), Int(loop)}));
+    Next().Start(channel, name, at, base, loop);
+  }
+  GameObject* NewLoopingSound(const char* name, const char* sound, const Vec3& position) override {
+    log_.Record(Call("NewLoopingSound", {SeamText(name), SeamText(sound), SeamText(position)}));
+    return new TestAmbient(SeamText(name), SeamText(sound));
+  }
+  int PlayMovie(const char* name, int32_t a, int32_t b, int32_t c) override {
+    log_.Record(Call("PlayMovie", {SeamText(name), Int(a), Int(b), Int(c)}));
+    return Next().PlayMovie(name, a, b, c);
+  }
+  void Play(MusicPlayer& music, const char* name, int32_t loop) override {
+    log_.Record(Call("MusicPlayer::Play", {SeamText(name), Int(loop)}));
+    Next().Play(music, name, loop);
+  }
+  void PlayByName(MusicPlayer& music, float start, const char* name, int32_t loop) override {
+    log_.Record(Call("MusicPlayer::PlayByName", {SeamText(start), SeamText(name), Int(loop)}));
+    Next().PlayByName(music, start, name, loop);
+  }
+  void SelectSlot(MusicPlayer& music, int32_t slot, int32_t fade) override {
+    log_.Record(Call("MusicPlayer::SelectSlot", {Int(slot), Int(fade)}));
+    Next().SelectSlot(music, slot, fade);
+  }
+
+ private:
+  SeamRecorder& log_;
+};
+
+// Weapons made from scripts are TestWeapon objects naming the recorder's ammunition.
+class RecordingWeapons : public WeaponDouble {
+ public:
+  explicit RecordingWeapons(SeamRecorder& log) : log_(log) {}
+  GameObject* CreateWeapon(Scripter* script) override {
+    log_.Record(Call("CreateWeapon", {script != nullptr ? NameText(script->nameId) : "null"}));
+    if (script == nullptr) return nullptr;
+    auto* weapon = new TestWeapon(script);
+    weapon->ammunition = log_.weaponAmmunition;
+    return weapon;
+  }
+  int32_t WeaponAmmunitionId(GameObject& weapon) override {
+    return weapon.GetTypeCode() == kTypeWeapon ? static_cast<TestWeapon&>(weapon).ammunition : -1;
+  }
+
+ private:
+  SeamRecorder& log_;
+};
+
+}  // namespace
+
 SeamRecorder::SeamRecorder() {
   active = this;
-  SetGuiDouble(this);
-  SetSoundDouble(this);
-  SetWeaponDouble(this);
+  gui_ = std::make_unique<RecordingGui>(*this);
+  sound_ = std::make_unique<RecordingSound>(*this);
+  weapons_ = std::make_unique<RecordingWeapons>(*this);
   SetNativeLevelChange([](const char* name, int32_t second, int32_t afterBattle) {
     active->Record(Call("ChangeLevel", {SeamText(name), Int(second), Int(afterBattle)}));
     if (!active->levelChangeRecordsOnly) ChangeLevel(name, second, afterBattle);
@@ -59,9 +181,9 @@ SeamRecorder::SeamRecorder() {
 SeamRecorder::~SeamRecorder() {
   SetStandInRecorder(nullptr);
   SetNativeLevelChange(nullptr);
-  SetWeaponDouble(nullptr);
-  SetSoundDouble(nullptr);
-  SetGuiDouble(nullptr);
+  weapons_.reset();
+  sound_.reset();
+  gui_.reset();
   active = nullptr;
 }
 
@@ -69,60 +191,4 @@ std::string SeamRecorder::Text() const {
   std::string text;
   for (const std::string& call : calls_) text += (text.empty() ? "" : " ") + call;
   return text;
-}
-
-void SeamRecorder::DisableGui() { Record(Call("DisableGui")); }
-void SeamRecorder::EnableGui() { Record(Call("EnableGui")); }
-void SeamRecorder::OpenAdvCutscene() { Record(Call("OpenAdvCutscene")); }
-void SeamRecorder::OpenSafeGui() { Record(Call("OpenSafeGui")); }
-void SeamRecorder::OpenCmbGameOver() { Record(Call("OpenCmbGameOver")); }
-void SeamRecorder::OpenMonstersTask(int32_t mode) { Record(Call("OpenMonstersTask", {Int(mode)})); }
-void SeamRecorder::OpenCmbWaitForEnd() { Record(Call("OpenCmbWaitForEnd")); }
-void SeamRecorder::StartDialog(const char* speaker, const char* dialogFile, const char* third,
-                               int32_t push, int32_t flag) {
-  Record(Call("StartDialog",
-              {SeamText(speaker), SeamText(dialogFile), SeamText(third), Int(push), Int(flag)}));
-}
-void SeamRecorder::FocusCameraOn(GameObject* object) {
-  Record(Call("FocusCameraOn", {SeamText(object)}));
-}
-void SeamRecorder::ShowSignature(int32_t frame) { Record(Call("ShowSignature", {Int(frame)})); }
-void SeamRecorder::HideSignature() { Record(Call("HideSignature")); }
-
-int SeamRecorder::StartSound(const char* name, const Vec3& position, float volume) {
-  Record(Call("StartSound", {SeamText(name), SeamText(position), SeamText(volume)}));
-  return -1;
-}
-void SeamRecorder::StartChannel(const char* name, const Vec3& position, float base, int32_t loop) {
-  Record(
-      Call("SoundChannel::Start", {SeamText(name), SeamText(position), SeamText(base), Int(loop)}));
-}
-GameObject* SeamRecorder::NewLoopingSound(const char* name, const char* sound,
-                                          const Vec3& position) {
-  Record(Call("NewLoopingSound", {SeamText(name), SeamText(sound), SeamText(position)}));
-  return new TestAmbient(SeamText(name), SeamText(sound));
-}
-int SeamRecorder::PlayMovie(const char* name, int32_t a, int32_t b, int32_t c) {
-  Record(Call("PlayMovie", {SeamText(name), Int(a), Int(b), Int(c)}));
-  return 0;
-}
-void SeamRecorder::PlayMusic(const char* name, int32_t loop) {
-  Record(Call("MusicPlayer::Play", {SeamText(name), Int(loop)}));
-}
-void SeamRecorder::PlayMusicByName(float start, const char* name, int32_t loop) {
-  Record(Call("MusicPlayer::PlayByName", {SeamText(start), SeamText(name), Int(loop)}));
-}
-void SeamRecorder::SelectMusicSlot(int32_t slot, int32_t fade) {
-  Record(Call("MusicPlayer::SelectSlot", {Int(slot), Int(fade)}));
-}
-
-GameObject* SeamRecorder::CreateWeapon(Scripter* script) {
-  Record(Call("CreateWeapon", {script != nullptr ? NameText(script->nameId) : "null"}));
-  if (script == nullptr) return nullptr;
-  auto* weapon = new TestWeapon(script);
-  weapon->ammunition = weaponAmmunition;
-  return weapon;
-}
-int32_t SeamRecorder::WeaponAmmunitionId(GameObject& weapon) {
-  return weapon.GetTypeCode() == kTypeWeapon ? static_cast<TestWeapon&>(weapon).ammunition : -1;
 }

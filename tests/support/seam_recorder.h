@@ -8,13 +8,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/mat3.h"
 #include "main/gameobj/gameobj/item.h"
-#include "main/gui/gui_standin_hooks.h"
-#include "main/sound/sound_standin_hooks.h"
-#include "main/weapons/weapon_standin_hooks.h"
+
+class GuiDouble;
+class SoundDouble;
+class WeaponDouble;
 
 // A weapon for the doubles: an item of type code 8 that names its ammunition.
 class TestWeapon : public Item {
@@ -35,11 +38,11 @@ class TestAmbient : public GameObject {
   std::string name, sound;
 };
 
-class SeamRecorder : public GuiDouble, public SoundDouble, public WeaponDouble {
+class SeamRecorder {
  public:
   // Installs every double and the stand-in recorder; the destructor takes them out again.
   SeamRecorder();
-  ~SeamRecorder() override;
+  ~SeamRecorder();
   SeamRecorder(const SeamRecorder&) = delete;
   SeamRecorder& operator=(const SeamRecorder&) = delete;
 
@@ -53,35 +56,13 @@ class SeamRecorder : public GuiDouble, public SoundDouble, public WeaponDouble {
   // Whether the level change double records only (true) or runs ChangeLevel after recording.
   bool levelChangeRecordsOnly = true;
 
-  // GuiDouble
-  void DisableGui() override;
-  void EnableGui() override;
-  void OpenAdvCutscene() override;
-  void OpenSafeGui() override;
-  void OpenCmbGameOver() override;
-  void OpenMonstersTask(int32_t mode) override;
-  void OpenCmbWaitForEnd() override;
-  void StartDialog(const char* speaker, const char* dialogFile, const char* third, int32_t push,
-                   int32_t flag) override;
-  void FocusCameraOn(GameObject* object) override;
-  void ShowSignature(int32_t frame) override;
-  void HideSignature() override;
-  // SoundDouble
-  int StartSound(const char* name, const Vec3& position, float volume) override;
-  void StartChannel(const char* name, const Vec3& position, float base, int32_t loop) override;
-  GameObject* NewLoopingSound(const char* name, const char* sound, const Vec3& position) override;
-  int PlayMovie(const char* name, int32_t a, int32_t b, int32_t c) override;
-  void PlayMusic(const char* name, int32_t loop) override;
-  void PlayMusicByName(float start, const char* name, int32_t loop) override;
-  void SelectMusicSlot(int32_t slot, int32_t fade) override;
-  // WeaponDouble
-  GameObject* CreateWeapon(Scripter* script) override;
-  int32_t WeaponAmmunitionId(GameObject& weapon) override;
-
   void Record(std::string entry) { calls_.push_back(std::move(entry)); }
 
  private:
   std::vector<std::string> calls_;
+  std::unique_ptr<GuiDouble> gui_;
+  std::unique_ptr<SoundDouble> sound_;
+  std::unique_ptr<WeaponDouble> weapons_;
 };
 
 // The texts the recorder writes for values: "null" for a null text, %g for floats, the name of

@@ -27,11 +27,6 @@ bool OnGrid(int32_t col, int32_t row) {
 
 }  // namespace
 
-TestWeaponSeam::TestWeaponSeam() { SetWeaponAttackDouble(this); }
-TestWeaponSeam::~TestWeaponSeam() {
-  if (CurrentWeaponAttackDouble() == this) SetWeaponAttackDouble(nullptr);
-}
-
 void TestWeaponSeam::Arm(Weapon& weapon, const TestWeaponRules& rules) { armed_[&weapon] = rules; }
 
 TestWeaponRules* TestWeaponSeam::Rules(Weapon& weapon) {
@@ -79,20 +74,20 @@ int32_t TestWeaponSeam::FindAttackTile(Weapon& weapon, int32_t fromCol, int32_t 
                                        int32_t toCol, int32_t toRow, int32_t mode) {
   const TestWeaponRules* rules = Rules(weapon);
   if (rules == nullptr)
-    return WeaponAttackDouble::FindAttackTile(weapon, fromCol, fromRow, toCol, toRow, mode);
+    return WeaponDouble::FindAttackTile(weapon, fromCol, fromRow, toCol, toRow, mode);
   AttackTile tile;
   return StrikingTile(*rules, fromCol, fromRow, toCol, toRow, &tile) ? tile.areaMask : -1;
 }
 
 int32_t TestWeaponSeam::GetAmmoCount(Weapon& weapon) {
   const TestWeaponRules* rules = Rules(weapon);
-  if (rules == nullptr) return WeaponAttackDouble::GetAmmoCount(weapon);
+  if (rules == nullptr) return WeaponDouble::GetAmmoCount(weapon);
   return rules->ammo < 0 ? 999 : rules->ammo;
 }
 
 int32_t TestWeaponSeam::IsRechargeable(Weapon& weapon) {
   const TestWeaponRules* rules = Rules(weapon);
-  return rules != nullptr ? rules->rechargeable : WeaponAttackDouble::IsRechargeable(weapon);
+  return rules != nullptr ? rules->rechargeable : WeaponDouble::IsRechargeable(weapon);
 }
 
 int32_t TestWeaponSeam::GetTargetsInArea(Weapon& weapon, int32_t fromCol, int32_t fromRow,
@@ -155,7 +150,7 @@ void TestWeaponSeam::ResolveAttack(Weapon& weapon, Fighter* attacker, int32_t fr
 int32_t TestWeaponSeam::GetAttackTiles(Weapon& weapon, int32_t col, int32_t row, AttackTile* out,
                                        int32_t capacity) {
   const TestWeaponRules* rules = Rules(weapon);
-  if (rules == nullptr) return WeaponAttackDouble::GetAttackTiles(weapon, col, row, out, capacity);
+  if (rules == nullptr) return WeaponDouble::GetAttackTiles(weapon, col, row, out, capacity);
   int32_t count = 0;
   for (const AttackTile& relative : rules->tiles) {
     AttackTile at = relative;
@@ -170,22 +165,22 @@ int32_t TestWeaponSeam::GetEffectArea(Weapon& weapon, int32_t fromCol, int32_t f
                                       const AttackTile& tile, GridCell* out, int32_t capacity) {
   const TestWeaponRules* rules = Rules(weapon);
   if (rules == nullptr)
-    return WeaponAttackDouble::GetEffectArea(weapon, fromCol, fromRow, tile, out, capacity);
+    return WeaponDouble::GetEffectArea(weapon, fromCol, fromRow, tile, out, capacity);
   return AreaCells(*rules, tile, out, capacity);
 }
 
-int32_t TestWeaponSeam::MaxDamage(Weapon& weapon) {
+int32_t TestWeaponSeam::WeaponMaxDamage(Weapon& weapon) {
   const TestWeaponRules* rules = Rules(weapon);
-  return rules != nullptr ? rules->maxDamage : WeaponAttackDouble::MaxDamage(weapon);
+  return rules != nullptr ? rules->maxDamage : WeaponDouble::WeaponMaxDamage(weapon);
 }
 
 void TestWeaponSeam::PlaceBomb(Weapon& weapon, int32_t col, int32_t row) {
   Note("bomb " + Name(&weapon) + " " + std::to_string(col) + "," + std::to_string(row));
 }
 
-GameObject* TestWeaponSeam::SpawnedObject(const char* spawn) {
+GameObject* TestWeaponSeam::Spawned(const char* spawn, GameObject* made) {
   auto found = spawned.find(spawn);
-  return found != spawned.end() ? found->second : nullptr;
+  return found != spawned.end() ? found->second : made;
 }
 
 Weapon* NewTestWeapon(Scripter* script, int32_t nameId) {

@@ -1,9 +1,8 @@
-// The scripted test weapon: a double of the weapon seam (main/weapons/weapon_attack_double.h)
-// that gives chosen weapons fixed attack tiles and effect areas, ammunition, a hit roll on the
-// game's random source (seed it, or set a source, for a repeatable fight) and a resolution
-// through Fighter::Hit with a fixed damage. The combat controller, the attack events, the AI and
-// the enemy turn then run real attacks on a built grid. Header and source here; the programs
-// that use it link the game.
+// The scripted test weapon: a double of the weapons (tests/support/weapon_double.h) that gives
+// chosen weapons fixed attack tiles and effect areas, ammunition, a hit roll on the game's random
+// source (seed it, or set a source, for a repeatable fight) and a resolution through Fighter::Hit
+// with a fixed damage. The combat controller, the attack events, the AI and the enemy turn then run
+// real attacks on a built grid. Header and source here; the programs that use it link the game.
 //
 // Cells are relative: a tile's (col, row) is its offset from the attacker's cell, an area's
 // cells are offsets from the struck tile. Tiles and area cells outside the current grid are
@@ -16,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "main/weapons/weapon_attack_double.h"
+#include "tests/support/weapon_double.h"
 #include "tests/support/weapon_script.h"
 
 class Scripter;
@@ -35,16 +34,10 @@ struct TestWeaponRules {
   int32_t criticalPercent = 0;
 };
 
-class TestWeaponSeam : public WeaponAttackDouble {
+class TestWeaponSeam : public WeaponDouble {
  public:
-  // Installs itself as the weapon seam's double; the destructor takes it out again.
-  TestWeaponSeam();
-  ~TestWeaponSeam() override;
-  TestWeaponSeam(const TestWeaponSeam&) = delete;
-  TestWeaponSeam& operator=(const TestWeaponSeam&) = delete;
-
   // The weapon follows the rules from now on (replacing earlier ones). Unarmed weapons answer as
-  // the stand-in does.
+  // the weapons below do.
   void Arm(Weapon& weapon, const TestWeaponRules& rules = {});
   // The armed weapon's rules (ammo counts down in them); null for an unarmed weapon.
   TestWeaponRules* Rules(Weapon& weapon);
@@ -74,9 +67,11 @@ class TestWeaponSeam : public WeaponAttackDouble {
                          int32_t capacity) override;
   int32_t GetEffectArea(Weapon& weapon, int32_t fromCol, int32_t fromRow, const AttackTile& tile,
                         GridCell* out, int32_t capacity) override;
-  int32_t MaxDamage(Weapon& weapon) override;
+  int32_t WeaponMaxDamage(Weapon& weapon) override;
   void PlaceBomb(Weapon& weapon, int32_t col, int32_t row) override;
-  GameObject* SpawnedObject(const char* spawn) override;
+
+ protected:
+  GameObject* Spawned(const char* spawn, GameObject* made) override;
 
  private:
   // The striking tile from the cell, in absolute cells; false when none strikes.

@@ -19,7 +19,7 @@
 #include "main/gameobj/gameobj/object_script.h"
 #include "main/gameobj/gameobj/required_variable.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/gui/gui_services.h"
+#include "main/gui/hero_list.h"
 #include "main/main_loop.h"
 #include "main/script/name_table.h"
 #include "main/script/scripter.h"
@@ -210,7 +210,7 @@ void Actor::UpdateLogic() {
   // change): its memory stays until the tick's step is over.
   DeferDestruction keepSelf;
   if (wid_kula != 0) {
-    kula = SpawnKula({1.0f, 0.0f, 0.0f}, {}, {}, ZeroVec3, this, nullptr, wid_kula);
+    kula = Weapons().SpawnKula({1.0f, 0.0f, 0.0f}, {}, {}, ZeroVec3, this, nullptr, wid_kula);
     wid_kula = 0;
   }
   StepModelChange();

@@ -135,7 +135,7 @@ void Actor::PlayAnimation(const char* requested, int32_t reverse, int32_t loopCo
   } else if (nameID == 24 || nameID == 29) {
     if (Same(name, "delirium")) CopyBoundedName(name, "deliriumA");
   } else if (nameID == 138) {
-    if (kula != nullptr && IsLiveObject(kula)) KulaImpact(*kula);
+    if (kula != nullptr && IsLiveObject(kula)) Weapons().OnImpact(*kula);
     kula = nullptr;
     wid_kula = 0;
     if (Same(name, "idleY")) wid_kula = 1;
@@ -147,12 +147,12 @@ void Actor::PlayAnimation(const char* requested, int32_t reverse, int32_t loopCo
       specialEffect = kFadeEffect;
       invisible = kFadeInBit;
       intensity = 255;
-      StartSound("in_fadein.wav", Position(), 1.0f);
+      Sound().StartSound("in_fadein.wav", Position(), 1.0f);
     } else if (!(specialEffect == kFadeEffect && invisible < kFadeInBit) && name[0] != '\0' &&
                !Same(name, nazwaOstAnim) && !Same(name, "atak")) {
       specialEffect = kFadeEffect;
       invisible = 0;
-      StartSound("in_fadeout.wav", Position(), 1.0f);
+      Sound().StartSound("in_fadeout.wav", Position(), 1.0f);
     }
     if (name[0] != '\0') CopyBoundedName(nazwaOstAnim, name);
   }

@@ -75,7 +75,7 @@ void DrawMeshWithNumberedOverlay() { FlushWithOverlay(); }
 void DrawMeshWithCurrentOverlay() { FlushWithOverlay(); }
 
 bool Actor::HiddenByWalkMode() {
-  return walkMode == 1 && CombatMode == 0 && nameID != 20 && IsCutsceneActive() == 0;
+  return walkMode == 1 && CombatMode == 0 && nameID != 20 && Gui().IsCutsceneActive() == 0;
 }
 
 void Actor::DrawModel(int32_t flat) {

@@ -75,9 +75,9 @@ void Actor::StartSpecialEffect(int32_t kind, const char* firstName, const char* 
       invisible = 0;
       if (first[0] == 'o') {
         invisible |= kFadeInBit;
-        StartSound("in_fadein.wav", Position(), 1.0f);
+        Sound().StartSound("in_fadein.wav", Position(), 1.0f);
       } else {
-        StartSound("in_fadeout.wav", Position(), 1.0f);
+        Sound().StartSound("in_fadeout.wav", Position(), 1.0f);
       }
       break;
     default:

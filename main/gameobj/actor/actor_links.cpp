@@ -22,7 +22,7 @@
 #include "main/gameobj/gameobj/item.h"
 #include "main/gameobj/gameobj/level.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/gui/hero_items.h"
+#include "main/gui/gui_services.h"
 #include "main/main_loop.h"
 #include "renderapi/pipeline.h"
 #include "renderapi/render_state.h"
@@ -357,7 +357,7 @@ void Actor::UpdateCarriedWeapon() {
   SetState(0);
   if (CombatMode != 0) {
     GameObject* carried = RHandItem != nullptr && IsLiveObject(RHandItem) ? RHandItem : nullptr;
-    if (carried == nullptr || IsItemInHeroList(nameID, carried->nameID) != 0) return;
+    if (carried == nullptr || Gui().IsItemInHeroList(nameID, carried->nameID) != 0) return;
     Item* item = carried->IsItem() != 0 ? static_cast<Item*>(carried) : nullptr;
     const bool twoHanded = TwoHandedItem(carried) != nullptr;
     ActivateLink(twoHanded ? "two_hands" : "one_hand", item != nullptr ? item->model : nullptr, 0,

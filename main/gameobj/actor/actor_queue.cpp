@@ -201,7 +201,7 @@ void SetState(Actor& a, ActorCommand& c) {
   if (c.number == 4) a.linkCnt = 0;
   a.SetState(c.number);
 }
-void AdventureAction(Actor& a, ActorCommand& c) { HeroDoAdventureAction(a, c.number, c.text); }
+void AdventureAction(Actor& a, ActorCommand& c) { Gui().DoAdventureAction(a, c.number, c.text); }
 void JustifyPosition(Actor& a, ActorCommand&);
 void Place(Actor& a, ActorCommand& c) {
   a.PlaceAtPoint(c.name, c.number, 0);

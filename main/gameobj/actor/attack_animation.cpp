@@ -24,7 +24,7 @@
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/weapons/weapon_classes.h"
-#include "main/weapons/weapon_spawns.h"
+#include "main/weapons/weapon_services.h"
 
 namespace {
 
@@ -251,7 +251,7 @@ void StartSawRotation(Actor& actor, void* side) {
 
 void SpawnFalaCallback(Actor&, void* data) {
   const uint32_t packed = uint32_t(DataNumber(data));
-  SpawnFala(int32_t(packed & 0xFFFFu), int32_t(packed >> 16));
+  Weapons().SpawnFala(int32_t(packed & 0xFFFFu), int32_t(packed >> 16));
 }
 
 void ReleaseEffectResources() {

@@ -14,11 +14,8 @@
 #include "main/gameobj/gameobj/game_tick.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/sound/sound_services.h"
-#include "main/weapons/weapon_attack.h"
 #include "main/weapons/weapon_classes.h"
-#include "main/weapons/weapon_hits.h"
 #include "main/weapons/weapon_services.h"
-#include "main/weapons/weapon_spawns.h"
 
 namespace {
 
@@ -240,7 +237,7 @@ void ShotLight(const Frame& f) {
                    f.p.z + f.s * shot_light_level};
   const float colour[3] = {float(shot_light_color[0]) / 255.0f, float(shot_light_color[1]) / 255.0f,
                            float(shot_light_color[2]) / 255.0f};
-  SpawnDelayedLight(colour, at, shot_light_range, shot_light_timeout);
+  Weapons().SpawnDelayedLight(colour, at, shot_light_range, shot_light_timeout);
 }
 
 // The type-21 follow-up: the rider's mount starts its attack, and the rider's second rocket
@@ -263,71 +260,71 @@ GameObject* SpawnOf(const EventRow& row, const Frame& f, Actor& actor,
   const GridCell to = {record.toCol, record.toRow};
   const float h = f.h;
   GameObject* weapon = record.weapon;
+  WeaponServices& weapons = Weapons();
   switch (row.spawn) {
     case Spawn::kRocket:
-      return SpawnRocket(h, 0.0f, start, from, to, f.target);
+      return weapons.SpawnRocket(h, 0.0f, start, from, to, f.target);
     case Spawn::kThrowingKnife:
-      return SpawnThrowingKnife(h, 0.0f, start, from, to, f.target);
+      return weapons.SpawnThrowingKnife(h, 0.0f, start, from, to, f.target);
     case Spawn::kGrenade:
-      return SpawnGrenade(h, 0.0f, start, from, to, f.target);
+      return weapons.SpawnGrenade(h, 0.0f, start, from, to, f.target);
     case Spawn::kStunBomb:
-      return SpawnStunBomb(h, 0.0f, start, from, to, f.target);
+      return weapons.SpawnStunBomb(h, 0.0f, start, from, to, f.target);
     case Spawn::kGasGrenade:
-      return SpawnGasGrenade(h, 0.0f, start, from, to, f.target);
+      return weapons.SpawnGasGrenade(h, 0.0f, start, from, to, f.target);
     case Spawn::kMolotov:
-      return SpawnMolotov(h, 0.0f, start, from, to, f.target);
+      return weapons.SpawnMolotov(h, 0.0f, start, from, to, f.target);
     case Spawn::kCutterpillBullet:
-      return SpawnCutterpillBullet(h, 0.0f, start, from, to, f.target);
+      return weapons.SpawnCutterpillBullet(h, 0.0f, start, from, to, f.target);
     case Spawn::kFlare:
-      return SpawnFlare(h, 0.0f, start, from, to, f.target);
+      return weapons.SpawnFlare(h, 0.0f, start, from, to, f.target);
     case Spawn::kStone:
-      return SpawnStone(h, 0.0f, start, from, to, f.target, row.model);
+      return weapons.SpawnStone(h, 0.0f, start, from, to, f.target, row.model);
     case Spawn::kPuszka:
-      return SpawnPuszka(h, 0.0f, start, from, to, f.target, row.model);
+      return weapons.SpawnPuszka(h, 0.0f, start, from, to, f.target, row.model);
     case Spawn::kMissileMozg:
-      return SpawnMissileMozg(start, from, to, f.target);
+      return weapons.SpawnMissileMozg(start, from, to, f.target);
     case Spawn::kRV2:
-      return SpawnRV2(start, from, to, f.target);
+      return weapons.SpawnRV2(start, from, to, f.target);
     case Spawn::kMissileTrucizna:
-      return SpawnMissileTrucizna(start, from, to, f.target, &actor, weapon);
+      return weapons.SpawnMissileTrucizna(start, from, to, f.target, &actor, weapon);
     case Spawn::kFlamePG:
-      return SpawnFlamePG(start, from, to, f.target, &actor, weapon);
+      return weapons.SpawnFlamePG(start, from, to, f.target, &actor, weapon);
     case Spawn::kBlaster:
-      return SpawnBlaster(start, from, to, f.target, &actor, weapon);
+      return weapons.SpawnBlaster(start, from, to, f.target, &actor, weapon);
     case Spawn::kIon:
-      return SpawnIon(start, from, to, &actor, weapon);
+      return weapons.SpawnIon(start, from, to, &actor, weapon);
     case Spawn::kGaz:
-      return SpawnGaz(start, from, to, &actor, weapon);
+      return weapons.SpawnGaz(start, from, to, &actor, weapon);
     case Spawn::kLuk:
-      return SpawnLuk(start, from, to, &actor, weapon);
+      return weapons.SpawnLuk(start, from, to, &actor, weapon);
     case Spawn::kLaserPair: {
       // The guard's two eyes; no weapon, so no damage (event 36 brings it).
       Vec3 eyes = f.target;
       eyes.z += attack_guard_dst_z_add * f.s;
-      SpawnLaser(start, from, to, eyes, &actor, nullptr, "oko1");
-      return SpawnLaser(start, from, to, eyes, &actor, nullptr, "oko2");
+      weapons.SpawnLaser(start, from, to, eyes, &actor, nullptr, "oko1");
+      return weapons.SpawnLaser(start, from, to, eyes, &actor, nullptr, "oko2");
     }
     case Spawn::kFlameThrower:
-      return SpawnFlame(start, from, to, &actor, weapon, 0, 0, -0.8f, 250.0f);
+      return weapons.SpawnFlame(start, from, to, &actor, weapon, 0, 0, -0.8f, 250.0f);
     case Spawn::kStingerFlame:
-      return SpawnFlame(start, from, to, &actor, weapon, SaturateToInt(attack_stinger_dtime), 1,
-                        0.0f, attack_stinger_d);
+      return weapons.SpawnFlame(start, from, to, &actor, weapon,
+                                SaturateToInt(attack_stinger_dtime), 1, 0.0f, attack_stinger_d);
     case Spawn::kKula:
-      return SpawnKula(start, from, to, f.target, &actor, weapon, 0);
+      return weapons.SpawnKula(start, from, to, f.target, &actor, weapon, 0);
     case Spawn::kStingerBall:
-      return SpawnKulaWithParams(start, from, to, f.target, &actor, weapon, 4,
-                                 attack_stinger_ball_life, attack_stinger_ball_ms,
-                                 attack_stinger_ball_speed);
+      return weapons.SpawnKulaWithParams(start, from, to, f.target, &actor, weapon, 4,
+                                         attack_stinger_ball_life, attack_stinger_ball_ms,
+                                         attack_stinger_ball_speed);
     case Spawn::kEBeam:
-      return SpawnEBeam(&actor, weapon, from, to);
+      return weapons.SpawnEBeam(&actor, weapon, from, to);
     case Spawn::kLStrike:
-      return SpawnLStrike(&actor, weapon, from, to);
+      return weapons.SpawnLStrike(&actor, weapon, from, to);
     case Spawn::kFreezerSound:
-      PlayFreezerSound(start);
+      weapons.PlayFreezerSound(start);
       return nullptr;
     case Spawn::kTimeBomb:
-      if (record.weapon != nullptr)
-        WeaponTimeBombPlaceBomb(*record.weapon, record.toCol, record.toRow);
+      if (record.weapon != nullptr) weapons.PlaceBomb(*record.weapon, record.toCol, record.toRow);
       return nullptr;
     case Spawn::kFollowUp:
       QueueFollowUp(actor, record);
@@ -341,20 +338,22 @@ GameObject* SpawnOf(const EventRow& row, const Frame& f, Actor& actor,
 void RunEvent(Actor& actor, const AttackEventRecord& record) {
   const EventRow& row = RowOf(record.type);
   const Frame f = FrameOf(actor, record);
-  if (row.sound != nullptr) StartSound(row.sound, f.Point(row.soundAt, row), 1.0f);
+  WeaponServices& weapons = Weapons();
+  if (row.sound != nullptr) Sound().StartSound(row.sound, f.Point(row.soundAt, row), 1.0f);
   if (row.smokeAt != At::kNowhere)
-    SpawnBitmapEffect(f.Point(row.smokeAt, row), "smoke2",
-                      row.smokeScale * attack_dartgun_smoke_scale, 1.0f, kWhite);
+    weapons.SpawnBitmapEffect(f.Point(row.smokeAt, row), "smoke2",
+                              row.smokeScale * attack_dartgun_smoke_scale, 1.0f, kWhite);
   if (row.spawn != Spawn::kNone) {
     GameObject* made = SpawnOf(row, f, actor, record);
-    if (made != nullptr && row.rocketScale != nullptr) SetRocketScale(made, *row.rocketScale);
-    if (made != nullptr && row.owner) SetMissileOwner(*made, &actor, record.weapon);
+    if (made != nullptr && row.rocketScale != nullptr)
+      weapons.SetRocketScale(made, *row.rocketScale);
+    if (made != nullptr && row.owner) weapons.SetMissileOwner(*made, &actor, record.weapon);
     // Nothing made, so nothing will give the count back: the turn must not wait for it.
     if (made == nullptr && row.keepsCount) actor.fighting = std::max(actor.fighting - 1, 0);
   }
   if (row.resolve != kNoResolve && record.weapon != nullptr)
-    WeaponResolveAttack(*record.weapon, AsFighter(actor), record.fromCol, record.fromRow,
-                        record.toCol, record.toRow, row.resolve);
+    weapons.ResolveAttack(*record.weapon, AsFighter(actor), record.fromCol, record.fromRow,
+                          record.toCol, record.toRow, row.resolve);
   if (row.shotLight) ShotLight(f);
   if (row.shake) SetScreenShake(attack_sq_life);
 }

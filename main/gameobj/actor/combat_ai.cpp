@@ -18,6 +18,7 @@
 #include "main/gameobj/gameobj/item.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/weapons/weapon_classes.h"
+#include "main/weapons/weapon_services.h"
 
 AiContext TheAiContext;
 
@@ -414,14 +415,14 @@ void AiOfferAttack(Fighter& fighter, int32_t depth, int64_t sum, const AttackTil
 int32_t AiAttackTiles(Weapon& weapon, int32_t col, int32_t row) {
   AiContext& ai = TheAiContext;
   ai.tiles.resize(kAiTileCapacity);
-  int32_t n = WeaponGetAttackTiles(weapon, col, row, ai.tiles.data(), kAiTileCapacity);
+  int32_t n = Weapons().GetAttackTiles(weapon, col, row, ai.tiles.data(), kAiTileCapacity);
   return std::clamp(n, 0, kAiTileCapacity);
 }
 
 int32_t AiEffectArea(Weapon& weapon, int32_t col, int32_t row, const AttackTile& tile) {
   AiContext& ai = TheAiContext;
   ai.area.resize(kAiTileCapacity);
-  int32_t n = WeaponGetEffectArea(weapon, col, row, tile, ai.area.data(), kAiTileCapacity);
+  int32_t n = Weapons().GetEffectArea(weapon, col, row, tile, ai.area.data(), kAiTileCapacity);
   return std::clamp(n, 0, kAiTileCapacity);
 }
 
@@ -465,7 +466,7 @@ void Fighter::AiEvaluateCell(int32_t depth, int32_t col, int32_t row, int32_t* a
   if (CanAttack() != 0 && !lured && map != nullptr) {
     bool locked = AiModeOf(*this) == 1;
     for (Weapon* w : ai.aiWeapons) {
-      int64_t d = WeaponMaxDamage(*w);
+      int64_t d = Weapons().WeaponMaxDamage(*w);
       int32_t tileCount = AiAttackTiles(*w, col, row);
       for (int32_t t = 0; t < tileCount; ++t) {
         AttackTile tile = ai.tiles[size_t(t)];
@@ -549,8 +550,8 @@ Vec3 AiBeginAttack(Fighter& fighter, Weapon& weapon, const CellPoint& cell) {
   CellPoint own[kFighterMostCells];
   overlay.ownCells.assign(own, own + fighter.GetOccupiedCells(own));
   overlay.attackCells.resize(kAiTileCapacity);
-  int32_t wide = WeaponGetAttackTilesWide(weapon, cell.col, cell.row, overlay.attackCells.data(),
-                                          kAiTileCapacity);
+  int32_t wide = Weapons().GetAttackTilesWide(weapon, cell.col, cell.row,
+                                              overlay.attackCells.data(), kAiTileCapacity);
   overlay.attackCells.resize(size_t(std::clamp(wide, 0, kAiTileCapacity)));
   // The effect area wants the planned tile's mask: the first tile on that cell.
   AttackTile planned{ai.bestTileCol, ai.bestTileRow, 0, 0};
@@ -644,7 +645,8 @@ void MarkHeroThreat(Fighter& hero) {
     if (o->enabled == 0 || o->IsWeapon() == 0) continue;
     auto* weapon = dynamic_cast<Weapon*>(o);
     if (weapon == nullptr || std::strcmp(weapon->ownerName, name) != 0) continue;
-    for (const CellPoint& cell : reach) WeaponMarkThreatTiles(*weapon, layer, cell.col, cell.row);
+    for (const CellPoint& cell : reach)
+      Weapons().MarkThreatTiles(*weapon, layer, cell.col, cell.row);
   }
 }
 

@@ -19,7 +19,7 @@
 
 #include "core/mat3.h"
 #include "main/gameobj/actor/combat_map.h"
-#include "main/weapons/weapon_attack.h"
+#include "main/weapons/attack_tile.h"
 
 class Fighter;
 class GameObject;

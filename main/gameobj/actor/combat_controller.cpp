@@ -15,14 +15,13 @@
 #include "main/gameobj/actor/fighter.h"
 #include "main/gameobj/gameobj/item.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/gui/gui_services.h"
+#include "main/gui/strarray/str_array.h"
 #include "main/script/name_table.h"
 #include "main/script/scripter.h"
 #include "main/sound/sound_services.h"
 #include "main/utility/adjust/adjustable.h"
-#include "main/weapons/text_effects.h"
-#include "main/weapons/weapon_attack.h"
 #include "main/weapons/weapon_classes.h"
+#include "main/weapons/weapon_services.h"
 
 constinit uint8_t cfcOutofrange[3] = {};
 constinit uint8_t cfcNoammo[3] = {};
@@ -59,9 +58,9 @@ void RefuseAttack(Fighter* attacker, int32_t textId, const uint8_t colour[3]) {
   if (attacker != nullptr) {
     const float rgb[3] = {float(colour[0]) / 255.0f, float(colour[1]) / 255.0f,
                           float(colour[2]) / 255.0f};
-    SpawnTextEffect(*attacker, GetText(textId), rgb, 0.6f, 0);
+    Weapons().SpawnTextEffect(*attacker, GetText(textId), rgb, 0.6f, 0);
   }
-  StartSound("battle_noammo", ZeroVec3, 1.0f);
+  Sound().StartSound("battle_noammo", ZeroVec3, 1.0f);
 }
 
 int32_t LevelMode() {
@@ -129,12 +128,12 @@ int32_t CombatController::ExecuteAttack(Fighter* attacker, int32_t fromCol, int3
   if (weapon == nullptr || map == nullptr || !map->InGrid(fromCol, fromRow) ||
       !map->InGrid(toCol, toRow))
     return kAttackNotDone;
-  if (WeaponFindAttackTile(*weapon, fromCol, fromRow, toCol, toRow, 0) < 0) {
+  if (Weapons().FindAttackTile(*weapon, fromCol, fromRow, toCol, toRow, 0) < 0) {
     RefuseAttack(attacker, kOutOfRangeText, cfcOutofrange);
     return kAttackOutOfRange;
   }
-  if (WeaponGetAmmoCount(*weapon) < 1) {
-    RefuseAttack(attacker, WeaponIsRechargeable(*weapon) == 1 ? kRechargingText : kNoAmmoText,
+  if (Weapons().GetAmmoCount(*weapon) < 1) {
+    RefuseAttack(attacker, Weapons().IsRechargeable(*weapon) == 1 ? kRechargingText : kNoAmmoText,
                  cfcNoammo);
     return kAttackNoAmmo;
   }
@@ -147,7 +146,7 @@ int32_t CombatController::ExecuteAttack(Fighter* attacker, int32_t fromCol, int3
 
   GameObject* targets[kMaxTargets] = {};
   int32_t count = std::clamp(
-      WeaponGetTargetsInArea(*weapon, fromCol, fromRow, toCol, toRow, targets, kMaxTargets), 0,
+      Weapons().GetTargetsInArea(*weapon, fromCol, fromRow, toCol, toRow, targets, kMaxTargets), 0,
       kMaxTargets);
   DodgeFirstDodger(*attacker, targets, count);
 
@@ -160,7 +159,7 @@ int32_t CombatController::ExecuteAttack(Fighter* attacker, int32_t fromCol, int3
     struck->ApplyCondition(Burning, attacker);
   }
 
-  WeaponRollAttack(*weapon, attacker, fromCol, fromRow, toCol, toRow);
+  Weapons().RollAttack(*weapon, attacker, fromCol, fromRow, toCol, toRow);
 
   ObjectRect r;
   if (attacker->IsHero() != 0 && (attacker->rageReady != 0 || weapon->criticalShot != 0) &&
@@ -224,8 +223,9 @@ int32_t CombatController::Push(int32_t fromCol, int32_t fromRow, int32_t toCol, 
 void PushObject(Fighter* pusher, Fighter* pushed, int32_t destCol, int32_t destRow) {
   if (pusher == nullptr || pushed == nullptr) return;
   const Vec3 p = pusher->GetPlannedPosition();
-  PlaySoundDelayed(*pushed->explosive != 0 ? "pull_barell" : "pull_wood_box",
-                   TwoHandedInFront(*pusher) ? kPushDelayTwoHanded : kPushDelay, ZeroVec3, 1.0f);
+  Sound().PlaySoundDelayed(*pushed->explosive != 0 ? "pull_barell" : "pull_wood_box",
+                           TwoHandedInFront(*pusher) ? kPushDelayTwoHanded : kPushDelay, ZeroVec3,
+                           1.0f);
   Vec3 destination;
   CellToWorld(float(destCol) + 0.5f, float(destRow) + 0.5f, &destination);
   const float heading = std::atan2(destination.y - p.y, destination.x - p.x);

@@ -55,7 +55,7 @@ void Transform() {
     *fighter->attackLock = 0;
     fighter->StartMorf(kTransformationModel, kTransformationDissolve, kTransformationIdle);
   }
-  PlaySoundDelayed(kTransformationSound, kTransformationSoundDelay, ZeroVec3, 1.0f);
+  Sound().PlaySoundDelayed(kTransformationSound, kTransformationSoundDelay, ZeroVec3, 1.0f);
 }
 
 }  // namespace
@@ -105,7 +105,8 @@ void CombatLevel::Update() {
       map->AnimateGrid();
   }
   if (CountDown(TransformationCountdown)) Transform();
-  if (CountDown(DialogCountdown)) StartDialog(kStoryDialog, kStoryDialogFile, kStorySpeaker, 0, 0);
+  if (CountDown(DialogCountdown))
+    Gui().StartDialog(kStoryDialog, kStoryDialogFile, kStorySpeaker, 0, 0);
 }
 
 void CombatLevel::PreRender() {

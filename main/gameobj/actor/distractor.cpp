@@ -3,7 +3,7 @@
 
 #include "main/gameobj/actor/time_bomb.h"
 #include "main/gameobj/gameobj/attributes.h"
-#include "main/gui/combat_screens.h"
+#include "main/gui/gui_services.h"
 
 QUARNEL_CLASS_WITHOUT_ATTRIBUTES(Distractor, Fighter)
 
@@ -14,5 +14,5 @@ Fighter* MakeDistractor(Scripter* script) { return new Distractor(script); }
 void PlaceDistractor(int32_t col, int32_t row) {
   if (PlaceGridObject(col, row, GridObjectCount.distractors, "Distractor%d", "ft_distractor.ss",
                       MakeDistractor) != nullptr)
-    RefreshCombatWalkRange(nullptr);
+    Gui().RefreshCombatWalkRange(nullptr);
 }

@@ -16,8 +16,8 @@
 #include "main/gameobj/gameobj/level.h"
 #include "main/gameobj/gameobj/object_script.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/gui/combat_screens.h"
 #include "main/gui/gui_services.h"
+#include "main/gui/hero_list.h"
 #include "main/script/name_table.h"
 #include "main/script/scripter.h"
 #include "main/utility/adjust/adjustable.h"
@@ -138,7 +138,7 @@ bool StepTurnObjects() {
       if (ball == nullptr || BallDone(ball->id)) continue;
       turn.ballsDone.push_back(ball->id);
       WorldToCell(ball->pos.x, ball->pos.y, ball->pos.z, &turn.eventCol, &turn.eventRow);
-      KulaImpact(*ball);
+      Weapons().OnImpact(*ball);
     } else {
       continue;
     }
@@ -200,7 +200,7 @@ void BeginEntrances() {
   const int32_t turnNo = LevelValue("turnNo");
   for (const StoryDialog& story : kStoryDialogs)
     if (story.levelMode == mode && story.turnNo == turnNo)
-      StartDialog(story.dialog, story.file, kStorySpeaker, 0, 0);
+      Gui().StartDialog(story.dialog, story.file, kStorySpeaker, 0, 0);
 }
 
 void ChooseNextEnemy() {
@@ -231,7 +231,7 @@ void HandOverCounterAttack() {
     hero->counterAttackPending = 0;
     turn.pendingCounters = 1;
     turn.counterAttackerId = hero->id;
-    StartHeroCounterAttack(hero);
+    Gui().StartHeroCounterAttack(hero);
     return;
   }
 }
@@ -288,7 +288,8 @@ template <class Cells>
 void DrawFrames(const Cells& cells, const uint8_t* colour, float height) {
   const float red = float(colour[0]) / 255.0f, green = float(colour[1]) / 255.0f,
               blue = float(colour[2]) / 255.0f;
-  for (const auto& cell : cells) DrawTileFrame(cell.col, cell.row, 0, red, green, blue, height);
+  for (const auto& cell : cells)
+    Gui().DrawTileFrame(cell.col, cell.row, 0, red, green, blue, height);
 }
 
 const bool aiTunablesRegistered = (RegisterAiTunables(), true);
@@ -299,7 +300,7 @@ void StartEnemyTurn(int32_t staging) {
   EnemyTurnState& turn = TheEnemyTurn;
   CallLevelScript("EnemyStartTurn");
   if (aiDisabled != 0) {
-    BeginPlayerTurn();
+    Gui().BeginPlayerTurn();
     return;
   }
   if (turn.invisibleRemovalPending != 0) {
@@ -373,7 +374,7 @@ int32_t EndEnemyTurn() {
   if (turn.staging == 0) {
     if (int32_t* turnNo = LevelVariable("turnNo")) ++*turnNo;
     turn.active = 0;
-    BeginPlayerTurn();
+    Gui().BeginPlayerTurn();
   } else {
     turn.active = 0;
   }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "main/gameobj/actor/combat_map.h"
-#include "main/weapons/weapon_attack.h"
+#include "main/weapons/attack_tile.h"
 
 class Fighter;
 class GameObject;

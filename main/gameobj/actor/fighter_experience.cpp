@@ -7,8 +7,8 @@
 
 #include "main/gameobj/actor/fighter.h"
 #include "main/gui/gui_services.h"
-#include "main/gui/hero_stats.h"
-#include "main/weapons/text_effects.h"
+#include "main/gui/strarray/str_array.h"
+#include "main/weapons/weapon_services.h"
 
 namespace {
 
@@ -68,9 +68,10 @@ void Fighter::ApplyExperience() {
   if (points == 0) return;
   const float colour[3] = {cfcLevelGain[0] / 255.0f, cfcLevelGain[1] / 255.0f,
                            cfcLevelGain[2] / 255.0f};
-  SpawnTextEffect(*this, GetText(kLevelUpText), colour, kLevelUpTextScale, kLevelUpTextDelay);
+  Weapons().SpawnTextEffect(*this, GetText(kLevelUpText), colour, kLevelUpTextScale,
+                            kLevelUpTextDelay);
   // The points go to the hero who earned them; any other fighter only shows the text.
-  if (IsHero() != 0) OpenHeroStats(kHeroStatsX, kHeroStatsY, this, 1, points);
+  if (IsHero() != 0) Gui().OpenHeroStats(kHeroStatsX, kHeroStatsY, this, 1, points);
 }
 
 WeaponSkill* Fighter::FindWeaponSkill(int32_t kind) {

@@ -20,13 +20,11 @@
 #include "main/gameobj/gameobj/item.h"
 #include "main/gameobj/gameobj/level.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/gui/combat_screens.h"
 #include "main/gui/gui_services.h"
 #include "main/main_loop.h"
 #include "main/script/name_table.h"
 #include "main/script/scripter.h"
-#include "main/weapons/text_effects.h"
-#include "main/weapons/weapon_hits.h"
+#include "main/weapons/weapon_services.h"
 
 namespace {
 
@@ -174,7 +172,7 @@ void Fighter::ShowHpChange(int32_t change, int32_t bonus) {
   else
     snprintf(text, sizeof text, "%lld+%d", static_cast<long long>(shown), bonus);
   const float colour[3] = {rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f};
-  SpawnTextEffect(*this, text, colour, kHpTextScale, 0);
+  Weapons().SpawnTextEffect(*this, text, colour, kHpTextScale, 0);
   lastHitTime = LogicTickCount;
 }
 
@@ -188,7 +186,7 @@ void Fighter::HandleDeath(GameObject* weapon, Fighter* attacker) {
   frozenTurns = 0;
   int32_t col = mapx, row = mapy;
   VacateCells();
-  RefreshCombatWalkRange(nullptr);
+  Gui().RefreshCombatWalkRange(nullptr);
   if (*explosive != 0) ExplodeCarriedWeapon(col, row);
   if (defending != 0 || stunnedTurns != 0) SetState(0);
   if (*explosive != 0)
@@ -196,7 +194,7 @@ void Fighter::HandleDeath(GameObject* weapon, Fighter* attacker) {
   else
     Die();
   if (IsHero() != 0 || GetTypeCode() == kTypeObstacleItem) {
-    OpenCmbGameOver();
+    Gui().OpenCmbGameOver();
     return;
   }
   if (CurrentLevel != nullptr && CurrentLevel->IsLevel() != 0 &&
@@ -219,8 +217,8 @@ void Fighter::ExplodeCarriedWeapon(int32_t col, int32_t row) {
       found = &object;
   });
   if (found == nullptr) return;
-  SetWeaponDelayedAttack(*found, lastAttacker, 0, col, row, kExplosionDelay);
-  WeaponExplodeAtTile(*found, col, row);
+  Weapons().SetWeaponDelayedAttack(*found, lastAttacker, 0, col, row, kExplosionDelay);
+  Weapons().ExplodeAtTile(*found, col, row);
 }
 
 namespace {
@@ -244,6 +242,6 @@ int32_t CheckCombatVictory() {
       ++opponents;
   });
   if (opponents != 0) return 0;
-  OpenCmbVictory();
+  Gui().OpenCmbVictory();
   return 1;
 }

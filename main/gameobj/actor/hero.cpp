@@ -2,7 +2,6 @@
 #include "main/gameobj/actor/hero.h"
 
 #include "main/gameobj/gameobj/attributes.h"
-#include "main/gui/combat_screens.h"
 #include "main/gui/gui_services.h"
 
 QUARNEL_CLASS_ATTRIBUTES(Hero, Fighter,
@@ -15,9 +14,9 @@ void FighterLamare::HandleDeath(GameObject*, Fighter*) {
   disableIdleAnims = 1;
   QueueAnimationByKind("death", 0, 1, 0);
   if (*moveLock != 0)
-    OpenCmbGameOver();
+    Gui().OpenCmbGameOver();
   else
-    OpenCmbVictory();
+    Gui().OpenCmbVictory();
 }
 
 int32_t FighterMonitor::Hit(int32_t damage, GameObject* weapon, Fighter* attacker, int32_t apply) {

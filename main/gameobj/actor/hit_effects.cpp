@@ -12,10 +12,10 @@
 #include "main/gameobj/actor/fighter.h"
 #include "main/gameobj/gameobj/level_change.h"
 #include "main/gameobj/gameobj/level_view.h"
-#include "main/gui/font3d.h"
 #include "main/gui/gui_services.h"
+#include "main/gui/strarray/str_array.h"
 #include "main/main_loop.h"
-#include "main/weapons/weapon_hits.h"
+#include "main/weapons/weapon_services.h"
 #include "renderapi/render_state.h"
 #include "renderapi/screen_rects.h"
 #include "renderapi/texture_slots.h"
@@ -100,13 +100,13 @@ void Fighter::SpawnBloodEffect(int32_t, GameObject*, Fighter* attacker) {
   burst.vspeedDelta = blood_vspeed_delta;
   burst.speed = blood_speed;
   burst.speedDelta = blood_speed_delta;
-  SpawnParticleBurst(burst);
+  Weapons().SpawnParticleBurst(burst);
   Vec3 u = Towards(here, ViewPos);
   float k = ActorScale, shift = attack_redlight_flash_displacement;
   Vec3 light = {here.x + u.x * shift * k, here.y + u.y * shift * k,
                 here.z + (u.z * shift + attack_redlight_flash_level) * k};
-  SpawnDelayedLight(kRedLight, light, float(attack_redlight_flash_range) * k,
-                    attack_redlight_flash_timeout);
+  Weapons().SpawnDelayedLight(kRedLight, light, float(attack_redlight_flash_range) * k,
+                              attack_redlight_flash_timeout);
 }
 
 void Fighter::PlayHitReaction(int32_t, GameObject* weapon, Fighter* attacker) {
@@ -126,7 +126,8 @@ void Fighter::PlayHitReaction(int32_t, GameObject* weapon, Fighter* attacker) {
     float shift = attack_axe_flash_displacement * k;
     Vec3 at = {here.x + u.x * shift, here.y + u.y * shift,
                here.z + u.z * shift + attack_axe_flash_level * k};
-    SpawnDelayedLight(kWhiteLight, at, float(attack_axe_flash_range) * k, attack_axe_flash_timeout);
+    Weapons().SpawnDelayedLight(kWhiteLight, at, float(attack_axe_flash_range) * k,
+                                attack_axe_flash_timeout);
     PlayAnimationByKind(kHitAnimation, 0, 1, 0);
   } else if (kind == kFlare) {
     PlayAnimationByKind(kHitAnimation, 0, 1, 0);
@@ -142,7 +143,7 @@ void Fighter::PlayHitReaction(int32_t, GameObject* weapon, Fighter* attacker) {
     burst.speed = flare_speed;
     burst.speedDelta = flare_speed_delta;
     burst.fadeSpeed = flare_particle_fade_speed;
-    SpawnParticleBurst(burst);
+    Weapons().SpawnParticleBurst(burst);
   } else if (kind == kShocks[0] || kind == kShocks[1] || kind == kShocks[2]) {
     QueueStartSpecialEffect(kShockEffect, nullptr, nullptr);
     QueueStateAnimation(kHitAnimation, 0, 1, 0);
@@ -204,9 +205,9 @@ void Fighter::DrawAfter3D() {
   PushDepthWrite();
   SetBlendMode(kAdditive);
   SetDepthWrite(0);
-  Font3D::DrawTextCentered(r.left + width / 2, r.top + fighter_stunned_level, kCaptionScale,
-                           GameFont3D, caption.c_str(),
-                           PackSoftwareColour(rgb[0], rgb[1], rgb[2], 255), 0);
+  Gui().DrawTextCentered(r.left + width / 2, r.top + fighter_stunned_level, kCaptionScale,
+                         GameFont3D, caption.c_str(),
+                         PackSoftwareColour(rgb[0], rgb[1], rgb[2], 255), 0);
   PopDepthWrite();
   PopBlendMode();
 }

@@ -39,6 +39,6 @@ Morf::~Morf() {
   ReleaseAnimatedTexture(glow);
 }
 
-void Morf::Update() { UpdateMorf(*this); }
+void Morf::Update() { Weapons().Update(*this); }
 
-void Morf::Draw3D() { DrawMorf(*this); }
+void Morf::Draw3D() { Weapons().Draw3D(*this); }

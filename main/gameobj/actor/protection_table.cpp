@@ -8,9 +8,9 @@
 #include "core/rdzen/state_reset.h"
 #include "core/rdzen/stream.h"
 #include "main/gameobj/gameobj/game_object.h"
-#include "main/gui/gui_services.h"
+#include "main/gui/strarray/str_array.h"
 #include "main/utility/adjust/adjustable.h"
-#include "main/weapons/text_effects.h"
+#include "main/weapons/weapon_services.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ int32_t* FindEntry(const GameObject* object) {
 
 void ShowReveal(GameObject& object, int32_t textId) {
   const float colour[3] = {cfcProt[0] / 255.0f, cfcProt[1] / 255.0f, cfcProt[2] / 255.0f};
-  SpawnTextEffect(object, GetText(textId), colour, kRevealTextScale, kRevealDelay);
+  Weapons().SpawnTextEffect(object, GetText(textId), colour, kRevealTextScale, kRevealDelay);
 }
 
 int32_t& Word(ProtectionTable& table, int32_t i) {

@@ -9,7 +9,7 @@
 #include "main/gameobj/actor/attack_tunables.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/weapons/weapon_spawns.h"
+#include "main/weapons/weapon_services.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ void Strzal::EndFlash(Actor& shooter) const {
       p.x + (std::cos(h) * attack_dartgun_y_disp + std::sin(h) * attack_dartgun_x_disp) * s,
       p.y + (std::sin(h) * attack_dartgun_y_disp - std::cos(h) * attack_dartgun_x_disp) * s,
       p.z + attack_dartgun_level * s};
-  SpawnBitmapEffect(at, "smoke2", attack_dartgun_smoke_scale, 1.0f, kSmokeColour);
+  Weapons().SpawnBitmapEffect(at, "smoke2", attack_dartgun_smoke_scale, 1.0f, kSmokeColour);
 }
 
 void CreateStrzalFromScript(int32_t mode, Actor* owner) {

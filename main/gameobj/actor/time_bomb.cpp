@@ -11,11 +11,9 @@
 #include "main/gameobj/gameobj/level.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/gui/combat_screens.h"
-#include "main/gui/font3d.h"
+#include "main/gui/gui_services.h"
 #include "main/sound/sound_services.h"
 #include "main/startup.h"
-#include "main/weapons/weapon_attack.h"
 #include "main/weapons/weapon_classes.h"
 #include "main/weapons/weapon_services.h"
 #include "main/weapons/weapon_tunables.h"
@@ -54,7 +52,9 @@ class ExplosionWeapon {
 // Resets the exploding flag however the attack ends.
 class ExplodingFlag {
  public:
-  explicit ExplodingFlag(Weapon& weapon) : flag_(WeaponTimeBombExploding(weapon)) { flag_ = 1; }
+  explicit ExplodingFlag(Weapon& weapon) : flag_(Weapons().WeaponTimeBombExploding(weapon)) {
+    flag_ = 1;
+  }
   ~ExplodingFlag() { flag_ = 0; }
   ExplodingFlag(const ExplodingFlag&) = delete;
   ExplodingFlag& operator=(const ExplodingFlag&) = delete;
@@ -91,7 +91,7 @@ void PlaceTimeBomb(int32_t col, int32_t row, Fighter* owner) {
                                   "ft_time_bomb.ss", MakeTimeBomb);
   if (bomb == nullptr) return;
   static_cast<TimeBomb*>(bomb)->SetOwner(owner);
-  RefreshCombatWalkRange(nullptr);
+  Gui().RefreshCombatWalkRange(nullptr);
 }
 
 void PlaceLargeTimeBomb(int32_t col, int32_t row) {
@@ -131,8 +131,8 @@ void TimeBomb::OnTurn(int32_t col, int32_t row) {
     (*weapon).missedShot = 0;
     ExplodingFlag exploding(*weapon);
     ForgetDeletedOwner();
-    WeaponRollAttack(*weapon, this, col, row, col, row);
-    WeaponResolveAttack(*weapon, this, col, row, col, row, 1);
+    Weapons().RollAttack(*weapon, this, col, row, col, row);
+    Weapons().ResolveAttack(*weapon, this, col, row, col, row, 1);
   }
   FinishExplosion(col, row);
 }
@@ -141,8 +141,8 @@ void TimeBomb::FinishExplosion(int32_t col, int32_t row) {
   Vec3 point;
   CellToWorld(float(col) + 0.5f, float(row) + 0.5f, &point);
   point.z += ActorScale * attack_grenade_exp;
-  SpawnExplosion(point);
-  StartSound("granat", point, 1.0f);
+  Weapons().SpawnExplosion(point);
+  Sound().StartSound("granat", point, 1.0f);
   VacateCells();
   to_kill = 1;
 }
@@ -154,8 +154,8 @@ void TimeBomb::DrawAfter3D() {
   PushDepthWrite();
   SetBlendMode(kAdditive);
   SetDepthWrite(0);
-  Font3D::DrawText(GameFont3D, text, boundingRect.left, boundingRect.top, kOpaqueWhite, 0,
-                   kLabelScale);
+  Gui().DrawText(GameFont3D, text, boundingRect.left, boundingRect.top, kOpaqueWhite, 0,
+                 kLabelScale);
   PopDepthWrite();
   PopBlendMode();
 }

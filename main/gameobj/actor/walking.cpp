@@ -23,7 +23,7 @@
 #include "main/gameobj/gameobj/object_script.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/gameobj/gameobj_services.h"
-#include "main/gui/gui_services.h"
+#include "main/gui/hero_list.h"
 #include "main/main_loop.h"
 #include "main/script/name_table.h"
 #include "main/script/scripter.h"

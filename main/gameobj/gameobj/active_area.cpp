@@ -14,6 +14,7 @@
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/gameobj/gameobj_services.h"
 #include "main/gui/gui_services.h"
+#include "main/gui/hero_list.h"
 #include "main/other/datafile_amiga/resource_path.h"
 #include "main/script/name_table.h"
 #include "main/script/scripter.h"
@@ -105,7 +106,7 @@ void ActiveArea::Update() {
     hintCountdown = kHintCheckTicks;
   }
   if (*noHint == 1) hintActive = 0;
-  if (IsCutsceneActive() != 0) hintActive = 0;
+  if (Gui().IsCutsceneActive() != 0) hintActive = 0;
 }
 
 void ActiveArea::DrawAfter3D() {

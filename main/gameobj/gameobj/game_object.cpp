@@ -13,10 +13,11 @@
 #include "main/gameobj/gameobj/dynamic_lights.h"
 #include "main/gameobj/gameobj/object_save.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/gui/gui_services.h"
+#include "main/gui/hero_list.h"
 #include "main/other/datafile_amiga/open_script.h"
 #include "main/script/name_table.h"
 #include "main/script/scripter_registry.h"
+#include "main/sound/sound_services.h"
 #include "renderapi/scene_lights.h"
 
 constinit int32_t NextObjectId = 0;
@@ -71,7 +72,7 @@ GameObject::~GameObject() {
   }
   for (int32_t i = 0; i < lightCount; ++i) DynamicLightPool::Release(lights[i]);
   lightCount = 0;
-  for (int32_t i = kObjectSounds - 1; i >= 0; --i) sounds[i].Release();
+  for (int32_t i = kObjectSounds - 1; i >= 0; --i) Sound().Release(sounds[i]);
 }
 
 const char* GameObject::GetClassName() { return "GameObject"; }
@@ -181,7 +182,7 @@ void GameObject::PlaySound(const char* name, int32_t loop) {
   Vec3 position;
   GetPosition(position);
   SoundChannel& sound = sounds[soundCount];
-  sound.Start(name, position, 1.0f, loop);
+  Sound().Start(sound, name, position, 1.0f, loop);
   // Too quiet to start: the record stays free.
   if (sound.clip != nullptr) ++soundCount;
 }
@@ -189,7 +190,7 @@ void GameObject::PlaySound(const char* name, int32_t loop) {
 void GameObject::UpdateSounds() {
   int32_t i = 0;
   while (i < soundCount) {
-    sounds[i].Update();
+    Sound().Update(sounds[i]);
     if (sounds[i].finished == 0) {
       ++i;
       continue;

@@ -238,7 +238,7 @@ void ColourPass() {
 void ScenePass(bool shadows) {
   if (!BeginScene()) return;
   ApplyTextureFilter();
-  GuiDrawScene();
+  Gui().GuiDrawScene();
   ForEachEnabled([](GameObject& object) { object.PreDraw3D(); });
   PlaceModelScaled(ZeroVec3, 0.0f, 1.0f);
   DrawLightIcons();
@@ -256,7 +256,7 @@ void ScenePass(bool shadows) {
     DrawShadowOverlay(ShadowBuffer);
   }
   ForEachEnabled([](GameObject& object) { object.DrawAfter3D(); });
-  GuiDrawOverScene();
+  Gui().GuiDrawOverScene();
   DrawQuadBatch();
   EndScene();
 }
@@ -286,7 +286,7 @@ void OverlayPass() {
   if (AreaDisplayShown() != 0) DrawAreaPolygons();
   if (AniPathDisplayShown()) DrawAniPaths();
   if (ScreenShakeFrames != 0) ShakeBars();
-  GuiDraw();
+  Gui().GuiDraw();
   if (fps != 0) DrawStatsOverlay();
   UnlockFrameBuffer(&lock);
   BackgroundEngineSetZoom(Zoom, true);
@@ -324,11 +324,11 @@ void GameTick() {
   ForEachLiving([](GameObject& object) { object.PreUpdate(); });
   if (watch.Replaced()) return;
   UpdateZoomAndScroll();
-  GuiFollowCamera();
+  Gui().GuiFollowCamera();
   SetupLevelCamera();
   UpdateFade();
   ForEachWorldObject([](GameObject& object) { object.ResetScreenRect(); });
-  GuiHandleInput();
+  Gui().GuiHandleInput();
   if (watch.Replaced()) return;
   CombatControllerBeginFrame();
   UpdateScriptlets();
@@ -338,7 +338,7 @@ void GameTick() {
   ActorsEndFrame();
   ForEachWorldObject([](GameObject& object) { object.ForgetKilledObjects(); });
   CombatControllerEndFrame();
-  GuiTick();
+  Gui().GuiTick();
   if (watch.Replaced()) return;
   DeleteKilledObjects();
 }
@@ -350,7 +350,7 @@ void RenderLevel() {
   if (!IsDisplayOpen()) return;
   WorldWatch watch;
   StartShake();
-  Frame.cutsceneActive = IsCutsceneActive() != 0 ? 1 : 0;
+  Frame.cutsceneActive = Gui().IsCutsceneActive() != 0 ? 1 : 0;
   if (TheBitmapEngine.scrollX != Frame.previousScrollX ||
       TheBitmapEngine.scrollY != Frame.previousScrollY)
     ResetDepthLineRebuild();
@@ -370,8 +370,8 @@ void RenderLevel() {
     EndScene();
   }
   EndShake();
-  if (SignatureShown() != 0 && BeginScene()) {
-    GuiDrawFinal();
+  if (Gui().SignatureShown() != 0 && BeginScene()) {
+    Gui().GuiDrawFinal();
     EndScene();
   }
 }

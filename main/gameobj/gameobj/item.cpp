@@ -23,6 +23,7 @@
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/gameobj/gameobj_services.h"
 #include "main/gui/gui_services.h"
+#include "main/gui/hero_list.h"
 #include "main/main_loop.h"
 #include "main/other/datafile_amiga/resource_path.h"
 #include "main/script/name_table.h"
@@ -258,7 +259,7 @@ void Item::Update() {
     }
     blink_check_freq = kGlintCheckTicks;
   }
-  if (IsCutsceneActive() != 0) blink = 0;
+  if (Gui().IsCutsceneActive() != 0) blink = 0;
   animation.Update(Position());
 }
 

@@ -104,7 +104,7 @@ void TimedFrames(int32_t ticks, Draw draw) {
     }
     draw(left);
     Fx().present();
-    UpdateSounds();
+    Sound().UpdateSounds();
   }
 }
 
@@ -174,8 +174,8 @@ void MeltOut() {
   LevelRenderStep();
   Fx().allocBuffers();
   Fx().capture();
-  TheMusicPlayer.Play("screenoff4", 1);
-  TheMusicPlayer.SelectSlot(kMeltMusicSlot, kMeltMusicFade);
+  Sound().Play(TheMusicPlayer, "screenoff4", 1);
+  Sound().SelectSlot(TheMusicPlayer, kMeltMusicSlot, kMeltMusicFade);
   std::vector<MeltRow> rows(kScreenFxHeight);
   for (MeltRow& row : rows) {
     row.left = row.right = (77 + GameRandom() % 8) * 4;
@@ -188,7 +188,7 @@ void MeltOut() {
     if (PollInputFrame() != 0) {
       DrawMeltFrame(rows.data(), width);
       Fx().present();
-      UpdateSounds();
+      Sound().UpdateSounds();
       continue;
     }
     ++ticks;
@@ -318,14 +318,14 @@ void FlushInput() {
 }
 
 void ChooseMusic(const char* name, float position) {
-  if (MusicTrackExists(name))
-    TheMusicPlayer.PlayByName(position, name, 1);
+  if (Sound().MusicTrackExists(name))
+    Sound().PlayByName(TheMusicPlayer, position, name, 1);
   else if (strstr(name, "03_museum_") != nullptr)
-    TheMusicPlayer.PlayByName(position, "03_museum", 1);
+    Sound().PlayByName(TheMusicPlayer, position, "03_museum", 1);
   else if (strstr(name, "01_port_") != nullptr)
-    TheMusicPlayer.PlayByName(position, "01_port", 1);
-  else if (CombatMode != 0 && MusicTrackExists("battle"))
-    TheMusicPlayer.PlayByName(position, "battle", 1);
+    Sound().PlayByName(TheMusicPlayer, position, "01_port", 1);
+  else if (CombatMode != 0 && Sound().MusicTrackExists("battle"))
+    Sound().PlayByName(TheMusicPlayer, position, "battle", 1);
 }
 
 void PreloadCombatEffects() {
@@ -369,14 +369,14 @@ void ChangeLevel(const char* levelName, int32_t, int32_t afterBattle) {
   }
   ViewScrollActive = 0;
   LevelChangeActive = 1;
-  DisableGui();
+  Gui().DisableGui();
   std::string previousLevel;
   if (CurrentLevel != nullptr) {
     RemoveKilledObjects();
     if (CurrentLevel != nullptr)
       previousLevel.assign(CurrentLevel->GetName(), 0, kRememberedNameLimit);
   }
-  StopAllSounds();
+  Sound().StopAllSounds();
   int32_t kind = TransitionOut(named ? name.c_str() : nullptr);
   BackgroundEngineSetZoom(1.0f, false);
   PreviousLevel = CurrentLevel;
@@ -402,7 +402,7 @@ void ChangeLevel(const char* levelName, int32_t, int32_t afterBattle) {
   if (kind == 0) PlainOut();
   SetupLevelCamera();
   LocationLoaded = 1;
-  EnableGui();
+  Gui().EnableGui();
   if (CurrentLevel != nullptr) CallDeclaredFunction(*CurrentLevel, "after_select_gui");
   FlushInput();
   TxtMan::Cleanup();
@@ -448,7 +448,7 @@ void RunLevelFadeOut(int32_t ticks) {
     }
     Fx().blend(0, Weight(left, total));
     Fx().present();
-    UpdateSounds();
+    Sound().UpdateSounds();
   }
   Fx().blend(0, 0);
   Fx().present();

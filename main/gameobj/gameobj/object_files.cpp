@@ -20,7 +20,7 @@
 #include "main/gameobj/gameobj/item.h"
 #include "main/gameobj/gameobj/level.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/gui/gui_services.h"
+#include "main/gui/hero_list.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "main/other/datafile_amiga/object_file_tags.h"
 #include "main/script/name_table.h"
@@ -44,6 +44,7 @@ GameObject* MakeLevelManager(Scripter* script) {
 }
 
 GameObject* MakeBitmapAnimation(Scripter* script) { return new BitmapAnimation(script); }
+GameObject* MakeWeapon(Scripter* script) { return Weapons().CreateWeapon(script); }
 
 // In the order of kObjectFileExtensions; null where the class is not built yet.
 constexpr ObjectFileCreator kBuiltCreators[kExtensionCount] = {
@@ -54,7 +55,7 @@ constexpr ObjectFileCreator kBuiltCreators[kExtensionCount] = {
     CreateActiveArea,    // ".are"
     MakeHero,
     MakeFighter,
-    CreateWeapon,
+    MakeWeapon,
     MakeLevelManager,
     MakeBitmapAnimation,          // ".ba"
     CreateActiveBitmapAnimation,  // ".aba"

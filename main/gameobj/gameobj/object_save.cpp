@@ -15,7 +15,7 @@
 #include "main/gameobj/gameobj/class_registry.h"
 #include "main/gameobj/gameobj/location_snapshots.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/gui/gui_services.h"
+#include "main/gui/hero_list.h"
 #include "main/other/datafile_amiga/parked_game_state.h"
 #include "main/script/name_table.h"
 #include "main/script/scripter.h"

@@ -34,6 +34,7 @@
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/gameobj/gameobj_services.h"
 #include "main/gui/gui_services.h"
+#include "main/gui/hero_list.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "main/other/datafile_amiga/parked_game_state.h"
 #include "main/script/script_loader.h"
@@ -583,7 +584,7 @@ void Rebuild(const std::string& saved, const std::string& companion, const SaveC
   ReadTextLine(text, line);
   char level[kLineBuffer] = {};
   ReadTextLine(text, level);
-  DisableGui();
+  Gui().DisableGui();
   ResetWorld();
   StartNewGame();
   {
@@ -626,8 +627,8 @@ void Rebuild(const std::string& saved, const std::string& companion, const SaveC
 void FinishLoad() {
   if (!trybBD) LocationDataFile.Close();
   GameInProgress = 1;
-  ResetGuiState();
-  EnableGui();
+  Gui().ResetGuiState();
+  Gui().EnableGui();
   StartFade(0.0f, -0.1f);
   RefreshHeroList();
   if (auto* level = dynamic_cast<Level*>(CurrentLevel)) level->ApplyCamera();

@@ -9,7 +9,6 @@
 
 #include "core/rdzen/log.h"
 #include "core/rdzen/state_reset.h"
-#include "main/gui/gui_services.h"
 #include "main/other/datafile_amiga/data_file.h"
 
 namespace {

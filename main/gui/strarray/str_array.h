@@ -1,11 +1,17 @@
 // The language's text table ("string.tab" of the language data file): numbered texts, one
-// "id=text" line each. LoadStrArray, FreeStrArray and GetText (main/gui/gui_services.h) are the
-// interface's calls; these are for callers that must tell a missing text from a present one.
+// "id=text" line each.
 #pragma once
 
 #include <cstdint>
 
-// The text of an id, or "Not Defined" when the table has none (or no table is loaded).
+// Replaces the table by the file of the language data file.
+void LoadStrArray(const char* fileName);
+void FreeStrArray();
+// The text of an id, as StrArrayGet.
+const char* GetText(int id);
+
+// The text of an id, or "Not Defined" when the table has none (or no table is loaded); with
+// the two below for callers that must tell a missing text from a present one.
 const char* StrArrayGet(int32_t id);
 // Whether the loaded table holds a text of that id.
 bool StrArrayHas(int32_t id);

@@ -22,11 +22,11 @@ ScriptValue NativeGUI_Disable(const ScriptValue* args) {
   int32_t mode = in.Int();
   if (!in.Ok()) return NativeNone();
   if (mode == 1)
-    DisableGui();
+    Gui().DisableGui();
   else if (mode == 0)
-    EnableGui();
+    Gui().EnableGui();
   else if (mode == 2)
-    OpenAdvCutscene();
+    Gui().OpenAdvCutscene();
   return NativeNone();
 }
 
@@ -35,13 +35,13 @@ ScriptValue NativeGUI_SelectMode(const ScriptValue* args) {
   const char* screen = in.String();
   if (!in.Ok()) return NativeNone();
   if (strcasecmp(screen, "GUI_SafeBox") == 0)
-    OpenSafeGui();
+    Gui().OpenSafeGui();
   else if (strcasecmp(screen, "GUI_GameOver") == 0)
-    OpenCmbGameOver();
+    Gui().OpenCmbGameOver();
   else if (strcasecmp(screen, "GUI_MonstersTask") == 0)
-    OpenMonstersTask(0);
+    Gui().OpenMonstersTask(0);
   else if (strcasecmp(screen, "GUI_Staging") == 0)
-    OpenMonstersTask(1);
+    Gui().OpenMonstersTask(1);
   return NativeNone();
 }
 
@@ -57,9 +57,9 @@ ScriptValue NativeSignature(const ScriptValue* args) {
   int32_t frame = in.Number();
   if (!in.Ok()) return NativeNone();
   if (frame == -1)
-    HideSignature();
+    Gui().HideSignature();
   else
-    ShowSignature(frame);
+    Gui().ShowSignature(frame);
   return NativeNone();
 }
 
@@ -75,7 +75,7 @@ ScriptValue NativeDialogInit(const ScriptValue* args) {
   else
     snprintf(file, sizeof file, "%.*s%s", int(kDialogFileLength - strlen(kDialogExtension)), dialog,
              kDialogExtension);
-  StartDialog(speaker, file, kDialogThird, 0, 0);
+  Gui().StartDialog(speaker, file, kDialogThird, 0, 0);
   return NativeNone();
 }
 

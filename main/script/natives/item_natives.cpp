@@ -6,7 +6,7 @@
 #include "main/gameobj/gameobj/item.h"
 #include "main/gameobj/gameobj/object_script.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/gui/gui_services.h"
+#include "main/gui/hero_list.h"
 #include "main/script/natives/native_args.h"
 #include "main/script/natives/natives.h"
 #include "main/script/scripter.h"
@@ -177,7 +177,7 @@ ScriptValue NativeAnyHero_HaveAmmoForWeapon(const ScriptValue* args) {
   const char* name = in.String();
   GameObject* weapon = in.Ok() ? NamedObject(name) : nullptr;
   if (weapon == nullptr || weapon->IsWeapon() == 0) return NativeInt(0);
-  const int32_t ammunition = WeaponAmmunitionId(*weapon);
+  const int32_t ammunition = Weapons().WeaponAmmunitionId(*weapon);
   for (GameObject* object = WorldObjectListHead(); object != nullptr; object = object->next) {
     Item* item = AsItem(object);
     if (item != nullptr && item->nameID == ammunition && *item->counter > 0 &&
@@ -215,7 +215,7 @@ ScriptValue NativeWeapon_New(const ScriptValue* args) {
   CallerScope caller;
   Scripter* script = LoadObjectScript(name, file);
   if (script == nullptr) return NativeNone();
-  GameObject* weapon = CreateWeapon(script);
+  GameObject* weapon = Weapons().CreateWeapon(script);
   if (weapon == nullptr) {
     DeleteScripterInstance(script);
     return NativeNone();

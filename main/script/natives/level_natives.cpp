@@ -74,6 +74,6 @@ ScriptValue NativeFadeIn(const ScriptValue*) {
 }
 
 ScriptValue NativeEndTurnGlobal(const ScriptValue*) {
-  OpenCmbWaitForEnd();
+  Gui().OpenCmbWaitForEnd();
   return NativeNone();
 }

@@ -14,12 +14,11 @@
 #include "main/gameobj/actor/script_calls.h"
 #include "main/gameobj/gameobj/item.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/gui/gui_services.h"
+#include "main/gui/strarray/str_array.h"
 #include "main/script/natives/native_args.h"
 #include "main/script/natives/natives.h"
 #include "main/script/natives/object_calls.h"
 #include "main/sound/sound_services.h"
-#include "main/weapons/text_effects.h"
 #include "main/weapons/weapon_services.h"
 
 namespace {
@@ -39,7 +38,7 @@ Item* AsItem(GameObject* object) {
 // belongs to an owner the test accepts.
 template <class Owner>
 bool AmmunitionInWorld(GameObject& weapon, Owner ownedBy) {
-  const int32_t ammunition = WeaponAmmunitionId(weapon);
+  const int32_t ammunition = Weapons().WeaponAmmunitionId(weapon);
   for (GameObject* object = WorldObjectListHead(); object != nullptr; object = object->next) {
     Item* item = AsItem(object);
     if (item != nullptr && item->nameID == ammunition && *item->counter > 0 &&
@@ -210,8 +209,8 @@ ScriptValue NativeActor_TextEffect(const ScriptValue* args) {
   Fighter* fighter = AsFighter(NamedActor(name));
   if (fighter == nullptr) return NativeNone();
   const float colour[3] = {cfcNoammo[0] / 255.0f, cfcNoammo[1] / 255.0f, cfcNoammo[2] / 255.0f};
-  SpawnTextEffect(*fighter, GetText(textNumber), colour, kNoAmmoTextScale, 0);
-  StartSound("battle_noammo", ZeroVec3, 1.0f);
+  Weapons().SpawnTextEffect(*fighter, GetText(textNumber), colour, kNoAmmoTextScale, 0);
+  Sound().StartSound("battle_noammo", ZeroVec3, 1.0f);
   return NativeNone();
 }
 

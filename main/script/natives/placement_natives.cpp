@@ -8,6 +8,7 @@
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/gui/gui_services.h"
+#include "main/gui/hero_list.h"
 #include "main/script/natives/native_args.h"
 #include "main/script/natives/natives.h"
 
@@ -20,7 +21,7 @@ Actor* PlaceableActor(const char* name) {
 }
 
 void FocusOnSelectedHero() {
-  if (Fighter* hero = SelectedHero()) FocusCameraOn(hero);
+  if (Fighter* hero = SelectedHero()) Gui().FocusCameraOn(hero);
 }
 
 // Background coordinates of the actor's position.

@@ -75,7 +75,7 @@ ScriptValue NativePlayRandomSound2D(const ScriptValue* args) {
   int32_t count = SplitSoundList(list, names);
   if (count == 0) return NativeNone();
   int32_t chosen = count == 1 ? 0 : GameRandom() % count;
-  StartSound(names[chosen].c_str(), point, 1.0f);
+  Sound().StartSound(names[chosen].c_str(), point, 1.0f);
   return NativeNone();
 }
 
@@ -86,7 +86,8 @@ ScriptValue NativeAmbient_New(const ScriptValue* args) {
   int32_t y = in.Int();
   const char* sound = in.String();
   if (!in.Ok() || NamedObject(name) != nullptr) return NativeNone();
-  if (GameObject* ambient = NewLoopingSound(name, sound, FloorPoint(x, y))) AddObject(ambient);
+  if (GameObject* ambient = Sound().NewLoopingSound(name, sound, FloorPoint(x, y)))
+    AddObject(ambient);
   return NativeNone();
 }
 
@@ -100,7 +101,7 @@ ScriptValue NativeAVI_Play(const ScriptValue* args) {
   int32_t c = in.Int();
   if (!in.Ok()) return NativeNone();
   BlackFrames();
-  PlayMovie(movie, a, b, c);
+  Sound().PlayMovie(movie, a, b, c);
   BlackFrames();
   InitInputTimer(kInputEvents, kMovieTickRate);
   while (PollInputFrame() != 0) {

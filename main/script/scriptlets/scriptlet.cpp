@@ -9,12 +9,12 @@
 #include "main/gameobj/actor/actor.h"
 #include "main/gameobj/gameobj/level.h"
 #include "main/gameobj/gameobj/world_list.h"
+#include "main/gui/gui_services.h"
 #include "main/other/datafile_amiga/open_script.h"
 #include "main/script/global_strings.h"
 #include "main/script/script_services.h"
 #include "main/script/scriptlets.h"
 #include "main/script/scriptlets/scriptlet_internal.h"
-#include "main/script/scriptlets/scriptlet_services.h"
 #include "main/sound/sound_services.h"
 
 constinit ScriptletModule Scriptlets;
@@ -194,7 +194,7 @@ void QueueScriptlet(const char* name) {
 
 void ResetScriptlets() {
   if (Scriptlets.ScriptletMusicSlot >= 0)
-    TheMusicPlayer.SelectSlot(Scriptlets.ScriptletMusicSlot, 5);
+    Sound().SelectSlot(TheMusicPlayer, Scriptlets.ScriptletMusicSlot, 5);
   Scriptlets.NoSkipFlag = 0;
   Scriptlets.SkipRequest = 0;
   Scriptlets.ScriptletHoldFlag = 0;
@@ -241,7 +241,7 @@ void UpdateScriptlets() {
 
 void SkipScriptlet() {
   if (Scriptlets.NoSkipFlag != 0) return;
-  if (dialog_sound_control != 0) TheMusicPlayer.SkipVoice();
+  if (dialog_sound_control != 0) Sound().SkipVoice(TheMusicPlayer);
   Scriptlets.SkipRequest = 1;
   Scriptlet* s = Scriptlets.ScriptletRunningList;
   // A head whose step is on the call stack goes on in skip mode from there.

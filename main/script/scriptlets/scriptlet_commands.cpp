@@ -11,7 +11,9 @@
 #include "main/bitmapengine/model_template.h"
 #include "main/debug_console.h"
 #include "main/gameobj/actor/actor.h"
+#include "main/gameobj/actor/attack_tunables.h"
 #include "main/gameobj/actor/fighter.h"
+#include "main/gameobj/actor/strzal.h"
 #include "main/gameobj/gameobj/active_bitmap_animation.h"
 #include "main/gameobj/gameobj/area_polygons.h"
 #include "main/gameobj/gameobj/game_tick.h"
@@ -21,12 +23,13 @@
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/gameobj/gameobj_services.h"
 #include "main/gui/gui_services.h"
+#include "main/gui/hero_list.h"
 #include "main/other/datafile_amiga/resource_path.h"
 #include "main/script/natives/natives.h"
 #include "main/script/natives/object_calls.h"
 #include "main/script/scriptlets/scriptlet_internal.h"
-#include "main/script/scriptlets/scriptlet_services.h"
 #include "main/sound/sound_services.h"
+#include "main/weapons/weapon_services.h"
 
 namespace {
 
@@ -131,7 +134,7 @@ Outcome PlaceHeroes(Command& c) {
     heroes[i]->walkLinkActive = 0;
     heroes[i]->PlayIdle();
   }
-  if (Fighter* selected = SelectedHero()) FocusCameraOn(selected);
+  if (Fighter* selected = SelectedHero()) Gui().FocusCameraOn(selected);
   return Outcome::kGoesOn;
 }
 
@@ -364,7 +367,7 @@ Outcome FxWeapon(Command& c) {
 
 Outcome Voltage(Command& c) {
   if (Fighter* fighter = AsFighter(FindObjectByName(c.a.Text(0))))
-    SpawnLuk(fighter->Position(), {}, {}, fighter, nullptr);
+    Weapons().SpawnLuk(fighter->Position(), {}, {}, fighter, nullptr);
   return Outcome::kGoesOn;
 }
 
@@ -378,8 +381,8 @@ Outcome Rocket(Command& c) {
   start.y += k * (sa * attack_rocketl_y_disp - ca * attack_rocketl_x_disp);
   start.z += k * attack_rocketl_start_level;
   Vec3 target = {float(c.a.Int(1)), float(c.a.Int(2)), float(c.a.Int(3))};
-  if (GameObject* rocket = SpawnRocket(a, 0.0f, start, {}, {}, target))
-    SetRocketScale(rocket, attack_rocketl_scale);
+  if (GameObject* rocket = Weapons().SpawnRocket(a, 0.0f, start, {}, {}, target))
+    Weapons().SetRocketScale(rocket, attack_rocketl_scale);
   return Outcome::kGoesOn;
 }
 
@@ -441,30 +444,30 @@ Outcome WalkArea(Command& c) { return MarkArea(c, c.a.Int(2)); }
 
 // --- Screen, camera and interface ---
 
-Outcome Gui(void (*open)()) {
-  open();
+Outcome Screen(void (GuiServices::*open)()) {
+  (Gui().*open)();
   return Outcome::kGoesOn;
 }
-Outcome GuiDisable(Command&) { return Gui(DisableGui); }
+Outcome GuiDisable(Command&) { return Screen(&GuiServices::DisableGui); }
 Outcome GuiCredits(Command&) {
   Scriptlets.ScriptletHoldFlag = 1;
-  return Gui(OpenCredits);
+  return Screen(&GuiServices::OpenCredits);
 }
 Outcome GuiMenu(Command&) {
   GameInProgress = 0;
   CurrentLevel = nullptr;
-  return Gui(OpenMainMenu);
+  return Screen(&GuiServices::OpenMainMenu);
 }
-Outcome GuiEnable(Command&) { return Gui(EnableGui); }
-Outcome GuiCutscene(Command&) { return Gui(OpenAdvCutscene); }
-Outcome GuiEndDemo(Command&) { return Gui(OpenDemoEnd); }
-Outcome GuiGameOver(Command&) { return Gui(OpenCmbGameOver); }
+Outcome GuiEnable(Command&) { return Screen(&GuiServices::EnableGui); }
+Outcome GuiCutscene(Command&) { return Screen(&GuiServices::OpenAdvCutscene); }
+Outcome GuiEndDemo(Command&) { return Screen(&GuiServices::OpenDemoEnd); }
+Outcome GuiGameOver(Command&) { return Screen(&GuiServices::OpenCmbGameOver); }
 
 Outcome SignatureOn(Command& c) {
-  ShowSignature(c.a.Int(0));
+  Gui().ShowSignature(c.a.Int(0));
   return Outcome::kGoesOn;
 }
-Outcome SignatureOff(Command&) { return Gui(HideSignature); }
+Outcome SignatureOff(Command&) { return Screen(&GuiServices::HideSignature); }
 
 Outcome PanoramaOff(Command& c) {
   if (c.skip) {
@@ -529,44 +532,44 @@ Outcome Dolly(Command& c) {
 
 Outcome DialogInit(Command& c) {
   if (c.skip) return Outcome::kGoesOn;
-  StartDialog(c.a.Text(0), c.a.Text(1), c.a.IsString(2) ? c.a.Text(2) : nullptr, 1, 0);
-  SetDialogSpeakerMarker(0);
+  Gui().StartDialog(c.a.Text(0), c.a.Text(1), c.a.IsString(2) ? c.a.Text(2) : nullptr, 1, 0);
+  Gui().SetDialogSpeakerMarker(0);
   return Outcome::kGoesOn;
 }
 
 Outcome DialogDisplay(Command& c) {
   if (c.skip) return Outcome::kGoesOn;
-  ShowDialogLine(c.a.Int(0));
+  Gui().ShowDialogLine(c.a.Int(0));
   c.s.countB = 1;
-  SetDialogSpeakerMarker(1);
+  Gui().SetDialogSpeakerMarker(1);
   c.s.countA = 0;
   return Wait(c, WAIT_DIALOG);
 }
 
 Outcome DialogShow(Command& c) {
-  SetDialogSpeakerMarker(c.a.Int(0) != 0 ? 1 : 0);
+  Gui().SetDialogSpeakerMarker(c.a.Int(0) != 0 ? 1 : 0);
   return Outcome::kGoesOn;
 }
 
 Outcome Mp3Play(Command& c) {
-  Scriptlets.ScriptletMusicSlot = ActiveMusicSlot();
-  TheMusicPlayer.Play(c.a.Text(0), 1);
-  TheMusicPlayer.SelectSlot(2, 5);
+  Scriptlets.ScriptletMusicSlot = Sound().ActiveMusicSlot(TheMusicPlayer);
+  Sound().Play(TheMusicPlayer, c.a.Text(0), 1);
+  Sound().SelectSlot(TheMusicPlayer, 2, 5);
   return Outcome::kGoesOn;
 }
 
 Outcome Mp3Fade(Command&) {
-  TheMusicPlayer.SelectSlot(3, 1);
+  Sound().SelectSlot(TheMusicPlayer, 3, 1);
   return Outcome::kGoesOn;
 }
 
-Outcome Sound(Command& c) {
-  StartSound(c.a.Text(0), ZeroVec3, 1.0f);
+Outcome SoundCommand(Command& c) {
+  Sound().StartSound(c.a.Text(0), ZeroVec3, 1.0f);
   return Outcome::kGoesOn;
 }
 
 Outcome PlayAvi(Command& c) {
-  PlayMovie(c.a.Text(0), c.a.Int(1), c.a.Int(2), c.a.Int(3));
+  Sound().PlayMovie(c.a.Text(0), c.a.Int(1), c.a.Int(2), c.a.Int(3));
   return Outcome::kGoesOn;
 }
 
@@ -661,7 +664,7 @@ const ScriptletCommand kCommands[] = {
     {"ZOOM", 0, Req("i"), ZoomCommand},
     {"DOLLY", 0, Req("s"), Dolly},
     {"WEAPON", 0, Req("s"), Weapon},
-    {"SOUND", 0, Req("s"), Sound},
+    {"SOUND", 0, Req("s"), SoundCommand},
     {"ALLOW_WALK_IN_AREA", 0, Req("si"), AllowWalkInArea},
     {"FORBID_WALK_IN_AREA", 0, Req("si"), ForbidWalkInArea},
     {"ADDONSCRIPTLET", 0, Req("s"), AddonScriptlet},

@@ -12,7 +12,6 @@
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/gui/gui_services.h"
 #include "main/script/scriptlets/scriptlet_internal.h"
-#include "main/script/scriptlets/scriptlet_services.h"
 
 namespace {
 
@@ -77,8 +76,8 @@ bool Delay(Scriptlet& s) {
 }
 
 bool Dialog(Scriptlet& s) {
-  if (AdvanceDialog() != 0) {
-    SetDialogSpeakerMarker(0);
+  if (Gui().AdvanceDialog() != 0) {
+    Gui().SetDialogSpeakerMarker(0);
     return true;
   }
   bool click = MouseClicked(1) != 0;
@@ -87,10 +86,10 @@ bool Dialog(Scriptlet& s) {
     return false;
   }
   bool ended = false;
-  if (NextDialogLine() != 0) {
+  if (Gui().NextDialogLine() != 0) {
     --s.countB;
     if (s.countB < 1) {
-      SetDialogSpeakerMarker(0);
+      Gui().SetDialogSpeakerMarker(0);
       ended = true;
     }
   }

@@ -1,7 +1,8 @@
 // The active-hero list: which objects are heroes of the party, their order, and the selection.
+#include "main/gui/hero_list.h"
+
 #include <string>
 
-#include "main/gui/gui_services.h"
 #include "main/script/global_strings.h"
 #include "tests/main/gameobj/gameobj_fixture.h"
 #include "tests/support/fighter_script_builder.h"

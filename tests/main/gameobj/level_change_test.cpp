@@ -13,10 +13,10 @@
 #include "main/gameobj/gameobj/save_games.h"
 #include "main/main_loop.h"
 #include "main/other/datafile_amiga/parked_game_state.h"
-#include "main/sound/sound_standin_hooks.h"
 #include "platform/intuition.h"
 #include "tests/main/gameobj/level_fixture.h"
 #include "tests/support/raised_error.h"
+#include "tests/support/sound_double.h"
 
 namespace {
 
@@ -119,8 +119,8 @@ TEST_F(LevelChange, ANewGameThenTheFirstLocationRunsTheLoaderAndTheTicksInOrder)
 
 TEST_F(LevelChange, TheHeroCrossesToTheSecondLocationAndBackKeepingItsId) {
   BuildWorld();
-  const char* tracks[] = {"second"};
-  SetStandInMusicTracks(tracks, 1);
+  TestSound sound;
+  sound.tracks = {"second"};
   StartNewGame();
   int32_t hero = IdOf("hero");
   ChangeLevel("first", 0, 0);
@@ -220,8 +220,8 @@ TEST_F(LevelChange, TheMusicIsTheLocationsTrackOrItsGroupsTrack) {
     locations.Object(name, std::string(name) + ".lev", LocationBuilder::LevelScript());
   locations.Write();
   ASSERT_EQ(CommonDataFile.Open("dat\\common\\other.dat", "dat\\common\\other", 0), 1);
-  const char* tracks[] = {"plain", "battle"};
-  SetStandInMusicTracks(tracks, 2);
+  TestSound sound;
+  sound.tracks = {"plain", "battle"};
   struct Case {
     const char* location;
     const char* music;

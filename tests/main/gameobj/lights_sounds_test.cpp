@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "main/gameobj/gameobj/dynamic_lights.h"
-#include "main/sound/sound_standin_hooks.h"
 #include "renderapi/scene_lights.h"
 #include "tests/main/gameobj/gameobj_fixture.h"
+#include "tests/support/sound_double.h"
 
 namespace {
 
@@ -80,50 +80,53 @@ TEST_F(Lights, AnObjectGetsNoLightFromAnEmptyPool) {
 }
 
 TEST_F(ObjectSounds, ASoundTooQuietToStartTakesNoRecord) {
+  TestSound sound;
   GameObject object(nullptr);
-  SetStandInListenerVolume(0.1f);
+  sound.listenerVolume = 0.1f;
   object.PlaySound("door", 0);
   EXPECT_EQ(object.soundCount, 0);
-  EXPECT_EQ(StandInClipsHeld(), 0);
-  SetStandInListenerVolume(0.11f);
+  EXPECT_EQ(sound.ClipsHeld(), 0);
+  sound.listenerVolume = 0.11f;
   object.PlaySound("door", 0);
   EXPECT_EQ(object.soundCount, 1);
 }
 
 TEST_F(ObjectSounds, FinishedSoundsLeaveTheUsedRecordsContiguous) {
-  SetStandInClipsPlay(1);
+  TestSound sound;
+  sound.clipsPlay = true;
   GameObject object(nullptr);
   for (int i = 0; i < 3; ++i) object.PlaySound("step", 0);
   SoundClip* third = object.sounds[2].clip;
-  FinishStandInClip(object.sounds[0]);
-  FinishStandInClip(object.sounds[1]);
+  sound.FinishClip(object.sounds[0]);
+  sound.FinishClip(object.sounds[1]);
   object.UpdateSounds();
   EXPECT_EQ(object.soundCount, 1);
   EXPECT_EQ(object.sounds[0].clip, third);
   EXPECT_EQ(object.sounds[1].clip, nullptr);
   EXPECT_EQ(object.sounds[1].finished, 0);  // cleared, not just freed
-  EXPECT_EQ(StandInClipsHeld(), 1);
+  EXPECT_EQ(sound.ClipsHeld(), 1);
   // The moved record is advanced in the same call: a finished last sound goes at once.
-  FinishStandInClip(object.sounds[0]);
+  sound.FinishClip(object.sounds[0]);
   object.PlaySound("step", 0);
-  FinishStandInClip(object.sounds[1]);
+  sound.FinishClip(object.sounds[1]);
   object.UpdateSounds();
   EXPECT_EQ(object.soundCount, 0);
-  EXPECT_EQ(StandInClipsHeld(), 0);
+  EXPECT_EQ(sound.ClipsHeld(), 0);
 }
 
 TEST_F(ObjectSounds, SixteenAtMostAndDestructionStopsThemAll) {
-  SetStandInClipsPlay(1);
+  TestSound sound;
+  sound.clipsPlay = true;
   auto* object = new GameObject(nullptr);
   for (int i = 0; i < 20; ++i) object->PlaySound("hum", 0);
   EXPECT_EQ(object->soundCount, 16);
-  EXPECT_EQ(StandInClipsHeld(), 16);
+  EXPECT_EQ(sound.ClipsHeld(), 16);
   delete object;
-  EXPECT_EQ(StandInClipsHeld(), 0);
+  EXPECT_EQ(sound.ClipsHeld(), 0);
 }
 
-// Without a test's hook the stand-in behaves as sound off: a started sound is dropped by the
-// next update.
+// Without a test's double the game's own sound, a stand-in, behaves as sound off: a started
+// sound is dropped by the next update.
 TEST_F(ObjectSounds, WithSoundOffASoundLastsOneUpdate) {
   GameObject object(nullptr);
   object.PlaySound("door", 0);

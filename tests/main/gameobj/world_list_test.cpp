@@ -8,7 +8,7 @@
 #include "main/gameobj/gameobj/level_change.h"
 #include "main/gameobj/gameobj/location_snapshots.h"
 #include "main/gameobj/gameobj/object_files.h"
-#include "main/gui/gui_services.h"
+#include "main/gui/hero_list.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "main/script/global_strings.h"
 #include "main/script/script_paths.h"

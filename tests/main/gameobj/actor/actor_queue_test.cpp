@@ -433,7 +433,7 @@ TEST_F(ActorQueueTest, TheLaterSeamsAreReachedWithTheirArguments) {
   for (const std::string& call : StandInCalls()) calls += call + " ";
   // Command 10 takes a cell only for a fighter (fighter tests): this actor is none. Placing
   // at an area's point (37) is in the walking tests; scriptlets (48) are built.
-  EXPECT_NE(calls.find("HeroDoAdventureAction(7,UseItem) "), std::string::npos) << calls;
+  EXPECT_NE(calls.find("Hero::DoAdventureAction(7,UseItem) "), std::string::npos) << calls;
   EXPECT_EQ(actor->linkCnt, 0);
   EXPECT_EQ(actor->Position().x, 1.0f);
   EXPECT_EQ(actor->Position().y, 2.0f);

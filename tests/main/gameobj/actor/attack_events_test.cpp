@@ -465,7 +465,7 @@ TEST_F(AttackEventsTest, EachRecordIsFreedExactlyOnce) {
 
   // A spawn that throws: the error goes on, the record is freed with it.
   struct ThrowingSeam : TestWeaponSeam {
-    GameObject* SpawnedObject(const char*) override { RaiseError("no grenade today"); }
+    GameObject* Spawned(const char*, GameObject*) override { RaiseError("no grenade today"); }
   };
   {
     ThrowingSeam throwing;
@@ -475,7 +475,6 @@ TEST_F(AttackEventsTest, EachRecordIsFreedExactlyOnce) {
     EXPECT_EQ(attacker->commands[thrown].data, nullptr);
     attacker->StopQueue();
   }
-  SetWeaponAttackDouble(&seam);
 
   // Pending when the actor is deleted: its entries free what they hold.
   Fighter* other = Make("other");

@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "main/gameobj/actor/combat_ai.h"
-#include "main/weapons/weapon_attack_double.h"
 #include "main/weapons/weapon_classes.h"
 #include "tests/main/gameobj/actor/fighter_fixture.h"
 #include "tests/support/literal_ai_search.h"
 #include "tests/support/object_scripts.h"
+#include "tests/support/weapon_double.h"
 
 // Weapons that strike the tiles at fixed offsets from the attacker's cell (those in the grid),
 // each tile's area at fixed offsets from the tile. ExecuteAttack's range question is recorded
 // and answered "out of range", so that the attack queues nothing of its own.
-class PatternWeapons : public WeaponAttackDouble {
+class PatternWeapons : public WeaponDouble {
  public:
   struct Pattern {
     std::vector<AttackTile> tiles;  // offsets from the attacker's cell
@@ -50,7 +50,7 @@ class PatternWeapons : public WeaponAttackDouble {
       if (n < capacity) out[n++] = {tile.col + a.col, tile.row + a.row};
     return n;
   }
-  int32_t MaxDamage(Weapon& weapon) override { return patterns[&weapon].maxDamage; }
+  int32_t WeaponMaxDamage(Weapon& weapon) override { return patterns[&weapon].maxDamage; }
   int32_t FindAttackTile(Weapon& weapon, int32_t fromCol, int32_t fromRow, int32_t toCol,
                          int32_t toRow, int32_t) override {
     rangeAsks.push_back(std::string(weapon.GetName()) + " " + std::to_string(fromCol) + "," +
@@ -62,15 +62,6 @@ class PatternWeapons : public WeaponAttackDouble {
 
 class CombatAiTest : public FighterTest {
  protected:
-  void SetUp() override {
-    FighterTest::SetUp();
-    SetWeaponAttackDouble(&weapons_);
-  }
-  void TearDown() override {
-    SetWeaponAttackDouble(nullptr);
-    FighterTest::TearDown();
-  }
-
   // The fighter's statistics for the AI: walk range, weights and size.
   static FighterScriptBuilder Stats(int32_t walkRange, int32_t attack = 1, int32_t defense = 1,
                                     int32_t playerDist = 1, int32_t charSize = 1) {
@@ -139,5 +130,5 @@ class CombatAiTest : public FighterTest {
     return {found ? PlanText() : "none", literal};
   }
 
-  PatternWeapons weapons_;
+  PatternWeapons weapons_;  // installed while the fixture lives
 };

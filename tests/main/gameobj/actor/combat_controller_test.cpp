@@ -14,7 +14,7 @@
 #include "main/gameobj/actor/combat_level.h"
 #include "main/gameobj/gameobj/item.h"
 #include "main/gameobj/gameobj/level.h"
-#include "main/gui/gui_services.h"
+#include "main/gui/strarray/str_array.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "main/script/name_table.h"
 #include "main/script/scripter.h"

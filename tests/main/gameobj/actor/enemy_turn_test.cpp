@@ -225,7 +225,7 @@ TEST_F(EnemyTurnTest, ARollingBallStepsOncePerTurnOnItsCell) {
   for (int32_t turn = 0; turn < 2; ++turn) {
     seams->Clear();
     RunTurn();
-    EXPECT_EQ(Count("standin.KulaImpact"), 1) << turn;
+    EXPECT_EQ(Count("standin.Kula::OnImpact"), 1) << turn;
     EXPECT_EQ(TheEnemyTurn.eventCol, 5);
     EXPECT_EQ(TheEnemyTurn.eventRow, 2);
   }

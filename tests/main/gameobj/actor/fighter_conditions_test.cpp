@@ -9,7 +9,7 @@
 #include "main/gameobj/actor/enemy_turn_state.h"
 #include "main/gameobj/actor/fighter_calls.h"
 #include "main/gameobj/gameobj/item.h"
-#include "main/gui/gui_services.h"
+#include "main/gui/strarray/str_array.h"
 #include "tests/main/gameobj/actor/fighter_fixture.h"
 #include "tests/support/object_scripts.h"
 

@@ -5,7 +5,8 @@
 #include <limits>
 #include <string>
 
-#include "main/gui/gui_services.h"
+#include "main/gui/hero_list.h"
+#include "main/gui/strarray/str_array.h"
 #include "tests/main/gameobj/actor/fighter_fixture.h"
 
 namespace {

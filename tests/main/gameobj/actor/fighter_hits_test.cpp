@@ -14,7 +14,7 @@
 #include "main/gameobj/actor/protection_table.h"
 #include "main/gameobj/gameobj/item.h"
 #include "main/gameobj/gameobj/level.h"
-#include "main/gui/gui_services.h"
+#include "main/gui/strarray/str_array.h"
 #include "main/script/name_table.h"
 #include "tests/main/gameobj/actor/fighter_fixture.h"
 #include "tests/support/location_builder.h"
@@ -359,7 +359,7 @@ TEST_F(FighterHitsTest, AnExplosiveFighterExplodesItsWeapon) {
   EXPECT_EQ(barrel->Hit(1, bomb, bomber, 1), 1);
   EXPECT_EQ(CallsOf("SetWeaponDelayedAttack"),
             "SetWeaponDelayedAttack(BOOM by attacker1 miss 0 cell 2 3 delay 15)");
-  EXPECT_EQ(CallsOf("WeaponExplodeAtTile"), "WeaponExplodeAtTile(BOOM 2 3)");
+  EXPECT_EQ(CallsOf("Weapon::ExplodeAtTile"), "Weapon::ExplodeAtTile(BOOM 2 3)");
   EXPECT_EQ(barrel->mapx, -1);
   // Another fighter's weapon is not its own: nothing explodes.
   Fighter* dud =

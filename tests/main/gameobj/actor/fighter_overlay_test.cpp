@@ -8,34 +8,18 @@
 #include <vector>
 
 #include "main/gameobj/actor/combat_tunables.h"
-#include "main/gui/font3d.h"
 #include "main/gui/gui_services.h"
+#include "main/gui/strarray/str_array.h"
 #include "renderapi/render_system.h"
 #include "tests/main/gameobj/actor/fighter_fixture.h"
 #include "tests/support/gl_display.h"
+#include "tests/support/gui_double.h"
 
 namespace {
 
-std::vector<Font3DCall>& Calls() {
-  static std::vector<Font3DCall> calls;
-  return calls;
-}
-std::vector<std::string>& Texts() {
-  static std::vector<std::string> texts;
-  return texts;
-}
-
 class FighterOverlayTest : public FighterTest {
  protected:
-  void SetUp() override {
-    FighterTest::SetUp();
-    Calls().clear();
-    Texts().clear();
-    SetFont3DRecorder([](const Font3DCall& call) {
-      Calls().push_back(call);
-      Texts().push_back(call.text);
-    });
-  }
+  Font3DRecorder font;
 };
 
 TEST_F(FighterOverlayTest, TheCaptionIsCentredAboveTheFighterInItsColour) {
@@ -58,8 +42,7 @@ TEST_F(FighterOverlayTest, TheCaptionIsCentredAboveTheFighterInItsColour) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ClearWorld(0);
-    Calls().clear();
-    Texts().clear();
+    font.calls.clear();
     Fighter* f = Make("f");
     f->boundingRect = {100, 50, 160, 170};
     f->stunnedTurns = c.stunnedTurns;
@@ -70,12 +53,12 @@ TEST_F(FighterOverlayTest, TheCaptionIsCentredAboveTheFighterInItsColour) {
     f->displayShadow = 0;  // its model was not drawn: no flames either
     f->DrawAfter3D();
     if (c.caption.empty()) {
-      EXPECT_TRUE(Calls().empty());
+      EXPECT_TRUE(font.calls.empty());
       continue;
     }
-    ASSERT_EQ(Calls().size(), 1u);
-    const Font3DCall& call = Calls()[0];
-    EXPECT_EQ(Texts()[0], c.caption);
+    ASSERT_EQ(font.calls.size(), 1u);
+    const Font3DCall& call = font.calls[0];
+    EXPECT_EQ(call.text, c.caption);
     EXPECT_TRUE(call.centred);
     EXPECT_EQ(call.x, 130);
     EXPECT_EQ(call.y, 38);
@@ -99,7 +82,7 @@ TEST_F(Font3DStandInTest, DrawsCentredTextInItsColourOnBothPaths) {
     if (renderer == 1) REQUIRE_GL_PATH();
     BeginScene();
     ClearScreen(0);
-    Font3D::DrawTextCentered(320, 200, 0.5f, GameFont3D, "Stunned", 0xFFFFFF00u, 0);
+    Gui().DrawTextCentered(320, 200, 0.5f, GameFont3D, "Stunned", 0xFFFFFF00u, 0);
     EndScene();
     std::vector<uint16_t> shown = renderer == 0 ? Shown() : PresentedFrame();
     int left = 640, right = -1, yellow = 0;

@@ -15,16 +15,16 @@
 #include "main/gameobj/gameobj/level_change.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gameobj/gameobj/object_files.h"
-#include "main/gui/font3d.h"
 #include "main/script/name_table.h"
-#include "main/weapons/weapon_attack_double.h"
 #include "main/weapons/weapon_classes.h"
 #include "main/weapons/weapon_tunables.h"
 #include "renderapi/render_state.h"
 #include "tests/main/gameobj/actor/fighter_fixture.h"
+#include "tests/support/gui_double.h"
 #include "tests/support/location_builder.h"
 #include "tests/support/seam_recorder.h"
 #include "tests/support/test_weapon.h"
+#include "tests/support/weapon_double.h"
 #include "tests/support/weapon_script.h"
 
 namespace {
@@ -36,13 +36,8 @@ class CombatArena : public Level {
 };
 
 // Records the explosion's roll and resolve as the weapon saw them.
-class ExplosionRecorder : public WeaponAttackDouble {
+class ExplosionRecorder : public WeaponDouble {
  public:
-  ExplosionRecorder() { SetWeaponAttackDouble(this); }
-  ~ExplosionRecorder() override { SetWeaponAttackDouble(nullptr); }
-  ExplosionRecorder(const ExplosionRecorder&) = delete;
-  ExplosionRecorder& operator=(const ExplosionRecorder&) = delete;
-
   void RollAttack(Weapon& weapon, Fighter* attacker, int32_t fromCol, int32_t fromRow,
                   int32_t toCol, int32_t toRow) override {
     Note("roll", weapon, attacker, fromCol, fromRow, toCol, toRow, -1);
@@ -67,7 +62,8 @@ class ExplosionRecorder : public WeaponAttackDouble {
              "%s %s%s by %s owner %s %d,%d->%d,%d flag %d exploding %d missed %d listed %d", what,
              weapon.GetName(), timeBombWeapon ? "" : "(not a time-bomb weapon)",
              attacker != nullptr ? attacker->GetName() : "none", owner, fromCol, fromRow, toCol,
-             toRow, flag, WeaponTimeBombExploding(weapon), weapon.missedShot, listed ? 1 : 0);
+             toRow, flag, Weapons().WeaponTimeBombExploding(weapon), weapon.missedShot,
+             listed ? 1 : 0);
     calls.emplace_back(text);
     weapons.push_back(&weapon);
   }
@@ -365,12 +361,19 @@ TEST_F(TimeBombTest, TheLabelShowsTheCountAdditivelyWithoutDepthWrites) {
     float scale;
     int32_t blend, depthWrite;
   };
-  static std::vector<Drawn> drawn;
-  drawn.clear();
-  SetFont3DRecorder([](const Font3DCall& call) {
-    drawn.push_back({call.text, call.x, call.y, call.colour, call.scale, RenderStates.blendMode,
-                     RenderStates.depthWrite});
-  });
+  // The 3D font's calls with the render states in force at each, instead of drawing.
+  struct LabelFont : GuiDouble {
+    void DrawText(Font3D*, const char* text, int32_t x, int32_t y, uint32_t colour, int32_t,
+                  float scale) override {
+      drawn.push_back({text, x, y, colour, scale, RenderStates.blendMode, RenderStates.depthWrite});
+    }
+    void DrawTextCentered(int32_t x, int32_t y, float scale, Font3D* font, const char* text,
+                          uint32_t colour, int32_t flags) override {
+      DrawText(font, text, x, y, colour, flags, scale);
+    }
+    std::vector<Drawn> drawn;
+  } font;
+  const std::vector<Drawn>& drawn = font.drawn;
   PlaceTimeBomb(1, 1, nullptr);
   TimeBomb* bomb = Bomb("TimeBomb1");
   bomb->boundingRect = {40, 30, 90, 120};
@@ -379,7 +382,6 @@ TEST_F(TimeBombTest, TheLabelShowsTheCountAdditivelyWithoutDepthWrites) {
   bomb->DrawAfter3D();
   bomb->OnTurn(1, 1);
   bomb->DrawAfter3D();
-  SetFont3DRecorder(nullptr);
   ASSERT_EQ(drawn.size(), 2u);
   EXPECT_EQ(drawn[0].text, "time 2");
   EXPECT_EQ(drawn[1].text, "time 1");

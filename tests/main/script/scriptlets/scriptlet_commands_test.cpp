@@ -12,7 +12,9 @@
 #include "main/gameobj/gameobj/area_polygons.h"
 #include "main/gameobj/gameobj/level.h"
 #include "main/gui/gui_services.h"
+#include "main/gui/hero_list.h"
 #include "tests/main/script/scriptlets/scriptlet_fixture.h"
+#include "tests/support/gui_double.h"
 #include "tests/support/object_scripts.h"
 
 namespace scriptlet_test {
@@ -124,7 +126,7 @@ class ScriptletCommands : public ScriptletTest {
   // it settled to.
   std::string RunEveryCommand(bool skip) {
     gui_panorama_height = 6;
-    SetStandInDialogAnswers(1, 1);
+    DialogAnswers answers(1, 1);
     Begin("all", EveryCommand());
     if (skip) SkipScriptlet();
     zoom_speed = 0.05f;

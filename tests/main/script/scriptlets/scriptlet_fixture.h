@@ -22,7 +22,6 @@
 #include "main/script/scripter_registry.h"
 #include "main/script/scriptlets.h"
 #include "main/script/scriptlets/scriptlet.h"
-#include "main/script/scriptlets/scriptlet_services.h"
 #include "tests/support/actor_script_builder.h"
 #include "tests/support/capture.h"
 #include "tests/support/native_world.h"

@@ -9,6 +9,7 @@
 #include "main/gui/gui_services.h"
 #include "main/script/natives/natives.h"
 #include "tests/main/script/scriptlets/scriptlet_fixture.h"
+#include "tests/support/gui_double.h"
 
 namespace scriptlet_test {
 namespace {
@@ -140,7 +141,7 @@ TEST_F(ScriptletRun, FadeOutOnABlackScreenEndsInTheSameTick) {
 }
 
 TEST_F(ScriptletRun, TheDialogWaitEndsWithTheLineOrAfterAClick) {
-  SetStandInDialogAnswers(0, 1);
+  DialogAnswers answers(0, 1);
   Begin("talk",
         {"DIALOG_INIT(\"vuzoz\", \"talk.dlg\")", "DIALOG_DISPLAY(3)", "SOUND(\"said.wav\")"});
   Steps(3);
@@ -148,7 +149,7 @@ TEST_F(ScriptletRun, TheDialogWaitEndsWithTheLineOrAfterAClick) {
   EXPECT_EQ(Calls("standin.ShowDialogLine"), "standin.ShowDialogLine(3)");
   // No click yet: the line goes on.
   EXPECT_EQ(Calls("StartSound"), "");
-  SetStandInDialogAnswers(1, 1);
+  answers.advance = 1;
   Steps(1);
   EXPECT_EQ(Calls("StartSound"), "StartSound(said.wav, 0 0 0, 1)");
   EXPECT_EQ(Calls("standin.SetDialogSpeakerMarker"),
@@ -179,7 +180,7 @@ TEST_F(ScriptletRun, TheHoldFlagDelaysAWaitButNeverStopsASkippedScriptlet) {
 }
 
 TEST_F(ScriptletRun, ASkipRunsTheRestAtOnceShowingNoDialog) {
-  SetStandInDialogAnswers(0, 0);
+  DialogAnswers answers(0, 0);
   dialog_sound_control = 1;
   Begin("talk", {"DIALOG_INIT(\"vuzoz\", \"a.dlg\")", "DIALOG_DISPLAY(1)",
                  "DIALOG_INIT(\"vuzoz\", \"b.dlg\")", "DIALOG_DISPLAY(2)", "PANORAMA_OFF",

@@ -1,0 +1,75 @@
+// The game's own interface, the default of Gui() (gui_services.h). Each method is defined either
+// by the interface code or, until that is built, by the stand-in file named above its group
+// (every stand-in listed in tools/standins.txt). Only gui_services.cpp and the files that
+// define these methods include this header.
+#pragma once
+
+#include "main/gui/gui_services.h"
+
+class GameGui final : public GuiServices {
+ public:
+  // gui_services_standin.cpp: the screens, the dispatch, the camera and the signature.
+  void OpenMainMenu() override;
+  void MainMenuUpdate() override;
+  void MainMenuDraw() override;
+  void InventoryUpdate() override;
+  void InventoryDraw() override;
+  void CreditsUpdate() override;
+  void CreditsDraw() override;
+  void DemoEndUpdate() override;
+  void DemoEndRender() override;
+  void OpenCredits() override;
+  void OpenDemoEnd() override;
+  void LoadGuiResources() override;
+  void FreeGuiResources() override;
+  void GuiFollowCamera() override;
+  void GuiHandleInput() override;
+  void GuiTick() override;
+  void GuiDrawScene() override;
+  void GuiDrawOverScene() override;
+  void GuiDraw() override;
+  void GuiDrawFinal() override;
+  void DisableGui() override;
+  void EnableGui() override;
+  void ResetGuiState() override;
+  int32_t IsCutsceneActive() override;
+  void OpenAdvCutscene() override;
+  void OpenSafeGui() override;
+  void OpenCmbGameOver() override;
+  void OpenMonstersTask(int32_t mode) override;
+  void OpenCmbWaitForEnd() override;
+  void FocusCameraOn(GameObject* object) override;
+  void ShowSignature(int32_t frame) override;
+  void HideSignature() override;
+  int32_t SignatureShown() override;
+  void DoAdventureAction(GameObject& hero, int32_t kind, const char* text) override;
+
+  // dialogs_standin.cpp: the dialogs.
+  void ApplyDialogBlending() override;
+  void StartDialog(const char* speaker, const char* dialogFile, const char* third, int32_t push,
+                   int32_t flag) override;
+  void ShowDialogLine(int32_t line) override;
+  int32_t AdvanceDialog() override;
+  int32_t NextDialogLine() override;
+  void SetDialogSpeakerMarker(int32_t on) override;
+
+  // combat_screens_standin.cpp: the combat screens.
+  void OpenCmbVictory() override;
+  void RefreshCombatWalkRange(Fighter* fighter) override;
+  void BeginPlayerTurn() override;
+  void StartHeroCounterAttack(Fighter* hero) override;
+  void DrawTileFrame(int32_t col, int32_t row, int32_t style, float red, float green, float blue,
+                     float height) override;
+
+  // hero_stats_standin.cpp: the hero statistics panel.
+  void OpenHeroStats(int32_t x, int32_t y, Fighter* hero, int32_t slide, int32_t points) override;
+
+  // hero_items_standin.cpp: the heroes' special items.
+  int32_t IsItemInHeroList(int32_t heroNameId, int32_t itemNameId) override;
+
+  // font3d_standin.cpp: the 3D font.
+  void DrawText(Font3D* font, const char* text, int32_t x, int32_t y, uint32_t colour,
+                int32_t flags, float scale) override;
+  void DrawTextCentered(int32_t x, int32_t y, float scale, Font3D* font, const char* text,
+                        uint32_t colour, int32_t flags) override;
+};

@@ -1,0 +1,98 @@
+// The seams' doubles (tests/support): the newest installed answers first and hands on what it
+// does not answer, one may end before a newer one, and when the last has gone the game's own
+// answers again; a spawn's answer passes through the double; clips a double let the game's own
+// make outlive the double.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/standin_calls.h"
+#include "main/gameobj/gameobj/game_object.h"
+#include "main/gui/gui_services.h"
+#include "main/sound/sound_services.h"
+#include "main/weapons/weapon_services.h"
+#include "tests/support/gui_double.h"
+#include "tests/support/sound_double.h"
+#include "tests/support/weapon_double.h"
+
+namespace {
+
+std::vector<std::string>& Notes() {
+  static std::vector<std::string> notes;
+  return notes;
+}
+
+class SeamDoubles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Notes().clear();
+    SetStandInRecorder([](const char* call, const char*) { Notes().emplace_back(call); });
+  }
+  void TearDown() override { SetStandInRecorder(nullptr); }
+};
+
+// Writes its name into the notes, then hands the call on.
+class NamedGui : public GuiDouble {
+ public:
+  explicit NamedGui(std::string name) : name_(std::move(name)) {}
+  void HideSignature() override {
+    Notes().push_back(name_);
+    Next().HideSignature();
+  }
+
+ private:
+  std::string name_;
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(SeamDoubles, TheNewestAnswersFirstAndAnOlderOneMayEndFirst) {
+  GuiServices* own = &Gui();
+  auto older = std::make_unique<NamedGui>("older");
+  {
+    NamedGui newer("newer");
+    EXPECT_EQ(&Gui(), &newer);
+    Gui().HideSignature();
+    // The game's own stand-in notes the call last.
+    EXPECT_EQ(Notes(), (Names{"newer", "older", "HideSignature"}));
+    older.reset();
+    Notes().clear();
+    Gui().HideSignature();
+    EXPECT_EQ(Notes(), (Names{"newer", "HideSignature"}));
+  }
+  EXPECT_EQ(&Gui(), own);
+}
+
+TEST_F(SeamDoubles, ASpawnAnswersWhatTheDoubleHandsWhileTheGameStillSeesTheCall) {
+  struct Handing : WeaponDouble {
+    GameObject* Spawned(const char* spawn, GameObject* made) override {
+      return std::string(spawn) == "SpawnGrenade" ? &grenade : made;
+    }
+    GameObject grenade{nullptr};
+  } weapons;
+  const Vec3 at = {1.0f, 2.0f, 3.0f};
+  EXPECT_EQ(Weapons().SpawnGrenade(0.0f, 0.0f, at, {1, 2}, {3, 4}, at), &weapons.grenade);
+  EXPECT_EQ(Weapons().SpawnRocket(0.0f, 0.0f, at, {1, 2}, {3, 4}, at), nullptr);
+  EXPECT_EQ(Notes(), (Names{"SpawnGrenade", "SpawnRocket"}));
+}
+
+TEST_F(SeamDoubles, AClipOutlivesTheTestSoundThatKeptItPlaying) {
+  SoundChannel channel;
+  {
+    TestSound sound;
+    sound.clipsPlay = true;
+    Sound().Start(channel, "hum", {0.0f, 0.0f, 0.0f}, 1.0f, 0);
+    Sound().Update(channel);
+    EXPECT_NE(channel.clip, nullptr);
+    EXPECT_EQ(sound.ClipsHeld(), 1);
+  }
+  // The game's own plays nothing: its next update frees the clip it made.
+  Sound().Update(channel);
+  EXPECT_EQ(channel.clip, nullptr);
+  EXPECT_EQ(channel.finished, 1);
+}
+
+}  // namespace

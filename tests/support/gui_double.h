@@ -1,0 +1,103 @@
+// Doubles of the interface (main/gui/gui_services.h). A GuiDouble installs itself, and every
+// call it does not override goes on to the interface below it (an older double, else the game's
+// own, whose stand-ins show nothing); the destructor takes it out again. Header and source here;
+// the programs that use them link the game.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "main/gui/gui_services.h"
+
+class GuiDouble : public GuiServices {
+ public:
+  GuiDouble();
+  ~GuiDouble() override;
+  GuiDouble(const GuiDouble&) = delete;
+  GuiDouble& operator=(const GuiDouble&) = delete;
+
+  void OpenMainMenu() override;
+  void MainMenuUpdate() override;
+  void MainMenuDraw() override;
+  void InventoryUpdate() override;
+  void InventoryDraw() override;
+  void CreditsUpdate() override;
+  void CreditsDraw() override;
+  void DemoEndUpdate() override;
+  void DemoEndRender() override;
+  void OpenCredits() override;
+  void OpenDemoEnd() override;
+  void LoadGuiResources() override;
+  void FreeGuiResources() override;
+  void ApplyDialogBlending() override;
+  void GuiFollowCamera() override;
+  void GuiHandleInput() override;
+  void GuiTick() override;
+  void GuiDrawScene() override;
+  void GuiDrawOverScene() override;
+  void GuiDraw() override;
+  void GuiDrawFinal() override;
+  void DisableGui() override;
+  void EnableGui() override;
+  void ResetGuiState() override;
+  int32_t IsCutsceneActive() override;
+  void OpenAdvCutscene() override;
+  void OpenSafeGui() override;
+  void OpenCmbGameOver() override;
+  void OpenMonstersTask(int32_t mode) override;
+  void OpenCmbWaitForEnd() override;
+  void OpenCmbVictory() override;
+  void RefreshCombatWalkRange(Fighter* fighter) override;
+  void BeginPlayerTurn() override;
+  void StartHeroCounterAttack(Fighter* hero) override;
+  void DrawTileFrame(int32_t col, int32_t row, int32_t style, float red, float green, float blue,
+                     float height) override;
+  void OpenHeroStats(int32_t x, int32_t y, Fighter* hero, int32_t slide, int32_t points) override;
+  void StartDialog(const char* speaker, const char* dialogFile, const char* third, int32_t push,
+                   int32_t flag) override;
+  void ShowDialogLine(int32_t line) override;
+  int32_t AdvanceDialog() override;
+  int32_t NextDialogLine() override;
+  void SetDialogSpeakerMarker(int32_t on) override;
+  void FocusCameraOn(GameObject* object) override;
+  void ShowSignature(int32_t frame) override;
+  void HideSignature() override;
+  int32_t SignatureShown() override;
+  void DoAdventureAction(GameObject& hero, int32_t kind, const char* text) override;
+  int32_t IsItemInHeroList(int32_t heroNameId, int32_t itemNameId) override;
+  void DrawText(Font3D* font, const char* text, int32_t x, int32_t y, uint32_t colour,
+                int32_t flags, float scale) override;
+  void DrawTextCentered(int32_t x, int32_t y, float scale, Font3D* font, const char* text,
+                        uint32_t colour, int32_t flags) override;
+
+ protected:
+  // The interface below this double.
+  GuiServices& Next() const;
+};
+
+// The 3D font's calls, recorded in order instead of drawn.
+struct Font3DCall {
+  std::string text;
+  int32_t x, y;
+  uint32_t colour;
+  float scale;
+  bool centred;  // DrawTextCentered rather than DrawText
+};
+class Font3DRecorder : public GuiDouble {
+ public:
+  void DrawText(Font3D* font, const char* text, int32_t x, int32_t y, uint32_t colour,
+                int32_t flags, float scale) override;
+  void DrawTextCentered(int32_t x, int32_t y, float scale, Font3D* font, const char* text,
+                        uint32_t colour, int32_t flags) override;
+  std::vector<Font3DCall> calls;
+};
+
+// The answers of the two dialog steps; the calls still go on to the interface below.
+class DialogAnswers : public GuiDouble {
+ public:
+  DialogAnswers(int32_t advance, int32_t next) : advance(advance), next(next) {}
+  int32_t AdvanceDialog() override;
+  int32_t NextDialogLine() override;
+  int32_t advance, next;
+};
