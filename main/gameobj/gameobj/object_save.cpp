@@ -42,7 +42,7 @@ bool ReadRecordLine(DStream& text, char* line, int32_t size) {
   return true;
 }
 
-bool ReadHeader(SaveTextReader& lines, const std::string& classLine, SavedHeader& header) {
+bool ParseHeader(SaveTextReader& lines, const std::string& classLine, SavedHeader& header) {
   if (!kClassLine.Read(classLine, &header.className))
     return lines.Fail("a header without \"class:\"");
   std::string line;
@@ -59,7 +59,7 @@ bool ReadHeader(SaveTextReader& lines, const std::string& classLine, SavedHeader
 
 // Up to the block's empty line; the byte blocks are found through the class's list as its
 // loader finds them (the n-th line of a name is the n-th descriptor of that name).
-bool ReadAttributeBlock(SaveTextReader& lines, const ClassTableRow* row, SavedBody& body) {
+bool ParseAttributeBlock(SaveTextReader& lines, const ClassTableRow* row, SavedBody& body) {
   std::vector<std::pair<std::string, int32_t>> seen;
   std::string line;
   while (lines.Next(line, "an attribute block")) {
@@ -81,7 +81,7 @@ bool ReadAttributeBlock(SaveTextReader& lines, const ClassTableRow* row, SavedBo
   return false;
 }
 
-bool ReadBody(SaveTextReader& lines, const SavedObjectList& list, SavedBody& body) {
+bool ParseBody(SaveTextReader& lines, const SavedObjectList& list, SavedBody& body) {
   auto header = std::find_if(list.headers.begin(), list.headers.end(),
                              [&](const SavedHeader& h) { return h.id == body.id; });
   auto twice = std::find_if(list.bodies.begin(), list.bodies.end(),
@@ -89,7 +89,7 @@ bool ReadBody(SaveTextReader& lines, const SavedObjectList& list, SavedBody& bod
   if (header == list.headers.end() || twice != list.bodies.end())
     return lines.Fail("a body of id " + std::to_string(body.id) + " that matches no header");
   body.blocks.begin = lines.Position();
-  if (!ReadAttributeBlock(lines, FindClassTableRow(header->className.c_str()), body) ||
+  if (!ParseAttributeBlock(lines, FindClassTableRow(header->className.c_str()), body) ||
       !lines.SkipBlock("a script-variable block") || !lines.SkipBlock("an extra-data block"))
     return false;
   body.blocks.end = lines.Position();
@@ -261,7 +261,7 @@ bool ParseObjectList(SaveTextReader& lines, SavedObjectList& list) {
     if (!lines.Next(line, "the headers")) return false;
     if (line.empty()) break;
     SavedHeader header;
-    if (!ReadHeader(lines, line, header)) return false;
+    if (!ParseHeader(lines, line, header)) return false;
     list.headers.push_back(std::move(header));
   }
   while (true) {
@@ -269,7 +269,7 @@ bool ParseObjectList(SaveTextReader& lines, SavedObjectList& list) {
     if (kListEnd.Starts(line)) break;
     SavedBody body;
     if (!kIdLine.Read(line, &body.id)) return lines.Fail("a body without its \"id:\" line");
-    if (!ReadBody(lines, list, body)) return false;
+    if (!ParseBody(lines, list, body)) return false;
     list.bodies.push_back(std::move(body));
   }
   return list.bodies.size() == list.headers.size() || lines.Fail("a header without its body");

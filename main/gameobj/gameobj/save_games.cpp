@@ -293,16 +293,16 @@ void LoadSavedLevel(const std::string& level) {
   TheCombatController.ClearGrid();
 }
 
-// Where the id counter starts the rebuild: at the saved counter, above every saved id.
+// Where the id counter starts the rebuild: at the last saved counter, above every saved id.
 int32_t RestartedIdCounter(const SaveImage& image) {
-  int32_t counter = 0;
+  int32_t counter = 0, highest = -1;
   for (const SavePart& part : image.parts) {
     if (const auto* saved = std::get_if<LastIdPart>(&part)) counter = saved->value;
     if (const auto* section = std::get_if<ObjectSectionPart>(&part))
       for (const SavedHeader& header : section->list.headers)
-        counter = std::max(counter, header.id + 1);
+        highest = std::max(highest, header.id);
   }
-  return counter;
+  return highest < counter ? counter : highest + 1;
 }
 
 // The parts in the file's order, as the sections of the text come.

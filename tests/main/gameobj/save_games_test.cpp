@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -47,42 +48,76 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
-std::vector<std::string> KeyLines(std::string_view text, const SaveTextRange& range) {
-  std::vector<std::string> lines;
+// The lines of each block of a range, each block up to its empty line.
+std::vector<std::vector<std::string>> Blocks(std::string_view text, const SaveTextRange& range) {
+  std::vector<std::vector<std::string>> blocks(1);
   SaveTextReader reader(text.substr(range.begin, range.end - range.begin));
   std::string line;
-  while (reader.Next(line) && !line.empty()) lines.push_back(line);
-  return lines;
+  while (reader.Next(line))
+    if (line.empty())
+      blocks.emplace_back();
+    else
+      blocks.back().push_back(line);
+  blocks.pop_back();
+  return blocks;
 }
 
-// The lines of a parsed save that no reader takes: those the image passed over, attribute lines
-// of a name the class does not list, and shadow lines of a key a shadow does not read.
-std::vector<std::string> UnreadLines(const SaveImage& image, std::string_view text) {
+std::pair<std::string, std::string> KeyAndValue(const std::string& line) {
+  const size_t equals = line.find('=');
+  if (equals == std::string::npos) return {line, ""};
+  return {line.substr(0, equals), line.substr(equals + 1)};
+}
+
+// The object of that id in the world or a snapshot.
+GameObject* LoadedObject(int32_t id) {
+  GameObject* found = FindObjectById(id);
+  for (LocationSnapshot* s = LocationSnapshots; s != nullptr && found == nullptr; s = s->next)
+    for (GameObject* o = s->objects; o != nullptr && found == nullptr; o = o->next)
+      if (o->id == id) found = o;
+  return found;
+}
+
+// Lines of a body that no reader takes: attributes of a name its class does not list, extra
+// data of a key its object does not parse (asked of the object loaded from it, which reads the
+// same value again).
+void UnreadBodyLines(const SavedHeader& header, const SavedBody& body, std::string_view text,
+                     DStream& blob, std::vector<std::string>& unread) {
+  const std::vector<std::vector<std::string>> blocks = Blocks(text, body.blocks);
+  if (blocks.size() != 3) return unread.push_back("the body of id " + std::to_string(body.id));
+  const ClassTableRow* row = FindClassTableRow(header.className.c_str());
+  for (const std::string& line : blocks[0])
+    if (row->list().Find(KeyAndValue(line).first.c_str(), 0) == nullptr) unread.push_back(line);
+  GameObject* object = LoadedObject(body.id);
+  if (object == nullptr) return unread.push_back("the object of id " + std::to_string(body.id));
+  for (const std::string& line : blocks[2]) {
+    auto [key, value] = KeyAndValue(line);
+    if (object->ParseExtraKey(key.c_str(), value.c_str(), blob) == 0) unread.push_back(line);
+  }
+}
+
+// The lines of a loaded save that no reader takes: those the image passed over, those of the
+// bodies above, and shadow lines of a key a shadow does not read.
+std::vector<std::string> UnreadLines(const SaveImage& image, std::string_view text,
+                                     const std::string& companion) {
+  DStream blob;
+  blob.OpenMemory(companion.data(), int32_t(companion.size()), 0);
   std::vector<std::string> unread = image.ignored;
   for (const SavePart& part : image.parts) {
-    if (const auto* section = std::get_if<ObjectSectionPart>(&part)) {
-      for (const SavedBody& body : section->list.bodies) {
-        const SavedHeader* header = nullptr;
-        for (const SavedHeader& h : section->list.headers)
-          if (h.id == body.id) header = &h;
-        const ClassTableRow* row = FindClassTableRow(header->className.c_str());
-        for (const std::string& line : KeyLines(text, body.blocks)) {
-          const std::string name = line.substr(0, line.find('='));
-          if (row->list().Find(name.c_str(), 0) == nullptr) unread.push_back(line);
-        }
-      }
-    }
+    if (const auto* section = std::get_if<ObjectSectionPart>(&part))
+      for (const SavedBody& body : section->list.bodies)
+        for (const SavedHeader& header : section->list.headers)
+          if (header.id == body.id) UnreadBodyLines(header, body, text, blob, unread);
     if (const auto* shadows = std::get_if<ShadowsPart>(&part))
       for (const ShadowBlock& block : shadows->blocks)
-        for (const SavedShadow& shadow : block.shadows)
-          for (const std::string& line : KeyLines(text, shadow.lines)) {
+        for (const SavedShadow& shadow : block.shadows) {
+          const std::vector<std::vector<std::string>> lines = Blocks(text, shadow.lines);
+          if (lines.size() != 1) unread.push_back("the shadow of id " + std::to_string(shadow.id));
+          for (const std::string& line : lines.empty() ? std::vector<std::string>() : lines[0]) {
             ActorShadow scratch;
-            const size_t equals = line.find('=');
-            const std::string key = line.substr(0, equals);
-            if (equals == std::string::npos ||
-                scratch.ParseKey(key.c_str(), line.c_str() + equals + 1) == 0)
-              unread.push_back(line);
+            auto [key, value] = KeyAndValue(line);
+            if (scratch.ParseKey(key.c_str(), value.c_str()) == 0) unread.push_back(line);
           }
+        }
   }
   return unread;
 }
@@ -319,7 +354,7 @@ TEST_F(SaveGameTest, ASaveLoadedAndSavedAgainIsTheSameBytes) {
       UnscrambleBytes(reinterpret_cast<uint8_t*>(plain.data()), int32_t(plain.size()), 0);
     SaveImage image;
     ASSERT_EQ(ParseSaveImage(plain, companion, image), "");
-    EXPECT_EQ(UnreadLines(image, plain), std::vector<std::string>());
+    EXPECT_EQ(UnreadLines(image, plain, companion), std::vector<std::string>());
   }
 }
 
@@ -414,8 +449,14 @@ TEST_F(SaveGameTest, TheHighestIdMustLieBelowTheIdCounter) {
 }
 
 // A shadow for an object that keeps none (MakeShadow gives none: not an actor) makes the whole
-// save damaged, found before anything changes.
+// save damaged, found before anything changes. The check tells such objects by their class.
 TEST_F(SaveGameTest, AShadowOfAnObjectThatIsNotAnActorIsADamagedSave) {
+  auto keepsShadows = [](GameObject& o) {
+    std::unique_ptr<ObjectShadow> shadow(o.MakeShadow());
+    EXPECT_EQ(ClassDescendsFrom(o.GetClassName(), "Actor"), shadow != nullptr) << o.GetClassName();
+  };
+  ForEachWorldObject(keepsShadows);
+  for (GameObject* o = FindSnapshot("second")->objects; o != nullptr; o = o->next) keepsShadows(*o);
   ASSERT_TRUE(SaveGame("SaveGame\\12.sav", "shadow"));
   std::string text = FileText("savegame/12.sav");
   GameObject* level = nullptr;
