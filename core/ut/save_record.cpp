@@ -161,7 +161,7 @@ void SaveRecord::Text(const char* name, char* text, size_t capacity) {
     return;
   }
   const std::string* line = FindLine(name);
-  if (line == nullptr) return;
+  if (line == nullptr || !damage_.empty()) return;
   size_t length = std::min(line->size(), capacity - 1);
   memcpy(text, line->data(), length);
   text[length] = '\0';

@@ -136,7 +136,7 @@ void SaveRecord::Field(const char* name, T& value) {
     return;
   }
   const std::string* line = FindLine(name);
-  if (line == nullptr) return;
+  if (line == nullptr || !damage_.empty()) return;
   if constexpr (std::is_same_v<T, float>)
     value = save_record::NarrowToFloat(save_record::ParseDecimal(*line));
   else if constexpr (std::is_floating_point_v<T>)
