@@ -18,12 +18,18 @@
 //
 // Damage raises through RaiseError: the record's own text when OnDamage gave one (the save
 // game's "Save file currupt"), else a message naming the stream, the field, the offset and the
-// bytes wanted and available.
+// bytes wanted and available. A record made with KeepDamage keeps the first damage instead and
+// reads nothing after it.
+//
+// Line-ordered texts (a save game's sections and object records) are described by line forms:
+// each kind of line is one SaveLineForm, which its writer formats and its reader recognises and
+// reads, and a SaveTextReader hands the lines out as the readers take them.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -43,7 +49,13 @@ class SaveRecord {
     damageText_ = text;
     return *this;
   }
+  SaveRecord& KeepDamage() {
+    keepDamage_ = true;
+    return *this;
+  }
   bool IsLoading() const { return direction_ == SaveDirection::kLoad; }
+  // The kept damage's message; empty while the record is sound.
+  const std::string& Damage() const { return damage_; }
 
   // Integers in the text form "%d" / "%u" (a byte as 0-255), reading back the low bits of the
   // number the text starts with (0 when none); floats as "%f" and doubles as "%.17g", read as
@@ -60,6 +72,8 @@ class SaveRecord {
   void Bytes(const char* name, void* block, uint32_t count);
   // A count that later loops run over: a loaded value outside 0 to `limit` is damage.
   void Count(const char* name, int32_t& count, int32_t limit);
+  // A count whose zero or negative values all mean none: only a value above `limit` is damage.
+  void CountAtMost(const char* name, int32_t& count, int32_t limit);
   // Closes the record: a saved text record's empty line.
   void End();
 
@@ -73,7 +87,10 @@ class SaveRecord {
   // The value text of the field's last line, or null when the record has none.
   const std::string* FindLine(const char* name);
   void LoadLines();
-  [[noreturn]] void Damaged(const char* name, int64_t wanted, int64_t available);
+  // Raises, or keeps the first damage when the record keeps it.
+  void Damaged(const char* name, int64_t wanted, int64_t available);
+  void DamagedCount(const char* name, int32_t count, int32_t limit);
+  void Report(std::string message);
 
   DStream* stream_;
   DStream* blob_;
@@ -81,6 +98,8 @@ class SaveRecord {
   Form form_;
   ByteOrder order_;
   const char* damageText_ = nullptr;
+  bool keepDamage_ = false;
+  std::string damage_;
   bool linesLoaded_ = false;
   std::vector<std::pair<std::string, std::string>> lines_;
 };
@@ -102,7 +121,7 @@ void SaveRecord::Field(const char* name, T& value) {
     uint8_t bytes[sizeof(T)];
     if (!IsLoading()) StoreField<T>(bytes, value, order_);
     BinaryBytes(name, bytes, sizeof(T));
-    if (IsLoading()) value = LoadField<T>(bytes, order_);
+    if (IsLoading() && damage_.empty()) value = LoadField<T>(bytes, order_);
     return;
   }
   if (!IsLoading()) {
@@ -117,7 +136,7 @@ void SaveRecord::Field(const char* name, T& value) {
     return;
   }
   const std::string* line = FindLine(name);
-  if (line == nullptr) return;
+  if (line == nullptr || !damage_.empty()) return;
   if constexpr (std::is_same_v<T, float>)
     value = save_record::NarrowToFloat(save_record::ParseDecimal(*line));
   else if constexpr (std::is_floating_point_v<T>)
@@ -127,3 +146,65 @@ void SaveRecord::Field(const char* name, T& value) {
   else
     value = T(save_record::ParseUnsigned(*line));
 }
+
+// What a line form holds after its tag.
+enum class SaveLineValue {
+  kNone,
+  kText,         // the rest of the line after the separator, up to the ending when it has one
+  kWord,         // one blank-free word after blanks
+  kNumber,       // a decimal int32 after blanks; anything may follow it
+  kExactNumber,  // the same with nothing after it
+};
+
+// One kind of line: the tag that starts it and, when it holds one, a value written between the
+// separator and the ending.
+//
+//   constexpr SaveLineForm kIdLine{"id:", SaveLineValue::kExactNumber, " "};
+//   kIdLine.Write(text, 7);              // "id: 7"
+//   int32_t id;
+//   kIdLine.Read("id:7", &id);           // true; "id: 7x" and "id 7" are false
+struct SaveLineForm {
+  const char* tag;
+  SaveLineValue value = SaveLineValue::kNone;
+  const char* separator = "";
+  const char* end = "";
+
+  bool Starts(std::string_view line) const;
+  // The line without its line end.
+  std::string Format(std::string_view text = {}) const;
+  std::string Format(int32_t number) const;
+  // The line and its line end through WriteText (so with CR LF).
+  void Write(DStream& out, std::string_view text = {}) const;
+  void Write(DStream& out, int32_t number) const;
+  // The value of a line that starts with the tag. A text value skips the separator's length
+  // whatever stands there (empty when the line is shorter); a word must be there.
+  bool Read(std::string_view line, std::string* text) const;
+  bool Read(std::string_view line, int32_t* number) const;
+};
+
+// The lines of a text as the save readers take them: at most 254 characters (the rest of a
+// longer line dropped), the line end and a CR before it removed, a NUL ending the line. It
+// keeps the first failure its readers note.
+class SaveTextReader {
+ public:
+  explicit SaveTextReader(std::string_view text) : text_(text) {}
+
+  // False at the end of the text.
+  bool Next(std::string& line);
+  // The same; at the end of the text the failure "the text ends inside <where>".
+  bool Next(std::string& line, const char* where);
+  // Up to and with the next empty line.
+  bool SkipBlock(const char* where);
+  // The offset at which the next line starts.
+  size_t Position() const { return at_; }
+
+  // Notes the failure unless one is noted already; returns false.
+  bool Fail(const std::string& what);
+  bool Failed() const { return !failure_.empty(); }
+  const std::string& Failure() const { return failure_; }
+
+ private:
+  std::string_view text_;
+  size_t at_ = 0;
+  std::string failure_;
+};

@@ -7,6 +7,7 @@
 
 #include "core/rdzen/state_reset.h"
 #include "core/rdzen/stream.h"
+#include "core/ut/save_record.h"
 #include "main/gameobj/gameobj/game_object.h"
 #include "main/gui/strarray/str_array.h"
 #include "main/utility/adjust/adjustable.h"
@@ -19,7 +20,6 @@ constexpr int32_t kKindRevealText = 800;    // + kind
 constexpr int32_t kArmourRevealText = 570;  // + level + 1
 constexpr float kRevealTextScale = 0.5f;
 constexpr int32_t kRevealDelay = 30;
-constexpr int32_t kImageWords = kProtectionEntries * kProtectionWords + 1;
 
 // Key, kinds 1 to 8, hidden armour.
 constexpr int32_t kInitialTable[kProtectionInitialCount][10] = {
@@ -64,11 +64,6 @@ void ShowReveal(GameObject& object, int32_t textId) {
   Weapons().SpawnTextEffect(object, GetText(textId), colour, kRevealTextScale, kRevealDelay);
 }
 
-int32_t& Word(ProtectionTable& table, int32_t i) {
-  return i < kImageWords - 1 ? table.entries[i / kProtectionWords][i % kProtectionWords]
-                             : table.count;
-}
-
 }  // namespace
 
 constinit ProtectionTable Protections = MakeInitialTable();
@@ -108,28 +103,30 @@ int32_t ProtectionTable::Query(GameObject* object, int32_t kind) {
   return entry != nullptr && entry[kind] > 1 ? 1 : 0;
 }
 
-void WriteProtectionImage(const ProtectionTable& table, DStream& out) {
-  ProtectionTable copy = table;
-  for (int32_t i = 0; i < kImageWords; ++i) out.WriteBE<int32_t>(Word(copy, i));
+void DescribeProtectionImage(SaveRecord& record, ProtectionTable& table) {
+  for (auto& entry : table.entries)
+    for (int32_t& word : entry) record.Field("entry word", word);
+  record.CountAtMost("count", table.count, kProtectionEntries);
 }
 
-bool ParseProtectionImage(ProtectionTable& table, const uint8_t* bytes, int64_t size) {
-  if (bytes == nullptr || size < kProtectionImageSize) return false;
-  ProtectionTable read{};
-  for (int32_t i = 0; i < kImageWords; ++i) {
-    const uint8_t* b = bytes + int64_t(i) * 4;
-    Word(read, i) =
-        int32_t(uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3]);
-  }
-  if (read.count < 0 || read.count > kProtectionEntries) return false;
+void WriteProtectionImage(const ProtectionTable& table, DStream& out) {
+  ProtectionTable copy = table;
+  SaveRecord record = SaveRecord::Binary(out, SaveDirection::kSave, ByteOrder::kBig);
+  DescribeProtectionImage(record, copy);
+}
+
+bool ReadProtectionImage(ProtectionTable& table, DStream& in) {
+  ProtectionTable read = table;
+  SaveRecord record = SaveRecord::Binary(in, SaveDirection::kLoad, ByteOrder::kBig).KeepDamage();
+  DescribeProtectionImage(record, read);
+  if (!record.Damage().empty()) return false;
   table = read;
   return true;
 }
 
-bool ReadProtectionImage(ProtectionTable& table, DStream& in) {
-  int32_t left = in.Size() - in.Tell();
-  if (left < kProtectionImageSize) return false;
-  uint8_t image[kProtectionImageSize];
-  in.Read(image, kProtectionImageSize);
-  return ParseProtectionImage(table, image, kProtectionImageSize);
+bool ParseProtectionImage(ProtectionTable& table, const uint8_t* bytes, int64_t size) {
+  if (bytes == nullptr || size < kProtectionImageSize) return false;
+  DStream image("protections");
+  image.OpenMemory(bytes, kProtectionImageSize, 0);
+  return ReadProtectionImage(table, image);
 }

@@ -9,6 +9,7 @@
 
 class DStream;
 class GameObject;
+class SaveRecord;
 
 constexpr int32_t kProtectionEntries = 50;
 constexpr int32_t kProtectionWords = 12;
@@ -37,10 +38,13 @@ extern uint8_t cfcProt[3];
 
 // The table as the program starts with it.
 ProtectionTable InitialProtectionTable();
+// The saved image's fields, for writing and reading: the entries' words, then the count. A
+// count of 0 or less is a table without entries; one above 50 is damage.
+void DescribeProtectionImage(SaveRecord& record, ProtectionTable& table);
 // The saved image of the table.
 void WriteProtectionImage(const ProtectionTable& table, DStream& out);
-// False, with the table untouched, when the image's count lies outside 0 to 50 or the stream
-// holds fewer than the image's bytes from its position.
+// False, with the table untouched, when the image's count lies above 50 or the stream holds
+// fewer than the image's bytes from its position.
 bool ReadProtectionImage(ProtectionTable& table, DStream& in);
 // The same checks over an image in memory.
 bool ParseProtectionImage(ProtectionTable& table, const uint8_t* bytes, int64_t size);

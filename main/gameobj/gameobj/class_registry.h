@@ -48,6 +48,10 @@ const ClassRecord* ClassListHead();
 // second part named (beams, projectiles, grenades, fighters, heroes, obstacles, bombs,
 // distractor), each with its own list chained to its base's.
 const ClassTableRow* RegisteredClassTable(int32_t* count);
+// The row of exactly that name, or null.
+const ClassTableRow* FindClassTableRow(const char* name);
+// True when the table's class of that name is the ancestor or derives from it.
+bool ClassDescendsFrom(const char* name, const char* ancestor);
 constexpr int32_t kTableClassCount = 107;
 void RegisterAllClasses();
 

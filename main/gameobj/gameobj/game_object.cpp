@@ -36,12 +36,6 @@ std::unordered_set<const GameObject*>& LiveObjects() {
   return *live;
 }
 
-void WriteHeaderLine(DStream& text, const char* key, const char* value) {
-  text.WriteText(key);
-  text.WriteText(value);
-  text.WriteText("\n");
-}
-
 void StripLineFeed(char* line) {
   size_t length = strlen(line);
   if (length > 0 && line[length - 1] == '\n') line[length - 1] = '\0';
@@ -122,20 +116,16 @@ void GameObject::LoadScriptVariables() {
 }
 
 void GameObject::SaveHeader(DStream& text, DStream& blob) {
-  WriteHeaderLine(text, "class: ", GetClassName());
+  kClassLine.Write(text, GetClassName());
   if (scripter != nullptr && scripter->fileName[0] != '\0') {
-    WriteHeaderLine(text, "script: ", scripter->fileName);
-    WriteHeaderLine(text, "name: ", NameText(scripter->nameId));
+    kScriptLine.Write(text, scripter->fileName);
+    kScriptNameLine.Write(text, NameText(scripter->nameId));
   }
-  char number[16];
-  snprintf(number, sizeof number, "%d", id);
-  WriteHeaderLine(text, "id: ", number);
+  kIdLine.Write(text, id);
 }
 
 void GameObject::SaveBody(DStream& text, DStream& blob) {
-  char line[32];
-  snprintf(line, sizeof line, "id: %d\n", id);
-  text.WriteText(line);
+  kIdLine.Write(text, id);
   GameLogPrintf("Variables");
   WriteAttributes(text, blob);
   text.WriteText("\n");

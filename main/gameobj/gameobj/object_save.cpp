@@ -1,6 +1,7 @@
 // Object save records and the object sections they make up.
 #include "main/gameobj/gameobj/object_save.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "core/ut/game_log.h"
 #include "main/debug_console.h"
 #include "main/gameobj/actor/actor.h"
+#include "main/gameobj/gameobj/attributes.h"
 #include "main/gameobj/gameobj/class_registry.h"
 #include "main/gameobj/gameobj/location_snapshots.h"
 #include "main/gameobj/gameobj/world_list.h"
@@ -24,7 +26,6 @@
 
 namespace {
 
-constexpr int32_t kRecordLineBuffer = 255;
 constexpr int32_t kScriptVariableLineBuffer = 128;
 
 [[noreturn]] void Corrupt() { RaiseError("Save file currupt"); }
@@ -41,9 +42,58 @@ bool ReadRecordLine(DStream& text, char* line, int32_t size) {
   return true;
 }
 
-bool ParseId(const char* line, int32_t* id) {
-  char rest;
-  return sscanf(line, "id: %d%c", id, &rest) == 1;
+bool ParseHeader(SaveTextReader& lines, const std::string& classLine, SavedHeader& header) {
+  if (!kClassLine.Read(classLine, &header.className))
+    return lines.Fail("a header without \"class:\"");
+  std::string line;
+  if (!lines.Next(line, "the headers")) return false;
+  if (kScriptLine.Read(line, &header.scriptFile)) {
+    header.scripted = true;
+    if (!lines.Next(line, "the headers")) return false;
+    if (!kScriptNameLine.Read(line, &header.scriptName))
+      return lines.Fail("a header's \"name:\" line");
+    if (!lines.Next(line, "the headers")) return false;
+  }
+  return kIdLine.Read(line, &header.id) || lines.Fail("a header's \"id:\" line");
+}
+
+// Up to the block's empty line; the byte blocks are found through the class's list as its
+// loader finds them (the n-th line of a name is the n-th descriptor of that name).
+bool ParseAttributeBlock(SaveTextReader& lines, const ClassTableRow* row, SavedBody& body) {
+  std::vector<std::pair<std::string, int32_t>> seen;
+  std::string line;
+  while (lines.Next(line, "an attribute block")) {
+    if (line.empty()) return true;
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos || row == nullptr) continue;
+    std::string name = line.substr(0, equals);
+    int32_t occurrence = 0;
+    auto found = std::find_if(seen.begin(), seen.end(), [&](auto& e) { return e.first == name; });
+    if (found == seen.end())
+      seen.emplace_back(name, 1);
+    else
+      occurrence = found->second++;
+    auto* block = dynamic_cast<GOBytesVariable*>(row->list().Find(name.c_str(), occurrence));
+    if (block == nullptr) continue;
+    body.byteBlocks.push_back(
+        {std::move(name), save_record::ParseSigned(line.substr(equals + 1)), block->count});
+  }
+  return false;
+}
+
+bool ParseBody(SaveTextReader& lines, const SavedObjectList& list, SavedBody& body) {
+  auto header = std::find_if(list.headers.begin(), list.headers.end(),
+                             [&](const SavedHeader& h) { return h.id == body.id; });
+  auto twice = std::find_if(list.bodies.begin(), list.bodies.end(),
+                            [&](const SavedBody& b) { return b.id == body.id; });
+  if (header == list.headers.end() || twice != list.bodies.end())
+    return lines.Fail("a body of id " + std::to_string(body.id) + " that matches no header");
+  body.blocks.begin = lines.Position();
+  if (!ParseAttributeBlock(lines, FindClassTableRow(header->className.c_str()), body) ||
+      !lines.SkipBlock("a script-variable block") || !lines.SkipBlock("an extra-data block"))
+    return false;
+  body.blocks.end = lines.Position();
+  return true;
 }
 
 // The text of one variable's line, empty when the variable is not written.
@@ -196,71 +246,73 @@ void WriteObjectList(GameObject* first, DStream& text, DStream& blob) {
     object->SaveBody(text, blob);
     GameLogPrintf("Object ok\n");
   }
-  text.WriteText("[]\n");
+  kListEnd.Write(text);
   GameLogPrintf("List ok\n");
 }
 
 void WriteLocationSection(LocationSnapshot& snapshot, DStream& text, DStream& blob) {
-  std::string line = "[" + std::string(snapshot.name) + "]\n";
-  text.WriteText(line.c_str());
+  kSectionLine.Write(text, snapshot.name);
   WriteObjectList(snapshot.objects, text, blob);
 }
 
-GameObject* ReadObjectHeaders(DStream& text, DStream& blob) {
-  GameObject* first = nullptr;
-  char line[kRecordLineBuffer];
-  while (ReadRecordLine(text, line, sizeof line) && line[0] != '\0') {
-    if (strncmp(line, "class:", 6) != 0) Corrupt();
-    std::string className = strlen(line) > 7 ? line + 7 : "";
-    if (!ReadRecordLine(text, line, sizeof line)) Corrupt();
+bool ParseObjectList(SaveTextReader& lines, SavedObjectList& list) {
+  std::string line;
+  while (true) {
+    if (!lines.Next(line, "the headers")) return false;
+    if (line.empty()) break;
+    SavedHeader header;
+    if (!ParseHeader(lines, line, header)) return false;
+    list.headers.push_back(std::move(header));
+  }
+  while (true) {
+    if (!lines.Next(line, "the bodies")) return false;
+    if (kListEnd.Starts(line)) break;
+    SavedBody body;
+    if (!kIdLine.Read(line, &body.id)) return lines.Fail("a body without its \"id:\" line");
+    if (!ParseBody(lines, list, body)) return false;
+    list.bodies.push_back(std::move(body));
+  }
+  return list.bodies.size() == list.headers.size() || lines.Fail("a header without its body");
+}
+
+void ReadObjectHeaders(const SavedObjectList& list) {
+  for (const SavedHeader& header : list.headers) {
     Scripter* script = nullptr;
-    int32_t id = 0;
-    if (strncmp(line, "script:", 7) == 0) {
-      std::string fileName = strlen(line) > 8 ? line + 8 : "";
-      char name[kRecordLineBuffer] = {};
-      if (!ReadRecordLine(text, line, sizeof line) || sscanf(line, "name: %254s", name) != 1)
-        Corrupt();
-      {
-        SavedScriptName saved;
-        script = LoadObjectScript(name, fileName.c_str());
-      }
-      if (!ReadRecordLine(text, line, sizeof line) || !ParseId(line, &id)) Corrupt();
-    } else if (!ParseId(line, &id)) {
-      Corrupt();
+    if (header.scripted) {
+      SavedScriptName saved;
+      script = LoadObjectScript(header.scriptName.c_str(), header.scriptFile.c_str());
     }
-    GameObject* object = CreateWithId(className.c_str(), script, id);
+    GameObject* object = CreateWithId(header.className.c_str(), script, header.id);
     LinkObjectAtTail(object);
-    if (first == nullptr) first = object;
     object->Init();
     object->ReadNameID();
   }
-  return first;
 }
 
-void ReadObjectBodies(DStream& text, DStream& blob) {
-  char line[kRecordLineBuffer];
-  while (true) {
-    if (!ReadRecordLine(text, line, sizeof line)) Corrupt();
-    if (strncmp(line, "[]", 2) == 0) return;
-    int32_t id = 0;
-    if (!ParseId(line, &id)) Corrupt();
+void ReadObjectBodies(const SavedObjectList& list, std::string_view text, DStream& blob) {
+  for (const SavedBody& body : list.bodies) {
     GameObject* object = nullptr;
     for (GameObject* o = WorldList.head; o != nullptr; o = o->next)
-      if (o->id == id) {
+      if (o->id == body.id) {
         object = o;
         break;
       }
-    if (object == nullptr) Corrupt();
-    object->LoadBody(text, blob);
+    if (object == nullptr || body.blocks.end > text.size() || body.blocks.begin > body.blocks.end)
+      Corrupt();
+    DStream blocks("save body");
+    blocks.OpenMemory(text.data() + body.blocks.begin, int32_t(body.blocks.end - body.blocks.begin),
+                      0);
+    object->LoadBody(blocks, blob);
   }
 }
 
-void ReadObjectSection(const char* name, DStream& text, DStream& blob) {
+void ReadObjectSection(const std::string& name, const SavedObjectList& list, std::string_view text,
+                       DStream& blob) {
   GameObject* previous = WorldList.head;
   RestoreWorldHead(nullptr);
-  const bool world = strcmp(name, kWorldSectionName) == 0;
+  const bool world = name == kWorldSectionName;
   try {
-    ReadObjectHeaders(text, blob);
+    ReadObjectHeaders(list);
     if (world) {
       RefreshHeroList();
       for (GameObject* object : [] {
@@ -270,7 +322,7 @@ void ReadObjectSection(const char* name, DStream& text, DStream& blob) {
            }())
         if (IsLiveObject(object)) object->Restore();
     }
-    ReadObjectBodies(text, blob);
+    ReadObjectBodies(list, text, blob);
     TakeHeldObjectsOut();
   } catch (...) {
     for (GameObject* object : TakeWorldObjects()) DestroyObject(object);
@@ -289,7 +341,7 @@ void ReadObjectSection(const char* name, DStream& text, DStream& blob) {
   }
   std::vector<GameObject*> objects = TakeWorldObjects();
   RestoreWorldHead(previous);
-  LocationSnapshot* old = FindSnapshot(name);
+  LocationSnapshot* old = FindSnapshot(name.c_str());
   if (old != nullptr) {
     if (old->prev != nullptr) old->prev->next = old->next;
     if (old->next != nullptr) old->next->prev = old->prev;
@@ -298,7 +350,7 @@ void ReadObjectSection(const char* name, DStream& text, DStream& blob) {
     delete old;
   }
   auto* snapshot = new LocationSnapshot;
-  InitSnapshot(*snapshot, name);
+  InitSnapshot(*snapshot, name.c_str());
   GameObject* last = nullptr;
   for (GameObject* object : objects) {
     object->prev = last;
@@ -310,6 +362,17 @@ void ReadObjectSection(const char* name, DStream& text, DStream& blob) {
     last = object;
   }
   LinkSnapshot(snapshot);
+}
+
+void ReadObjectSection(const char* name, DStream& text, DStream& blob) {
+  const int32_t start = text.Tell();
+  std::string rest(size_t(std::max(0, text.Size() - start)), '\0');
+  if (!rest.empty()) text.Read(rest.data(), int32_t(rest.size()));
+  SaveTextReader lines(rest);
+  SavedObjectList list;
+  if (!ParseObjectList(lines, list)) Corrupt();
+  text.Seek(start + int32_t(lines.Position()));
+  ReadObjectSection(name, list, rest, blob);
 }
 
 void WriteScriptVariableFile(GameObject& object) {

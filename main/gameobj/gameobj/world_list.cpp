@@ -8,11 +8,7 @@
 #include "main/gameobj/gameobj/object_files.h"
 #include "main/gameobj/gameobj_services.h"
 #include "main/gui/gui_services.h"
-<<<<<<< HEAD
-=======
 #include "main/gui/hero_list.h"
-#include "main/script/scriptlets.h"
->>>>>>> seams
 
 constinit WorldObjectList WorldList;
 constinit GameObject* CurrentLevel = nullptr;
@@ -286,21 +282,7 @@ void DeleteKilledObjects() {
   if (heroRemoved) RefreshHeroList();
 }
 
-<<<<<<< HEAD
 void ResetWorld() { ResetLifetimeState(ResetLifetime::kGame); }
-=======
-void ResetWorld() {
-  LocationLoaded = 0;
-  ResetScriptlets();
-  ClearWorld(0);
-  ClearCreatedHeroes();
-  DestroyLocationSnapshots();
-  GameInProgress = 0;
-  CurrentLevel = nullptr;
-  PreviousLevel = nullptr;
-  Gui().HideSignature();
-}
->>>>>>> seams
 
 void StartNewGame() {
   ResetWorld();

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/rdzen/log.h"
 #include "core/rdzen/stream.h"
@@ -208,4 +210,157 @@ TEST_F(SaveRecords, DamageRaisesTheRecordsText) {
   EXPECT_EQ(Raised([&] { r.Bytes("block", block, sizeof block); }),
             "Damaged save record in stream \"we\": block block needs 5 bytes at offset 3 of "
             "stream \"blob\", 1 available\n");
+}
+
+// Kept damage: the first damage's message, nothing raised, nothing read after it.
+TEST_F(SaveRecords, AKeptDamageStopsTheRecordWithoutRaising) {
+  Sample saved = Filled();
+  std::string bytes = Save([&](DStream& text, DStream&) {
+    SaveRecord r = SaveRecord::Binary(text, SaveDirection::kSave, ByteOrder::kBig);
+    Describe(r, saved);
+  });
+  DStream in("we");
+  const std::string cut = bytes.substr(0, 6);  // hp, flag and one byte of speed
+  in.OpenMemory(cut.data(), int32_t(cut.size()), 1);
+  SaveRecord r = SaveRecord::Binary(in, SaveDirection::kLoad, ByteOrder::kBig).KeepDamage();
+  Sample loaded;
+  loaded.count = 9;
+  strcpy(loaded.name, "kept");
+  EXPECT_EQ(Raised([&] { Describe(r, loaded); }), "<nothing raised>");
+  EXPECT_EQ(r.Damage(),
+            "Damaged save record in stream \"we\": field speed needs 4 bytes at offset 5, 1 "
+            "available");
+  EXPECT_EQ(loaded.hp, saved.hp);
+  EXPECT_EQ(loaded.flag, saved.flag);
+  EXPECT_EQ(loaded.speed, 0.0f);
+  EXPECT_STREQ(loaded.name, "kept");
+  EXPECT_EQ(loaded.count, 9);
+  EXPECT_EQ(in.Tell(), 5);
+}
+
+// Zero and negative values of such a count all mean none; only a value over the limit is damage.
+TEST_F(SaveRecords, ACountAtMostRefusesOnlyValuesOverItsLimit) {
+  struct Case {
+    int32_t count;
+    bool damaged;
+  } cases[] = {{INT32_MIN, false}, {-1, false}, {0, false},
+               {50, false},        {51, true},  {INT32_MAX, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    uint8_t bytes[4];
+    StoreField<int32_t>(bytes, c.count, ByteOrder::kBig);
+    DStream in("we");
+    in.OpenMemory(bytes, 4, 1);
+    SaveRecord r = SaveRecord::Binary(in, SaveDirection::kLoad, ByteOrder::kBig).KeepDamage();
+    int32_t count = 7;
+    r.CountAtMost("count", count, 50);
+    EXPECT_EQ(count, c.count);
+    EXPECT_EQ(r.Damage().empty(), !c.damaged) << r.Damage();
+  }
+}
+
+// One line form, its writer's text and what its reader takes from lines.
+TEST(SaveLineForms, EachFormReadsWhatItsWriterWrites) {
+  constexpr SaveLineForm kClass{"class:", SaveLineValue::kText, " "};
+  constexpr SaveLineForm kSection{"[", SaveLineValue::kText, "", "]"};
+  constexpr SaveLineForm kName{"name:", SaveLineValue::kWord, " "};
+  constexpr SaveLineForm kId{"id:", SaveLineValue::kExactNumber, " "};
+  constexpr SaveLineForm kCounter{"[lastID=", SaveLineValue::kNumber, "", "]"};
+  constexpr SaveLineForm kOffset{"[__protections__", SaveLineValue::kNumber, " ", "]"};
+  constexpr SaveLineForm kMarker{"[__shadows__", SaveLineValue::kNone, "", "]"};
+  EXPECT_EQ(kClass.Format("Trail"), "class: Trail");
+  EXPECT_EQ(kSection.Format("yard"), "[yard]");
+  EXPECT_EQ(kId.Format(-7), "id: -7");
+  EXPECT_EQ(kCounter.Format(12), "[lastID=12]");
+  EXPECT_EQ(kOffset.Format(0), "[__protections__ 0]");
+  EXPECT_EQ(kMarker.Format(), "[__shadows__]");
+
+  struct TextCase {
+    const SaveLineForm& form;
+    const char* line;
+    bool read;
+    const char* value;
+  } texts[] = {
+      {kClass, "class: Trail", true, "Trail"},
+      {kClass, "class:?Trail", true, "Trail"},  // the eighth character on, whatever the seventh
+      {kClass, "class:", true, ""},
+      {kClass, "klass: Trail", false, ""},
+      {kSection, "[yard]", true, "yard"},
+      {kSection, "[yard", true, "yard"},
+      {kSection, "[yard]tail]", true, "yard"},
+      {kName, "name: door two", true, "door"},
+      {kName, "name:door", true, "door"},
+      {kName, "name:   ", false, ""},
+      {kName, "nam: door", false, ""},
+  };
+  for (const TextCase& c : texts) {
+    SCOPED_TRACE(c.line);
+    std::string value;
+    EXPECT_EQ(c.form.Read(c.line, &value), c.read);
+    if (c.read) EXPECT_EQ(value, c.value);
+  }
+
+  struct NumberCase {
+    const SaveLineForm& form;
+    const char* line;
+    bool read;
+    int32_t value;
+  } numbers[] = {
+      {kId, "id: 7", true, 7},
+      {kId, "id:7", true, 7},
+      {kId, "id:   -3", true, -3},
+      {kId, "id: 7x", false, 0},
+      {kId, "id: 7 ", false, 0},
+      {kId, "id: ", false, 0},
+      {kId, "id 7", false, 0},
+      {kId, "id: 2147483647", true, INT32_MAX},
+      {kId, "id: 2147483648", false, 0},
+      {kId, "id: 99999999999999999999", false, 0},
+      {kCounter, "[lastID=12]", true, 12},
+      {kCounter, "[lastID=12", true, 12},
+      {kCounter, "[lastID=x]", false, 0},
+      {kOffset, "[__protections__ 40]", true, 40},
+      {kOffset, "[__protections__40]", true, 40},
+      {kMarker, "[__shadows__]", false, 0},
+  };
+  for (const NumberCase& c : numbers) {
+    SCOPED_TRACE(c.line);
+    int32_t value = 0;
+    EXPECT_EQ(c.form.Read(c.line, &value), c.read);
+    if (c.read) EXPECT_EQ(value, c.value);
+  }
+  EXPECT_TRUE(kMarker.Starts("[__shadows__ and more"));
+  EXPECT_FALSE(kMarker.Starts("[__shadow"));
+}
+
+TEST(SaveTextReaders, LinesComeAsTheSaveReadersTakeThem) {
+  const std::string longLine(300, 'q');
+  const std::string text =
+      "one\r\ntwo\n\r\n" + longLine + "\r\n" + std::string("nul\0after\r\n", 11) + "last\rline";
+  SaveTextReader lines(text);
+  std::string line;
+  std::vector<std::string> read;
+  std::vector<size_t> positions;
+  while (lines.Next(line)) {
+    read.push_back(line);
+    positions.push_back(lines.Position());
+  }
+  const std::vector<std::string> expected = {"one", "two",       "", longLine.substr(0, 254),
+                                             "nul", "last\rline"};
+  EXPECT_EQ(read, expected);
+  EXPECT_EQ(positions.front(), 5u);
+  EXPECT_EQ(positions.back(), text.size());
+  EXPECT_FALSE(lines.Failed());
+  EXPECT_FALSE(lines.Next(line, "the headers"));
+  EXPECT_EQ(lines.Failure(), "the text ends inside the headers");
+  lines.Fail("a later failure");
+  EXPECT_EQ(lines.Failure(), "the text ends inside the headers");  // the first one stays
+
+  SaveTextReader block("a=1\r\nb=2\r\n\r\nnext\r\n");
+  EXPECT_TRUE(block.SkipBlock("a block"));
+  ASSERT_TRUE(block.Next(line));
+  EXPECT_EQ(line, "next");
+  SaveTextReader unended("a=1\r\n");
+  EXPECT_FALSE(unended.SkipBlock("a block"));
+  EXPECT_EQ(unended.Failure(), "the text ends inside a block");
 }

@@ -104,6 +104,23 @@ TEST_F(ClassRegistryTest, TheTableRegistersItsClassesInOrderEachChainedToItsBase
   }
 }
 
+TEST_F(ClassRegistryTest, ADescentFollowsTheTablesBases) {
+  struct Case {
+    const char* name;
+    const char* ancestor;
+    bool descends;
+  } cases[] = {{"Actor", "Actor", true},         {"Hero", "Actor", true},
+               {"FighterLamare", "Actor", true}, {"TimeBombLarge", "Fighter", true},
+               {"Hero", "GameObject", true},     {"Item", "Actor", false},
+               {"Weapon", "Item", true},         {"GameObject", "Actor", false},
+               {"Nothing", "GameObject", false}, {"actor", "Actor", false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ClassDescendsFrom(c.name, c.ancestor), c.descends) << c.name << " " << c.ancestor;
+  EXPECT_EQ(FindClassTableRow("Nothing"), nullptr);
+  ASSERT_NE(FindClassTableRow("Hero"), nullptr);
+  EXPECT_STREQ(FindClassTableRow("Hero")->base, "Fighter");
+}
+
 TEST_F(ClassRegistryTest, BlocksHoldTheListsOfTheWholeChain) {
   struct Case {
     const char* name;

@@ -1,6 +1,7 @@
-// Object save records: the header and body forms, lists read back in header order whatever the
-// bodies' order, structural damage raising "Save file currupt" and leaving the world list as it
-// was, and the script-variable block's value forms.
+// Object save records: the header and body forms, lists parsed into their records before any
+// object is made and read back in header order whatever the bodies' order, structural damage
+// named or raising "Save file currupt" and leaving the world list as it was, and the
+// script-variable block's value forms.
 #include "main/gameobj/gameobj/object_save.h"
 
 #include <string>
@@ -96,6 +97,76 @@ TEST_F(ObjectSaveTest, StructuralDamageRaisesAndLeavesTheWorldListAsItWas) {
     EXPECT_EQ(WorldObjectListHead(), resident);
     EXPECT_EQ(resident->next, nullptr);
     EXPECT_EQ(FindSnapshot("yard"), nullptr);
+  }
+}
+
+// A list is parsed whole before any object is made: the headers' classes and ids, the bodies in
+// the file's order with their ranges, and the byte blocks their attributes name (a second line
+// of a name goes to the name's first descriptor, as the loader takes it).
+TEST_F(ObjectSaveTest, AListIsParsedIntoRecordsBodiesAndByteBlocks) {
+  const std::string body41 = "boundingRect=0\ntimeout=77\n\n\n\n";
+  const std::string text = "class: GameObject\nid: 40\nclass: Delayer\nid: 41\n\nid: 41\n" +
+                           body41 +
+                           "id: 40\nboundingRect=16\nboundingRect=99\nno equals\n\nv=1\n\n\n"
+                           "[]\nafter\n";
+  SaveTextReader lines(text);
+  SavedObjectList list;
+  ASSERT_TRUE(ParseObjectList(lines, list)) << lines.Failure();
+  EXPECT_EQ(WorldObjectListHead(), nullptr);
+  ASSERT_EQ(list.headers.size(), 2u);
+  EXPECT_EQ(list.headers[0].className, "GameObject");
+  EXPECT_EQ(list.headers[0].id, 40);
+  EXPECT_FALSE(list.headers[0].scripted);
+  EXPECT_EQ(list.headers[1].className, "Delayer");
+  ASSERT_EQ(list.bodies.size(), 2u);
+  EXPECT_EQ(list.bodies[0].id, 41);
+  const SaveTextRange& range = list.bodies[0].blocks;
+  EXPECT_EQ(text.substr(range.begin, range.end - range.begin), body41);
+  ASSERT_EQ(list.bodies[0].byteBlocks.size(), 1u);
+  EXPECT_EQ(list.bodies[0].byteBlocks[0].offset, 0);
+  EXPECT_EQ(list.bodies[0].byteBlocks[0].count, 16);
+  EXPECT_EQ(list.bodies[1].id, 40);
+  ASSERT_EQ(list.bodies[1].byteBlocks.size(), 2u);
+  EXPECT_EQ(list.bodies[1].byteBlocks[0].attribute, "boundingRect");
+  EXPECT_EQ(list.bodies[1].byteBlocks[0].offset, 16);
+  EXPECT_EQ(list.bodies[1].byteBlocks[1].offset, 99);
+  EXPECT_EQ(text.substr(lines.Position()), "after\n");
+
+  // Read from a stream, the list is built and the stream left after its "[]".
+  ReadStreams in(text, std::string(32, '\0'));
+  ReadObjectSection("yard", in.text, in.blob);
+  char next[16];
+  ASSERT_NE(in.text.ReadLine(next, sizeof next), nullptr);
+  EXPECT_STREQ(next, "after\n");
+  ASSERT_NE(FindSnapshot("yard"), nullptr);
+}
+
+TEST_F(ObjectSaveTest, AListWhoseStructureFailsNamesWhatFailed) {
+  struct Case {
+    const char* text;
+    const char* failure;
+  } cases[] = {
+      {"klass: GameObject\nid: 1\n\n", "a header without \"class:\""},
+      {"class: GameObject\nidx 1\n\n", "a header's \"id:\" line"},
+      {"class: GameObject\nid: 1 2\n\n", "a header's \"id:\" line"},
+      {"class: GameObject\nscript: a.obs\nname:\nid: 1\n\n", "a header's \"name:\" line"},
+      {"class: GameObject\nscript: a.obs\n", "the text ends inside the headers"},
+      {"class: GameObject\nid: 1\n\nid: 2\n\n\n\n[]\n", "a body of id 2 that matches no header"},
+      {"class: GameObject\nid: 1\n\nid: 1\n\n\n\nid: 1\n\n\n\n[]\n",
+       "a body of id 1 that matches no header"},
+      {"class: GameObject\nid: 1\nclass: GameObject\nid: 2\n\nid: 1\n\n\n\n[]\n",
+       "a header without its body"},
+      {"class: GameObject\nid: 1\n\nnot a body\n", "a body without its \"id:\" line"},
+      {"class: GameObject\nid: 1\n\nid: 1\nnameID=3\n", "the text ends inside an attribute block"},
+      {"class: GameObject\nid: 1\n\nid: 1\n\n\n", "the text ends inside an extra-data block"},
+      {"class: GameObject\nid: 1\n\nid: 1\n\n\n\n", "the text ends inside the bodies"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    SaveTextReader lines(c.text);
+    SavedObjectList list;
+    EXPECT_FALSE(ParseObjectList(lines, list));
+    EXPECT_EQ(lines.Failure(), c.failure);
   }
 }
 

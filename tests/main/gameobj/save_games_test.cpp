@@ -1,19 +1,33 @@
 // Save games: a round trip of a world with an object of every registered class gives back the
-// same world, plain and scrambled; damaged saves fail cleanly and change nothing; a save killed
-// at any step leaves the old slot or the new one; the text's layout and the description reader.
+// same world, plain and scrambled, and saved again the same bytes; the parsed image of a save;
+// damaged saves fail cleanly and change nothing; a save killed at any step leaves the old slot
+// or the new one; the text's layout and the description reader.
 #include "main/gameobj/gameobj/save_games.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "core/debug_flags.h"
+#include "core/ut/game_log.h"
+#include "main/gameobj/actor/actor_shadow.h"
+#include "main/gameobj/actor/protection_table.h"
+#include "main/gameobj/gameobj/attributes.h"
 #include "main/gameobj/gameobj/class_registry.h"
 #include "main/gameobj/gameobj/kstream.h"
+#include "main/gameobj/gameobj/location_snapshots.h"
+#include "main/gameobj/gameobj/save_image.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "tests/main/gameobj/level_fixture.h"
 #include "tests/support/world_builder.h"
@@ -33,6 +47,80 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 }
 
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
+
+// The lines of each block of a range, each block up to its empty line.
+std::vector<std::vector<std::string>> Blocks(std::string_view text, const SaveTextRange& range) {
+  std::vector<std::vector<std::string>> blocks(1);
+  SaveTextReader reader(text.substr(range.begin, range.end - range.begin));
+  std::string line;
+  while (reader.Next(line))
+    if (line.empty())
+      blocks.emplace_back();
+    else
+      blocks.back().push_back(line);
+  blocks.pop_back();
+  return blocks;
+}
+
+std::pair<std::string, std::string> KeyAndValue(const std::string& line) {
+  const size_t equals = line.find('=');
+  if (equals == std::string::npos) return {line, ""};
+  return {line.substr(0, equals), line.substr(equals + 1)};
+}
+
+// The object of that id in the world or a snapshot.
+GameObject* LoadedObject(int32_t id) {
+  GameObject* found = FindObjectById(id);
+  for (LocationSnapshot* s = LocationSnapshots; s != nullptr && found == nullptr; s = s->next)
+    for (GameObject* o = s->objects; o != nullptr && found == nullptr; o = o->next)
+      if (o->id == id) found = o;
+  return found;
+}
+
+// Lines of a body that no reader takes: attributes of a name its class does not list, extra
+// data of a key its object does not parse (asked of the object loaded from it, which reads the
+// same value again).
+void UnreadBodyLines(const SavedHeader& header, const SavedBody& body, std::string_view text,
+                     DStream& blob, std::vector<std::string>& unread) {
+  const std::vector<std::vector<std::string>> blocks = Blocks(text, body.blocks);
+  if (blocks.size() != 3) return unread.push_back("the body of id " + std::to_string(body.id));
+  const ClassTableRow* row = FindClassTableRow(header.className.c_str());
+  for (const std::string& line : blocks[0])
+    if (row->list().Find(KeyAndValue(line).first.c_str(), 0) == nullptr) unread.push_back(line);
+  GameObject* object = LoadedObject(body.id);
+  if (object == nullptr) return unread.push_back("the object of id " + std::to_string(body.id));
+  for (const std::string& line : blocks[2]) {
+    auto [key, value] = KeyAndValue(line);
+    if (object->ParseExtraKey(key.c_str(), value.c_str(), blob) == 0) unread.push_back(line);
+  }
+}
+
+// The lines of a loaded save that no reader takes: those the image passed over, those of the
+// bodies above, and shadow lines of a key a shadow does not read.
+std::vector<std::string> UnreadLines(const SaveImage& image, std::string_view text,
+                                     const std::string& companion) {
+  DStream blob;
+  blob.OpenMemory(companion.data(), int32_t(companion.size()), 0);
+  std::vector<std::string> unread = image.ignored;
+  for (const SavePart& part : image.parts) {
+    if (const auto* section = std::get_if<ObjectSectionPart>(&part))
+      for (const SavedBody& body : section->list.bodies)
+        for (const SavedHeader& header : section->list.headers)
+          if (header.id == body.id) UnreadBodyLines(header, body, text, blob, unread);
+    if (const auto* shadows = std::get_if<ShadowsPart>(&part))
+      for (const ShadowBlock& block : shadows->blocks)
+        for (const SavedShadow& shadow : block.shadows) {
+          const std::vector<std::vector<std::string>> lines = Blocks(text, shadow.lines);
+          if (lines.size() != 1) unread.push_back("the shadow of id " + std::to_string(shadow.id));
+          for (const std::string& line : lines.empty() ? std::vector<std::string>() : lines[0]) {
+            ActorShadow scratch;
+            auto [key, value] = KeyAndValue(line);
+            if (scratch.ParseKey(key.c_str(), value.c_str()) == 0) unread.push_back(line);
+          }
+        }
+  }
+  return unread;
+}
 
 class SaveGameTest : public level_test::LevelTest {
  protected:
@@ -245,6 +333,196 @@ TEST_F(SaveGameTest, AFailedSaveLeavesTheSlotAndReportsFalse) {
   EXPECT_FALSE(LoadGame("SaveGame\\missing.sav"));
   char description[8] = "x";
   EXPECT_EQ(ReadSaveDescription("SaveGame\\missing.sav", description, sizeof description), 0);
+}
+
+// The load gives back everything the save wrote: saved again, the game writes the same bytes,
+// and no line of it goes unread. A field the writer adds without its reader fails here (the
+// second save lacks its value, or the first holds a line nothing reads).
+TEST_F(SaveGameTest, ASaveLoadedAndSavedAgainIsTheSameBytes) {
+  for (int32_t scrambled : {0, 1}) {
+    SCOPED_TRACE(scrambled);
+    save_encryption = scrambled;
+    ASSERT_TRUE(SaveGame("SaveGame\\9.sav", "again"));
+    const std::string text = FileText("savegame/9.sav");
+    const std::string companion = FileText("savegame/9.sav.dat");
+    ASSERT_TRUE(LoadGame("SaveGame\\9.sav"));
+    ASSERT_TRUE(SaveGame("SaveGame\\9.sav", "again"));
+    EXPECT_EQ(FileText("savegame/9.sav"), text);
+    EXPECT_EQ(FileText("savegame/9.sav.dat"), companion);
+    std::string plain = text;
+    if (scrambled != 0)
+      UnscrambleBytes(reinterpret_cast<uint8_t*>(plain.data()), int32_t(plain.size()), 0);
+    SaveImage image;
+    ASSERT_EQ(ParseSaveImage(plain, companion, image), "");
+    EXPECT_EQ(UnreadLines(image, plain, companion), std::vector<std::string>());
+  }
+}
+
+// The image of the written save: each part in the file's order with what the load needs.
+TEST_F(SaveGameTest, TheImageHoldsThePartsOfTheSaveInTheirOrder) {
+  ASSERT_TRUE(SaveGame("SaveGame\\10.sav", "image"));
+  const std::string text = FileText("savegame/10.sav");
+  const std::string companion = FileText("savegame/10.sav.dat");
+  SaveImage image;
+  ASSERT_EQ(ParseSaveImage(text, companion, image), "");
+  EXPECT_EQ(image.description, "image");
+  EXPECT_EQ(image.level, "first");
+  ASSERT_EQ(image.parts.size(), 6u);
+  const auto& stored = std::get<ObjectSectionPart>(image.parts[0]);
+  EXPECT_EQ(stored.name, "second");
+  const auto& world = std::get<ObjectSectionPart>(image.parts[1]);
+  EXPECT_EQ(world.name, kWorldSectionName);
+  // The world's records: the live objects' classes and ids, in list order, each with its body.
+  std::vector<std::pair<std::string, int32_t>> live, saved;
+  ForEachWorldObject([&](GameObject& o) { live.emplace_back(o.GetClassName(), o.id); });
+  for (const SavedHeader& header : world.list.headers)
+    saved.emplace_back(header.className, header.id);
+  EXPECT_EQ(saved, live);
+  ASSERT_EQ(world.list.bodies.size(), world.list.headers.size());
+  for (size_t i = 0; i < world.list.bodies.size(); ++i)
+    EXPECT_EQ(world.list.bodies[i].id, world.list.headers[i].id);
+  // The byte blocks of the attributes lie in the companion in writing order (the extra data's
+  // blocks between them), all before the protection table.
+  int64_t blockEnd = 0;
+  size_t blocks = 0;
+  for (const ObjectSectionPart* section : {&stored, &world})
+    for (const SavedBody& body : section->list.bodies)
+      for (const SavedBlock& block : body.byteBlocks) {
+        EXPECT_GE(block.offset, blockEnd) << block.attribute;
+        blockEnd = block.offset + block.count;
+        ++blocks;
+      }
+  EXPECT_GT(blocks, 0u);
+  EXPECT_EQ(std::get<LastIdPart>(image.parts[2]).value, NextObjectId);
+  const auto& shadows = std::get<ShadowsPart>(image.parts[3]);
+  ASSERT_EQ(shadows.blocks.size(), 1u);
+  EXPECT_EQ(shadows.blocks[0].location, "second");
+  std::vector<int32_t> shadowIds;
+  for (const SavedShadow& shadow : shadows.blocks[0].shadows) shadowIds.push_back(shadow.id);
+  EXPECT_EQ(shadowIds, (std::vector<int32_t>{3, 2, 1}));
+  const auto& protections = std::get<ProtectionsPart>(image.parts[4]);
+  EXPECT_GE(protections.offset, blockEnd);
+  EXPECT_EQ(int64_t(companion.size()), protections.offset + kProtectionImageSize);
+  EXPECT_EQ(memcmp(&protections.table, &Protections, sizeof Protections), 0);
+  const auto& areas = std::get<AreasPart>(image.parts[5]);
+  ASSERT_EQ(areas.blocks.size(), 2u);
+  EXPECT_FALSE(areas.blocks[0].current);
+  EXPECT_EQ(areas.blocks[0].location, "second");
+  ASSERT_EQ(areas.blocks[0].marks.size(), 2u);
+  EXPECT_EQ(areas.blocks[0].marks[1].area, "bridge");
+  EXPECT_EQ(areas.blocks[0].marks[1].mode, 2);
+  EXPECT_EQ(areas.blocks[0].marks[1].index, 1);
+  EXPECT_TRUE(areas.blocks[1].current);
+  ASSERT_EQ(areas.blocks[1].marks.size(), 1u);
+  EXPECT_EQ(areas.blocks[1].marks[0].area, "door");
+}
+
+// Every id the game gave lies below the counter; a save whose highest id equals it is damaged.
+TEST_F(SaveGameTest, TheHighestIdMustLieBelowTheIdCounter) {
+  ASSERT_TRUE(SaveGame("SaveGame\\11.sav", "ids"));
+  const std::string text = FileText("savegame/11.sav");
+  const std::string companion = FileText("savegame/11.sav.dat");
+  int32_t highest = 0;
+  ForEachWorldObject([&](GameObject& o) { highest = std::max(highest, o.id); });
+  for (LocationSnapshot* s = LocationSnapshots; s != nullptr; s = s->next)
+    for (GameObject* o = s->objects; o != nullptr; o = o->next) highest = std::max(highest, o->id);
+  const std::string counter = "[lastID=" + std::to_string(NextObjectId) + "]";
+  ASSERT_NE(text.find(counter), std::string::npos);
+  const std::string before = world_builder::Dump();
+  struct Case {
+    int32_t counter;
+    bool loads;
+  } cases[] = {{highest, false}, {highest + 1, true}, {highest + 400, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.counter);
+    std::string damaged = text;
+    damaged.replace(damaged.find(counter), counter.size(),
+                    "[lastID=" + std::to_string(c.counter) + "]");
+    WriteFile("savegame/ids.sav", damaged);
+    WriteFile("savegame/ids.sav.dat", companion);
+    ASSERT_EQ(LoadGame("SaveGame\\ids.sav"), c.loads);
+    if (c.loads)
+      EXPECT_EQ(NextObjectId, c.counter);
+    else
+      EXPECT_EQ(world_builder::Dump(), before);
+  }
+}
+
+// A shadow for an object that keeps none (MakeShadow gives none: not an actor) makes the whole
+// save damaged, found before anything changes. The check tells such objects by their class.
+TEST_F(SaveGameTest, AShadowOfAnObjectThatIsNotAnActorIsADamagedSave) {
+  auto keepsShadows = [](GameObject& o) {
+    std::unique_ptr<ObjectShadow> shadow(o.MakeShadow());
+    EXPECT_EQ(ClassDescendsFrom(o.GetClassName(), "Actor"), shadow != nullptr) << o.GetClassName();
+  };
+  ForEachWorldObject(keepsShadows);
+  for (GameObject* o = FindSnapshot("second")->objects; o != nullptr; o = o->next) keepsShadows(*o);
+  ASSERT_TRUE(SaveGame("SaveGame\\12.sav", "shadow"));
+  std::string text = FileText("savegame/12.sav");
+  GameObject* level = nullptr;
+  ForEachWorldObject([&](GameObject& o) {
+    if (o.IsActor() == 0 && level == nullptr) level = &o;
+  });
+  ASSERT_NE(level, nullptr);
+  const std::string shadow = "[__shadows__]\r\nsecond\r\nid: 3\r\n";
+  ASSERT_NE(text.find(shadow), std::string::npos);
+  text.replace(text.find(shadow), shadow.size(),
+               "[__shadows__]\r\nsecond\r\nid: " + std::to_string(level->id) + "\r\n");
+  WriteFile("savegame/bad.sav", text);
+  WriteFile("savegame/bad.sav.dat", FileText("savegame/12.sav.dat"));
+  const std::string before = world_builder::Dump();
+  DebugMode = 1;  // the report goes to game.log
+  EXPECT_FALSE(LoadGame("SaveGame\\bad.sav"));
+  GameLogReset();
+  DebugMode = 0;
+  EXPECT_EQ(world_builder::Dump(), before);
+  const std::string expected = "Message: Save file currupt: a shadow of id " +
+                               std::to_string(level->id) + ", a " + level->GetClassName() +
+                               " that keeps no shadows (SaveGame\\bad.sav)";
+  EXPECT_NE(FileText("game.log").find(expected), std::string::npos) << FileText("game.log");
+}
+
+// A stored shadow whose name a live object that is not an actor carries is not written, so
+// the save loads again.
+TEST_F(SaveGameTest, AShadowNamedAfterALiveObjectThatIsNotAnActorIsNotSaved) {
+  GameObject* level = nullptr;
+  ForEachWorldObject([&](GameObject& o) {
+    if (o.IsActor() == 0 && level == nullptr) level = &o;
+  });
+  ASSERT_NE(level, nullptr);
+  LocationSnapshot* second = FindSnapshot("second");
+  ASSERT_NE(second, nullptr);
+  auto* stray = new ActorShadow;
+  snprintf(stray->name, sizeof stray->name, "%s", level->GetName());
+  stray->next = second->shadows;
+  second->shadows->prev = stray;
+  second->shadows = stray;
+  ASSERT_TRUE(SaveGame("SaveGame\\13.sav", "stray"));
+  const std::string text = FileText("savegame/13.sav");
+  const std::string shadows = text.substr(text.find("[__shadows__]"));
+  EXPECT_EQ(shadows.find("id: " + std::to_string(level->id) + "\r\n"), std::string::npos);
+  EXPECT_EQ(shadows.find(std::string("name=") + level->GetName() + "\r\n"), std::string::npos);
+  ASSERT_TRUE(LoadGame("SaveGame\\13.sav"));
+  int32_t kept = 0;
+  for (ObjectShadow* s = FindSnapshot("second")->shadows; s != nullptr; s = s->next) ++kept;
+  EXPECT_EQ(kept, 3);
+}
+
+// The lookup knows no entry while the count is 0 or less: such a table is loaded as it stands
+// and protects nothing; a count over 50 stays damage (the damaged-save table).
+TEST_F(SaveGameTest, ANegativeProtectionCountLoadsAsATableWithNoEntries) {
+  ASSERT_TRUE(SaveGame("SaveGame\\14.sav", "count"));
+  std::string companion = FileText("savegame/14.sav.dat");
+  companion.replace(companion.size() - 4, 4, std::string("\xff\xff\xff\xfd", 4));
+  WriteFile("savegame/neg.sav", FileText("savegame/14.sav"));
+  WriteFile("savegame/neg.sav.dat", companion);
+  ASSERT_TRUE(LoadGame("SaveGame\\neg.sav"));
+  EXPECT_EQ(Protections.count, -3);
+  EXPECT_EQ(Protections.entries[3][1], 2);  // the entries are read all the same
+  GameObject monster(nullptr);
+  monster.nameID = Protections.entries[3][0];
+  EXPECT_EQ(ProtectionTable::Query(&monster, 1), 0);
+  EXPECT_EQ(ProtectionTable::Consume(&monster, 2), 0);
 }
 
 TEST_F(SaveGameTest, ALongDescriptionComesBackAsItsFirstSizeMinusTwoCharacters) {
