@@ -59,19 +59,33 @@ void InitRendererDescriptors() {
   if (Display.miniGLMain != nullptr) software.next = &gl;
 }
 
+bool Suits(const W3DScreenMode& mode, bool windowOnly) { return !windowOnly || mode.windowed; }
+
 // The first Warp3D mode of at least 640x480, else the first one listed. An unknown id other
-// than 0 or -1 is replaced too: keeping it would open the GL display on no mode at all.
+// than 0 or -1 is replaced too: keeping it would open the GL display on no mode at all. A
+// display opened in a window takes, where the list has any, only modes that can be shown in
+// one: a mode that fills the monitor would make the window cover the whole screen, stretched.
 void ChooseHardwareModeFromWarp3D() {
   W3DScreenMode* list = W3DGetScreenModeList();
   if (list == nullptr) return;
-  bool taken = false;
-  for (W3DScreenMode* mode = list; mode != nullptr && !taken; mode = mode->next) {
-    if (mode->width >= kScreenWidth && mode->height >= kScreenHeight) {
-      HardwareScreenModeId = int32_t(mode->modeId);
-      taken = true;
-    }
+  bool windowOnly = false, currentSuits = false;
+  for (W3DScreenMode* mode = list; mode != nullptr; mode = mode->next)
+    windowOnly = windowOnly || (FullScreenFlag == 0 && mode->windowed);
+  for (W3DScreenMode* mode = list; mode != nullptr; mode = mode->next)
+    if (mode->modeId == uint32_t(HardwareScreenModeId)) currentSuits = Suits(*mode, windowOnly);
+  if (IsScreenModeUsable(uint32_t(HardwareScreenModeId)) && currentSuits) {
+    W3DFreeScreenModeList(list);
+    return;
   }
-  if (!taken) HardwareScreenModeId = int32_t(list->modeId);
+  const W3DScreenMode* first = nullptr;
+  const W3DScreenMode* large = nullptr;
+  for (W3DScreenMode* mode = list; mode != nullptr; mode = mode->next) {
+    if (!Suits(*mode, windowOnly)) continue;
+    if (first == nullptr) first = mode;
+    if (large == nullptr && mode->width >= kScreenWidth && mode->height >= kScreenHeight)
+      large = mode;
+  }
+  HardwareScreenModeId = int32_t((large != nullptr ? large : first)->modeId);
   W3DFreeScreenModeList(list);
 }
 
@@ -194,9 +208,7 @@ void ChooseScreenModes() {
   }
   if (!IsScreenModeUsable(uint32_t(SoftwareScreenModeId)))
     SoftwareScreenModeId = int32_t(p96BestModeIDTags(kScreenWidth, kScreenHeight, 16));
-  if (RendererChoice != 0 && !IsScreenModeUsable(uint32_t(HardwareScreenModeId)) &&
-      Display.warp3DMain != nullptr)
-    ChooseHardwareModeFromWarp3D();
+  if (RendererChoice != 0 && Display.warp3DMain != nullptr) ChooseHardwareModeFromWarp3D();
 }
 
 void CreateRenderSystem() {

@@ -84,8 +84,11 @@ TEST_F(ProgramTest, AMalformedTunablesLineEndsTheRunWithItsAssertion) {
   fclose(adjust);
   Finished run = RunGameProgram(folder, {"sw"}, false);
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.output.find("Assertion failed:\n\n("), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("File 'main/utility/adjust'."), std::string::npos) << run.output;
+  // A fatal text goes to standard error.
+  EXPECT_NE(run.errorOutput.find("Assertion failed:\n\n("), std::string::npos) << run.errorOutput;
+  EXPECT_NE(run.errorOutput.find("File 'main/utility/adjust'."), std::string::npos)
+      << run.errorOutput;
+  EXPECT_EQ(run.output, "");
 }
 
 TEST_F(ProgramTest, ClosingTheWindowShutsDownAndSavesTheSettings) {
