@@ -243,7 +243,8 @@ TEST(LoopCommands, DisplayModesGammaAndRate) {
   // far as a console line goes).
   ClearConsoleOutput();
   EXPECT_TRUE(RunConsoleCommand("level", longWord.c_str()));
-  EXPECT_EQ(ConsoleOutput(), "Location not found: '" + std::string(kConsoleLineChars - 21, 'x') + "\n");
+  EXPECT_EQ(ConsoleOutput(),
+            "Location not found: '" + std::string(kConsoleLineChars - 21, 'x') + "\n");
   EXPECT_TRUE(RunConsoleCommand("heal", ""));
   EXPECT_FALSE(RunConsoleCommand("nosuchcommand", ""));
 }

@@ -294,10 +294,17 @@ TEST_F(LevelChange, TheExistenceCheckAgreesWithTheChangesLookup) {
   struct Case {
     std::string name;
     bool exists;
-  } cases[] = {{"first", true},       {"FIRST", true},           {"broken", true},
-               {"nowhere", false},    {"", false},               {"../first", false},
-               {"dat/first", false},  {"dat\\first", false},      {"c:first", false},
-               {std::string(64, 'a'), false}, {std::string(63, 'b'), false}};
+  } cases[] = {{"first", true},
+               {"FIRST", true},
+               {"broken", true},
+               {"nowhere", false},
+               {"", false},
+               {"../first", false},
+               {"dat/first", false},
+               {"dat\\first", false},
+               {"c:first", false},
+               {std::string(64, 'a'), false},
+               {std::string(63, 'b'), false}};
   for (const Case& c : cases) {
     EXPECT_EQ(LocationExists(c.name.c_str()), c.exists) << c.name;
     if (c.exists || c.name.empty()) continue;
