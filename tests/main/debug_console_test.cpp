@@ -583,6 +583,36 @@ class ConsolePicture : public ::testing::Test {
     return count;
   }
 
+  // Before any level (the menu's mode, which draws nothing yet): typed letter by letter, a
+  // completion, then closed, each frame drawn by the render step alone. Every frame shows what
+  // the console holds now, nothing of the frames before, and once closed the screen is black.
+  static void TypeCompleteAndCloseBeforeAnyLevel(bool gl, const char* name) {
+    LoopState.currentMode = MODE_MENU;
+    TheConsole->visible = 1;
+    std::vector<uint16_t> shown;
+    for (char c : std::string("leve\t")) {
+      TheConsole->TypeCharacter(c == '\t' ? 9 : uint8_t(c));
+      RenderStep();
+      RenderStep();  // on GL the frame before last is the one drawn over
+      shown = ReadBack();
+      EXPECT_EQ(CountDifferent(shown, ExpectedFrame(gl)), 0) << "after " << c;
+    }
+    EXPECT_STREQ(TheConsole->lines[TheConsole->currentLine], "#level_");
+    WriteTestPicture(std::string(name) + "_completed", shown);
+    TheConsole->visible = 0;
+    RenderStep();
+    RenderStep();
+    shown = ReadBack();
+    WriteTestPicture(std::string(name) + "_closed", shown);
+    EXPECT_EQ(CountDifferent(shown, std::vector<uint16_t>(shown.size(), 0)), 0);
+  }
+
+  static std::vector<uint16_t> ReadBack() {
+    std::vector<uint16_t> shown(size_t(kScreenWidth) * kScreenHeight);
+    EXPECT_TRUE(ReadShownPixels(GameWindow(), shown.data(), kScreenWidth, kScreenHeight));
+    return shown;
+  }
+
   int32_t value_ = 0;
   IntAdjustable tunable_{"zq_picture_value", &value_};
 };
@@ -618,6 +648,17 @@ TEST_F(ConsolePicture, GLPathShowsWhatTheSoftwarePathShows) {
   std::vector<uint16_t> shown = DrawAndReadBack();
   WriteTestPicture("debug_console_gl", shown);
   EXPECT_EQ(CountDifferent(shown, expected), 0);
+}
+
+TEST_F(ConsolePicture, SoftwareFramesBeforeAnyLevelStartCleared) {
+  StartDisplay(0);
+  TypeCompleteAndCloseBeforeAnyLevel(false, "debug_console_before_level_software");
+}
+
+TEST_F(ConsolePicture, GLFramesBeforeAnyLevelStartCleared) {
+  StartDisplay(1);
+  REQUIRE_GL_PATH();
+  TypeCompleteAndCloseBeforeAnyLevel(true, "debug_console_before_level_gl");
 }
 
 }  // namespace
