@@ -412,7 +412,7 @@ TEST_F(SampleLocationProgram, AMisspeltLevelLeavesTheGameRunningAndADamagedOneEn
     std::filesystem::create_directories(folder.File("dat/broken"));
     std::ofstream(folder.File("dat/broken/other.dat"), std::ios::binary) << "short";
     std::string input =
-        "log Main loop started;sleep 500" + Console("level broken") + ";sleep 30000";
+        "log Main loop started;sleep 500" + Console("level broken") + ";sleep 30000;quit";
     int code = RunGame(folder.path(), {"sw", "tolb318459"}, input, x.name());
     std::string errors = ReadWholeFile(folder.File("stderr.txt"));
     EXPECT_EQ(code, 1) << errors;
