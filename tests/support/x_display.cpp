@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
 #include <string>
 
 namespace {
@@ -27,6 +26,22 @@ std::string ReadDisplayNumber(int fd) {
     number += c;
   }
   return "";
+}
+
+// A child line of the listing: id, "name": (class)  WIDTHxHEIGHT+X+Y ... (windows without a
+// name are left out).
+bool ParseChildLine(const std::string& line, XWindow* window) {
+  size_t open = line.find(" \"");
+  if (line.find("0x") == std::string::npos || open == std::string::npos) return false;
+  size_t close = line.find("\": (", open);
+  size_t classEnd = close == std::string::npos ? close : line.find(')', close);
+  if (classEnd == std::string::npos) return false;
+  char sign = 0;
+  int parsed =
+      sscanf(line.c_str() + classEnd + 1, " %dx%d%c", &window->width, &window->height, &sign);
+  if (parsed != 3 || (sign != '+' && sign != '-')) return false;
+  window->name = line.substr(open + 2, close - open - 2);
+  return true;
 }
 
 }  // namespace
@@ -65,14 +80,10 @@ std::vector<XWindow> TopLevelWindows(const std::string& display) {
   std::string command = "xwininfo -display " + display + " -root -children 2>/dev/null";
   FILE* listing = popen(command.c_str(), "r");
   if (listing == nullptr) return windows;
-  // A child line: id, "name": (class)  WIDTHxHEIGHT+X+Y ...
-  static const std::regex child(R"re(^\s+0x[0-9a-f]+ "(.*)": \(.*\)\s+(\d+)x(\d+)[+-])re");
   char line[1024];
   while (fgets(line, sizeof line, listing) != nullptr) {
-    std::cmatch found;
-    if (std::regex_search(line, found, child))
-      windows.push_back(
-          {found[1].str(), std::atoi(found[2].str().c_str()), std::atoi(found[3].str().c_str())});
+    XWindow window;
+    if (ParseChildLine(line, &window)) windows.push_back(window);
   }
   pclose(listing);
   return windows;
