@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/input.h"
 #include "core/ozz_amiga/port.h"
 #include "core/rdzen/exit_report.h"
 #include "core/rdzen/log.h"
@@ -123,8 +124,9 @@ int RunMain(int argc, char** argv) {
   SetDisplayConfigWriter(WriteDisplayConfig);
   SetDisplayMissingText(KernelMessageTable.displayMissing);
   // A fatal error is a failed run, exit code 1: before the game's own shutdown, or one that
-  // ended the main loop (the shutdown then ran). Closing the window ends it with 0.
-  bool started = RunProtected(StartRenderSystemAndGame);
+  // ended the main loop (the shutdown then ran). Closing the window ends it with 0, also while
+  // the game is still starting.
+  bool started = RunProtected(StartRenderSystemAndGame) || WindowCloseReported();
   RunProtected(FreeStringTable);
   return started && !gameEndedByError ? 0 : 1;
 }
