@@ -1,5 +1,6 @@
 // The game as a user runs it: the executable in a folder, closed by the window manager's
-// close (SIGTERM becomes the window's close message).
+// close (SIGTERM becomes the window's close message), on SDL's offscreen driver, on an X
+// server of the test's own or with no display at all.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>

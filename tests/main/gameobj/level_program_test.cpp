@@ -1,8 +1,9 @@
 // The sample locations in the running game, reached as the README says: the debug word on the
 // command line, F11 for the console, "level sample" (or "level arena"), Enter, F11 again. The
-// game runs on a copy of the sample data under SDL's offscreen driver with each renderer; F8
-// screenshots taken a moment apart show the background with both flags waving, and the combat
-// yard before and after its grid is shown with tab.
+// game runs on a copy of the sample data under SDL's offscreen driver or on an X server of the
+// test's own, with each renderer; F8 screenshots taken a moment apart show the background with
+// both flags waving, the combat yard before and after its grid is shown with tab and its
+// fighters, the quick save where the scripted walk ended, and the console before any level.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
