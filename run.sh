@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and starts it on the sample data.
+# Installs what is missing, builds the game and its sample data, and starts the game on them.
+# The words given are the game's: "gl" or "sw" for the renderer, the debug word.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash .ci/install-deps
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARNEL_TESTS=OFF >/dev/null
-cmake --build build/release -j "$(nproc)"
-if [ ! -x build/release/main/quarnel ]; then
-  echo "Everything is built; the game itself is not yet runnable."
-  exit 0
-fi
+# Only what the game needs, whatever else the build folder is set up to build.
+cmake --build build/release -j "$(nproc)" --target quarnel sample_data
 cd build/release/sample-data
 exec ../main/quarnel "$@"

@@ -80,6 +80,10 @@ int32_t RawKeyCode(int32_t raw);
 int32_t WindowPortMsgProc(int32_t message, int32_t param);
 int32_t InputQueueMsgProc(int32_t message, int32_t param);
 
+// True once the window's close was reported: the exception that ended a loop then was the
+// close, which is no failure.
+bool WindowCloseReported();
+
 // For tests and the loops that read the pacing.
 struct InputTimerView {
   int32_t mode;  // 0 none, 1 timed, 2 untimed

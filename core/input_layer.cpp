@@ -245,6 +245,8 @@ void InputQueueRelease() {
   if (Input.timerMode != 0) InputQueueFree();
 }
 
+bool WindowCloseReported() { return Input.closeState == 2; }
+
 InputTimerView GetInputTimerView() {
   return {Input.timerMode, Input.ticksRun, Input.clockStart,
           Input.capacity,  Input.count,    WindowInactive};

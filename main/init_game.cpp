@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/debug_flags.h"
+#include "core/input.h"
 #include "core/rdzen/exit_report.h"
 #include "core/rdzen/log.h"
 #include "core/rdzen/message_procs.h"
@@ -179,12 +180,16 @@ void StopSoundTaskOnce() {
   ReportStartupStep("SoundTaskStopped");
 }
 
-void InitGame() {
+bool InitGame() {
   RunSteps(kStartupSteps);
+  bool failed = false;
   try {
     RunSteps(kProtectedSteps);
   } catch (const Exception&) {
-    // The main loop's end by an error or by closing the window: shut down normally.
+    // The main loop's end by an error or by closing the window: shut down normally. Only the
+    // close is no failure.
+    failed = !WindowCloseReported();
   }
   RunSteps(kShutdownSteps);
+  return !failed;
 }

@@ -88,7 +88,9 @@ int KernelMessageSlotSize(int slot) {
 // caption may be longer than that buffer). Blocks live at exit alone print nothing, but a
 // fatal error collected before them is still shown.
 int KernelMessageCallback(int kind, char* text, char* caption) {
-  snprintf(caption, kCaptionMaxLength + 1, "%s", KernelMessageTable.reportCaption);
+  size_t length = strnlen(KernelMessageTable.reportCaption, kCaptionMaxLength);
+  memcpy(caption, KernelMessageTable.reportCaption, length);
+  caption[length] = '\0';
   if (kind == kOutOfMemory) {
     snprintf(text, kKernelErrorTextCapacity + 1, "%s", KernelMessageTable.outOfMemory);
     return 1;

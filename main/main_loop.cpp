@@ -58,14 +58,19 @@ struct ModeSteps {
   void (*logic)();
   void (*draw)();
   bool drawsIntoLockedFrame;  // inventory and credits, at background zoom 1.0
+  // The mode's drawing covers the whole screen (the level's background). Otherwise each frame
+  // starts cleared, so nothing of an earlier frame (the console's letters) stays behind: the
+  // back picture keeps what was drawn before, or on GL what a frame before that left.
+  bool drawsWholeScreen;
 };
 
+// The screens of the other modes are the interface's, drawn by stand-ins until it is built.
 constexpr ModeSteps kModeSteps[] = {
-    {MODE_LEVEL, LevelLogicStep, LevelRenderStep, false},
-    {MODE_INVENTORY, [] { Gui().InventoryUpdate(); }, [] { Gui().InventoryDraw(); }, true},
-    {MODE_MENU, [] { Gui().MainMenuUpdate(); }, [] { Gui().MainMenuDraw(); }, false},
-    {MODE_DEMO_END, [] { Gui().DemoEndUpdate(); }, [] { Gui().DemoEndRender(); }, false},
-    {MODE_CREDITS, [] { Gui().CreditsUpdate(); }, [] { Gui().CreditsDraw(); }, true},
+    {MODE_LEVEL, LevelLogicStep, LevelRenderStep, false, true},
+    {MODE_INVENTORY, [] { Gui().InventoryUpdate(); }, [] { Gui().InventoryDraw(); }, true, false},
+    {MODE_MENU, [] { Gui().MainMenuUpdate(); }, [] { Gui().MainMenuDraw(); }, false, false},
+    {MODE_DEMO_END, [] { Gui().DemoEndUpdate(); }, [] { Gui().DemoEndRender(); }, false, false},
+    {MODE_CREDITS, [] { Gui().CreditsUpdate(); }, [] { Gui().CreditsDraw(); }, true, false},
 };
 
 const ModeSteps* StepsOf(int32_t mode) {
@@ -208,6 +213,7 @@ void LogicStep() {
 
 void RenderStep() {
   const ModeSteps* steps = StepsOf(LoopState.currentMode);
+  if (steps == nullptr || !steps->drawsWholeScreen) ClearScreenAndDepth(0);
   if (steps != nullptr) {
     if (steps->drawsIntoLockedFrame)
       DrawModeIntoLockedFrame(*steps);

@@ -72,10 +72,16 @@ void GammaCommand(const char* text) {
     TheConsole->Printf("gamma=%f\n", double(GetGamma()));
 }
 
-// The word is read with a bound: a long one is cut, never written past the buffer.
+// The word is read with a bound: a long one is cut, never written past the buffer. A location
+// the change would not find is named and the game goes on as it was: a misspelt name is no
+// reason to end the game.
 void LevelCommand(const char* text) {
   char level[256] = {};
   if (sscanf(text, "%255s", level) != 1) snprintf(level, sizeof level, "%s", kDefaultLevel);
+  if (!LocationExists(level)) {
+    TheConsole->Printf("Location not found: '%s'\n", level);
+    return;
+  }
   StartNewGame();
   ChangeLevel(level, 0, 0);
 }

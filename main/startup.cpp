@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/input.h"
 #include "core/ozz_amiga/port.h"
 #include "core/rdzen/exit_report.h"
 #include "core/rdzen/log.h"
@@ -58,12 +59,15 @@ bool RunProtected(void (*steps)()) {
   }
 }
 
+constinit bool gameEndedByError = false;
+const StateReset gameEndReset(ResetLayer::kProgram, [] { gameEndedByError = false; });
+
 void StartRenderSystemAndGame() {
   ReportStartupStep("LoadLanguageStrings");
   LoadLanguageStrings();
   ReportStartupStep("CreateRenderSystem");
   CreateRenderSystem();
-  InitGame();
+  gameEndedByError = !InitGame();
 }
 
 void FreeStringTable() {
@@ -119,8 +123,10 @@ int RunMain(int argc, char** argv) {
   ChooseScreenModes();
   SetDisplayConfigWriter(WriteDisplayConfig);
   SetDisplayMissingText(KernelMessageTable.displayMissing);
-  // A fatal error before the game's own shutdown is a failed run: exit code 1.
-  bool started = RunProtected(StartRenderSystemAndGame);
+  // A fatal error is a failed run, exit code 1: before the game's own shutdown, or one that
+  // ended the main loop (the shutdown then ran). Closing the window ends it with 0, also while
+  // the game is still starting.
+  bool started = RunProtected(StartRenderSystemAndGame) || WindowCloseReported();
   RunProtected(FreeStringTable);
-  return started ? 0 : 1;
+  return started && !gameEndedByError ? 0 : 1;
 }

@@ -13,7 +13,8 @@ void OpenSystemLibraries();
 void CloseSystemLibraries();
 [[noreturn]] void FatalError(const char* message, int exitCode);
 void ShowErrorRequester(const char* title, const char* text);
-void InitGame();
+// False when the main loop ended by a fatal error (the shutdown has run all the same).
+bool InitGame();
 // The ordered end of the process: system libraries, stopping sound, the kernel exit report
 // (message procedures in reverse, heap report, collected texts), the platform, then exit.
 [[noreturn]] void ProgramExit(int exitCode);

@@ -43,12 +43,14 @@ void ShowErrorRequester(const char* title, const char* text) {
   ShowEasyRequester(title, text, "OK");
 }
 
+// A fatal text goes to standard error (the requester writes it there too); SIGTERM or SIGINT
+// during the requester end its wait, and the program ends with the code all the same.
 void FatalError(const char* message, int exitCode) {
   if (message != nullptr) {
     if (handles.intuitionMain != nullptr)
       ShowErrorRequester("Error", message);
     else
-      printf("%s", message);
+      fprintf(stderr, "%s", message);
   }
   ProgramExit(exitCode);
 }

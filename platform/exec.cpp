@@ -14,7 +14,8 @@ struct Library {
   const char* name;
   PlatformCall call;
   PlatformCall interfaceCall;
-  bool glLoaded;  // minigl: SDL's GL library loaded by this open
+  bool glLoaded;      // minigl: SDL's GL library loaded by this open
+  bool videoStarted;  // holds a start of SDL's video
 };
 
 struct Interface {
@@ -34,24 +35,33 @@ struct IORequest {
 
 namespace {
 
+// What a library asks of SDL's video: nothing; a start while a display can be reached (the
+// library opens without one, and its windows then fail on the display's own path); or a start
+// it cannot open without.
+enum class VideoUse { kNone, kWhenReachable, kRequired };
+
 struct KnownLibrary {
   const char* name;
   uint32_t newestVersion;
   PlatformCall call;
   PlatformCall interfaceCall;
-  bool needsVideo;
+  VideoUse video;
 };
 
 // Versions are those this stand-in answers as; a caller asking for more gets null.
 constexpr KnownLibrary kLibraries[] = {
     {"intuition.library", 54, PlatformCall::kIntuitionLibrary, PlatformCall::kIntuitionInterface,
-     true},
-    {"graphics.library", 54, PlatformCall::kGraphicsLibrary, PlatformCall::kGraphicsLibrary, false},
+     VideoUse::kWhenReachable},
+    {"graphics.library", 54, PlatformCall::kGraphicsLibrary, PlatformCall::kGraphicsLibrary,
+     VideoUse::kNone},
     {"Picasso96API.library", 2, PlatformCall::kPicasso96Library, PlatformCall::kPicasso96Interface,
-     false},
-    {"keymap.library", 53, PlatformCall::kKeymapLibrary, PlatformCall::kKeymapLibrary, false},
-    {"minigl.library", 2, PlatformCall::kMiniGLLibrary, PlatformCall::kMiniGLLibrary, true},
-    {"Warp3D.library", 4, PlatformCall::kWarp3DLibrary, PlatformCall::kWarp3DLibrary, false},
+     VideoUse::kNone},
+    {"keymap.library", 53, PlatformCall::kKeymapLibrary, PlatformCall::kKeymapLibrary,
+     VideoUse::kNone},
+    {"minigl.library", 2, PlatformCall::kMiniGLLibrary, PlatformCall::kMiniGLLibrary,
+     VideoUse::kRequired},
+    {"Warp3D.library", 4, PlatformCall::kWarp3DLibrary, PlatformCall::kWarp3DLibrary,
+     VideoUse::kNone},
 };
 
 constinit int openLibraries = 0;
@@ -81,8 +91,9 @@ Library* OpenLibrary(const char* name, uint32_t version) {
   const KnownLibrary* known = name != nullptr ? FindLibrary(name) : nullptr;
   if (known == nullptr || version > known->newestVersion || PlatformCallFails(known->call))
     return nullptr;
-  if (known->needsVideo && !StartVideo()) return nullptr;
-  Library* library = new Library{known->name, known->call, known->interfaceCall, false};
+  bool video = known->video != VideoUse::kNone && StartVideo();
+  if (known->video == VideoUse::kRequired && !video) return nullptr;
+  Library* library = new Library{known->name, known->call, known->interfaceCall, false, video};
   if (IsMiniGL(library) && LoadsGLWhenOpened()) {
     if (SDL_GL_LoadLibrary(nullptr) != 0) {
       SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -97,9 +108,8 @@ Library* OpenLibrary(const char* name, uint32_t version) {
 
 void CloseLibrary(Library* library) {
   if (library == nullptr) return;
-  const KnownLibrary* known = FindLibrary(library->name);
   if (library->glLoaded) SDL_GL_UnloadLibrary();
-  if (known->needsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (library->videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   --openLibraries;
   delete library;
 }

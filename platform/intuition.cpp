@@ -1,5 +1,10 @@
 #include "platform/intuition.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <deque>
 
@@ -16,6 +21,72 @@ std::deque<IntuiMessage>& Injected() {
   return queue;
 }
 
+// SDL's drivers that open no window anyone can see.
+bool ShowsNothing(const char* driver) {
+  return driver != nullptr &&
+         (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+}
+
+// SDL_VIDEODRIVER holds one driver name or several separated by commas.
+bool VideoDriverAskedFor(const char* driver) {
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (asked == nullptr || driver == nullptr) return false;
+  size_t length = SDL_strlen(driver);
+  for (const char* at = asked; *at != '\0';) {
+    const char* end = SDL_strchr(at, ',');
+    size_t nameLength = end != nullptr ? size_t(end - at) : SDL_strlen(at);
+    if (nameLength == length && SDL_strncasecmp(at, driver, length) == 0) return true;
+    if (end == nullptr) break;
+    at = end + 1;
+  }
+  return false;
+}
+
+bool WindowingSystemNamed() {
+  return SDL_getenv("DISPLAY") != nullptr || SDL_getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+// A display a box could be shown on: a windowing system is named and no driver that shows
+// nothing is asked for.
+bool DisplayReachable() {
+  return WindowingSystemNamed() && !VideoDriverAskedFor("offscreen") &&
+         !VideoDriverAskedFor("dummy");
+}
+
+constinit volatile sig_atomic_t endSignalled = 0;
+void NoteEndSignal(int) { endSignalled = 1; }
+
+// The box lives in a child process heading a group of its own, so that SIGTERM or SIGINT,
+// which end the program, take the box (and the helper SDL forks for it) down with it. Waits
+// until the box is closed or such a signal arrives.
+void ShowBoxUntilClosedOrSignalled(const char* title, const char* body) {
+  endSignalled = 0;
+  struct sigaction noting = {}, oldTerm = {}, oldInt = {};
+  noting.sa_handler = NoteEndSignal;  // no SA_RESTART: the wait returns on the signal
+  sigemptyset(&noting.sa_mask);
+  sigaction(SIGTERM, &noting, &oldTerm);
+  sigaction(SIGINT, &noting, &oldInt);
+  pid_t child = fork();
+  if (child == 0) {
+    setpgid(0, 0);
+    signal(SIGTERM, SIG_DFL);
+    signal(SIGINT, SIG_DFL);
+    _exit(SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, body, nullptr) == 0 ? 0 : 1);
+  }
+  if (child > 0) {
+    setpgid(child, child);  // as the child does, whichever runs first
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR && !endSignalled) {
+    }
+    if (endSignalled) {
+      kill(-child, SIGKILL);
+      waitpid(child, &status, 0);
+    }
+  }
+  sigaction(SIGTERM, &oldTerm, nullptr);
+  sigaction(SIGINT, &oldInt, nullptr);
+}
+
 }  // namespace
 
 bool StartSdlVideo() {
@@ -23,7 +94,17 @@ bool StartSdlVideo() {
   // surface through a GL texture, which starts a GL driver (llvmpipe: a pool of threads, two
   // busy cores) for a window that draws nothing with GL.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  // Without a display SDL falls back to a driver that shows nothing; the game would then run
+  // unseen until killed. Such a driver is taken only when SDL_VIDEODRIVER asks for it, and
+  // with no windowing system named and no driver asked for there is nothing to try.
+  if (!WindowingSystemNamed() && SDL_getenv("SDL_VIDEODRIVER") == nullptr) return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (ShowsNothing(driver) && !VideoDriverAskedFor(driver)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return false;
+  }
+  return true;
 }
 
 Window* CreatePlatformWindow(int32_t width, int32_t height, bool fullScreen, const char* title,
@@ -140,14 +221,12 @@ bool WaitWindowPort(Window* window) {
 }
 
 void ShowEasyRequester(const char* title, const char* body, const char* button) {
-  // SDL's box has its own single "OK" button. Headless drivers have no box to show (and a test
-  // must never wait for a click), so the text goes to standard error instead.
+  // The text always reaches standard error; SDL's box (with its own single "OK" button) only
+  // where there is a display to show it on, so a run without one never waits for a click.
   (void)button;
-  const char* driver = SDL_getenv("SDL_VIDEODRIVER");
-  bool headless = driver != nullptr &&
-                  (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
-  if (headless || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, body, nullptr) != 0)
-    fprintf(stderr, "%s: %s", title, body);
+  fprintf(stderr, "%s: %s", title, body);
+  fflush(stderr);
+  if (DisplayReachable()) ShowBoxUntilClosedOrSignalled(title, body);
 }
 
 Window* OpenTestWindow() {

@@ -73,7 +73,9 @@ bool GetWindowMessage(Window* window, IntuiMessage* out);
 // (a test window with nothing injected).
 bool WaitWindowPort(Window* window);
 
-// An easy requester with one button; waits for the user. The body is shown as it stands.
+// An easy requester with one button. The body is shown as it stands: always on standard error
+// as "title: body", and in a box when a display can be reached, waiting for the user to close
+// it or for SIGTERM or SIGINT (which close it too).
 void ShowEasyRequester(const char* title, const char* body, const char* button);
 
 // Tests: a window without a display whose port holds only injected messages, and injection.

@@ -35,7 +35,7 @@ std::vector<DisplayModeInfo> SystemModes() {
     }
   }
   // A window of the game's own size can always be opened.
-  modes.push_back({kModeIdBase + 0xFFF, 640, 480, 16});
+  modes.push_back({kModeIdBase + 0xFFF, 640, 480, 16, true});
   return modes;
 }
 

@@ -18,6 +18,9 @@ constexpr uint32_t kInvalidModeId = 0xFFFFFFFF;
 struct DisplayModeInfo {
   uint32_t id;
   int32_t width, height, depth;
+  // The mode can be shown in a window; the system's other modes are full-screen modes of the
+  // monitor (a window of the whole screen's size would hide the desktop).
+  bool windowed = false;
 };
 
 // Attribute of a mode id; 0 (width, height, depth) or -1 (board) when the id is unknown.
@@ -27,8 +30,9 @@ uint32_t p96BestModeIDTags(int32_t nominalWidth, int32_t nominalHeight, int32_t 
 // Board data: false when the board does not answer.
 bool p96GetBoardDataTags(uint32_t board, uint32_t tag, uint64_t* value);
 
-// The modes the stand-ins report: the system's, or the list a test installed (count 0 with a
-// null list restores the system's).
+// The modes the stand-ins report: the system's (the monitor's modes, then one window mode of the
+// game's 640x480), or the list a test installed (count 0 with a null list restores the
+// system's).
 int32_t DisplayModeCount();
 DisplayModeInfo DisplayModeAt(int32_t index);
 void SetDisplayModesForTests(const DisplayModeInfo* modes, int32_t count);

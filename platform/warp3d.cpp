@@ -8,7 +8,7 @@ W3DScreenMode* W3DGetScreenModeList() {
   int32_t count = DisplayModeCount();
   for (int32_t i = 0; i < count; ++i) {
     DisplayModeInfo mode = DisplayModeAt(i);
-    *tail = new W3DScreenMode{mode.id, mode.width, mode.height, mode.depth, nullptr};
+    *tail = new W3DScreenMode{mode.id, mode.width, mode.height, mode.depth, mode.windowed, nullptr};
     tail = &(*tail)->next;
   }
   return head;

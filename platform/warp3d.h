@@ -6,6 +6,7 @@
 struct W3DScreenMode {
   uint32_t modeId;
   int32_t width, height, depth;
+  bool windowed;  // can be shown in a window
   W3DScreenMode* next;
 };
 

@@ -59,19 +59,44 @@ void InitRendererDescriptors() {
   if (Display.miniGLMain != nullptr) software.next = &gl;
 }
 
+// A display opened in a window takes, where the list has any, only modes that can be shown in
+// one: a mode that fills the monitor would make the window cover the whole screen, stretched.
+bool WindowModesOnly(const W3DScreenMode* list) {
+  if (FullScreenFlag != 0) return false;
+  for (const W3DScreenMode* mode = list; mode != nullptr; mode = mode->next)
+    if (mode->windowed) return true;
+  return false;
+}
+
+bool Suits(const W3DScreenMode& mode, bool windowOnly) { return !windowOnly || mode.windowed; }
+
+// A usable hardware mode stays, unless the display needs a window mode and it is none.
+bool KeepsHardwareMode(const W3DScreenMode* list, bool windowOnly) {
+  if (!IsScreenModeUsable(uint32_t(HardwareScreenModeId))) return false;
+  for (const W3DScreenMode* mode = list; mode != nullptr; mode = mode->next)
+    if (mode->modeId == uint32_t(HardwareScreenModeId)) return Suits(*mode, windowOnly);
+  return false;
+}
+
+// The first suitable mode of at least 640x480, else the first suitable one listed.
+const W3DScreenMode& FirstSuitableMode(const W3DScreenMode* list, bool windowOnly) {
+  const W3DScreenMode* first = nullptr;
+  for (const W3DScreenMode* mode = list; mode != nullptr; mode = mode->next) {
+    if (!Suits(*mode, windowOnly)) continue;
+    if (mode->width >= kScreenWidth && mode->height >= kScreenHeight) return *mode;
+    if (first == nullptr) first = mode;
+  }
+  return *first;
+}
+
 // The first Warp3D mode of at least 640x480, else the first one listed. An unknown id other
 // than 0 or -1 is replaced too: keeping it would open the GL display on no mode at all.
 void ChooseHardwareModeFromWarp3D() {
   W3DScreenMode* list = W3DGetScreenModeList();
   if (list == nullptr) return;
-  bool taken = false;
-  for (W3DScreenMode* mode = list; mode != nullptr && !taken; mode = mode->next) {
-    if (mode->width >= kScreenWidth && mode->height >= kScreenHeight) {
-      HardwareScreenModeId = int32_t(mode->modeId);
-      taken = true;
-    }
-  }
-  if (!taken) HardwareScreenModeId = int32_t(list->modeId);
+  bool windowOnly = WindowModesOnly(list);
+  if (!KeepsHardwareMode(list, windowOnly))
+    HardwareScreenModeId = int32_t(FirstSuitableMode(list, windowOnly).modeId);
   W3DFreeScreenModeList(list);
 }
 
@@ -194,9 +219,7 @@ void ChooseScreenModes() {
   }
   if (!IsScreenModeUsable(uint32_t(SoftwareScreenModeId)))
     SoftwareScreenModeId = int32_t(p96BestModeIDTags(kScreenWidth, kScreenHeight, 16));
-  if (RendererChoice != 0 && !IsScreenModeUsable(uint32_t(HardwareScreenModeId)) &&
-      Display.warp3DMain != nullptr)
-    ChooseHardwareModeFromWarp3D();
+  if (RendererChoice != 0 && Display.warp3DMain != nullptr) ChooseHardwareModeFromWarp3D();
 }
 
 void CreateRenderSystem() {

@@ -26,6 +26,9 @@ enum class PortAccess {
   kCreateTruncate,  // write-only; created or cut to zero
   kReadWrite,       // read and write; the file must exist
 };
+// The permission bits files are created with: read and write for all, less the umask, as any
+// program's files are.
+constexpr int kNewFileMode = 0666;
 // PortOpen with the flags of `access`; -1 on failure.
 int PortOpenFile(const char* path, PortAccess access, int permissionBits);
 // Reads or writes until `length` bytes moved, the end of the file or an error; returns the

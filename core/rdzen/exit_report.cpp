@@ -51,8 +51,10 @@ void PrintCollectedText() {
   memset(dashes, '-', length);
   dashes[length] = '\0';
   GlobalLog.Printf("\n%s\n%s\n%s\n", caption, dashes, KernelErrorText);
-  printf("\n%s\n%s\n%s\n", caption, dashes, KernelErrorText);
-  fflush(stdout);
+  // The collected texts are the run's errors: standard error, where a person or a script looks
+  // for them.
+  fprintf(stderr, "\n%s\n%s\n%s\n", caption, dashes, KernelErrorText);
+  fflush(stderr);
 }
 
 }  // namespace

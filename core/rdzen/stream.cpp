@@ -118,7 +118,7 @@ void DStream::Open(const char* fileName, char modeLetter, int32_t reportErrors) 
   Close();
   report = reportErrors;
   PortAccess access = AccessFor(modeLetter);
-  int opened = PortOpenFile(fileName, access, 0600);
+  int opened = PortOpenFile(fileName, access, kNewFileMode);
   int64_t length = opened == -1 ? -1 : PortFileSize(opened);
   if (length < 0 || length > kLargestPosition) {
     if (opened != -1) PortClose(opened);

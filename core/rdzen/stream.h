@@ -80,7 +80,8 @@ class DStream : public BStream {
   int32_t Size() override;
   int32_t GetDirectPtr(const uint8_t** out) override;
 
-  // 'r' read; 'w'/'W' an existing file write-only; 'c'/'C' create or truncate (0600).
+  // 'r' read; 'w'/'W' an existing file write-only; 'c'/'C' create or truncate (0666 less the
+  // umask).
   virtual void Open(const char* fileName, char modeLetter, int32_t reportErrors);
   virtual void OpenMemory(const void* block, int32_t blockSize, int32_t reportErrors);
 

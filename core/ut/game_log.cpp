@@ -1,6 +1,8 @@
 #include "core/ut/game_log.h"
 
+#include <cstdarg>
 #include <cstdio>
+#include <string>
 
 #include "core/debug_flags.h"
 #include "core/ozz_amiga/port.h"
@@ -17,9 +19,22 @@ constinit GameLogState gameLog = {};
 
 StateReset gameLogReset(ResetLayer::kCore, GameLogReset);
 
-void WriteIndented(const char* format, va_list args) {
-  for (int i = 0; i < gameLog.indentationLevel; ++i) fputs("  ", gameLog.file);
-  vfprintf(gameLog.file, format, args);
+// One line, indented and ended by its newline (added when the text has none), goes to the file
+// in one write and is flushed: a reader of the file never sees half a line or lines run
+// together.
+void WriteLine(const char* format, va_list args) {
+  va_list measured;
+  va_copy(measured, args);
+  int length = vsnprintf(nullptr, 0, format, measured);
+  va_end(measured);
+  if (length < 0) return;
+  std::string line(size_t(gameLog.indentationLevel) * 2, ' ');
+  size_t start = line.size();
+  line.resize(start + size_t(length) + 1);
+  vsnprintf(line.data() + start, size_t(length) + 1, format, args);
+  line.resize(start + size_t(length));
+  if (line.empty() || line.back() != '\n') line += '\n';
+  fwrite(line.data(), 1, line.size(), gameLog.file);
   fflush(gameLog.file);
 }
 
@@ -38,7 +53,7 @@ void GameLogPrintf(const char* format, ...) {
   if (gameLog.file == nullptr) return;
   va_list args;
   va_start(args, format);
-  WriteIndented(format, args);
+  WriteLine(format, args);
   va_end(args);
 }
 

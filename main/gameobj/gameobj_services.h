@@ -18,6 +18,8 @@ void LevelRenderStep();
 // (gameobj/level_change.h). The second argument is not used; a non-zero after-battle flag runs
 // the new level's "AfterBattle".
 void ChangeLevel(const char* levelName, int32_t second, int32_t afterBattle);
+// Whether ChangeLevel would find the location (its name and data file); changes nothing.
+bool LocationExists(const char* name);
 void LeaveLocation();
 // The level's zoom, restored on the background after the inventory or credits drew.
 float LevelZoomValue();

@@ -199,14 +199,15 @@ TEST_F(ConsoleSession, ShowsAndSetsTunablesIgnoringTheCaseOfTheirNames) {
     int walkMode;
   };
   const Case cases[] = {
-      {"walkmode 2", "", 2},
+      // A value taken is echoed as the tunable now holds it.
+      {"walkmode 2", "walkMode = 2\n", 2},
       {"WALKMODE", "walkMode = 2\n", 2},
-      {"walkMode=0x10", "", 16},
-      {"walkMode = 010", "", 8},
+      {"walkMode=0x10", "walkMode = 16\n", 16},
+      {"walkMode = 010", "walkMode = 8\n", 8},
       {"walkMode 12abc", "Error!\n", 8},
-      {"zq_rate 2.5", "", 8},
+      {"zq_rate 2.5", "zq_rate = 2.500000\n", 8},
       {"Zq_Rate", "zq_rate = 2.500000\n", 8},
-      {"zq_colour 255,0,128", "", 8},
+      {"zq_colour 255,0,128", "zq_colour = -1,0,-128\n", 8},
       {"zq_colour", "zq_colour = -1,0,-128\n", 8},
       {"zq_colour 1,2", "Error!\n", 8},
       {"SHOWVALS zq_", "    zq_colour = -1,0,-128\n    zq_rate = 2.500000\n", 8},
@@ -310,13 +311,13 @@ TEST_F(ConsoleSession, ListingsNumberTunablesThenCommands) {
   ConsoleCommand command("zq_c", Unused);
   Open();
   const std::string zq =
-      "List of adjustables mathing pattern 'zq_'\n    1. zq_b\n    2. zq_a\n"
-      "List of commands mathing pattern 'zq_'\n    3. zq_c\n";
+      "List of adjustables matching pattern 'zq_'\n    1. zq_b\n    2. zq_a\n"
+      "List of commands matching pattern 'zq_'\n    3. zq_c\n";
   EXPECT_EQ(Run("list zq_"), zq);
   EXPECT_EQ(Run("HELP zq_"), zq);
   EXPECT_EQ(Run("index zq_"), zq);
   EXPECT_EQ(Run("list qqqqq"),
-            "List of adjustables mathing pattern 'qqqqq'\nList of commands mathing pattern "
+            "List of adjustables matching pattern 'qqqqq'\nList of commands matching pattern "
             "'qqqqq'\n");
 
   std::vector<std::string> names;
@@ -394,24 +395,33 @@ TEST_F(ConsoleSession, UpAndDownWalkTheHistory) {
   EXPECT_EQ(TheConsole->historyCursor, -1);
 }
 
-TEST_F(ConsoleSession, PageUpAndPageDownScrollOneLineAKey) {
+// A key scrolls by the 20 lines shown, so each one shows lines not seen before; the view stops
+// at the first line and at the input line.
+TEST_F(ConsoleSession, PageUpAndPageDownScrollAPageAKey) {
   Open();
   ListOnlyWhatFits();
   Run("list");
   TheConsole->viewTop = kConsoleScrollBack;
   Press(kRawPageUp, 3);  // auto-repeat scrolls on
-  EXPECT_EQ(TheConsole->viewTop, 197);
+  EXPECT_EQ(TheConsole->viewTop, kConsoleScrollBack - 3 * kConsoleShownLines);
   Type("k");  // typing keeps the view
-  EXPECT_EQ(TheConsole->viewTop, 197);
+  EXPECT_EQ(TheConsole->viewTop, kConsoleScrollBack - 3 * kConsoleShownLines);
   Press(kRawPageDown);
-  EXPECT_EQ(TheConsole->viewTop, 198);
+  EXPECT_EQ(TheConsole->viewTop, kConsoleScrollBack - 2 * kConsoleShownLines);
   Type("\b");  // editing brings the input line back into view
   EXPECT_EQ(TheConsole->viewTop, kConsoleScrollBack);
-  for (int i = 0; i < 4; ++i) Press(kRawPageUp, 60);
+  Press(kRawPageUp, 20);
   EXPECT_EQ(TheConsole->viewTop, 0);
   Press(kRawPageDown, 2);
-  EXPECT_EQ(TheConsole->viewTop, 2);
-  for (int i = 0; i < 4; ++i) Press(kRawPageDown, 60);
+  EXPECT_EQ(TheConsole->viewTop, 2 * kConsoleShownLines);
+  Press(kRawPageDown, 20);
+  EXPECT_EQ(TheConsole->viewTop, kConsoleScrollBack);
+  // Part of a page left: the view stops at either end.
+  TheConsole->viewTop = 7;
+  Press(kRawPageUp);
+  EXPECT_EQ(TheConsole->viewTop, 0);
+  TheConsole->viewTop = kConsoleScrollBack - 7;
+  Press(kRawPageDown);
   EXPECT_EQ(TheConsole->viewTop, kConsoleScrollBack);
   Press(kRawPageUp);
   Press(kRawUp);  // the history shows the input line
@@ -573,6 +583,36 @@ class ConsolePicture : public ::testing::Test {
     return count;
   }
 
+  // Before any level (the menu's mode, which draws nothing yet): typed letter by letter, a
+  // completion, then closed, each frame drawn by the render step alone. Every frame shows what
+  // the console holds now, nothing of the frames before, and once closed the screen is black.
+  static void TypeCompleteAndCloseBeforeAnyLevel(bool gl, const char* name) {
+    LoopState.currentMode = MODE_MENU;
+    TheConsole->visible = 1;
+    std::vector<uint16_t> shown;
+    for (char c : std::string("leve\t")) {
+      TheConsole->TypeCharacter(c == '\t' ? 9 : uint8_t(c));
+      RenderStep();
+      RenderStep();  // on GL the frame before last is the one drawn over
+      shown = ReadBack();
+      EXPECT_EQ(CountDifferent(shown, ExpectedFrame(gl)), 0) << "after " << c;
+    }
+    EXPECT_STREQ(TheConsole->lines[TheConsole->currentLine], "#level_");
+    WriteTestPicture(std::string(name) + "_completed", shown);
+    TheConsole->visible = 0;
+    RenderStep();
+    RenderStep();
+    shown = ReadBack();
+    WriteTestPicture(std::string(name) + "_closed", shown);
+    EXPECT_EQ(CountDifferent(shown, std::vector<uint16_t>(shown.size(), 0)), 0);
+  }
+
+  static std::vector<uint16_t> ReadBack() {
+    std::vector<uint16_t> shown(size_t(kScreenWidth) * kScreenHeight);
+    EXPECT_TRUE(ReadShownPixels(GameWindow(), shown.data(), kScreenWidth, kScreenHeight));
+    return shown;
+  }
+
   int32_t value_ = 0;
   IntAdjustable tunable_{"zq_picture_value", &value_};
 };
@@ -608,6 +648,17 @@ TEST_F(ConsolePicture, GLPathShowsWhatTheSoftwarePathShows) {
   std::vector<uint16_t> shown = DrawAndReadBack();
   WriteTestPicture("debug_console_gl", shown);
   EXPECT_EQ(CountDifferent(shown, expected), 0);
+}
+
+TEST_F(ConsolePicture, SoftwareFramesBeforeAnyLevelStartCleared) {
+  StartDisplay(0);
+  TypeCompleteAndCloseBeforeAnyLevel(false, "debug_console_before_level_software");
+}
+
+TEST_F(ConsolePicture, GLFramesBeforeAnyLevelStartCleared) {
+  StartDisplay(1);
+  REQUIRE_GL_PATH();
+  TypeCompleteAndCloseBeforeAnyLevel(true, "debug_console_before_level_gl");
 }
 
 }  // namespace

@@ -239,8 +239,12 @@ TEST(LoopCommands, DisplayModesGammaAndRate) {
   RunConsoleCommand("LogicRateF", "");
   EXPECT_EQ(LogicRateF, 60.0f);
   std::string longWord(5000, 'x');
-  // The word is read bounded; a location name that long is then refused by the level change.
-  EXPECT_THROW(RunConsoleCommand("level", longWord.c_str()), Exception);
+  // The word is read bounded, and a location name that long is no location: it is named (as
+  // far as a console line goes).
+  ClearConsoleOutput();
+  EXPECT_TRUE(RunConsoleCommand("level", longWord.c_str()));
+  EXPECT_EQ(ConsoleOutput(),
+            "Location not found: '" + std::string(kConsoleLineChars - 21, 'x') + "\n");
   EXPECT_TRUE(RunConsoleCommand("heal", ""));
   EXPECT_FALSE(RunConsoleCommand("nosuchcommand", ""));
 }

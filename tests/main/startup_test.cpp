@@ -59,10 +59,12 @@ void FakeTime(TimeVal* out) {
 }
 
 constinit const char* failingStep = nullptr;
+constinit const char* closingStep = nullptr;  // the window's close arrives as it starts
 
 void RecordStep(const char* step) {
   Note(std::string("step ") + step);
   if (failingStep != nullptr && strcmp(step, failingStep) == 0) RaiseError("%s failed", step);
+  if (closingStep != nullptr && strcmp(step, closingStep) == 0) PushSystemQuit();
   // The choice from settings.ini and the words, before the video start may fall back.
   if (strcmp(step, "ChooseScreenModes") == 0) Note("choice " + std::to_string(RendererChoice));
   if (strcmp(step, "TunablesReadOnly") == 0) Note(std::string("errors ") + KernelErrorText);
@@ -127,7 +129,7 @@ class InFolder {
 // output and standard error (where a headless requester writes).
 RunResult RunGame(const TempDir& folder, std::vector<std::string> words,
                   PlatformCall failing = PlatformCall::kCount, const char* failAtStep = nullptr,
-                  const char* videoDriver = "dummy") {
+                  const char* videoDriver = "dummy", const char* closeAtStep = nullptr) {
   std::string reportPath = folder.File("report.txt");
   ChildResult child = RunInChild([&]() -> int {
     setenv("SDL_VIDEODRIVER", videoDriver, 1);
@@ -139,6 +141,7 @@ RunResult RunGame(const TempDir& folder, std::vector<std::string> words,
     TimerSetSource(FakeTime);
     SetStartupObserver(RecordStep);
     failingStep = failAtStep;
+    closingStep = closeAtStep;
     std::vector<char*> argv{const_cast<char*>("quarnel")};
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -258,6 +261,28 @@ TEST(Startup, AFailureAfterTheSoundTaskStartedStillStopsIt) {
                                          "KernelExitReport", "ShutdownPlatform"};
   ASSERT_GE(steps.size(), tail.size());
   EXPECT_EQ(std::vector<std::string>(steps.end() - tail.size(), steps.end()), tail);
+}
+
+// Only the window's close ends a run without a failure: also while the game starts (the
+// display's first pump reports it; nothing is saved), while a fatal error in the main loop's
+// region ends it with 1 after the whole shutdown.
+TEST(Startup, OnlyTheWindowsCloseEndsARunWithoutAFailure) {
+  {
+    TempDir folder;
+    MakeGameFolder(folder.path());
+    RunResult run =
+        RunGame(folder, {"sw"}, PlatformCall::kCount, nullptr, "offscreen", "InitGameState");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(run.Has("step MainLoop"));
+    EXPECT_EQ(run.settings.find("noshadow"), std::string::npos);
+  }
+  TempDir folder;
+  MakeGameFolder(folder.path());
+  RunResult run = RunGame(folder, {"sw"}, PlatformCall::kCount, "MainLoop", "offscreen");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find("MainLoop failed"), std::string::npos) << run.output;
+  EXPECT_TRUE(run.Has("step saveSettings"));
+  EXPECT_NE(run.settings.find("noshadow"), std::string::npos);
 }
 
 // Until the intuition interface is open the message is printed; from then on it is the body

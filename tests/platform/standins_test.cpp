@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/exec.h"
 #include "platform/fail_on_demand.h"
@@ -149,6 +154,67 @@ TEST(MiniGL, ContextFailsOnDemand) {
   SetPlatformFailure(PlatformCall::kMiniGLContext, true);
   EXPECT_EQ(mglCreateContext(MglContextSpec()), nullptr);
   ClearPlatformFailures();
+}
+
+// The environment variables of a scope: set (or unset, for null) and put back afterwards.
+class Environment {
+ public:
+  Environment(std::initializer_list<std::pair<const char*, const char*>> values) {
+    for (const auto& [name, value] : values) {
+      const char* old = getenv(name);
+      saved_.push_back({name, old != nullptr, old != nullptr ? old : ""});
+      if (value != nullptr)
+        setenv(name, value, 1);
+      else
+        unsetenv(name);
+    }
+  }
+  ~Environment() {
+    for (const Saved& s : saved_) {
+      if (s.set)
+        setenv(s.name.c_str(), s.value.c_str(), 1);
+      else
+        unsetenv(s.name.c_str());
+    }
+  }
+  Environment(const Environment&) = delete;
+  Environment& operator=(const Environment&) = delete;
+
+ private:
+  struct Saved {
+    std::string name;
+    bool set;
+    std::string value;
+  };
+  std::vector<Saved> saved_;
+};
+
+// Without a windowing system and without a driver asked for, intuition still opens (its
+// windows fail on the display's own path) and GL does not; SDL's offscreen driver is taken
+// only when SDL_VIDEODRIVER names it. The system's list then ends in its one window mode.
+TEST(Intuition, WithoutADisplayOnlyAnAskedForDriverOpensWindows) {
+  struct Case {
+    const char* driver;
+    bool window;
+  } cases[] = {{nullptr, false}, {"offscreen", true}, {"x11,offscreen", true}};
+  for (const Case& c : cases) {
+    Environment environment{
+        {"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", c.driver}};
+    const char* driver = c.driver != nullptr ? c.driver : "(none)";
+    Library* intuition = OpenLibrary("intuition.library", 50);
+    ASSERT_NE(intuition, nullptr) << driver;
+    Library* minigl = OpenLibrary("minigl.library", 0);
+    EXPECT_EQ(minigl != nullptr, c.window) << driver;
+    Window* window = OpenWindowTags(WindowSpec());
+    EXPECT_EQ(window != nullptr, c.window) << driver;
+    DisplayModeInfo last = DisplayModeAt(DisplayModeCount() - 1);
+    EXPECT_TRUE(last.windowed) << driver;
+    EXPECT_EQ(last.width, 640);
+    for (int32_t i = 0; i + 1 < DisplayModeCount(); ++i) EXPECT_FALSE(DisplayModeAt(i).windowed);
+    CloseWindow(window);
+    CloseLibrary(minigl);
+    CloseLibrary(intuition);
+  }
 }
 
 TEST(Intuition, WindowAndScreenFailOnDemand) {

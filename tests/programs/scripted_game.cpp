@@ -7,6 +7,8 @@
 //   text TEXT  types the text
 //   settle X Y takes screenshots (F8) until the pixel at (X, Y) is lit and the same in two
 //              shots in a row (at most 60 s), then deletes them: a fade or a load has ended
+//   still NAME writes the quick save (Ctrl+S, debug mode) until the object's x and y in it
+//              are the same in two saves in a row (at most 60 s): its walk has ended
 //   quit       closes the window
 // The input goes through the system's event queue, as a user's does.
 #include <algorithm>
@@ -84,6 +86,46 @@ void Settle(int x, int y) {
   for (const auto& shot : Screenshots()) std::filesystem::remove(shot);
 }
 
+std::string ReadFile(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The object's "x=" and "y=" lines in the quick save's text, or "" when it has none: its id
+// from the object list, then the first x and y of its own record. Lines end in CR LF.
+std::string SavedPosition(const std::string& name) {
+  std::string text = ReadFile("game1.sav");
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  size_t named = text.find("\nname: " + name + "\nid: ");
+  if (named == std::string::npos) return "";
+  size_t idAt = text.find("id: ", named + 1);
+  std::string idLine = text.substr(idAt, text.find('\n', idAt) - idAt);
+  size_t record = text.find("\n" + idLine + "\n", text.find("\n\n"));
+  if (record == std::string::npos) return "";
+  size_t end = text.find("\nid: ", record + 1);
+  size_t x = text.find("\nx=", record), y = text.find("\ny=", record);
+  if (x == std::string::npos || y == std::string::npos || x > end || y > end) return "";
+  return text.substr(x, text.find('\n', x + 1) - x) + text.substr(y, text.find('\n', y + 1) - y);
+}
+
+constexpr int kRawCtrl = 0x66, kRawS = 0x21;
+
+void Still(const std::string& name) {
+  std::string previous;
+  for (int i = 0; i < 150; ++i) {
+    PushSystemKey(kRawCtrl, true);
+    Sleep(80);
+    PressKey(kRawS);
+    PushSystemKey(kRawCtrl, false);
+    Sleep(240);
+    std::string position = SavedPosition(name);
+    if (!position.empty() && position == previous) return;
+    previous = position;
+  }
+}
+
 void RunStep(const std::string& step) {
   size_t space = step.find(' ');
   std::string verb = step.substr(0, space);
@@ -104,6 +146,8 @@ void RunStep(const std::string& step) {
     int x = 0, y = 0;
     std::stringstream(argument) >> x >> y;
     Settle(x, y);
+  } else if (verb == "still") {
+    Still(argument);
   } else if (verb == "quit") {
     PushSystemQuit();
   }

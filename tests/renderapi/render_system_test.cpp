@@ -136,6 +136,48 @@ TEST_F(RenderSystemTest, ScreenModesAreValidatedOrReplaced) {
   EXPECT_EQ(IsScreenModeUsable(0xFFFFFFFF), 0);
 }
 
+// A display in a window takes a mode that can be shown in one, where the list has any: a mode
+// that fills the monitor would make the window cover the screen. Full screen keeps the rule
+// above.
+TEST_F(RenderSystemTest, AWindowTakesAModeThatCanBeShownInAWindow) {
+  const std::vector<DisplayModeInfo> monitorAndWindow = {{0x10, 1024, 768, 16},
+                                                         {0x20, 640, 480, 16, true}};
+  struct Case {
+    std::vector<DisplayModeInfo> modes;
+    uint8_t fullScreen;
+    int32_t hardwareId;
+    int32_t expected;
+  } cases[] = {
+      {monitorAndWindow, 0, -1, 0x20},
+      {monitorAndWindow, 1, -1, 0x10},
+      {monitorAndWindow, 0, 0x10, 0x20},  // a monitor mode kept from before is replaced
+      {monitorAndWindow, 1, 0x20, 0x20},  // full screen keeps any usable mode
+      {{{0x10, 1920, 1080, 16}, {0x31, 320, 240, 16, true}, {0x30, 800, 600, 16, true}},
+       0,
+       -1,
+       0x30},
+      {{{0x10, 1920, 1080, 16}, {0x31, 320, 240, 16, true}}, 0, -1, 0x31},
+      {{{0x10, 1024, 768, 16}}, 0, -1, 0x10},  // no mode for a window: the rule above
+  };
+  for (const Case& c : cases) {
+    SetDisplayModesForTests(c.modes.data(), int32_t(c.modes.size()));
+    FullScreenFlag = c.fullScreen;
+    HardwareScreenModeId = c.hardwareId;
+    RendererChoice = 1;
+    ChooseScreenModes();
+    EXPECT_EQ(HardwareScreenModeId, c.expected)
+        << "full screen " << int(c.fullScreen) << " from " << c.hardwareId;
+  }
+  // The GL entry then has the window's size.
+  SetDisplayModesForTests(monitorAndWindow.data(), 2);
+  FullScreenFlag = 0;
+  HardwareScreenModeId = -1;
+  StartRenderSystem(1);
+  ASSERT_NE(DisplayModeList()->next, nullptr);
+  EXPECT_EQ(DisplayModeList()->next->width, 640);
+  EXPECT_EQ(DisplayModeList()->next->height, 480);
+}
+
 TEST_F(RenderSystemTest, SoftwareModeIdFallsBackToTheBestMode) {
   DisplayModeInfo modes[] = {{0x10, 1920, 1080, 16}, {0x20, 640, 480, 16}};
   SetDisplayModesForTests(modes, 2);

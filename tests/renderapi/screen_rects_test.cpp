@@ -36,8 +36,8 @@ TEST_F(ScreenRectsTest, TexturedRectClipsToTheScreen) {
   struct Case {
     int32_t x, y, w, h;
     bool drawn;
-    int32_t x0, y0, x1, y1;
-    float s0, t0, s1, t1;
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // where drawn
+    float s0 = 0, t0 = 0, s1 = 0, t1 = 0;
   };
   const Case cases[] = {
       {-10, 0, 20, 10, true, 0, 0, 10, 10, 0.5f, 0, 1, 1},
@@ -85,7 +85,9 @@ TEST_F(ScreenRectsTest, TexturedRectColourOnGL) {
     EXPECT_EQ(colours[0].args, (std::vector<double>{200, 100, 50, 25}));
     std::vector<RecordedGLCall> black = RecordedCalls("glSecondaryColor3ubEXT");
     ASSERT_EQ(black.size(), secondary ? 1u : 0u);
-    if (secondary) EXPECT_EQ(black[0].args, (std::vector<double>{0, 0, 0}));
+    if (secondary) {
+      EXPECT_EQ(black[0].args, (std::vector<double>{0, 0, 0}));
+    }
   }
 }
 

@@ -176,7 +176,9 @@ TEST_F(TriangleBatchTest, TwoPassFlushByMode) {
     EXPECT_EQ(GetBlendMode(), 0);
     EXPECT_EQ(RenderStates.depthWrite, 1);
     EXPECT_EQ(RenderStates.texturingOff, 0);
-    if (c.software && c.mode == 1) EXPECT_FLOAT_EQ(Batch.alpha, 0.6f);
+    if (c.software && c.mode == 1) {
+      EXPECT_FLOAT_EQ(Batch.alpha, 0.6f);
+    }
     RemoveGLRecorder();
   }
 }

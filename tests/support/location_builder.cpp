@@ -1,6 +1,7 @@
 #include "tests/support/location_builder.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "tests/support/background_writer.h"
 
@@ -23,7 +24,9 @@ LocationBuilder& LocationBuilder::Common(const std::string& entry, const std::st
 LocationSource& LocationBuilder::Location(const std::string& name) {
   for (LocationSource& location : locations_)
     if (location.name == name) return location;
-  locations_.push_back(LocationSource{name});
+  LocationSource location;
+  location.name = name;
+  locations_.push_back(std::move(location));
   return locations_.back();
 }
 

@@ -11,7 +11,7 @@ struct TestWeaponStats {
   int32_t lightArmor = 0, mediumArmor = 0, heavyArmor = 0;  // percent taken off by class
   int32_t classType = 0;
   int32_t maxDamage = 0;
-  std::string owner;  // "Owner"
+  std::string owner = "";  // "Owner"
 };
 
 std::string WeaponScriptText(const TestWeaponStats& stats);

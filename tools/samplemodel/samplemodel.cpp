@@ -1,10 +1,11 @@
-// Writes the sample model into a folder of common data sources: samplemodel OUTPUT_FOLDER makes
-// gfx_3d/walker.msh (a figure of boxes, 104 units tall, feet at y = 0, y up: two sub-meshes,
-// "body" and "head", five bones), its animation gfx_3d/walker.ani with the key data
-// gfx_3d/walker.bfr ("walk": frames 0-15 with a "step" sound at frames 4 and 12; "idle": frame
-// 16; "fidget": frames 13-16), and its texture gfx_3d/textures/walker.3df (64x64, paletted). The
-// build packs the folder into other.dat. Everything is computed here, so no model or picture files
-// are kept.
+// Writes the sample models into a folder of common data sources: samplemodel OUTPUT_FOLDER makes,
+// for each figure of kFigures, gfx_3d/NAME.msh (a figure of boxes, feet at y = 0, y up: two
+// sub-meshes, "body" and "head", five bones), its animation gfx_3d/NAME.ani with the key data
+// gfx_3d/NAME.bfr ("walk": frames 0-15 with a "step" sound at frames 4 and 12; "idle": frame
+// 16; "fidget": frames 13-16), and its texture gfx_3d/textures/NAME.3df (64x64, paletted). The
+// figures are "walker" (104 units tall, the heroes) and "brute" (a squat, broad monster). The
+// build packs the folder into other.dat. Everything is computed here, so no model or picture
+// files are kept.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -73,42 +74,81 @@ void AddBox(Mesh& mesh, Vec lo, Vec hi, int32_t bone, Band band) {
 }
 
 constexpr int32_t kBones = 5;  // torso, left leg, right leg, left arm, right arm
-const Vec kPivots[kBones] = {{0, 55, 0}, {-8, 50, 0}, {8, 50, 0}, {-18, 86, 0}, {18, 86, 0}};
 constexpr int32_t kWalkFrames = 16;
 constexpr int32_t kFrames = kWalkFrames + 1;  // the last one is the rest pose
 
-std::vector<Mesh> Figure() {
+struct Box {
+  Vec lo, hi;
+  int32_t bone;
+  Band band;
+  bool head;  // in the "head" sub-mesh, else in "body"
+};
+
+// A figure: its boxes, the bones' pivots (hips and shoulders), the colours of its texture's
+// four bands and how far below the shoulder its hands hang (the links "hand_l" and "hand_r").
+struct FigureSpec {
+  const char* name;
+  std::vector<Box> boxes;
+  Vec pivots[kBones];
+  uint32_t bandColours[4];
+  float handDrop;
+};
+
+const FigureSpec kFigures[] = {
+    {"walker",
+     {{{-13, 0, -5}, {-3, 50, 5}, 1, kTrousers, false},
+      {{3, 0, -5}, {13, 50, 5}, 2, kTrousers, false},
+      {{-13, 0, -5}, {-3, 6, 8}, 1, kShoes, false},
+      {{3, 0, -5}, {13, 6, 8}, 2, kShoes, false},
+      {{-14, 50, -7}, {14, 88, 7}, 0, kShirt, false},
+      {{-22, 48, -4}, {-14, 88, 4}, 3, kShirt, false},
+      {{14, 48, -4}, {22, 88, 4}, 4, kShirt, false},
+      {{-8, 88, -8}, {8, 104, 8}, 0, kSkin, true}},
+     {{0, 55, 0}, {-8, 50, 0}, {8, 50, 0}, {-18, 86, 0}, {18, 86, 0}},
+     {0xFFE0B090, 0xFF3060C0, 0xFF404850, 0xFF201810},
+     38},
+    // Short legs, a wide chest, long arms and a small head, in green, rust and brown.
+    {"brute",
+     {{{-17, 0, -7}, {-4, 38, 7}, 1, kTrousers, false},
+      {{4, 0, -7}, {17, 38, 7}, 2, kTrousers, false},
+      {{-18, 0, -7}, {-3, 7, 11}, 1, kShoes, false},
+      {{3, 0, -7}, {18, 7, 11}, 2, kShoes, false},
+      {{-22, 38, -11}, {22, 84, 11}, 0, kShirt, false},
+      {{-33, 28, -6}, {-22, 84, 6}, 3, kShirt, false},
+      {{22, 28, -6}, {33, 84, 6}, 4, kShirt, false},
+      {{-7, 84, -6}, {7, 98, 9}, 0, kSkin, true}},
+     {{0, 45, 0}, {-10, 38, 0}, {10, 38, 0}, {-27, 80, 0}, {27, 80, 0}},
+     {0xFF80B060, 0xFFA03820, 0xFF584030, 0xFF181410},
+     50},
+};
+
+std::vector<Mesh> Figure(const FigureSpec& spec) {
   Mesh body{"body", {}, {}}, head{"head", {}, {}};
-  AddBox(body, {-13, 0, -5}, {-3, 50, 5}, 1, kTrousers);
-  AddBox(body, {3, 0, -5}, {13, 50, 5}, 2, kTrousers);
-  AddBox(body, {-13, 0, -5}, {-3, 6, 8}, 1, kShoes);
-  AddBox(body, {3, 0, -5}, {13, 6, 8}, 2, kShoes);
-  AddBox(body, {-14, 50, -7}, {14, 88, 7}, 0, kShirt);
-  AddBox(body, {-22, 48, -4}, {-14, 88, 4}, 3, kShirt);
-  AddBox(body, {14, 48, -4}, {22, 88, 4}, 4, kShirt);
-  AddBox(head, {-8, 88, -8}, {8, 104, 8}, 0, kSkin);
+  for (const Box& box : spec.boxes)
+    AddBox(box.head ? head : body, box.lo, box.hi, box.bone, box.band);
   return {body, head};
 }
 
 // The pose of a bone: a turn by `angle` about the x axis through its pivot, then `lift` up. The
 // rotation is stored by columns.
-std::array<float, 12> Pose(int32_t bone, float angle, float lift) {
+std::array<float, 12> Pose(const FigureSpec& spec, int32_t bone, float angle, float lift) {
   float c = std::cos(angle), s = std::sin(angle);
-  Vec p = kPivots[bone];
+  Vec p = spec.pivots[bone];
   // R p for R = ((1,0,0), (0,c,-s), (0,s,c)).
   Vec rp = {p.x, c * p.y - s * p.z, s * p.y + c * p.z};
   return {1, 0, 0, 0, c, s, 0, -s, c, p.x - rp.x, p.y - rp.y + lift, p.z - rp.z};
 }
 
-std::array<std::array<float, 12>, kBones> FramePoses(int32_t frame) {
+std::array<std::array<float, 12>, kBones> FramePoses(const FigureSpec& spec, int32_t frame) {
   float swing = 0.0f, lift = 0.0f;
   if (frame < kWalkFrames) {
     float phase = 2.0f * float(M_PI) * float(frame) / kWalkFrames;
     swing = std::sin(phase);
     lift = 1.5f * std::fabs(std::cos(phase));
   }
-  return {Pose(0, 0.0f, lift), Pose(1, 0.5f * swing, lift), Pose(2, -0.5f * swing, lift),
-          Pose(3, -0.4f * swing, lift), Pose(4, 0.4f * swing, lift)};
+  return {Pose(spec, 0, 0.0f, lift), Pose(spec, 1, 0.5f * swing, lift),
+          Pose(spec, 2, -0.5f * swing, lift), Pose(spec, 3, -0.4f * swing, lift),
+          Pose(spec, 4, 0.4f * swing, lift)};
 }
 
 Vec Apply(const std::array<float, 12>& b, Vec p) {
@@ -116,7 +156,8 @@ Vec Apply(const std::array<float, 12>& b, Vec p) {
           b[2] * p.x + b[5] * p.y + b[8] * p.z + b[11]};
 }
 
-std::string ModelFile(const std::vector<Mesh>& meshes) {
+std::string ModelFile(const FigureSpec& spec, const std::vector<Mesh>& meshes) {
+  const std::string name = spec.name;
   Bytes file;
   auto chunk = [&file](uint32_t id, const std::string& body) {
     file.U32(uint32_t(8 + body.size())).U32(id);
@@ -124,7 +165,7 @@ std::string ModelFile(const std::vector<Mesh>& meshes) {
   };
   Bytes bones;
   bones.U32(kBones);
-  for (const Vec& p : kPivots) bones.F32(p.x).F32(p.y).F32(p.z);
+  for (const Vec& p : spec.pivots) bones.F32(p.x).F32(p.y).F32(p.z);
   chunk(1, bones.data);
   chunk(8, Bytes().U32(uint32_t(meshes.size())).data);
   for (const Mesh& mesh : meshes) {
@@ -146,13 +187,13 @@ std::string ModelFile(const std::vector<Mesh>& meshes) {
     chunk(5, ranges.data);
     chunk(6, triangles.data);
     chunk(7, influences.data);
-    chunk(9, Bytes().Text("walker.3df").data);
+    chunk(9, Bytes().Text(name + ".3df").data);
   }
-  chunk(10, Bytes().Text("walker.ani").data);
+  chunk(10, Bytes().Text(name + ".ani").data);
   Bytes links;
   links.U32(2);
-  links.Text("hand_l").F32(0).F32(-38).F32(0).F32(0).F32(0).F32(0).U32(3);
-  links.Text("hand_r").F32(0).F32(-38).F32(0).F32(0).F32(0).F32(0).U32(4);
+  links.Text("hand_l").F32(0).F32(-spec.handDrop).F32(0).F32(0).F32(0).F32(0).U32(3);
+  links.Text("hand_r").F32(0).F32(-spec.handDrop).F32(0).F32(0).F32(0).F32(0).U32(4);
   chunk(13, links.data);
   return file.data;
 }
@@ -170,12 +211,12 @@ std::string AnimationFile() {
 }
 
 // Every frame's poses, then every frame's box of the skinned figure.
-std::string KeyData(const std::vector<Mesh>& meshes) {
+std::string KeyData(const FigureSpec& spec, const std::vector<Mesh>& meshes) {
   Bytes file;
   file.U32(kFrames);
   std::vector<std::array<float, 6>> boxes;
   for (int32_t f = 0; f < kFrames; ++f) {
-    auto poses = FramePoses(f);
+    auto poses = FramePoses(spec, f);
     for (const auto& pose : poses)
       for (float value : pose) file.F32(value);
     std::array<float, 6> box = {1e9f, 1e9f, 1e9f, -1e9f, -1e9f, -1e9f};
@@ -196,12 +237,11 @@ std::string KeyData(const std::vector<Mesh>& meshes) {
 }
 
 // A 64x64 paletted texture with every smaller level: four bands with a little shading.
-std::string Texture() {
+std::string Texture(const FigureSpec& spec) {
   // Entry 16 band + 4 shade: the band's colour, darker with the shade.
-  std::string out = Paletted3dfHeader(1, 64, [](int i) {
-    const uint32_t bandColours[4] = {0xFFE0B090, 0xFF3060C0, 0xFF404850, 0xFF201810};
+  std::string out = Paletted3dfHeader(1, 64, [&spec](int i) {
     if (i >= 64) return uint32_t(0xFF000000);
-    uint32_t base = bandColours[i / 16];
+    uint32_t base = spec.bandColours[i / 16];
     int shade = 16 - (i % 16) / 2;
     uint32_t r = ((base >> 16) & 0xFF) * shade / 16, g = ((base >> 8) & 0xFF) * shade / 16,
              b = (base & 0xFF) * shade / 16;
@@ -223,14 +263,17 @@ int main(int argc, char** argv) {
   std::filesystem::path root;
   if (!OutputFolderArgument(argc, argv, &root)) return 2;
   root /= "gfx_3d";
-  std::vector<Mesh> meshes = Figure();
-  bool written = Write(root / "walker.msh", ModelFile(meshes)) &&
-                 Write(root / "walker.ani", AnimationFile()) &&
-                 Write(root / "walker.bfr", KeyData(meshes)) &&
-                 Write(root / "textures" / "walker.3df", Texture());
-  if (!written) {
-    fprintf(stderr, "samplemodel: cannot write into %s\n", argv[1]);
-    return 1;
+  for (const FigureSpec& spec : kFigures) {
+    const std::string name = spec.name;
+    std::vector<Mesh> meshes = Figure(spec);
+    bool written = Write(root / (name + ".msh"), ModelFile(spec, meshes)) &&
+                   Write(root / (name + ".ani"), AnimationFile()) &&
+                   Write(root / (name + ".bfr"), KeyData(spec, meshes)) &&
+                   Write(root / "textures" / (name + ".3df"), Texture(spec));
+    if (!written) {
+      fprintf(stderr, "samplemodel: cannot write into %s\n", argv[1]);
+      return 1;
+    }
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "main/bitmapengine/konwgraf/conversion_cache.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -77,9 +78,16 @@ bool WriteAt(const char* path, int64_t offset, const void* bytes, int64_t count)
   return done;
 }
 
+// A cache file is rewritten in place: its owner must be able to write it, whatever else its
+// bits allow.
+void MakeOwnerWritable(const char* path) {
+  struct stat status;
+  if (PortStat(path, &status) == 0) PortChmod(path, int(status.st_mode & 07777) | S_IWUSR);
+}
+
 // A cache file made on demand: sparse zeros up to its size.
 bool CreateSizedFile(const char* path, int64_t size) {
-  int fd = PortOpenFile(path, PortAccess::kCreateTruncate, 0600);
+  int fd = PortOpenFile(path, PortAccess::kCreateTruncate, kNewFileMode);
   if (fd < 0) return false;
   bool done = PortTruncate(fd, size) == 0;
   PortClose(fd);
@@ -357,7 +365,7 @@ int32_t CopyIntoFreeCache(const char* cacheName, const char* sourcePath) {
       if (!CreateSizedFile(path, size)) continue;
     }
     if (size < needed || size > INT32_MAX) continue;
-    PortChmod(path, 0600);
+    MakeOwnerWritable(path);
     DStream cache("konwgraf");
     cache.Open(path, 'w', 0);
     ++Cache.activity.copies;

@@ -8,6 +8,7 @@
 
 #include "core/debug_flags.h"
 #include "core/input.h"
+#include "core/ozz_amiga/port.h"
 #include "core/random_source.h"
 #include "core/rdzen/log.h"
 #include "core/rdzen/state_reset.h"
@@ -91,6 +92,13 @@ bool IsAcceptableLocationName(const char* name) {
 }
 
 [[noreturn]] void LocationFailure() { RaiseError("Unable to load/convert sprite data."); }
+
+// The location's own data file, named as the change opens it.
+std::string LocationDataPath(const char* name) {
+  char path[300];
+  snprintf(path, sizeof path, "dat\\%s\\other.dat", name);
+  return path;
+}
 
 // Runs `ticks` logic ticks at 30 a second; between them each frame is drawn with the ticks
 // left and presented, and the sound advances.
@@ -290,11 +298,10 @@ void ResetHeroes() {
 }
 
 void OpenLocationData(const char* name, int32_t kind) {
-  char path[300], source[300];
-  snprintf(path, sizeof path, "dat\\%s\\other.dat", name);
+  char source[300];
   snprintf(source, sizeof source, "dat\\%s\\other", name);
   LevelDataFile.Close();
-  if (!LevelDataFile.Open(path, source, 0)) LocationFailure();
+  if (!LevelDataFile.Open(LocationDataPath(name).c_str(), source, 0)) LocationFailure();
   LocationSpriteDataFile.Close();
   char cacheName[300], sprites[600], graphics[300], camera[300];
   snprintf(cacheName, sizeof cacheName, "dat\\%s\\sprite.kdt", name);
@@ -349,6 +356,14 @@ void SetLevelTransitionCalls(const LevelTransitionCalls* calls) {
 }
 
 const LevelTransitionCalls& TransitionCalls() { return Change.calls; }
+
+bool LocationExists(const char* name) {
+  if (name == nullptr || name[0] == '\0' || !IsAcceptableLocationName(name)) return false;
+  int fd = PortOpenFile(LocationDataPath(name).c_str(), PortAccess::kRead, 0);
+  if (fd < 0) return false;
+  PortClose(fd);
+  return true;
+}
 
 void ChangeLevel(const char* levelName, int32_t, int32_t afterBattle) {
   if (LevelLoading) {

@@ -122,7 +122,7 @@ void DataFile::Build(const char* outputPath, const char* sourceDirectory) {
   // Freed too when a failed check raises and unwinds past this call.
   std::unique_ptr<uint8_t, void (*)(void*)> buffer(
       static_cast<uint8_t*>(Sterta::Alloc(kCopyBufferSize)), Sterta::Free);
-  int out = PortOpenFile(outputPath, PortAccess::kCreateTruncate, 0600);
+  int out = PortOpenFile(outputPath, PortAccess::kCreateTruncate, kNewFileMode);
   BUILD_CHECK(out >= 0, "out >= 0");
   std::vector<DataFileEntry> table(names.size() + 1, DataFileEntry{});
   uint8_t tmp[4];

@@ -104,14 +104,14 @@ void ListCommand(const char* pattern) {
   if (all)
     TheConsole->Printf("List of adjustables\n");
   else
-    TheConsole->Printf("List of adjustables mathing pattern '%s'\n", pattern);
+    TheConsole->Printf("List of adjustables matching pattern '%s'\n", pattern);
   for (Adjustable* tunable = TunableList; tunable != nullptr; tunable = tunable->older)
     if (tunable->name != nullptr && strstr(tunable->name, pattern) != nullptr)
       TheConsole->Printf("    %d. %s\n", ++number, tunable->name);
   if (all)
     TheConsole->Printf("List of commands\n");
   else
-    TheConsole->Printf("List of commands mathing pattern '%s'\n", pattern);
+    TheConsole->Printf("List of commands matching pattern '%s'\n", pattern);
   for (ConsoleCommand* command = ConsoleCommandList; command != nullptr; command = command->older)
     if (strstr(command->name, pattern) != nullptr)
       TheConsole->Printf("    %d. %s\n", ++number, command->name);
@@ -253,11 +253,13 @@ void DebugConsole::Navigate(int32_t code) {
       viewTop = kConsoleScrollBack;
       if (historyCursor > 0) ShowHistoryEntry(historyCursor - 1);
       break;
+    // A page is the lines shown, so each key shows lines not seen before.
     case kTypedScrollUp:
-      if (viewTop > 0) --viewTop;
+      viewTop = viewTop > kConsoleShownLines ? viewTop - kConsoleShownLines : 0;
       break;
     case kTypedScrollDown:
-      if (viewTop < kConsoleScrollBack) ++viewTop;
+      viewTop = viewTop < kConsoleScrollBack - kConsoleShownLines ? viewTop + kConsoleShownLines
+                                                                  : kConsoleScrollBack;
       break;
     default:
       break;
@@ -315,9 +317,11 @@ void DebugConsole::Execute(const char* text) {
 
   if (RunConsoleCommand(keyword, value)) return;
   if (Adjustable* tunable = FindTunableIgnoringCase(keyword)) {
-    if (value[0] != '\0') {
-      char error[16] = {};
-      tunable->SetFromText(value, error);
+    char error[16] = {};
+    if (value[0] != '\0') tunable->SetFromText(value, error);
+    // A value taken is shown as the tunable now holds it (a number of another base, a colour
+    // part out of range), so the person sees what was set.
+    if (error[0] != '\0') {
       Printf("%s", error);
     } else {
       char shown[kShowValueCapacity];

@@ -54,7 +54,7 @@ class DebugConsole {
   // The lines from viewTop on, in yellow, while the console is shown. Defined with the game.
   void Draw(Kanwa* canvas);
   // One typed character code: 32-255 edits, 8 deletes, 9 completes, 13 executes, the four
-  // navigation codes walk the history and scroll; others are ignored.
+  // navigation codes walk the history and scroll by a page; others are ignored.
   void TypeCharacter(int32_t code);
   // Prints into the console; outside execution the input line stays below the text. At most
   // 799 characters of one call are printed.

@@ -1,7 +1,9 @@
 #include "core/rdzen/exit_report.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -25,8 +27,16 @@ int ReplaceCaptionAndText(int code, char* text, char* caption) {
   return 1;
 }
 
+// The report's standard error; what it writes to standard output is lost, so a text found in
+// the result went to standard error.
+void ReadStandardErrorOnly() {
+  dup2(STDOUT_FILENO, STDERR_FILENO);
+  if (freopen("/dev/null", "w", stdout) == nullptr) _exit(98);
+}
+
 ChildResult Report(void (*scenario)(), KernelReportHookFn hook) {
   return RunInChild([=] {
+    ReadStandardErrorOnly();
     KernelReportHook = hook;
     scenario();
     KernelExitReport();
@@ -104,12 +114,14 @@ TEST(KernelExitReport, ShutdownMessagesRunInReverseOnce) {
 TEST(KernelExitReport, CodeTwoIsSetOnlyWhenNoOtherCode) {
   // In a child: the block stays live there, and the report's text goes to the child's output.
   ChildResult leak = RunInChild([] {
+    ReadStandardErrorOnly();
     Sterta::Alloc(8);
     KernelExitReport();
     return KernelErrorCode;
   });
   EXPECT_EQ(leak.exitCode, 2);
   ChildResult fatalFirst = RunInChild([] {
+    ReadStandardErrorOnly();
     OutOfMemory();
     Sterta::Alloc(8);
     KernelExitReport();
@@ -126,6 +138,7 @@ int CountingHook(int, char*, char*) { return ++hookCalls, 0; }
 // After a reset the report runs again, and without the hook an earlier case installed.
 TEST(KernelExitReport, ResetLetsTheReportRunAgainWithoutTheHook) {
   ChildResult result = RunInChild([] {
+    ReadStandardErrorOnly();
     KernelReportHook = CountingHook;
     Fatal();
     KernelExitReport();

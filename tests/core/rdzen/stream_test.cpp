@@ -361,12 +361,22 @@ TEST_F(StreamTest, ModeWOpensOnlyExistingFilesAndKeepsTheirBytes) {
   s.Close();
   EXPECT_EQ(ReadWholeFile("kept.bin"), "xy");
 
-  s.Open("made.bin", 'C', 1);
-  EXPECT_EQ(s.kodw, kStreamOk);
-  s.Close();
-  struct stat status;
-  ASSERT_EQ(stat("made.bin", &status), 0);
-  EXPECT_EQ(status.st_mode & 0777, 0600u);
+  // A new file is made like any program's: 0666 less the umask.
+  struct Case {
+    mode_t umask;
+    mode_t bits;
+  } cases[] = {{022, 0644}, {077, 0600}, {0, 0666}, {027, 0640}};
+  for (const Case& c : cases) {
+    std::remove("made.bin");
+    mode_t previous = umask(c.umask);
+    s.Open("made.bin", 'C', 1);
+    umask(previous);
+    EXPECT_EQ(s.kodw, kStreamOk);
+    s.Close();
+    struct stat status;
+    ASSERT_EQ(stat("made.bin", &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, c.bits) << std::oct << c.umask;
+  }
 }
 
 TEST_F(StreamTest, OpenGoesThroughTheFileLayer) {

@@ -77,3 +77,26 @@ TEST_F(GameLog, ResetClosesTheLogAndForgetsTheIndentation) {
   EXPECT_EQ(LogText(), "Logfile created.\nafter\n");
   EXPECT_THROW(GameLogUnindent(), Exception);
 }
+
+// Every text is a line of its own on disk as soon as the call returns: a newline is added where
+// the text has none, and a long line arrives whole.
+TEST_F(GameLog, EachTextIsAWholeLineOnDiskAtOnce) {
+  DebugMode = 1;
+  GameLogCreate();
+  struct Case {
+    std::string text;
+    std::string line;
+  } cases[] = {{"Main loop started", "Main loop started\n"},
+               {"ended\n", "ended\n"},
+               {"", "\n"},
+               {std::string(9000, 'w'), std::string(9000, 'w') + "\n"}};
+  std::string expected = "Logfile created.\n";
+  for (const Case& c : cases) {
+    GameLogPrintf("%s", c.text.c_str());
+    expected += c.line;
+    EXPECT_EQ(LogText(), expected) << c.text.substr(0, 20);
+  }
+  GameLogIndent();
+  GameLogPrintf("inner %d", 2);
+  EXPECT_EQ(LogText(), expected + "  inner 2\n");
+}

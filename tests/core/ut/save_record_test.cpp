@@ -297,7 +297,9 @@ TEST(SaveLineForms, EachFormReadsWhatItsWriterWrites) {
     SCOPED_TRACE(c.line);
     std::string value;
     EXPECT_EQ(c.form.Read(c.line, &value), c.read);
-    if (c.read) EXPECT_EQ(value, c.value);
+    if (c.read) {
+      EXPECT_EQ(value, c.value);
+    }
   }
 
   struct NumberCase {
@@ -327,7 +329,9 @@ TEST(SaveLineForms, EachFormReadsWhatItsWriterWrites) {
     SCOPED_TRACE(c.line);
     int32_t value = 0;
     EXPECT_EQ(c.form.Read(c.line, &value), c.read);
-    if (c.read) EXPECT_EQ(value, c.value);
+    if (c.read) {
+      EXPECT_EQ(value, c.value);
+    }
   }
   EXPECT_TRUE(kMarker.Starts("[__shadows__ and more"));
   EXPECT_FALSE(kMarker.Starts("[__shadow"));

@@ -4,6 +4,7 @@
 #include "main/bitmapengine/konwgraf/conversion_cache.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstring>
@@ -282,6 +283,28 @@ TEST_F(GraphicsCacheTest, ALocationCacheIsMadeOnDemandConvertedForItsCameraAndRe
   EXPECT_EQ(CacheActivity().copies, 1);
   EXPECT_EQ(CacheActivity().pixelConversions, 1);
   EXPECT_EQ(CacheActivity().depthConversions, 1);
+}
+
+// A cache file made on demand takes the umask like any program's file; one made read-only is
+// made writable for its owner again when a location is copied into it, its other bits kept.
+TEST_F(GraphicsCacheTest, CacheFilesTakeTheUmaskAndStayWritable) {
+  WriteLocation("loc1");
+  WriteLocation("loc2");
+  mode_t previous = umask(027);
+  int32_t converted = ConvertLocation("loc1");
+  umask(previous);
+  ASSERT_EQ(converted, 1) << KernelErrorText;
+  LocationSpriteDataFile.Close();
+  struct stat status;
+  ASSERT_EQ(stat("dat/r1.dat", &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0640u);
+  for (int n = 2; n <= kLocationCacheCount; ++n)
+    WriteFixtureFile("dat/r" + std::to_string(n) + ".dat", std::string(4000, '\0'));
+  ASSERT_EQ(chmod("dat/r1.dat", 0444), 0);
+  ASSERT_EQ(ConvertLocation("loc2"), 1) << KernelErrorText;
+  EXPECT_EQ(NameTail("dat/r1.dat"), "dat\\loc2\\sprite.kdt");
+  ASSERT_EQ(stat("dat/r1.dat", &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0644u);
 }
 
 // A cache whose depth record no longer matches (a conversion cut short) is copied again.

@@ -225,7 +225,9 @@ TEST_F(ItemTest, PostInitPutsTheItemIntoItsOwnersHandHeadOrTorso) {
                                                 "\"; place = " + std::to_string(c.place) + "; };");
     EXPECT_EQ(actor->*c.reference, item) << c.place;
     for (const Case& other : cases)
-      if (other.reference != c.reference) EXPECT_EQ(actor->*other.reference, nullptr) << c.place;
+      if (other.reference != c.reference) {
+        EXPECT_EQ(actor->*other.reference, nullptr) << c.place;
+      }
   }
   // Another place links nothing; a non-hero owner of an item with a model updates its weapon.
   Actor* guard = MakeActor("guard");
@@ -276,7 +278,9 @@ TEST_F(ItemTest, PlacingOnTheFloorTakesTheItemFromItsOwner) {
     bool rightHand = c.from == kItemPlaceRightHand;
     EXPECT_EQ(actor->linkCnt, rightHand ? 0 : 2) << c.from;
     EXPECT_EQ(actor->state, rightHand ? 0 : 3) << c.from;
-    if (rightHand) EXPECT_EQ(actor->old_state, 3);
+    if (rightHand) {
+      EXPECT_EQ(actor->old_state, 3);
+    }
   }
   // Without an owner object ("n/a", or one that is gone) the script still hears the empty name.
   Item* loose = MakeItem("loose",
@@ -465,7 +469,9 @@ TEST_F(ItemTest, TheAttributeBlockListsTheItemsFieldsBeforeTheObjects) {
     std::string line = written.text.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     names.push_back(line.substr(0, line.find('=')));
-    if (line.rfind("model=", 0) == 0) EXPECT_EQ(line, "model=gfx_3d\\crate.msh");
+    if (line.rfind("model=", 0) == 0) {
+      EXPECT_EQ(line, "model=gfx_3d\\crate.msh");
+    }
     start = end == std::string::npos ? written.text.size() : end + 1;
   }
   EXPECT_EQ(names, (std::vector<std::string>{"model", "pw", "p", "blink_check_freq", "blink",

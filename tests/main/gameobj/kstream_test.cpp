@@ -26,7 +26,9 @@ TEST(KStreamScrambling, TheInverseRestoresEveryByteAtEveryPosition) {
     for (int32_t i = 0; i < c.count; ++i) plain[size_t(i)] = uint8_t(i * 7 + 3);
     std::vector<uint8_t> bytes = plain;
     ScrambleBytes(bytes.data(), c.count, c.position);
-    if (c.count >= 16) EXPECT_NE(bytes, plain);
+    if (c.count >= 16) {
+      EXPECT_NE(bytes, plain);
+    }
     UnscrambleBytes(bytes.data(), c.count, c.position);
     EXPECT_EQ(bytes, plain);
   }

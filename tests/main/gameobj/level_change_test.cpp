@@ -11,8 +11,10 @@
 #include "main/gameobj/actor/walk_data.h"
 #include "main/gameobj/gameobj/game_tick.h"
 #include "main/gameobj/gameobj/save_games.h"
+#include "main/gameobj/gameobj_services.h"
 #include "main/main_loop.h"
 #include "main/other/datafile_amiga/parked_game_state.h"
+#include "main/utility/console/console.h"
 #include "platform/intuition.h"
 #include "tests/main/gameobj/level_fixture.h"
 #include "tests/support/raised_error.h"
@@ -280,6 +282,65 @@ TEST_F(LevelChange, ALocationThatCannotLoadEndsWithItsFatalError) {
         << c.location;
     EXPECT_EQ(LevelLoading, 0) << c.location;  // a later change is not refused
   }
+}
+
+// The check asks what the change asks: every name it turns down makes the change fail at its
+// lookup, and a location with its data file is found (whether it then loads is the change's
+// business).
+TEST_F(LevelChange, TheExistenceCheckAgreesWithTheChangesLookup) {
+  BuildWorld();
+  locations.Object("broken", "broken.lev", "int perspective;");
+  locations.Write();
+  struct Case {
+    std::string name;
+    bool exists;
+  } cases[] = {{"first", true},
+               {"FIRST", true},
+               {"broken", true},
+               {"nowhere", false},
+               {"", false},
+               {"../first", false},
+               {"dat/first", false},
+               {"dat\\first", false},
+               {"c:first", false},
+               {std::string(64, 'a'), false},
+               {std::string(63, 'b'), false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(LocationExists(c.name.c_str()), c.exists) << c.name;
+    if (c.exists || c.name.empty()) continue;
+    StartNewGame();
+    EXPECT_EQ(RaisedErrorText([&] { ChangeLevel(c.name.c_str(), 0, 0); }),
+              "Unable to load/convert sprite data.")
+        << c.name;
+  }
+  EXPECT_FALSE(LocationExists(nullptr));
+}
+
+// The console's "level" with a location the change would not find names it and leaves the game
+// as it was; one that exists starts a new game there.
+TEST_F(LevelChange, TheConsolesLevelCommandNamesAMissingLocationAndChangesNothing) {
+  BuildWorld();
+  StartNewGame();
+  ChangeLevel("first", 0, 0);
+  GameObject* level = CurrentLevel;
+  uint32_t changes = LevelChangeCount;
+  std::string names = level_test::WorldNames();
+  for (const char* typed : {"nosuchplace", "", "../first"}) {
+    TheConsole->Init();
+    Log().clear();
+    ASSERT_TRUE(RunConsoleCommand("level", typed));
+    std::string shown = typed[0] != '\0' ? typed : "01__port_bulldozer";
+    EXPECT_STREQ(TheConsole->lines[TheConsole->currentLine - 1],
+                 ("Location not found: '" + shown + "'").c_str());
+    EXPECT_EQ(Log(), std::vector<std::string>()) << typed;
+    EXPECT_EQ(LevelChangeCount, changes);
+    EXPECT_EQ(CurrentLevel, level);
+    EXPECT_STREQ(CurrentLocationName, "first");
+    EXPECT_EQ(level_test::WorldNames(), names);
+  }
+  ASSERT_TRUE(RunConsoleCommand("level", "second"));
+  ASSERT_NE(CurrentLevel, nullptr);
+  EXPECT_STREQ(CurrentLevel->GetName(), "second");
 }
 
 TEST_F(LevelChange, ANullNameOnAnEmptyWorldOnlyClearsTheScreen) {

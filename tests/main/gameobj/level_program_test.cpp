@@ -1,8 +1,9 @@
 // The sample locations in the running game, reached as the README says: the debug word on the
 // command line, F11 for the console, "level sample" (or "level arena"), Enter, F11 again. The
-// game runs on a copy of the sample data under SDL's offscreen driver with each renderer; F8
-// screenshots taken a moment apart show the background with both flags waving, and the combat
-// yard before and after its grid is shown with tab.
+// game runs on a copy of the sample data under SDL's offscreen driver or on an X server of the
+// test's own, with each renderer; F8 screenshots taken a moment apart show the background with
+// both flags waving, the combat yard before and after its grid is shown with tab and its
+// fighters, the quick save where the scripted walk ended, and the console before any level.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,17 +11,27 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/gr2d/kanwa/font.h"
+#include "core/gr2d/kanwa/kanwa.h"
+#include "core/gr2d/kanwa/pixel_format.h"
+#include "core/rdzen/sterta.h"
+#include "main/gameobj/gameobj/level_view.h"
+#include "main/other/datafile_amiga/data_file.h"
 #include "tests/support/capture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_pictures.h"
+#include "tests/support/x_display.h"
 
 namespace {
 
@@ -86,14 +97,20 @@ std::string Describe(Rgb p) {
   return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b);
 }
 
-// Exit code, or -1 when it did not end by itself.
+// Exit code, or -1 when it did not end by itself. On SDL's offscreen driver, or on the X
+// display named.
 int RunGame(const std::string& folder, const std::vector<std::string>& words,
-            const std::string& input) {
+            const std::string& input, const std::string& display = "") {
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(folder.c_str()) != 0) _exit(99);
     if (freopen("stderr.txt", "w", stderr) == nullptr) _exit(98);
     if (freopen("stdout.txt", "w", stdout) == nullptr) _exit(98);
+    if (!display.empty()) {
+      unsetenv("SDL_VIDEODRIVER");
+      unsetenv("WAYLAND_DISPLAY");
+      setenv("DISPLAY", display.c_str(), 1);
+    }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("QUARNEL_SCRIPTED_INPUT", input.c_str(), 1);
@@ -122,6 +139,61 @@ class SampleLocationProgram : public ::testing::Test {
       GTEST_SKIP() << "the sample data is not built: " << kSampleData;
   }
 };
+
+// The screenshots in a folder, in their order (numbering goes on after any already there).
+std::vector<std::string> ShotNames(const TempDir& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    if (entry.path().extension() == ".bmp") names.push_back(entry.path().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<Bmp> Shots(const TempDir& folder) {
+  std::vector<std::string> names = ShotNames(folder);
+  std::vector<Bmp> shots(names.size());
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_TRUE(shots[i].Load(names[i])) << names[i];
+  return shots;
+}
+
+std::string Console(const std::string& line) {
+  return std::string(";key ") + kF11 + ";text " + line + ";key " + kEnter;
+}
+
+// A float value "NAME=..." of the object's own record in a save text (the object list names
+// its id first), or NaN. The text's lines end in CR LF.
+float SavedValue(std::string save, const std::string& object, const std::string& name) {
+  save.erase(std::remove(save.begin(), save.end(), '\r'), save.end());
+  size_t named = save.find("\nname: " + object + "\nid: ");
+  if (named == std::string::npos) return NAN;
+  size_t idAt = save.find("id: ", named + 1);
+  std::string idLine = save.substr(idAt, save.find('\n', idAt) - idAt);
+  size_t record = save.find("\n" + idLine + "\n", save.find("\n\n"));
+  if (record == std::string::npos) return NAN;
+  size_t at = save.find("\n" + name + "=", record);
+  if (at == std::string::npos || at > save.find("\nid: ", record + 1)) return NAN;
+  return std::strtof(save.c_str() + at + name.size() + 2, nullptr);
+}
+
+// The entries of a packed data file as files in a folder (subfolders for "\"), but for those
+// named in `leaveOut`.
+void UnpackDataFile(const std::filesystem::path& file, const std::filesystem::path& folder,
+                    const std::vector<std::string>& leaveOut) {
+  DataFile data;
+  ASSERT_EQ(data.Open(file.string().c_str(), nullptr, 0), 1) << file;
+  for (int32_t i = 0; i < data.entryCount; ++i) {
+    std::string name = data.entries[i].name;
+    if (std::find(leaveOut.begin(), leaveOut.end(), name) != leaveOut.end()) continue;
+    uint8_t* bytes = nullptr;
+    int32_t size = 0;
+    ASSERT_EQ(data.Find(name.c_str(), &bytes, &size, 0), 1) << name;
+    std::replace(name.begin(), name.end(), '\\', '/');
+    std::filesystem::create_directories((folder / name).parent_path());
+    std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<char*>(bytes), size);
+    Sterta::Free(bytes);
+  }
+  data.Close();
+}
 
 TEST_F(SampleLocationProgram, TheConsolesLevelCommandShowsTheAnimatedSampleOnBothRenderers) {
   for (const char* renderer : {"sw", "gl"}) {
@@ -215,6 +287,183 @@ TEST_F(SampleLocationProgram, TheCombatLocationShowsItsGridOnTabOnBothRenderers)
       }
     // Outside the grid nothing changes.
     EXPECT_EQ(shown.Region(0, 0, 640, 150), hidden.Region(0, 0, 640, 150)) << renderer;
+  }
+}
+
+// The scriptlet's walk ends on its point beside the statuette: the quick save, written once the
+// walker stands still, holds the floor point under that point of the background (a few
+// pixels' leeway), and the statuette lies a short way off.
+TEST_F(SampleLocationProgram, TheScriptedWalkEndsBesideTheStatuette) {
+  XvfbDisplay x;
+  ASSERT_FALSE(x.name().empty()) << "Xvfb did not start";
+  TempDir folder;
+  std::filesystem::copy(kSampleData, folder.path(), std::filesystem::copy_options::recursive);
+  std::string input = "log Main loop started;sleep 500" + Console("level sample") +
+                      ";log TxtMan - cleanup;key " + kF11 + ";still walker;quit";
+  int code = RunGame(folder.path(), {"sw", "tolb318459"}, input, x.name());
+  ASSERT_EQ(code, 0) << ReadWholeFile(folder.File("stderr.txt"));
+  std::string save = ReadWholeFile(folder.File("game1.sav"));
+  // The point the scriptlet walks to, as the sample data holds it.
+  DataFile common;
+  ASSERT_EQ(common.Open(folder.File("dat/common/other.dat").c_str(), nullptr, 0), 1);
+  uint8_t* points = nullptr;
+  int32_t size = 0;
+  ASSERT_EQ(common.Find("scriptlets\\intro.pts", &points, &size, 0), 1);
+  std::string line(reinterpret_cast<char*>(points), size_t(size));
+  Sterta::Free(points);
+  common.Close();
+  float pointX = 0, pointY = 0;
+  ASSERT_EQ(sscanf(line.c_str(), "statuette,%f,%f", &pointX, &pointY), 2) << line;
+  // The courtyard's fixed projection: a background pixel's floor point.
+  PerspectiveMode = 0;
+  float floorX = pointX, floorY = pointY, floorZ = 0;
+  ScreenToFloor(&floorX, &floorY, &floorZ, 0.0f);
+  float walkerX = SavedValue(save, "walker", "x"), walkerY = SavedValue(save, "walker", "y");
+  EXPECT_NEAR(walkerX, floorX, 4.0f) << save.substr(0, 400);
+  EXPECT_NEAR(walkerY, floorY, 4.0f);
+  float apart = std::hypot(SavedValue(save, "statuette", "x") - walkerX,
+                           SavedValue(save, "statuette", "y") - walkerY);
+  EXPECT_LT(apart, 90.0f);
+  EXPECT_GT(apart, 30.0f);  // beside it, not on it
+}
+
+// A shadow only darkens the floor: each channel by about the same factor.
+bool ShadowOf(Rgb shown, Rgb floor) {
+  int before = floor.r + floor.g + floor.b, after = shown.r + shown.g + shown.b;
+  if (before == 0 || after >= before) return false;
+  auto scaled = [&](int channel) { return channel * after / before; };
+  return std::abs(shown.r - scaled(floor.r)) <= 8 && std::abs(shown.g - scaled(floor.g)) <= 8 &&
+         std::abs(shown.b - scaled(floor.b)) <= 8;
+}
+
+// Both fighters of the arena stand at least 60 pixels tall, each with a model of its own: the
+// yard with them beside the same yard without them (its data packed again without their two
+// files) shows where they are. A pixel counts when it is not just a darker floor (a shadow).
+TEST_F(SampleLocationProgram, TheArenasFightersAreTallAndLookDifferent) {
+  XvfbDisplay x;
+  ASSERT_FALSE(x.name().empty()) << "Xvfb did not start";
+  for (const char* renderer : {"sw", "gl"}) {
+    TempDir withThem, without;
+    for (const TempDir* folder : {&withThem, &without})
+      std::filesystem::copy(kSampleData, folder->path(), std::filesystem::copy_options::recursive);
+    TempDir sources;
+    UnpackDataFile(withThem.File("dat/arena/other.dat"), sources.path(),
+                   {"champion.hro", "brute.ftr"});
+    DataFile::Build(without.File("dat/arena/other.dat").c_str(), sources.path().c_str());
+    std::string input = "log Main loop started;sleep 500" + Console("level arena") +
+                        ";log TxtMan - cleanup;key " + kF11 + ";settle 50 10;key " + kF8 +
+                        ";sleep 300;quit";
+    for (const TempDir* folder : {&withThem, &without}) {
+      int code = RunGame(folder->path(), {renderer, "tolb318459"}, input, x.name());
+      ASSERT_EQ(code, 0) << renderer << ": " << ReadWholeFile(folder->File("stderr.txt"));
+    }
+    std::vector<Bmp> a = Shots(withThem), b = Shots(without);
+    ASSERT_EQ(a.size(), 1u);
+    ASSERT_EQ(b.size(), 1u);
+    const Bmp &shown = a[0], &floor = b[0];
+    KeepPicture(ShotNames(withThem)[0], std::string("arena_fighters_") + renderer + ".bmp");
+    // The hero stands on the left half, the monster on the right.
+    struct Extent {
+      int top = 480, bottom = -1;
+      std::map<uint32_t, int> colours;
+    } halves[2];
+    for (int y = 0; y < shown.height; ++y)
+      for (int x0 = 0; x0 < shown.width; ++x0) {
+        Rgb p = shown.At(x0, y), q = floor.At(x0, y);
+        if (Near(p, q, 6) || ShadowOf(p, q)) continue;
+        Extent& half = halves[x0 < shown.width / 2 ? 0 : 1];
+        half.top = std::min(half.top, y);
+        half.bottom = std::max(half.bottom, y);
+        ++half.colours[uint32_t(p.r / 32 << 6 | p.g / 32 << 3 | p.b / 32)];
+      }
+    for (const Extent& half : halves)
+      EXPECT_GE(half.bottom - half.top + 1, 60)
+          << renderer << " " << half.top << ".." << half.bottom;
+    // The two models are painted differently: their most used colours differ.
+    auto commonest = [](const Extent& half) {
+      return std::max_element(half.colours.begin(), half.colours.end(),
+                              [](auto& l, auto& r) { return l.second < r.second; })
+          ->first;
+    };
+    ASSERT_FALSE(halves[0].colours.empty() || halves[1].colours.empty()) << renderer;
+    EXPECT_NE(commonest(halves[0]), commonest(halves[1])) << renderer;
+  }
+}
+
+// A misspelt location in the console is named there and the game goes on (the sample loads
+// after it and the window's close ends the run with 0); a location whose data file is damaged
+// is a fatal error in the main loop: the run ends with 1 and its text on standard error.
+TEST_F(SampleLocationProgram, AMisspeltLevelLeavesTheGameRunningAndADamagedOneEndsItWithOne) {
+  XvfbDisplay x;
+  ASSERT_FALSE(x.name().empty()) << "Xvfb did not start";
+  {
+    TempDir folder;
+    std::filesystem::copy(kSampleData, folder.path(), std::filesystem::copy_options::recursive);
+    std::string input = "log Main loop started;sleep 500" + Console("level nosuchplace") +
+                        ";sleep 300;text level sample;key " + kEnter +
+                        ";log TxtMan - cleanup;key " + kF11 + ";settle 50 10;quit";
+    int code = RunGame(folder.path(), {"sw", "tolb318459"}, input, x.name());
+    EXPECT_EQ(code, 0) << ReadWholeFile(folder.File("stderr.txt"));
+    EXPECT_EQ(ReadWholeFile(folder.File("stderr.txt")), "");
+    EXPECT_NE(ReadWholeFile(folder.File("game.log")).find("TxtMan - cleanup"), std::string::npos);
+  }
+  {
+    TempDir folder;
+    std::filesystem::copy(kSampleData, folder.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(folder.File("dat/broken"));
+    std::ofstream(folder.File("dat/broken/other.dat"), std::ios::binary) << "short";
+    std::string input =
+        "log Main loop started;sleep 500" + Console("level broken") + ";sleep 30000;quit";
+    int code = RunGame(folder.path(), {"sw", "tolb318459"}, input, x.name());
+    std::string errors = ReadWholeFile(folder.File("stderr.txt"));
+    EXPECT_EQ(code, 1) << errors;
+    EXPECT_NE(errors.find("dat\\broken\\other.dat"), std::string::npos) << errors;
+    EXPECT_EQ(ReadWholeFile(folder.File("stdout.txt")), "");
+  }
+}
+
+// Before any level the console is typed into, completed with Tab and closed: while it is open
+// the screen shows its line and nothing of the earlier frames, and once closed the screen is
+// black again, as before it opened, on both renderers.
+TEST_F(SampleLocationProgram, TheConsoleBeforeAnyLevelLeavesNothingBehind) {
+  XvfbDisplay x;
+  ASSERT_FALSE(x.name().empty()) << "Xvfb did not start";
+  for (const char* renderer : {"sw", "gl"}) {
+    TempDir folder;
+    std::filesystem::copy(kSampleData, folder.path(), std::filesystem::copy_options::recursive);
+    std::string input = std::string("log Main loop started;sleep 500;key ") + kF8 +
+                        ";sleep 300;key " + kF11 +
+                        ";sleep 200;text l;sleep 200;text e;sleep 200;text v;sleep 200;text e" +
+                        ";sleep 200;key " + kTab + ";sleep 300;key " + kF8 + ";sleep 300;key " +
+                        kF11 + ";sleep 300;key " + kF8 + ";sleep 300;quit";
+    int code = RunGame(folder.path(), {renderer, "tolb318459"}, input, x.name());
+    ASSERT_EQ(code, 0) << renderer << ": " << ReadWholeFile(folder.File("stderr.txt"));
+    std::vector<Bmp> shots = Shots(folder);
+    ASSERT_EQ(shots.size(), 3u) << renderer;
+    const Bmp &before = shots[0], &open = shots[1], &closed = shots[2];
+    std::string black(size_t(640) * 480 * 3, '\0');
+    EXPECT_EQ(before.Region(0, 0, 640, 480), black) << renderer;
+    EXPECT_EQ(closed.Region(0, 0, 640, 480), black) << renderer;
+    // The open console: its line "#level_" and nothing else; a letter's row stays clear of the
+    // cursors drawn under the letters of earlier frames. The line is the same picture as the
+    // engine's own canvas draws it from nothing.
+    std::vector<uint16_t> expected(size_t(640) * 480, 0);
+    ScreenPixelFormat.SetLayout(2, 11, 5, 5, 6, 0, 5);
+    Kanwa canvas{};
+    canvas.Reset();
+    canvas.Attach(expected.data(), 640, 480, 640 * 2, ScreenPixelFormat);
+    canvas.textColour = ScreenPixelFormat.namedColours[14];
+    bool gl = std::string(renderer) == "gl";
+    canvas.charSpacing = gl ? -1 : 0;  // the GL compositor's texts: one pixel up, left, tighter
+    canvas.DrawText(BuiltinFont(), gl ? -1 : 0, gl ? 15 : 16, "#level_");
+    int different = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x0 = 0; x0 < 640; ++x0) {
+        bool lit = open.At(x0, y).r + open.At(x0, y).g > 0;
+        if (lit != (expected[size_t(y) * 640 + x0] != 0)) ++different;
+      }
+    EXPECT_EQ(different, 0) << renderer;
+    KeepPicture(ShotNames(folder)[1], std::string("console_before_level_") + renderer + ".bmp");
   }
 }
 

@@ -271,7 +271,9 @@ TEST_F(SaveGameTest, RandomDamageLoadsOrFailsCleanly) {
     WriteFile("savegame/rnd.sav", damagedText);
     WriteFile("savegame/rnd.sav.dat", damagedCompanion);
     bool loaded = LoadGame("SaveGame\\rnd.sav");
-    if (!loaded) EXPECT_EQ(world_builder::Dump(), before) << round;
+    if (!loaded) {
+      EXPECT_EQ(world_builder::Dump(), before) << round;
+    }
     if (loaded) {
       // What loaded is the world now; the original comes back from the sound save.
       ASSERT_TRUE(LoadGame("SaveGame\\4.sav"));

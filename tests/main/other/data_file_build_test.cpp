@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -55,6 +56,20 @@ TEST_F(Build, WritesSortedPaddedEntries) {
   DStream stream;
   file.OpenStream(stream, "SUB\\C.SCR");
   EXPECT_EQ(ReadAll(stream), "c");
+}
+
+// The packed file is made like any program's file: 0666 less the umask.
+TEST_F(Build, ThePackedFileTakesTheUmask) {
+  MakeSourceFolder();
+  for (mode_t mask : {mode_t(022), mode_t(077)}) {
+    std::filesystem::remove("out.dat");
+    mode_t previous = umask(mask);
+    DataFile::Build("out.dat", "src");
+    umask(previous);
+    struct stat status;
+    ASSERT_EQ(stat("out.dat", &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
+  }
 }
 
 TEST_F(Build, UnwritableOutputIsAFatalAssertion) {

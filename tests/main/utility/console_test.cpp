@@ -29,7 +29,8 @@ TEST(ConsoleBelowTheGame, RunsCommandsAndTunablesAndListsTheBuiltIns) {
   TheConsole->Execute("zq_low_value 5");
   TheConsole->Execute("zq_low_value");
   const int32_t line = TheConsole->currentLine;
-  EXPECT_STREQ(TheConsole->lines[line - 2], "<hello>");
+  EXPECT_STREQ(TheConsole->lines[line - 3], "<hello>");
+  EXPECT_STREQ(TheConsole->lines[line - 2], "zq_low_value = 5");  // the value set, echoed
   EXPECT_STREQ(TheConsole->lines[line - 1], "zq_low_value = 5");
   EXPECT_STREQ(TheConsole->lines[line], "#_");
   EXPECT_EQ(value, 5);

@@ -191,7 +191,9 @@ TEST_F(ActorClassTest, DeathPlaysTheDeathAnimationWaitsFadesAndIsDeleted) {
   while (FindObjectById(id) != nullptr && ticks < 100) {
     Tick(*actor);
     ++ticks;
-    if (FindObjectById(id) != nullptr && actor->fading != 0) EXPECT_LT(actor->intensity, 255);
+    if (FindObjectById(id) != nullptr && actor->fading != 0) {
+      EXPECT_LT(actor->intensity, 255);
+    }
     DeleteKilledObjects();
   }
   EXPECT_EQ(FindObjectById(id), nullptr);

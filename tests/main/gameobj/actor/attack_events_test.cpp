@@ -136,9 +136,9 @@ class AttackEventsTest : public FighterTest {
 TEST_F(AttackEventsTest, EveryTypeMakesItsSeamCallsFromItsOwnTunables) {
   struct Case {
     int32_t type;
-    const char* first;
-    const char* second;
-    const char* third;
+    const char* first = nullptr;  // the tunables, where the type has them
+    const char* second = nullptr;
+    const char* third = nullptr;
   };
   const char* const kThrow = "h 0.00 0.00 start {S} {C} target {T}";
   const std::string resolve1 = "resolve gun by rider 1,2->3,4 flag 1";

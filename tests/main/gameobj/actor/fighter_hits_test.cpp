@@ -340,7 +340,9 @@ TEST_F(FighterHitsTest, TheExplosiveRule) {
     EXPECT_EQ(Texts(), "");                        // an explosive shows no hit-point text
     EXPECT_EQ(CallsOf("SpawnParticleBurst"), "");  // nor blood
     // Once destroyed, it ignores further hits.
-    if (c.destroyed) EXPECT_EQ(barrel->Hit(3, weapon, nullptr, 1), 0);
+    if (c.destroyed) {
+      EXPECT_EQ(barrel->Hit(3, weapon, nullptr, 1), 0);
+    }
   }
 }
 

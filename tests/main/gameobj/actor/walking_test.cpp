@@ -239,7 +239,9 @@ TEST_F(WalkingTest, AnActorPushedAlongAWallSlidesAndOneInACornerGivesUp) {
     Tick(*stuck);
     ++steps;
     ASSERT_EQ(Distance(stuck->Position(), start), 0.0f) << steps;
-    if (steps <= 40) ASSERT_EQ(stuck->blocked, steps > 15 ? 1 : 0) << steps;
+    if (steps <= 40) {
+      ASSERT_EQ(stuck->blocked, steps > 15 ? 1 : 0) << steps;
+    }
   }
   EXPECT_EQ(steps, 41);
   EXPECT_EQ(stuck->blocked, 1);  // until the next walk request

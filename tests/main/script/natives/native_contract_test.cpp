@@ -303,7 +303,9 @@ class NativeContract : public NativesTest, public ::testing::WithParamInterface<
 void ExpectSameValue(const ScriptValue& expected, const ScriptValue& actual,
                      const std::string& what) {
   EXPECT_EQ(actual.type, expected.type) << what;
-  if (expected.type == SV_INT) EXPECT_EQ(actual.i, expected.i) << what;
+  if (expected.type == SV_INT) {
+    EXPECT_EQ(actual.i, expected.i) << what;
+  }
 }
 
 TEST_P(NativeContract, EveryFailingCaseGivesTheDefaultAndChangesNothing) {
@@ -328,8 +330,9 @@ TEST_P(NativeContract, EveryFailingCaseGivesTheDefaultAndChangesNothing) {
   const ScriptValue result = CallAs(ValidCurrent(row), row.name, row.valid);
   const bool answered =
       result.type != row.byDefault.type || (result.type == SV_INT && result.i != row.byDefault.i);
-  if (!row.quiet)
+  if (!row.quiet) {
     EXPECT_TRUE(answered || !seams.Text().empty() || DumpNativeWorld() != before) << RowName(row);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Natives, NativeContract, ::testing::ValuesIn(Rows()),
