@@ -191,6 +191,203 @@ TEST_F(ActorLinksTest, TheSaveLinesAndTheLinkBlockComeBackByteForByte) {
   EXPECT_NE(again.text.find(lines), std::string::npos) << again.text;
 }
 
+// 32-bit little-endian words in hex, a run of equal words written once with its count.
+std::string Words(const std::string& bytes) {
+  std::string text;
+  size_t i = 0;
+  while (i + 4 <= bytes.size()) {
+    size_t run = 1;
+    while (i + 4 * (run + 1) <= bytes.size() && bytes.compare(i, 4, bytes, i + 4 * run, 4) == 0)
+      ++run;
+    char word[24];
+    snprintf(word, sizeof word, "%02x%02x%02x%02x", uint8_t(bytes[i]), uint8_t(bytes[i + 1]),
+             uint8_t(bytes[i + 2]), uint8_t(bytes[i + 3]));
+    text +=
+        (text.empty() ? "" : " ") + std::string(word) + (run > 1 ? "*" + std::to_string(run) : "");
+    i += 4 * run;
+  }
+  for (; i < bytes.size(); ++i) text += " +" + std::to_string(uint8_t(bytes[i]));
+  return text;
+}
+
+// The actor's whole record with a distinct value in every saved field: the attribute lines in
+// their order, the blocks in the blob, the link lines and the link block, fixed byte for byte.
+TEST_F(ActorLinksTest, TheWholeRecordKeepsItsBytesAndComesBackUnchanged) {
+  Actor* a = Rig("a");
+  Actor* b = Rig("b");
+  Item* sword = MakeItem("sword", "function init() { meshFile = \"rig\"; };");
+  Item* shield = MakeItem("shield", "");
+  LogicTickCount = 77;
+  const Mat3 turned = {{0.0f, -1.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}};
+  a->ActivateModelLink("two_hands", "rig", 3, nullptr, {1.5f, -2.0f, 0.25f}, turned, 0.75f);
+  a->ActivateModelLink("back", "rig", 0, nullptr, {0.0f, 0.5f, 0.0f}, IdentityMat3, 2.0f);
+  ASSERT_TRUE(a->AddLinkedActor("b", "hand"));
+  a->QueueDelay(5);
+  a->QueueDelay(6);
+  a->QueueDelay(7);
+  Tick(*a);  // the first delay runs: cmdOut 1, cmdIn 3
+
+  int32_t n = 100;
+  auto next = [&n] { return ++n; };
+  auto nextFloat = [&n] { return float(++n) + 0.25f; };
+  auto nextVec = [&] { return Vec3{nextFloat(), nextFloat(), nextFloat()}; };
+  a->hidden = next();
+  CopyBoundedName(a->referenceAnimation, "reference_animation_name");
+  a->nextAnimRot = nextFloat();
+  a->nextAnimDisp = nextVec();
+  a->nextAnimIntDisp = nextVec();
+  for (float& speed : a->walkSpeed) speed = nextFloat();
+  a->walkAnimID = next();
+  a->walkAnim = uint8_t(next());
+  a->constPhaseAnim = uint8_t(next());
+  a->asyncAnim = uint8_t(next());
+  a->speed = nextFloat();
+  a->currentAnimID = next();
+  a->actFloorSFX = next();
+  a->disableIdleAnims = uint8_t(next());
+  CopyBoundedName(a->idleAnimOverride, "forced_idle");
+  CopyBoundedName(a->walkAnimOverride, "custom_walk");
+  a->walkSpeedOverride = nextFloat();
+  a->dying = next();
+  a->fading = next();
+  a->intensity = next();
+  a->specialEffect = next();
+  a->extraBodyNo = next();
+  a->linkNo = next();
+  a->bindStep = nextFloat();
+  a->displayShadow = uint8_t(next());
+  a->leftShadowVertex = next();
+  a->rightShadowVertex = next();
+  for (int32_t& entry : a->walkAnimQueue) entry = next();
+  a->walkAnimIn = next();
+  a->walkAnimOut = next();
+  a->animRepCount = next();
+  a->apDir = next();
+  a->apPnt = next();
+  a->actMap = next();
+  a->walking = next();
+  a->fighting = next();
+  a->walkTm = next();
+  a->walkToSrcX = next();
+  a->walkToSrcY = next();
+  a->walkToDstX = next();
+  a->walkToDstY = next();
+  a->walkLinkActive = next();
+  a->walkLinkDX = next();
+  a->walkLinkDY = next();
+  a->waitTime = next();
+  a->blocked = next();
+  a->moveCheckTime = next();
+  a->trackLength = next();
+  a->state = next();
+  a->old_state = next();
+  a->destAngle = nextFloat();
+  a->angleStep = nextFloat();
+  a->obsX = next();
+  a->obsY = next();
+  a->obsRad = next();
+  a->disableAnimInterpolation = uint8_t(next());
+  a->disableRotation = uint8_t(next());
+  a->xPaste = next();
+  a->yPaste = next();
+  a->xAdd = nextFloat();
+  a->yAdd = nextFloat();
+  a->zAdd = nextFloat();
+  a->angleAdd = nextFloat();
+  a->size = nextFloat();
+  a->relativePos = nextVec();
+  for (int32_t& bound : a->shadowBound) bound = next();
+  a->moveCheck = nextVec();
+  a->dir = nextVec();
+  a->lastDir = nextVec();
+  a->act2 = b;
+  a->LHandItem = shield;
+  a->RHandItem = sword;
+  a->headItem = nullptr;
+  a->torsoItem = shield;
+  a->bz = nextFloat();
+  a->invisible = next();
+  a->frozen = next();
+  a->i_frozen = next();
+  a->kula = b;
+  a->wid_kula = next();
+  a->zmiana = next();
+  a->i_zmiana = next();
+  CopyBoundedName(a->nowyModel, "new_model_file");
+  CopyBoundedName(a->nazwaAnimIdl, "idle_after");
+  CopyBoundedName(a->nazwaOstAnim, "last_played");
+
+  Written saved = Write([&](DStream& text, DStream& blob) { a->SaveBody(text, blob); });
+  const std::string bId = std::to_string(b->id), swordId = std::to_string(sword->id),
+                    shieldId = std::to_string(shield->id);
+  const std::string record =
+      "nazwaOstAnim=0\r\nnazwaAnimIdl=16\r\nnowyModel=32\r\ni_zmiana=269\r\nzmiana=268\r\n"
+      "wid_kula=267\r\nkula=" +
+      bId +
+      "\r\ni_frozen=266\r\nfrozen=265\r\ninvisible=264\r\n"
+      "bz=263.250000\r\ntorsoItem=" +
+      shieldId + "\r\nheadItem=(null)\r\nRHandItem=" + swordId + "\r\nLHandItem=" + shieldId +
+      "\r\n"
+      "act2=" +
+      bId +
+      "\r\nlastDir=64\r\ndir=76\r\nmoveCheck=88\r\nshadowBound=100\r\n"
+      "relativePos=116\r\nsize=246.250000\r\nangleAdd=245.250000\r\nzAdd=244.250000\r\n"
+      "yAdd=243.250000\r\nxAdd=242.250000\r\nyPaste=241\r\nxPaste=240\r\n"
+      "disableRotation=239\r\ndisableAnimInterpolation=238\r\nobsRad=237\r\nobsY=236\r\n"
+      "obsX=235\r\nangleStep=234.250000\r\ndestAngle=233.250000\r\nold_state=232\r\n"
+      "state=231\r\ntrackLength=230\r\nmoveCheckTime=229\r\nblocked=228\r\nwaitTime=227\r\n"
+      "walkLinkDY=226\r\nwalkLinkDX=225\r\nwalkLinkActive=224\r\nwalkToDstY=223\r\n"
+      "walkToDstX=222\r\nwalkToSrcY=221\r\nwalkToSrcX=220\r\nwalkTm=219\r\nfighting=218\r\n"
+      "walking=217\r\nactMap=216\r\napPnt=215\r\napDir=214\r\nanimRepCount=213\r\n"
+      "walkAnimOut=212\r\nwalkAnimIn=211\r\nwalkAnimQueue=128\r\nrightShadowVertex=194\r\n"
+      "leftShadowVertex=193\r\ndisplayShadow=192\r\nbindStep=191.250000\r\nlinkNo=190\r\n"
+      "extraBodyNo=189\r\nspecialEffect=188\r\nintensity=187\r\nfading=186\r\ndying=185\r\n"
+      "walkSpeedOverride=184.250000\r\nwalkAnimOverride=192\r\nidleAnimOverride=208\r\n"
+      "disableIdleAnims=183\r\nactFloorSFX=182\r\ncurrentAnimID=181\r\nspeed=180.250000\r\n"
+      "asyncAnim=179\r\nconstPhaseAnim=178\r\nwalkAnim=177\r\nwalkAnimID=176\r\n"
+      "actorLinkCnt=1\r\nlinkCnt=2\r\ncmdOut=1\r\ncmdIn=3\r\nwalkSpeed=224\r\n"
+      "nextAnimIntDisp=492\r\nnextAnimDisp=504\r\nnextAnimRot=102.250000\r\n"
+      "referenceAnimation=516\r\nhidden=101\r\nflag=0\r\nboundingRect=548\r\nto_kill=0\r\n"
+      "enabled=1\r\nnameID=0\r\n\r\nx=0.000000\r\ny=0.000000\r\nz=0.000000\r\n"
+      "angle=0.000000\r\nrotSpeed=0.100000\r\nsex=0\r\nnameID=0\r\nmeshFile=rig\r\n"
+      "spriteFile=\r\n\r\nlinkData=564\r\nlink=0,two_hands,rig,1\r\nlink=1,back,rig,0\r\n"
+      "actLink=0,hand," +
+      bId + "\r\n\r\n";
+  EXPECT_EQ(saved.text, "id: " + std::to_string(a->id) + "\r\n" + record);
+  EXPECT_EQ(Words(saved.blob),
+            "6c617374 5f706c61 79656400 00000000 69646c65 5f616674 65720000 00000000 6e65775f "
+            "6d6f6465 6c5f6669 6c650000 00000000*4 00208243 00a08243 00208343 00a08043 00208143 "
+            "00a08143 00407e43 00407f43 00208043 fa000000 fb000000 fc000000 fd000000 00407743 "
+            "00407843 00407943 c3000000 c4000000 c5000000 c6000000 c7000000 c8000000 c9000000 "
+            "ca000000 cb000000 cc000000 cd000000 ce000000 cf000000 d0000000 d1000000 d2000000 "
+            "63757374 6f6d5f77 616c6b00 00000000 666f7263 65645f69 646c6500 00000000 0080da42 "
+            "0080dc42 0080de42 0080e042 0080e242 0080e442 0080e642 0080e842 0080ea42 0080ec42 "
+            "0080ee42 0080f042 0080f242 0080f442 0080f642 0080f842 0080fa42 0080fc42 0080fe42 "
+            "00400043 00400143 00400243 00400343 00400443 00400543 00400643 00400743 00400843 "
+            "00400943 00400a43 00400b43 00400c43 00400d43 00400e43 00400f43 00401043 00401143 "
+            "00401243 00401343 00401443 00401543 00401643 00401743 00401843 00401943 00401a43 "
+            "00401b43 00401c43 00401d43 00401e43 00401f43 00402043 00402143 00402243 00402343 "
+            "00402443 00402543 00402643 00402743 00402843 00402943 00402a43 00402b43 00402c43 "
+            "00402d43 00402e43 00402f43 0080d442 0080d642 0080d842 0080ce42 0080d042 0080d242 "
+            "72656665 72656e63 655f616e 696d6174 696f6e5f 6e616d65 00000000*2 ffffffff*4 "
+            "00000000*3 00000003 00000000 0000004d 3fc00000 c0000000 3e800000 00000000 bf800000 "
+            "00000000 3f800000 00000000*4 3f800000 3f400000 00000000*5 0000004d 00000000 "
+            "3f000000 00000000 3f800000 00000000*3 3f800000 00000000*3 3f800000 40000000 "
+            "00000000*9 3f800000 00000000*3 3f800000 00000000*3 3f800000*2 00000000*9 3f800000 "
+            "00000000*3 3f800000 00000000*3 3f800000*2 00000000*9 3f800000 00000000*3 3f800000 "
+            "00000000*3 3f800000*2 00000000*9 3f800000 00000000*3 3f800000 00000000*3 3f800000*2 "
+            "00000000*9 3f800000 00000000*3 3f800000 00000000*3 3f800000*2 00000000*9 3f800000 "
+            "00000000*3 3f800000 00000000*3 3f800000*2");
+
+  // Read into another actor and written again: the same bytes.
+  Actor* copy = Rig("copy");
+  ReadStreams in(saved.text.substr(saved.text.find('\n') + 1), saved.blob);
+  ASSERT_TRUE(copy->LoadBody(in.text, in.blob));
+  Written again = Write([&](DStream& text, DStream& blob) { copy->SaveBody(text, blob); });
+  EXPECT_EQ(again.text, "id: " + std::to_string(copy->id) + "\r\n" + record);
+  EXPECT_EQ(again.blob, saved.blob);
+}
+
 TEST_F(ActorLinksTest, DamagedSaveLinesDropTheirEntriesAndClampTheCounts) {
   Rig("a");
   Actor* b = Rig("b");

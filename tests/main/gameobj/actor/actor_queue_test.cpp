@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "main/bitmapengine/model_template.h"
 #include "main/gameobj/actor/actor_resources.h"
@@ -146,6 +147,65 @@ TEST_F(ActorQueueTest, InstantCodesDoTheirStartAction) {
     Tick(*actor, c.ticks);
     EXPECT_TRUE(c.check(*actor));
     EXPECT_EQ(actor->IsIdle(), c.ticks == 2);
+  }
+}
+
+// The idle that starts when the last command of a chain finishes: the one drawn from the weights
+// (idle2 for random 3), blended in over 8 ticks unless the chain asked for no blend, started
+// once and advanced by the same tick's player step.
+TEST_F(ActorQueueTest, ADrainedQueueStartsOneIdleInTheTickItsLastCommandEnds) {
+  struct Case {
+    const char* name;
+    bool noBlend;         // the chain ends with command 24
+    uint8_t playerState;  // after the draining tick
+    int32_t frame;        // idle2 runs frames 13..14
+    float blendStep, blendPosition;
+    const char* nextTick;  // the idle one tick later
+  };
+  const Case cases[] = {
+      // Play sets the blend back one step (-1/9); the player's step brings it to 0. The next
+      // tick goes on blending.
+      {"blended", false, kAnimationBlending, 13, 1.0f / 9.0f, 0.0f, "idle2"},
+      // Started at once on its first frame; the player's step moves it on to its last. The next
+      // tick ends it, and the end draws the next idle (random 0: "idle").
+      {"without blend", true, kAnimationPlaying, 14, 1.0f, 0.0f, "idle"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearWorld(0);
+    Events().clear();
+    LogicTickCount = 0;
+    Actor* actor = Make("drain", Dude());  // idles "idle" (weight 3) and "idle2" (weight 1)
+    actor->QueueCallback(Record);
+    actor->QueueCallback(Record);
+    if (c.noBlend) actor->QueueDisableInterpolation();
+    RandomValues() = {3, 0};
+    Tick(*actor);  // the first callback starts: nothing else in this tick
+    EXPECT_EQ(actor->player.state, kAnimationIdle);
+    EXPECT_EQ(actor->player.sequence, nullptr);
+    EXPECT_EQ(RandomValues().size(), 2u);
+    Tick(*actor);  // the rest chains, the ring runs dry: the idle
+    EXPECT_EQ(EventsText(), "drain@1 drain@2");
+    EXPECT_TRUE(actor->IsIdle());
+    ASSERT_NE(actor->player.sequence, nullptr);
+    EXPECT_STREQ(actor->player.sequence->name, "idle2");
+    EXPECT_EQ(RandomValues(), std::vector<int>{0});  // one draw
+    EXPECT_EQ(actor->player.state, c.playerState);
+    EXPECT_EQ(actor->player.frame, c.frame);
+    EXPECT_EQ(actor->player.loop, 0);
+    EXPECT_EQ(actor->player.reverse, 0);
+    EXPECT_EQ(actor->player.blendStep, c.blendStep);
+    EXPECT_EQ(actor->player.blendPosition, c.blendPosition);
+    EXPECT_EQ(actor->constPhaseAnim, 1);
+    EXPECT_EQ(actor->animRepCount, 1);
+    EXPECT_EQ(actor->walkAnim, 0);
+    EXPECT_EQ(actor->asyncAnim, 0);
+    EXPECT_EQ(actor->disableAnimInterpolation, 0);
+    EXPECT_EQ(actor->currentAnimID, -1);
+    // An empty ring starts nothing more: only an idle that ends draws again.
+    Tick(*actor);
+    EXPECT_STREQ(actor->player.sequence->name, c.nextTick);
+    EXPECT_EQ(RandomValues().size(), std::string(c.nextTick) == "idle2" ? 1u : 0u);
   }
 }
 

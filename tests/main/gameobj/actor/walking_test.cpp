@@ -163,6 +163,54 @@ TEST_F(WalkingTest, AnActorWalksAFoundPathTickByTickToItsTarget) {
   EXPECT_EQ(actor->blocked, 0);
 }
 
+// Command 0 on open floor: a point within sqrt(1.5) steps is reached where the actor stands (the
+// position is not moved onto it); farther away the actor moves one step a tick. The command
+// starts on the first tick and is first tested on the second, so the tick it ends on is 2 plus
+// the steps it needs.
+TEST_F(WalkingTest, AWalkPointIsReachedWithinOneAndAHalfSquaredSteps) {
+  Map(std::vector<std::string>(60, std::string(80, '.')));
+  struct Case {
+    const char* name;
+    float speed, speedScale;
+    Vec3 offset;       // the point, from the start
+    int32_t doneTick;  // the tick whose queue step ends the walk
+    float movedX;      // how far the actor went
+  };
+  const Case cases[] = {
+      // |d|^2 = 1 + 1 + 4 = 6 = 1.5 x 2^2: on the border counts as reached.
+      {"on the border", 2.0f, 1.0f, {1.0f, 1.0f, 2.0f}, 2, 0.0f},
+      {"just inside", 2.0f, 1.0f, {2.4f, 0.0f, 0.0f}, 2, 0.0f},
+      // 2.45^2 = 6.0025: one step, then 0.45 is left.
+      {"just outside", 2.0f, 1.0f, {2.45f, 0.0f, 0.0f}, 3, 2.0f},
+      // 10 - 2k <= sqrt(6) first for k = 4.
+      {"four steps", 2.0f, 1.0f, {10.0f, 0.0f, 0.0f}, 6, 8.0f},
+      // The step is speed x SpeedScale, for the move and for the radius alike.
+      {"scaled", 1.0f, 2.0f, {10.0f, 0.0f, 0.0f}, 6, 8.0f},
+      {"slow", 1.0f, 1.0f, {3.0f, 0.0f, 0.0f}, 4, 2.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearWorld(0);
+    SpeedScale = c.speedScale;
+    Actor* actor = Walker("walker", 40, 30, c.speed);
+    // Whole coordinates, so that every step and distance below is exact.
+    const Vec3 centre = actor->Position();
+    const Vec3 start = {std::round(centre.x), std::round(centre.y), std::round(centre.z)};
+    actor->SetPosition(start.x, start.y, start.z, 0.0f, 0);
+    actor->QueueWalkPoint({start.x + c.offset.x, start.y + c.offset.y, start.z + c.offset.z});
+    int32_t tick = 0;
+    while (!actor->IsIdle() && tick < 50) {
+      Tick(*actor);
+      ++tick;
+    }
+    EXPECT_EQ(tick, c.doneTick);
+    EXPECT_EQ(actor->Position().x - start.x, c.movedX);
+    EXPECT_EQ(actor->Position().y, start.y);
+    EXPECT_EQ(actor->Position().z, start.z);
+  }
+  SpeedScale = 1.0f;
+}
+
 TEST_F(WalkingTest, RequestsThatCannotWalkLeaveTheQueueAsItWas) {
   Map(kRoom);
   Actor* actor = Walker("walker", 3, 3);
