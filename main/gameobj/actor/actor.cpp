@@ -12,6 +12,7 @@
 #include "main/bitmapengine/model_placement.h"
 #include "main/bitmapengine/model_template.h"
 #include "main/bitmapengine/sprites.h"
+#include "main/gameobj/actor/actor_level.h"
 #include "main/gameobj/actor/actor_resources.h"
 #include "main/gameobj/actor/item_owner.h"
 #include "main/gameobj/gameobj/level.h"
@@ -350,6 +351,10 @@ void Actor::ResetForNewLevel() {
   StopQueue();
   PlayIdle();
   player.blendPosition = 1.0f;
+}
+
+void ResetHeroForNewLevel(GameObject& hero) {
+  if (hero.IsActor() != 0) static_cast<Actor&>(hero).ResetForNewLevel();
 }
 
 GameObject* CreateActor(Scripter* script) { return new Actor(script); }

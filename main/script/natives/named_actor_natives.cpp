@@ -219,7 +219,7 @@ ScriptValue NativeActorPutBackItem(const ScriptValue* args) {
   NativeArgs in(args);
   const char* name = in.String();
   if (!in.Ok()) return NativeNone();
-  if (Actor* actor = NamedActor(name)) PutActorItemOnBack(*actor);
+  if (Actor* actor = NamedActor(name)) actor->PutItemOnBack();
   return NativeNone();
 }
 
@@ -227,7 +227,7 @@ ScriptValue NativeActorPutFrontItem(const ScriptValue* args) {
   NativeArgs in(args);
   const char* name = in.String();
   if (!in.Ok()) return NativeNone();
-  if (Actor* actor = NamedActor(name)) PutActorItemInFront(*actor);
+  if (Actor* actor = NamedActor(name)) actor->PutItemInFront();
   return NativeNone();
 }
 

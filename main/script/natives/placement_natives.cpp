@@ -3,7 +3,6 @@
 
 #include "main/gameobj/actor/actor.h"
 #include "main/gameobj/actor/fighter.h"
-#include "main/gameobj/actor/script_calls.h"
 #include "main/gameobj/gameobj/area_polygons.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gameobj/gameobj/world_list.h"
@@ -95,7 +94,7 @@ ScriptValue NativePlaceCombatActor(const ScriptValue* args) {
   Actor* actor = in.Ok() ? PlaceableActor(name) : nullptr;
   if (actor == nullptr) return NativeInt(0);
   // Fractional cells are allowed: the cell's world point is interpolated.
-  PlaceActorOnCell(*actor, col, row, degrees);
+  actor->PlaceOnCell(col, row, float(degrees));
   return NativeInt(1);
 }
 

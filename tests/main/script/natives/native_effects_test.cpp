@@ -9,6 +9,8 @@
 
 #include "core/random_source.h"
 #include "core/rdzen/log.h"
+#include "main/bitmapengine/model_template.h"
+#include "main/gameobj/actor/combat_map.h"
 #include "main/gameobj/gameobj/level_change.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gameobj/gameobj/world_list.h"
@@ -128,6 +130,92 @@ TEST_F(NativeEffects, TheTwoHandedItemGoesToBothHandsAndSetsTheStateAtOnce) {
   Call("Actor_ActivateLink", {S("walker"), S("key")});
   EXPECT_EQ(Queue(*world.walker), "32@one_hand");
   EXPECT_EQ(world.walker->state % 9, 0);
+}
+
+// The named actor's two-handed item: to the back (hide_back, links off, the back link, state 0)
+// and to both hands (wait for the blend, links off, state 1, hide_back reversed, 30 ticks, the
+// hands' link).
+TEST_F(NativeEffects, TheItemNativesQueueTheTwoHandedItemsWay) {
+  world.walker->RHandItem = world.key;
+  world.walker->StopQueue();
+  Call("ActorPutBackItem", {S("walker")});
+  EXPECT_EQ(Queue(*world.walker), "19:hide_back kind | 33 | 32@back | 34");
+  const int32_t link = (world.walker->cmdOut + 2) % kCommandRingSize;
+  EXPECT_EQ(world.walker->commands[link].model, world.key->model);
+  world.walker->StopQueue();
+  Call("ActorPutFrontItem", {S("WALKER")});
+  EXPECT_EQ(Queue(*world.walker),
+            "29 | 33 | 34 n1 | 20:hide_back kind rev | 22 n30 | 32@two_hands");
+  world.walker->StopQueue();
+}
+
+// The combat cell's world point on a grid of known axes, fractional cells between the cells.
+TEST_F(NativeEffects, PlaceCombatActorPutsTheActorOnTheCellsPoint) {
+  const CombatGridGeometry saved = CombatGrid;
+  CombatGrid.origin = {10.0f, 20.0f, 1.0f};
+  CombatGrid.columnAxis = {2.0f, 0.0f, 0.0f};
+  CombatGrid.rowAxis = {0.0f, 3.0f, 0.0f};
+  ScriptValue placed = Call("PlaceCombatActor", {S("walker"), F(1.5f), F(2.0f), I(90)});
+  EXPECT_EQ(placed.type, SV_INT);
+  EXPECT_EQ(placed.i, 1);
+  EXPECT_EQ(world.walker->Position().x, 13.0f);
+  EXPECT_EQ(world.walker->Position().y, 26.0f);
+  EXPECT_EQ(world.walker->Position().z, 1.0f);
+  EXPECT_FLOAT_EQ(*world.walker->angle, 1.5707964f);
+  Call("PlaceCombatActor", {S("walker"), F(-1.0f), F(0.0f), I(-180)});
+  EXPECT_EQ(world.walker->Position().x, 8.0f);
+  EXPECT_EQ(world.walker->Position().y, 20.0f);
+  EXPECT_FLOAT_EQ(*world.walker->angle, -3.1415927f);
+  CombatGrid = saved;
+}
+
+// Links of the script's own actor: a model on its link point (its variant plays on a player of
+// its own), emptied again by name, and another actor drawn there.
+TEST_F(NativeEffects, TheLinkNativesLinkModelsAndActorsToTheScriptsActor) {
+  Actor& walker = *world.walker;
+  CallAs(&walker, "ActivateLink", {S("hand"), S("dude")});
+  ASSERT_EQ(walker.linkCnt, 1);
+  const ActorLink& plain = walker.links[0];
+  ASSERT_NE(plain.model, nullptr);
+  EXPECT_STREQ(plain.model->name, "dude");
+  ASSERT_NE(plain.linkPoint, nullptr);
+  EXPECT_STREQ(plain.linkPoint->name, "hand");
+  EXPECT_EQ(plain.mode, 0);
+  EXPECT_EQ(plain.player, nullptr);
+  EXPECT_EQ(plain.texture, nullptr);
+  EXPECT_EQ(plain.scale, 1.0f);
+  EXPECT_EQ(plain.offset.x, 0.0f);
+  EXPECT_EQ(plain.offset.y, 0.0f);
+  EXPECT_EQ(plain.offset.z, 0.0f);
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(plain.orientation[i], IdentityMat3[i]) << i;
+  // A variant that is a float is no int: plain again.
+  CallAs(&walker, "ActivateLink", {S("hand"), S("dude"), F(1.0f)});
+  CallAs(&walker, "ActivateLink", {S("hand"), S("dude"), I(2)});
+  ASSERT_EQ(walker.linkCnt, 3);
+  EXPECT_EQ(walker.links[1].mode, 0);
+  EXPECT_EQ(walker.links[1].player, nullptr);
+  EXPECT_EQ(walker.links[2].mode, 3);
+  EXPECT_NE(walker.links[2].player, nullptr);
+  // Each removal takes the latest link on the point.
+  CallAs(&walker, "DeactivateLink", {S("hand")});
+  ASSERT_EQ(walker.linkCnt, 2);
+  EXPECT_EQ(walker.links[1].mode, 0);
+  CallAs(&walker, "DeactivateLink", {S("hand")});
+  CallAs(&walker, "DeactivateLink", {S("hand")});
+  EXPECT_EQ(walker.linkCnt, 0);
+
+  EXPECT_EQ(world.vuzoz->hidden, 0);
+  CallAs(&walker, "LinkActor", {S("VUZOZ"), S("hand")});
+  ASSERT_EQ(walker.actorLinkCnt, 1);
+  EXPECT_EQ(walker.linkedActors[0].actor, world.vuzoz);
+  EXPECT_STREQ(walker.linkedActors[0].linkPoint->name, "hand");
+  EXPECT_EQ(world.vuzoz->hidden, 1);  // drawn only at the walker's hand
+  // The same point again takes the other actor in its place.
+  CallAs(&walker, "LinkActor", {S("lamia"), S("hand")});
+  EXPECT_EQ(walker.actorLinkCnt, 1);
+  EXPECT_EQ(walker.linkedActors[0].actor, world.lamia);
+  EXPECT_EQ(world.vuzoz->hidden, 0);
+  EXPECT_EQ(world.lamia->hidden, 1);
 }
 
 TEST_F(NativeEffects, HeroesTakeThePolygonsVerticesInPartyOrder) {
