@@ -210,12 +210,46 @@ std::string Attributes(GameObject& object) {
   return result;
 }
 
-void DumpCommand(std::ostringstream& out, const ActorCommand& c) {
-  out << "[" << c.code << ' ' << c.name << ' ' << c.second << ' ' << c.text << ' ' << c.number
-      << ' ' << c.row << ' ' << int(c.isKind) << int(c.reverse) << int(c.noBlend)
-      << int(c.noBlendAfter) << ' ' << c.loopCount << ' ' << c.silent << ' ' << c.value << ' '
-      << c.point.x << ',' << c.point.y << ',' << c.point.z << ' ' << c.mode << ' '
-      << (c.model != nullptr ? c.model->name : "-") << ' ' << c.scale << "] ";
+// An entry by its form: the names, then the arguments its code was appended with.
+void DumpCommand(std::ostringstream& out, const Actor& a, const ActorCommand& c) {
+  out << "[" << c.code << ' ' << a.CommandName(c) << ' ' << a.CommandSecond(c) << ' ';
+  switch (c.code) {
+    case kCmdAnimation:
+    case kCmdAsyncAnimation:
+    case kCmdSetWalkAnimation:
+    case kCmdWalkAnimation:
+    case kCmdWaitForNamedAnimation: {
+      const CommandAnimation& m = c.animation;
+      out << int(m.isKind) << int(m.reverse) << int(m.noBlend) << int(m.noBlendAfter) << ' '
+          << m.loopCount << ' ' << m.silent;
+      break;
+    }
+    case kCmdScrollAndZoom:
+    case kCmdZoom:
+      out << c.view.zoom << ' ' << c.view.zoomSpeed << ' ' << c.view.screenX << ','
+          << c.view.screenY;
+      break;
+    case kCmdUseHealItem:
+      out << c.ids.userId << ',' << c.ids.targetId << ',' << c.ids.itemId;
+      break;
+    case kCmdEnterAniPath:
+      out << c.path.farX << ',' << c.path.farY;
+      break;
+    case kCmdCallback:
+    case kCmdCallbackWithData:
+      out << (c.call.callback != nullptr || c.call.dataCallback != nullptr ? "call" : "-");
+      break;
+    case kCmdActivateLink:
+      out << c.link.mode << ' ' << (c.link.model != nullptr ? c.link.model->name : "-") << ' '
+          << a.CommandTransform(c).scale;
+      break;
+    default: {
+      const CommandValues& v = c.values;
+      out << v.number << ' ' << v.row << ' ' << v.value << ' ' << v.point.x << ',' << v.point.y
+          << ',' << v.point.z;
+    }
+  }
+  out << "] ";
 }
 
 void DumpActor(std::ostringstream& out, Actor& a) {
@@ -236,7 +270,7 @@ void DumpActor(std::ostringstream& out, Actor& a) {
   out << "queue=" << a.cmdIn << ',' << a.cmdOut << ' '
       << (a.currentCommand != nullptr ? a.currentCommand->code : -1) << ' ';
   for (int32_t i = a.cmdOut; i != a.cmdIn; i = (i + 1) % kCommandRingSize)
-    DumpCommand(out, a.commands[i]);
+    DumpCommand(out, a, a.commands[i]);
 }
 
 void DumpFighter(std::ostringstream& out, Fighter& f) {

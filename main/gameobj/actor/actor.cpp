@@ -133,7 +133,7 @@ Actor::Actor(Scripter* script) : GameObject(script) {
 }
 
 Actor::~Actor() {
-  for (ActorCommand& command : commands) ReleaseCommandResources(command);
+  for (ActorCommand& command : commands) ReleaseCommandResources(command, commandPool);
   currentCommand = nullptr;
   if (sprite != nullptr) actorSprites.list.Release(sprite);
   ReleaseModel(model);

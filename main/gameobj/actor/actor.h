@@ -145,6 +145,12 @@ class Actor : public GameObject {
   // ring read back from the command started last, or the running one when nothing is pending),
   // else its position. Never-written entries hold the no-op code, so they never answer.
   Vec3 GetPlannedPosition() const;
+  // An entry's names in the command pool ("" for none): the first (for code 35 the action
+  // text) and the second (the second effect name, or the link point of code 32).
+  const char* CommandName(const ActorCommand& command) const;
+  const char* CommandSecond(const ActorCommand& command) const;
+  // The orientation and scale of a code 32 entry (identity and 1.0 for none).
+  LinkTransform CommandTransform(const ActorCommand& command) const;
 
   void QueueWalkPoint(const Vec3& target);
   void QueueCombatMoveStart();
@@ -380,6 +386,8 @@ class Actor : public GameObject {
   LinkedActor linkedActors[kActorLinkCount];
   ActorCommand commands[kCommandRingSize];
   ActorCommand* currentCommand = nullptr;
+  // The names and texts of the entries.
+  CommandPool commandPool;
   // Bound script variables: script and engine share them.
   float* x = nullptr;
   float* y = nullptr;
@@ -397,6 +405,17 @@ class Actor : public GameObject {
   Vec3 Position() const { return {*x, *y, *z}; }
 
  private:
+  class HandlerScope;
+  static constexpr int32_t kRetiredCommandCount = 8;
+
+  // An entry with its texts in the pool, or null (the ring as it was) when the ring or the pool
+  // is full.
+  ActorCommand* QueueNamedCommand(int32_t code, const char* name,
+                                  int32_t nameSize = kCommandNameSize, const char* second = nullptr,
+                                  const LinkTransform* transform = nullptr);
+  // A command that is no longer current gives its texts back, once none of its handlers runs.
+  void RetireCommand(ActorCommand& command);
+  void ReleaseRetiredTexts();
   void BindModel(const char* meshFile);
   void FinishStateTables();
   void StepModelChange();
@@ -409,7 +428,16 @@ class Actor : public GameObject {
   void DeathFade();
   bool HiddenByWalkMode();
   void MeasureModel(ModelTemplate& measured, int32_t frame, int32_t rect[4], float* depth);
+
+  // Start actions and completion tests of this actor running now, and the entries that stopped
+  // being current meanwhile.
+  int32_t handlerDepth = 0;
+  int32_t retiredCount = 0;
+  int16_t retiredCommands[kRetiredCommandCount] = {};
 };
+// Every location holds dozens of actors: the ring of small entries and their pool keep each
+// one under 40 KB.
+static_assert(sizeof(Actor) < 40 * 1024, "an actor is at most 40 KB");
 
 // The creator of ".act" object files and of the class name "Actor": the actor owns the script.
 GameObject* CreateActor(Scripter* script);

@@ -238,7 +238,7 @@ void Actor::OnAnimationEnd(bool sequenceEnded) {
       ExecuteNextCommand();
       break;
     case kCmdWaitForNamedAnimation:
-      if (currentAnimID == currentCommand->resolvedKind) ExecuteNextCommand();
+      if (currentAnimID == currentCommand->animation.resolvedKind) ExecuteNextCommand();
       break;
     default:
       break;

@@ -39,18 +39,19 @@ bool Actor::TurnStep() {
 }
 
 bool Actor::StraightStep(ActorCommand& command) {
-  Vec3 toPoint = {command.point.x - *x, command.point.y - *y, command.point.z - *z};
+  const Vec3& point = command.values.point;
+  Vec3 toPoint = {point.x - *x, point.y - *y, point.z - *z};
   destAngle = std::atan2(toPoint.y, toPoint.x);
   float step = SpeedScale * speed;
   float distance2 = toPoint.x * toPoint.x + toPoint.y * toPoint.y + toPoint.z * toPoint.z;
   if (distance2 <= kArrivalFactor * step * step) {
-    *x = command.point.x;
-    *y = command.point.y;
-    *z = command.point.z;
+    *x = point.x;
+    *y = point.y;
+    *z = point.z;
     return true;
   }
   if (!(step > 0.0f)) {
-    if (++command.countdown <= kStuckMoveTicks) return false;
+    if (++command.values.countdown <= kStuckMoveTicks) return false;
     GameLogPrintf("Actor %s: straight move with step %f abandoned", GetName(), double(step));
     return true;
   }

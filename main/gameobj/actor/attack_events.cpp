@@ -365,13 +365,17 @@ class CommandRecordRelease {
  public:
   CommandRecordRelease(Actor& actor, void* record) : record_(record) {
     ActorCommand* c = actor.currentCommand;
-    if (c != nullptr && c->data == record && c->deleter == DeleteAttackEventRecord) command_ = c;
+    if (c != nullptr && c->code == kCmdCallbackWithData && c->call.data == record &&
+        c->call.deleter == DeleteAttackEventRecord)
+      command_ = c;
   }
   ~CommandRecordRelease() {
     // A queue cleared during the event leaves the entry holding the record: still ours.
-    if (command_ == nullptr || command_->data != record_) return;
-    command_->data = nullptr;
-    command_->deleter = nullptr;
+    if (command_ == nullptr || command_->code != kCmdCallbackWithData ||
+        command_->call.data != record_)
+      return;
+    command_->call.data = nullptr;
+    command_->call.deleter = nullptr;
     DeleteAttackEventRecord(record_);
   }
   CommandRecordRelease(const CommandRecordRelease&) = delete;

@@ -308,7 +308,7 @@ bool Actor::WalkStep(ActorCommand& command) {
   const Vec3 position = Position();
   const float step = SpeedScale * speed;
   const bool arrived =
-      LengthSquared(Minus(command.point, position)) <= kArrivalFactor * step * step;
+      LengthSquared(Minus(command.values.point, position)) <= kArrivalFactor * step * step;
   Vec3 moved = ZeroVec3;
   if (!arrived) {
     const Pathfinder* map = GetWalkMap(actMap);
@@ -320,7 +320,7 @@ bool Actor::WalkStep(ActorCommand& command) {
       next = candidate;
     } else if (Slide(map, &px, &py)) {
       next = WalkMapToWorld(px, py, candidate.z);
-      Vec3 toPoint = Minus(command.point, next);
+      Vec3 toPoint = Minus(command.values.point, next);
       float length = std::sqrt(LengthSquared(toPoint));
       dir = length > 0.0f ? Vec3{toPoint.x / length * step, toPoint.y / length * step,
                                  toPoint.z / length * step}
@@ -363,13 +363,13 @@ bool Actor::WalkStep(ActorCommand& command) {
 
 void Actor::EnterAniPath(const ActorCommand& command) {
   walkLinkActive = 1;
-  walkLinkDX = command.pathX;
-  walkLinkDY = command.pathY;
-  if (AniPath* path = FindAniPath(command.name)) path->busy = 1;
+  walkLinkDX = command.path.farX;
+  walkLinkDY = command.path.farY;
+  if (AniPath* path = FindAniPath(CommandName(command))) path->busy = 1;
 }
 
 void Actor::LeaveAniPath(const ActorCommand& command) {
-  if (AniPath* path = FindAniPath(command.name)) path->busy = 0;
+  if (AniPath* path = FindAniPath(CommandName(command))) path->busy = 0;
   walkLinkDX = walkLinkDY = -1;
   walkLinkActive = 0;
 }

@@ -251,7 +251,7 @@ TEST_F(ActorClassTest, SpecialEffectsStartStepAndEnd) {
   EXPECT_EQ(DynamicLightPool::UsedCount(), before);
   EXPECT_EQ(actor->act2, other);
   EXPECT_EQ(actor->linkNo, 0);
-  EXPECT_STREQ(other->commands[other->cmdOut].name, "delirium");
+  EXPECT_STREQ(other->CommandName(other->commands[other->cmdOut]), "delirium");
   for (int i = 0; i < 12; ++i) actor->SpecialEffectStep();
   EXPECT_FLOAT_EQ(actor->bindStep, 1.0f);
   actor->EndSpecialEffect();

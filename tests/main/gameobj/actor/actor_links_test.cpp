@@ -518,12 +518,12 @@ TEST_F(ActorLinksTest, ATwoHandedWeaponMovesBetweenBackAndHands) {
   actor->RHandItem = rifle;
   actor->PutItemOnBack();
   EXPECT_EQ(Codes(*actor), "19 33 32 34 ");
-  EXPECT_EQ(actor->commands[(actor->cmdOut + 3) % kCommandRingSize].number, 0);
+  EXPECT_EQ(actor->commands[(actor->cmdOut + 3) % kCommandRingSize].values.number, 0);
   actor->StopQueue();
   CombatMode = 1;
   actor->PutItemInFront();
   EXPECT_EQ(Codes(*actor), "29 33 34 20 22 32 ");
-  EXPECT_EQ(actor->commands[(actor->cmdOut + 2) % kCommandRingSize].number, 8);
+  EXPECT_EQ(actor->commands[(actor->cmdOut + 2) % kCommandRingSize].values.number, 8);
   actor->StopQueue();
 
   // In combat the weapon is linked to the hands its kind needs.

@@ -215,9 +215,9 @@ TEST_F(ActorQueueTest, QueueStateMapsAdventureStatesInCombat) {
   actor->QueueState(0);
   actor->QueueState(1);
   actor->QueueState(5);
-  EXPECT_EQ(actor->commands[0].number, 7);
-  EXPECT_EQ(actor->commands[1].number, 8);
-  EXPECT_EQ(actor->commands[2].number, 5);
+  EXPECT_EQ(actor->commands[0].values.number, 7);
+  EXPECT_EQ(actor->commands[1].values.number, 8);
+  EXPECT_EQ(actor->commands[2].values.number, 5);
   CombatMode = 0;
 }
 
@@ -413,9 +413,101 @@ TEST_F(ActorQueueTest, AFullRingKeepsWhatIsQueuedAndRefusesTheNew) {
   });
   EXPECT_EQ(freed, 1);  // refused: its data freed at once
   EXPECT_EQ(actor->PendingCommandCount(), kCommandRingSize - 1);
-  EXPECT_EQ(actor->commands[actor->cmdOut].number, 0);
+  EXPECT_EQ(actor->commands[actor->cmdOut].values.number, 0);
   Tick(*actor);
   EXPECT_NE(actor->QueueCommand(kCmdIdle), nullptr);  // one slot again
+}
+
+// The names of pending and running commands are in the actor's pool; a finished or dropped
+// command gives them back.
+TEST_F(ActorQueueTest, NamesStayWithTheirCommandsAndComeBackWhenTheyEnd) {
+  Actor* actor = Make("names", Dude());
+  Make("other", Dude());
+  const int32_t all = actor->commandPool.FreeCells();
+  EXPECT_EQ(all, CommandPool::kCellCount);
+  const std::string text(100, 't');  // the action text: 101 bytes, 7 cells
+  actor->QueueAnimationByName("wave", 0, 1, 0);
+  actor->QueueWaitForActor("other");
+  actor->QueueScriptFunction(3, text.c_str());
+  actor->QueueStartSpecialEffect(6, "out", "second_name_of_20ch");  // 1 and 2 cells
+  actor->QueueDelay(2);
+  EXPECT_EQ(actor->commandPool.FreeCells(), all - 12);
+  const ActorCommand* entry = &actor->commands[actor->cmdOut];
+  EXPECT_STREQ(actor->CommandName(entry[0]), "wave");
+  EXPECT_STREQ(actor->CommandName(entry[1]), "other");
+  EXPECT_EQ(actor->CommandName(entry[2]), text);
+  EXPECT_STREQ(actor->CommandName(entry[3]), "out");
+  EXPECT_STREQ(actor->CommandSecond(entry[3]), "second_name_of_20ch");
+  EXPECT_STREQ(actor->CommandName(entry[4]), "");
+  Tick(*actor);  // the wave runs: its name stays while it is current
+  ASSERT_EQ(actor->currentCommand, &entry[0]);
+  EXPECT_EQ(actor->commandPool.FreeCells(), all - 12);
+  while (!actor->IsIdle() && LogicTickCount < 50) Tick(*actor);
+  ASSERT_TRUE(actor->IsIdle());
+  EXPECT_EQ(actor->commandPool.FreeCells(), all);
+  EXPECT_STREQ(actor->CommandName(entry[0]), "");
+
+  // Dropped: the pending ones at once, the running one too (no handler of it runs).
+  actor->QueueAnimationByName("wave", 0, 1, 0);
+  actor->QueuePlace("nowhere", 1);
+  Tick(*actor);
+  EXPECT_EQ(actor->commandPool.FreeCells(), all - 2);
+  actor->StopQueue();
+  EXPECT_EQ(actor->commandPool.FreeCells(), all);
+}
+
+// A start action that starts the next command itself and then clears the queue (a callback
+// that walks, a script that changes the location): the command it started keeps its names
+// until the outer start action has returned.
+TEST_F(ActorQueueTest, AHandlerThatClearsTheQueueKeepsTheNamesOfWhatItStartedUntilItReturns) {
+  static Actor* actor;
+  static std::string during;
+  static int32_t freeDuring;
+  actor = Make("nested", Dude());
+  during.clear();
+  actor->QueueCallback([](Actor& self) {
+    self.QueueAnimationByName("a_name_of_twenty_two", 0, 1, 0);
+    self.ExecuteNextCommand();  // the animation starts inside the callback
+    ActorCommand* started = self.currentCommand;
+    self.StopQueue();
+    during = self.CommandName(*started);
+    freeDuring = self.commandPool.FreeCells();
+  });
+  Tick(*actor);
+  EXPECT_EQ(during, "a_name_of_twenty_two");
+  EXPECT_EQ(freeDuring, CommandPool::kCellCount - 2);
+  EXPECT_EQ(actor->commandPool.FreeCells(), CommandPool::kCellCount);
+}
+
+// A command whose names find no room is refused as one that finds the ring full: what is queued
+// stays, nothing of the refused one is kept, and commands without names still go in.
+TEST_F(ActorQueueTest, ACommandWhoseNamesFindNoRoomIsRefusedAndTheRingKeepsWhatItHolds) {
+  Actor* actor = Make("crowded", Dude());
+  const std::string longName(31, 'n');  // two cells
+  int32_t accepted = 0;
+  for (int i = 0; i < CommandPool::kCellCount; ++i) {
+    const int32_t before = actor->PendingCommandCount();
+    actor->QueueAnimationByName(longName.c_str(), 0, 1, 0);
+    if (actor->PendingCommandCount() == before) break;
+    ++accepted;
+  }
+  EXPECT_EQ(accepted, CommandPool::kCellCount / 2);
+  EXPECT_EQ(actor->commandPool.FreeCells(), 0);
+  const int32_t in = actor->cmdIn;
+  ModelTemplate* model = actor->model;
+  const int32_t uses = ModelManager().NodeOf(model)->useCount;
+  actor->QueueActivateLink("hand", model, 0, nullptr, ZeroVec3, IdentityMat3, 1.0f);
+  actor->QueueSetIdleAnimation("i");
+  EXPECT_EQ(actor->cmdIn, in);
+  EXPECT_EQ(ModelManager().NodeOf(model)->useCount, uses);  // no use taken for it
+  actor->QueueSetIdleAnimation("");                         // no name: no cell
+  actor->QueueDelay(1);
+  EXPECT_EQ(actor->PendingCommandCount(), accepted + 2);
+  EXPECT_STREQ(actor->CommandName(actor->commands[actor->cmdOut]), longName.c_str());
+  actor->StopQueue();
+  EXPECT_EQ(actor->commandPool.FreeCells(), CommandPool::kCellCount);
+  actor->QueueSetIdleAnimation("i");
+  EXPECT_EQ(actor->PendingCommandCount(), 1);
 }
 
 TEST_F(ActorQueueTest, QueuedDataIsFreedWhenClearedOverwrittenOrDestroyed) {

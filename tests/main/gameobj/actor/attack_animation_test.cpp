@@ -125,24 +125,25 @@ class AttackAnimationTest : public FighterTest {
     return "?";
   }
 
-  std::string Describe(const ActorCommand& c) const {
+  std::string Describe(const Actor& actor, const ActorCommand& c) const {
+    const std::string name = actor.CommandName(c), second = actor.CommandSecond(c);
     switch (c.code) {
       case kCmdAnimation:
       case kCmdAsyncAnimation:
-        return std::to_string(c.code) + ":" + c.name + (c.silent != 0 ? "!" : "");
+        return std::to_string(c.code) + ":" + name + (c.animation.silent != 0 ? "!" : "");
       case kCmdDelay:
-        return "22(" + Ticks(c.number) + ")";
+        return "22(" + Ticks(c.values.number) + ")";
       case kCmdWaitForActor:
-        return std::string("8:") + c.name;
+        return "8:" + name;
       case kCmdCallbackWithData:
-        if (c.dataCallback == HandleAttackEvent)
-          return "E" + std::to_string(static_cast<AttackEventRecord*>(c.data)->type);
-        return "C:" + CallbackName(c.dataCallback) + "(" +
-               std::to_string(reinterpret_cast<intptr_t>(c.data)) + ")";
+        if (c.call.dataCallback == HandleAttackEvent)
+          return "E" + std::to_string(static_cast<AttackEventRecord*>(c.call.data)->type);
+        return "C:" + CallbackName(c.call.dataCallback) + "(" +
+               std::to_string(reinterpret_cast<intptr_t>(c.call.data)) + ")";
       case kCmdActivateLink:
-        return std::string("L:") + c.second + (c.model == nullptr ? ":off" : "");
+        return "L:" + second + (c.link.model == nullptr ? ":off" : "");
       case kCmdStartSpecialEffect:
-        return "X" + std::to_string(c.number) + "(" + c.name + "," + c.second + ")";
+        return "X" + std::to_string(c.values.number) + "(" + name + "," + second + ")";
       case kCmdEndSpecialEffect:
         return "Xend";
       default:
@@ -153,7 +154,7 @@ class AttackAnimationTest : public FighterTest {
   std::string Queue(const Actor& actor) const {
     std::string text;
     for (int32_t i = actor.cmdOut; i != actor.cmdIn; i = (i + 1) % kCommandRingSize)
-      text += (text.empty() ? "" : " ") + Describe(actor.commands[i]);
+      text += (text.empty() ? "" : " ") + Describe(actor, actor.commands[i]);
     return text;
   }
 
@@ -372,7 +373,7 @@ TEST_F(AttackAnimationTest, PistolWaitsTheHeroDelayOnlyForHeroes) {
     Fighter* fighter = Attacker(attacker, "p" + std::to_string(attacker));
     weapon->nameID = 49;
     SetupAttackAnimation(fighter, weapon, 0, 0, 1, 0);
-    EXPECT_EQ(Commands(*fighter, kCmdDelay).front()->number, ticks) << attacker;
+    EXPECT_EQ(Commands(*fighter, kCmdDelay).front()->values.number, ticks) << attacker;
   }
 }
 
@@ -400,12 +401,12 @@ TEST_F(AttackAnimationTest, TurnAndEventRecords) {
   CellToWorld(6.5f, 1.5f, &to);
   std::vector<const ActorCommand*> turns = Commands(*big, kCmdTurn);
   ASSERT_EQ(turns.size(), 1u);
-  EXPECT_NEAR(turns[0]->value, std::atan2(to.y - from.y, to.x - from.x), 1e-5);
+  EXPECT_NEAR(turns[0]->values.value, std::atan2(to.y - from.y, to.x - from.x), 1e-5);
   std::vector<const ActorCommand*> events = Commands(*big, kCmdCallbackWithData);
   ASSERT_EQ(events.size(), 2u);
   for (const ActorCommand* event : events) {
-    const auto* record = static_cast<const AttackEventRecord*>(event->data);
-    EXPECT_EQ(event->deleter, DeleteAttackEventRecord);
+    const auto* record = static_cast<const AttackEventRecord*>(event->call.data);
+    EXPECT_EQ(event->call.deleter, DeleteAttackEventRecord);
     EXPECT_EQ(
         std::vector<int32_t>({record->fromCol, record->fromRow, record->toCol, record->toRow}),
         std::vector<int32_t>({2, 3, 6, 1}));
@@ -541,16 +542,17 @@ TEST_F(AttackAnimationTest, FlashLinkArguments) {
     weapon->nameID = c.weapon;
     SetupAttackAnimation(fighter, weapon, 0, 0, 1, 1);
     const ActorCommand* link = Commands(*fighter, kCmdActivateLink).front();
-    EXPECT_STREQ(link->second, c.point);
-    EXPECT_EQ(link->model, flash);
-    EXPECT_EQ(TextureName(link->texture),
+    EXPECT_STREQ(fighter->CommandSecond(*link), c.point);
+    EXPECT_EQ(link->link.model, flash);
+    EXPECT_EQ(TextureName(link->link.texture),
               std::string("gfx_3d\\Effects\\") + c.texture + "\\" + c.texture + ".dsc");
-    EXPECT_FLOAT_EQ(link->scale, c.scale);
-    EXPECT_FLOAT_EQ(link->offset.x, c.offset.x);
-    EXPECT_FLOAT_EQ(link->offset.y, c.offset.y);
-    EXPECT_FLOAT_EQ(link->offset.z, c.offset.z);
-    for (int i = 0; i < 9; ++i) EXPECT_NEAR(link->orientation[i], c.orientation[i], 1e-5) << i;
-    EXPECT_EQ(link->mode, c.mode);
+    const LinkTransform transform = fighter->CommandTransform(*link);
+    EXPECT_FLOAT_EQ(transform.scale, c.scale);
+    EXPECT_FLOAT_EQ(link->link.offset.x, c.offset.x);
+    EXPECT_FLOAT_EQ(link->link.offset.y, c.offset.y);
+    EXPECT_FLOAT_EQ(link->link.offset.z, c.offset.z);
+    for (int i = 0; i < 9; ++i) EXPECT_NEAR(transform.orientation[i], c.orientation[i], 1e-5) << i;
+    EXPECT_EQ(link->link.mode, c.mode);
     fighter->StopQueue();
   }
 }
@@ -577,8 +579,9 @@ TEST_F(AttackAnimationTest, KeptSequencesLeaveTheCountRaised) {
     SetupAttackAnimation(fighter, weapon, 0, 0, 1, 1);
     // The events are the event code's business: these count nothing.
     for (int32_t i = fighter->cmdOut; i != fighter->cmdIn; i = (i + 1) % kCommandRingSize)
-      if (fighter->commands[i].dataCallback == HandleAttackEvent)
-        fighter->commands[i].dataCallback = [](Actor&, void*) {};
+      if (fighter->commands[i].code == kCmdCallbackWithData &&
+          fighter->commands[i].call.dataCallback == HandleAttackEvent)
+        fighter->commands[i].call.dataCallback = [](Actor&, void*) {};
     for (int tick = 0; tick < 500 && !fighter->IsIdle(); ++tick) Tick(*fighter);
     EXPECT_TRUE(fighter->IsIdle());
     EXPECT_EQ(fighter->fighting, c.fighting) << c.attacker << "/" << c.weapon;
@@ -612,7 +615,8 @@ TEST_F(AttackAnimationTest, BindingBiteBothBranches) {
   EXPECT_EQ(biter->next, victim);
   std::vector<const ActorCommand*> turns = Commands(*victim, kCmdTurn);
   ASSERT_EQ(turns.size(), 1u);
-  EXPECT_NEAR(TurnDifference(turns[0]->value, Commands(*biter, kCmdTurn)[0]->value), kPi, 1e-5);
+  EXPECT_NEAR(TurnDifference(turns[0]->values.value, Commands(*biter, kCmdTurn)[0]->values.value),
+              kPi, 1e-5);
 }
 
 TEST_F(AttackAnimationTest, BindingBiteRelinkNeverRunsInsideAPass) {

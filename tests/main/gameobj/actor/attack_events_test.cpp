@@ -432,9 +432,9 @@ TEST_F(AttackEventsTest, TheFollowUpChainsAWaitAndEventTwenty) {
     const ActorCommand& delay = attacker->commands[attacker->cmdOut];
     const ActorCommand& event = attacker->commands[(attacker->cmdOut + 1) % kCommandRingSize];
     EXPECT_EQ(delay.code, kCmdDelay);
-    EXPECT_EQ(delay.number, 3);
+    EXPECT_EQ(delay.values.number, 3);
     ASSERT_EQ(event.code, kCmdCallbackWithData);
-    const auto* next = static_cast<const AttackEventRecord*>(event.data);
+    const auto* next = static_cast<const AttackEventRecord*>(event.call.data);
     EXPECT_EQ(next->type, 20);
     EXPECT_EQ(next->fromCol * 1000 + next->fromRow * 100 + next->toCol * 10 + next->toRow, 1234);
     EXPECT_EQ(next->weapon, weapon.get());
@@ -451,9 +451,9 @@ TEST_F(AttackEventsTest, EachRecordIsFreedExactlyOnce) {
   // Run: the running entry no longer holds it.
   QueueAttackEvent(*attacker, Record(5));
   const int32_t entry = attacker->cmdOut;
-  ASSERT_NE(attacker->commands[entry].data, nullptr);
+  ASSERT_NE(attacker->commands[entry].call.data, nullptr);
   Tick(*attacker);
-  EXPECT_EQ(attacker->commands[entry].data, nullptr);
+  EXPECT_EQ(attacker->commands[entry].call.data, nullptr);
   EXPECT_EQ(seam.CallText(), "resolve gun by rider 1,2->3,4 flag 1");
 
   // Cleared before it runs.
@@ -472,7 +472,7 @@ TEST_F(AttackEventsTest, EachRecordIsFreedExactlyOnce) {
     QueueAttackEvent(*attacker, Record(9));
     const int32_t thrown = attacker->cmdOut;
     EXPECT_EQ(RaisedErrorText([&] { Tick(*attacker); }), "no grenade today");
-    EXPECT_EQ(attacker->commands[thrown].data, nullptr);
+    EXPECT_EQ(attacker->commands[thrown].call.data, nullptr);
     attacker->StopQueue();
   }
   SetWeaponAttackDouble(&seam);
@@ -497,7 +497,7 @@ TEST_F(AttackEventsTest, EachRecordIsFreedExactlyOnce) {
   QueueAttackEvent(*attacker, Record(5));
   const int32_t cleared = attacker->cmdOut;
   Tick(*attacker);
-  EXPECT_EQ(attacker->commands[cleared].data, nullptr);
+  EXPECT_EQ(attacker->commands[cleared].call.data, nullptr);
   EXPECT_EQ(clearing.CallText(), "resolve gun by rider 1,2->3,4 flag 1");
 }
 

@@ -277,18 +277,18 @@ TEST_F(CombatControllerTest, TheCloseUpFramesHeroesCriticalAndRageHitsOnNeighbou
     ASSERT_GE(attacker->PendingCommandCount(), 4);
     const ActorCommand& zoomIn = attacker->commands[attacker->cmdOut];
     EXPECT_EQ(zoomIn.code, kCmdScrollAndZoom);
-    EXPECT_EQ(zoomIn.zoom, 2.0f);
-    EXPECT_EQ(zoomIn.zoomSpeed, 0.05f);
-    EXPECT_EQ(zoomIn.screenX, (100 + 300) / 2 + 7);
-    EXPECT_EQ(zoomIn.screenY, (100 + 300) / 2 + 3);
+    EXPECT_EQ(zoomIn.view.zoom, 2.0f);
+    EXPECT_EQ(zoomIn.view.zoomSpeed, 0.05f);
+    EXPECT_EQ(zoomIn.view.screenX, (100 + 300) / 2 + 7);
+    EXPECT_EQ(zoomIn.view.screenY, (100 + 300) / 2 + 3);
     auto back = [&](int32_t fromEnd) -> const ActorCommand& {
       return attacker->commands[(attacker->cmdIn - fromEnd + kCommandRingSize) % kCommandRingSize];
     };
     EXPECT_EQ(back(3).code, kCmdDelay);
-    EXPECT_EQ(back(3).number, 40);
+    EXPECT_EQ(back(3).values.number, 40);
     EXPECT_EQ(back(2).code, kCmdZoom);
-    EXPECT_EQ(back(2).zoom, 1.0f);
-    EXPECT_EQ(back(2).zoomSpeed, 0.05f);
+    EXPECT_EQ(back(2).view.zoom, 1.0f);
+    EXPECT_EQ(back(2).view.zoomSpeed, 0.05f);
     EXPECT_EQ(back(1).code, kCmdWaitForZoom);
   }
   TheBitmapEngine.scrollX = TheBitmapEngine.scrollY = 0;

@@ -63,18 +63,18 @@ class FighterTest : public ActorTest {
       switch (c.code) {
         case kCmdSetAngle:
         case kCmdTurn:
-          snprintf(entry, sizeof entry, "%d(%.3f)", c.code, double(c.value));
+          snprintf(entry, sizeof entry, "%d(%.3f)", c.code, double(c.values.value));
           break;
         case kCmdStraightMove:
-          snprintf(entry, sizeof entry, "%d(%.3f,%.3f)", c.code, double(c.point.x),
-                   double(c.point.y));
+          snprintf(entry, sizeof entry, "%d(%.3f,%.3f)", c.code, double(c.values.point.x),
+                   double(c.values.point.y));
           break;
         case kCmdOccupyCell:
-          snprintf(entry, sizeof entry, "%d(%d,%d)", c.code, c.number, c.row);
+          snprintf(entry, sizeof entry, "%d(%d,%d)", c.code, c.values.number, c.values.row);
           break;
         case kCmdAnimation:
         case kCmdAsyncAnimation:
-          snprintf(entry, sizeof entry, "%d:%s", c.code, c.name);
+          snprintf(entry, sizeof entry, "%d:%s", c.code, actor.CommandName(c));
           break;
         default:
           snprintf(entry, sizeof entry, "%d", c.code);

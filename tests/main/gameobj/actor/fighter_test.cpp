@@ -401,7 +401,7 @@ TEST_F(FighterClassTest, FacingACellSnapsOnTheTurnedGrid) {
   EXPECT_LT(TurnDifference(*fighter->angle, rotation + kPi), 1e-5);
   ASSERT_EQ(fighter->PendingCommandCount(), 1);
   EXPECT_EQ(fighter->commands[fighter->cmdOut].code, kCmdTurn);
-  EXPECT_LT(TurnDifference(fighter->commands[fighter->cmdOut].value, rotation + kPi), 1e-5);
+  EXPECT_LT(TurnDifference(fighter->commands[fighter->cmdOut].values.value, rotation + kPi), 1e-5);
 }
 
 // Heroes face the nearest non-hero fighter and the others the nearest hero; obstacles are
@@ -433,7 +433,7 @@ TEST_F(FighterClassTest, FacingTheNearestOpponent) {
   near->FaceNearestFighter(0);  // queued, towards the hero three rows down
   ASSERT_EQ(near->PendingCommandCount(), 1);
   EXPECT_EQ(near->commands[near->cmdOut].code, kCmdTurn);
-  EXPECT_LT(TurnDifference(near->commands[near->cmdOut].value, -kPi / 2), 1e-5);
+  EXPECT_LT(TurnDifference(near->commands[near->cmdOut].values.value, -kPi / 2), 1e-5);
 }
 
 // Equal distances: the first found from the head of the world list wins.

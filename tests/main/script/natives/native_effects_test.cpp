@@ -25,22 +25,34 @@
 
 namespace {
 
+bool AnimationForm(int32_t code) {
+  return code == kCmdAnimation || code == kCmdAsyncAnimation || code == kCmdSetWalkAnimation ||
+         code == kCmdWalkAnimation || code == kCmdWaitForNamedAnimation;
+}
+// The codes whose arguments are not the values.
+bool OwnForm(int32_t code) {
+  return AnimationForm(code) || code == kCmdScrollAndZoom || code == kCmdZoom ||
+         code == kCmdUseHealItem || code == kCmdEnterAniPath || code == kCmdCallback ||
+         code == kCmdCallbackWithData || code == kCmdActivateLink;
+}
+
 // The actor's pending commands: "code" with the fields the natives fill.
 std::string Queue(const Actor& actor) {
   std::string text;
   for (int32_t i = actor.cmdOut; i != actor.cmdIn; i = (i + 1) % kCommandRingSize) {
     const ActorCommand& c = actor.commands[i];
-    char entry[256];
-    snprintf(entry, sizeof entry, "%d", c.code);
-    std::string item = entry;
-    if (c.name[0] != '\0') item += std::string(":") + c.name;
-    if (c.second[0] != '\0') item += std::string("@") + c.second;
-    if (c.text[0] != '\0') item += std::string("\"") + c.text + "\"";
-    if (c.isKind != 0) item += " kind";
-    if (c.reverse != 0) item += " rev";
-    if (c.noBlend != 0) item += " noBlend";
-    if (c.noBlendAfter != 0) item += " noBlendAfter";
-    if (c.number != 0) item += " n" + std::to_string(c.number);
+    std::string item = std::to_string(c.code);
+    const std::string name = actor.CommandName(c), second = actor.CommandSecond(c);
+    if (!name.empty()) item += c.code == kCmdAdventureAction ? "\"" + name + "\"" : ":" + name;
+    if (!second.empty()) item += "@" + second;
+    if (AnimationForm(c.code)) {
+      const CommandAnimation& a = c.animation;
+      if (a.isKind != 0) item += " kind";
+      if (a.reverse != 0) item += " rev";
+      if (a.noBlend != 0) item += " noBlend";
+      if (a.noBlendAfter != 0) item += " noBlendAfter";
+    }
+    if (!OwnForm(c.code) && c.values.number != 0) item += " n" + std::to_string(c.values.number);
     text += (text.empty() ? "" : " | ") + item;
   }
   return text;
@@ -123,7 +135,7 @@ TEST_F(NativeEffects, QueuedCommandsCarryTheirCodesAndArguments) {
 TEST_F(NativeEffects, TheTwoHandedItemGoesToBothHandsAndSetsTheStateAtOnce) {
   Call("Actor_ActivateLink", {S("walker"), S("key")});
   EXPECT_EQ(Queue(*world.walker), "32@two_hands");
-  EXPECT_EQ(world.walker->commands[world.walker->cmdOut].model, world.key->model);
+  EXPECT_EQ(world.walker->commands[world.walker->cmdOut].link.model, world.key->model);
   EXPECT_EQ(world.walker->state % 9, 1);
   *world.key->two_handed = 0;
   world.walker->StopQueue();
@@ -141,7 +153,7 @@ TEST_F(NativeEffects, TheItemNativesQueueTheTwoHandedItemsWay) {
   Call("ActorPutBackItem", {S("walker")});
   EXPECT_EQ(Queue(*world.walker), "19:hide_back kind | 33 | 32@back | 34");
   const int32_t link = (world.walker->cmdOut + 2) % kCommandRingSize;
-  EXPECT_EQ(world.walker->commands[link].model, world.key->model);
+  EXPECT_EQ(world.walker->commands[link].link.model, world.key->model);
   world.walker->StopQueue();
   Call("ActorPutFrontItem", {S("WALKER")});
   EXPECT_EQ(Queue(*world.walker),
@@ -247,7 +259,7 @@ TEST_F(NativeEffects, ASceneryTrackStartsOnItsVertexAndWalksToTheLast) {
   std::string targets;
   for (int32_t i = world.walker->cmdOut; i != world.walker->cmdIn; i = (i + 1) % kCommandRingSize) {
     EXPECT_EQ(world.walker->commands[i].code, kCmdStraightMove);
-    targets += PointText(world.walker->commands[i].point) + " ";
+    targets += PointText(world.walker->commands[i].values.point) + " ";
   }
   EXPECT_EQ(targets, FloorAt(350, 200, 4.0f) + " " + FloorAt(300, 300, 4.0f) + " " +
                          FloorAt(100, 300, 4.0f) + " ");

@@ -188,7 +188,9 @@ TEST_F(ScriptletCommands, WeaponQueuesTheLinkWithoutLeakingAUsePerLine) {
   for (int32_t i = runner->cmdOut; i != runner->cmdIn; i = (i + 1) % kCommandRingSize) {
     const ActorCommand& c = runner->commands[i];
     queued += std::to_string(c.code) + ":" +
-              (c.code == kCmdActivateLink ? std::string(c.second) : std::to_string(c.number)) + " ";
+              (c.code == kCmdActivateLink ? std::string(runner->CommandSecond(c))
+                                          : std::to_string(c.values.number)) +
+              " ";
   }
   EXPECT_EQ(queued, "32:one_hand 34:0 32:two_hands 34:1 ");
   // Each queued link holds one use; the lines themselves keep none.
@@ -239,7 +241,8 @@ TEST_F(ScriptletCommands, StatesAttacksAndHeroesFollowTheirRows) {
   EXPECT_EQ(world.guard->state, 12);
   EXPECT_EQ(world.walker->state, 1);
   ASSERT_TRUE(Queued(*world.walker, kCmdAnimation));
-  EXPECT_STREQ(world.walker->commands[world.walker->cmdOut].name, "attack_sniper");
+  EXPECT_STREQ(world.walker->CommandName(world.walker->commands[world.walker->cmdOut]),
+               "attack_sniper");
   EXPECT_EQ(ActiveHeroCount, 1);
   EXPECT_EQ(world.vuzoz->walkLinkActive, 0);
   int32_t px = 0, py = 0;
