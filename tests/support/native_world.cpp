@@ -253,24 +253,25 @@ void DumpCommand(std::ostringstream& out, const Actor& a, const ActorCommand& c)
 }
 
 void DumpActor(std::ostringstream& out, Actor& a) {
-  out << "actor: state=" << a.state << ' ' << a.old_state << " map=" << a.actMap
-      << " add=" << a.xAdd << ',' << a.yAdd << ',' << a.zAdd << ',' << a.angleAdd
-      << " noInterp=" << int(a.disableAnimInterpolation) << " noRot=" << int(a.disableRotation)
-      << " hidden=" << a.hidden << " ref=" << a.referenceAnimation << " last=" << a.nazwaOstAnim
-      << " anim=" << a.currentAnimID << " linkCnt=" << a.linkCnt
-      << " tables=" << Bytes(a.stateAnimations, sizeof a.stateAnimations)
-      << " speeds=" << Bytes(a.walkSpeed, sizeof a.walkSpeed)
-      << " walkQ=" << Bytes(a.walkAnimQueue, sizeof a.walkAnimQueue) << a.walkAnimIn
-      << a.walkAnimOut << " walkAnim=" << a.walkAnimID << " intensity=" << a.intensity
-      << " player=" << int(a.player.state) << ':'
+  out << "actor: state=" << a.anim.state << ' ' << a.anim.old_state << " map=" << a.walk.actMap
+      << " add=" << a.display.xAdd << ',' << a.display.yAdd << ',' << a.display.zAdd << ','
+      << a.display.angleAdd << " noInterp=" << int(a.anim.disableAnimInterpolation)
+      << " noRot=" << int(a.walk.disableRotation) << " hidden=" << a.display.hidden
+      << " ref=" << a.anim.referenceAnimation << " last=" << a.anim.nazwaOstAnim
+      << " anim=" << a.anim.currentAnimID << " linkCnt=" << a.linking.linkCnt
+      << " tables=" << Bytes(a.anim.stateAnimations, sizeof a.anim.stateAnimations)
+      << " speeds=" << Bytes(a.anim.walkSpeed, sizeof a.anim.walkSpeed)
+      << " walkQ=" << Bytes(a.anim.walkAnimQueue, sizeof a.anim.walkAnimQueue) << a.anim.walkAnimIn
+      << a.anim.walkAnimOut << " walkAnim=" << a.anim.walkAnimID
+      << " intensity=" << a.display.intensity << " player=" << int(a.player.state) << ':'
       << (a.player.sequence != nullptr ? a.player.sequence->name : "-")
       << " model=" << (a.model != nullptr ? a.model->scale : 0.0f) << " bodies=";
   for (const ExtraBody& body : a.extraBodies)
     out << (body.model != nullptr ? body.model->name : "-") << '/' << body.keepPose << ' ';
-  out << "queue=" << a.cmdIn << ',' << a.cmdOut << ' '
-      << (a.currentCommand != nullptr ? a.currentCommand->code : -1) << ' ';
-  for (int32_t i = a.cmdOut; i != a.cmdIn; i = (i + 1) % kCommandRingSize)
-    DumpCommand(out, a, a.commands[i]);
+  out << "queue=" << a.queue.cmdIn << ',' << a.queue.cmdOut << ' '
+      << (a.queue.currentCommand != nullptr ? a.queue.currentCommand->code : -1) << ' ';
+  for (int32_t i = a.queue.cmdOut; i != a.queue.cmdIn; i = (i + 1) % kCommandRingSize)
+    DumpCommand(out, a, a.queue.commands[i]);
 }
 
 void DumpFighter(std::ostringstream& out, Fighter& f) {

@@ -24,25 +24,25 @@ float ShortestTurn(float from, float to) {
 }  // namespace
 
 void Actor::AimTurn() {
-  float turn = ShortestTurn(*angle, destAngle);
-  angleStep = turn >= 0.0f ? std::fabs(*rotSpeed) : -std::fabs(*rotSpeed);
+  float turn = ShortestTurn(*angle, walk.destAngle);
+  walk.angleStep = turn >= 0.0f ? std::fabs(*rotSpeed) : -std::fabs(*rotSpeed);
 }
 
 bool Actor::TurnStep() {
-  float d = ShortestTurn(*angle, destAngle);
-  if (std::fabs(d) < std::fabs(angleStep)) {
-    *angle = destAngle;
+  float d = ShortestTurn(*angle, walk.destAngle);
+  if (std::fabs(d) < std::fabs(walk.angleStep)) {
+    *angle = walk.destAngle;
     return true;
   }
-  *angle = std::fmod(*angle + angleStep, kTwoPi);
+  *angle = std::fmod(*angle + walk.angleStep, kTwoPi);
   return false;
 }
 
 bool Actor::StraightStep(ActorCommand& command) {
   const Vec3& point = command.values.point;
   Vec3 toPoint = {point.x - *x, point.y - *y, point.z - *z};
-  destAngle = std::atan2(toPoint.y, toPoint.x);
-  float step = SpeedScale * speed;
+  walk.destAngle = std::atan2(toPoint.y, toPoint.x);
+  float step = SpeedScale * walk.speed;
   float distance2 = toPoint.x * toPoint.x + toPoint.y * toPoint.y + toPoint.z * toPoint.z;
   if (distance2 <= kArrivalFactor * step * step) {
     *x = point.x;
@@ -56,10 +56,10 @@ bool Actor::StraightStep(ActorCommand& command) {
     return true;
   }
   float length = std::sqrt(distance2);
-  dir = {toPoint.x / length * step, toPoint.y / length * step, toPoint.z / length * step};
-  *x += dir.x;
-  *y += dir.y;
-  *z += dir.z;
-  if (disableRotation == 0) TurnStep();
+  walk.dir = {toPoint.x / length * step, toPoint.y / length * step, toPoint.z / length * step};
+  *x += walk.dir.x;
+  *y += walk.dir.y;
+  *z += walk.dir.z;
+  if (walk.disableRotation == 0) TurnStep();
   return false;
 }

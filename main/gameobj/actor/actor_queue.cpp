@@ -75,30 +75,31 @@ using DoneTest = bool (*)(Actor&, ActorCommand&);
 void StartIdle(Actor& a, ActorCommand&) { a.PlayIdle(); }
 
 void StartWalk(Actor& a, ActorCommand& c) {
-  if (a.walkAnim == 0) a.StartWalkAnimation();
+  if (a.anim.walkAnim == 0) a.StartWalkAnimation();
   Vec3 toPoint = Minus(c.values.point, a.Position());
-  a.destAngle = HeadingOf(toPoint);
+  a.walk.destAngle = HeadingOf(toPoint);
   // A following walk point that needs the smaller turn sets the heading target already.
-  if (a.cmdIn != a.cmdOut) {
-    const ActorCommand& next = a.commands[a.cmdOut];
+  if (a.queue.cmdIn != a.queue.cmdOut) {
+    const ActorCommand& next = a.queue.commands[a.queue.cmdOut];
     if (next.code == kCmdWalkTo) {
       float later = HeadingOf(Minus(next.values.point, a.Position()));
-      if (TurnSize(*a.angle, later) < TurnSize(*a.angle, a.destAngle)) a.destAngle = later;
+      if (TurnSize(*a.angle, later) < TurnSize(*a.angle, a.walk.destAngle))
+        a.walk.destAngle = later;
     }
   }
   a.AimTurn();
   float length = std::sqrt(toPoint.x * toPoint.x + toPoint.y * toPoint.y + toPoint.z * toPoint.z);
-  float step = a.speed * SpeedScale;
-  a.dir = length > 0.0f ? Vec3{toPoint.x / length * step, toPoint.y / length * step,
-                               toPoint.z / length * step}
-                        : ZeroVec3;
+  float step = a.walk.speed * SpeedScale;
+  a.walk.dir = length > 0.0f ? Vec3{toPoint.x / length * step, toPoint.y / length * step,
+                                    toPoint.z / length * step}
+                             : ZeroVec3;
 }
 bool WalkDone(Actor& a, ActorCommand& c) { return a.WalkStep(c); }
 
-void StartCombatMove(Actor& a, ActorCommand&) { a.walking = 1; }
+void StartCombatMove(Actor& a, ActorCommand&) { a.combat.walking = 1; }
 void EndCombatMove(Actor& a, ActorCommand&) {
   a.PlayIdle();
-  a.walking = 0;
+  a.combat.walking = 0;
   FighterEndCombatMove(a);
 }
 bool EnterPathDone(Actor& a, ActorCommand& c) {
@@ -109,13 +110,15 @@ bool LeavePathDone(Actor& a, ActorCommand& c) {
   a.LeaveAniPath(c);
   return true;
 }
-void AddPending(Actor& a, ActorCommand&) { ++a.fighting; }
-void ReleasePending(Actor& a, ActorCommand&) { a.fighting = std::max(a.fighting - 1, 0); }
+void AddPending(Actor& a, ActorCommand&) { ++a.combat.fighting; }
+void ReleasePending(Actor& a, ActorCommand&) {
+  a.combat.fighting = std::max(a.combat.fighting - 1, 0);
+}
 bool OtherActorIdle(Actor& a, ActorCommand& c) {
   Actor* other = FindActor(a.CommandName(c));
   return other == nullptr || other->IsIdle();
 }
-void FloorTag(Actor& a, ActorCommand& c) { a.actFloorSFX = c.values.number; }
+void FloorTag(Actor& a, ActorCommand& c) { a.walk.actFloorSFX = c.values.number; }
 void OccupyCell(Actor& a, ActorCommand& c) { FighterMoveToCell(a, c.values.number, c.values.row); }
 void CarriedWeapon(Actor& a, ActorCommand&) { a.UpdateCarriedWeapon(); }
 bool PathFree(Actor& a, ActorCommand& c) { return !a.AniPathBusy(a.CommandName(c)); }
@@ -127,20 +130,20 @@ void UseHealItem(Actor&, ActorCommand& c) {
 }
 void AsyncIdle(Actor& a, ActorCommand&) {
   a.PlayIdle();
-  a.asyncAnim = 1;
+  a.anim.asyncAnim = 1;
 }
 void SetAngle(Actor& a, ActorCommand& c) { *a.angle = c.values.value; }
 void StartStraight(Actor& a, ActorCommand& c) {
-  if (a.walkAnim == 0) a.StartWalkAnimation();
+  if (a.anim.walkAnim == 0) a.StartWalkAnimation();
   Vec3 toPoint = Minus(c.values.point, a.Position());
-  a.destAngle = HeadingOf(toPoint);
+  a.walk.destAngle = HeadingOf(toPoint);
   a.AimTurn();
 }
 bool StraightDone(Actor& a, ActorCommand& c) { return a.StraightStep(c); }
 void StartTurn(Actor& a, ActorCommand& c) {
-  a.destAngle = c.values.value;
+  a.walk.destAngle = c.values.value;
   a.AimTurn();
-  if (a.walkAnim == 0 && TurnSize(*a.angle, a.destAngle) > kStepTurnThreshold)
+  if (a.anim.walkAnim == 0 && TurnSize(*a.angle, a.walk.destAngle) > kStepTurnThreshold)
     a.PlayAnimationByKind(kKindStepping, 0, 1, 0);
 }
 bool TurnDone(Actor& a, ActorCommand&) { return a.TurnStep(); }
@@ -160,15 +163,15 @@ void PlayCommandAnimation(Actor& a, ActorCommand& c) {
   } else {
     a.PlayAnimation(own[0] != '\0' ? own : name, play.reverse, play.loopCount, play.silent);
   }
-  a.currentAnimID = kind;
+  a.anim.currentAnimID = kind;
 }
 bool PlayerStopped(Actor& a, ActorCommand&) { return Stopped(a); }
 void AsyncAnimation(Actor& a, ActorCommand& c) {
   PlayCommandAnimation(a, c);
-  a.asyncAnim = 1;
+  a.anim.asyncAnim = 1;
 }
 void AsyncWalk(Actor& a, ActorCommand&) {
-  if (a.walkAnim == 0) a.StartWalkAnimation();
+  if (a.anim.walkAnim == 0) a.StartWalkAnimation();
 }
 void StartDelay(Actor& a, ActorCommand& c) {
   a.PlayIdle();
@@ -177,16 +180,18 @@ void StartDelay(Actor& a, ActorCommand& c) {
 bool DelayDone(Actor&, ActorCommand& c) { return CountDown(c.values.countdown); }
 void SetWalkAnimation(Actor& a, ActorCommand& c) {
   AnimationKind kind = GetAnimationKind(a.CommandName(c));
-  a.walkAnimID = c.animation.reverse != 0 ? -kind : kind;
+  a.anim.walkAnimID = c.animation.reverse != 0 ? -kind : kind;
 }
-void DisableInterpolation(Actor& a, ActorCommand&) { a.disableAnimInterpolation = 1; }
-void EnableRotation(Actor& a, ActorCommand& c) { a.disableRotation = c.values.number == 0 ? 1 : 0; }
+void DisableInterpolation(Actor& a, ActorCommand&) { a.anim.disableAnimInterpolation = 1; }
+void EnableRotation(Actor& a, ActorCommand& c) {
+  a.walk.disableRotation = c.values.number == 0 ? 1 : 0;
+}
 void WalkRingEntry(Actor& a, ActorCommand& c) {
   const CommandAnimation& walk = c.animation;
   int32_t kind = GetAnimationKind(a.CommandName(c));
-  a.walkAnimQueue[a.walkAnimIn] =
+  a.anim.walkAnimQueue[a.anim.walkAnimIn] =
       kind * 8 + (walk.reverse != 0) * 4 + (walk.noBlend != 0) * 2 + (walk.noBlendAfter != 0);
-  a.walkAnimIn = (a.walkAnimIn + 1) % kWalkAnimRingSize;
+  a.anim.walkAnimIn = (a.anim.walkAnimIn + 1) % kWalkAnimRingSize;
 }
 void Nothing(Actor&, ActorCommand&) {}
 void ResolveKind(Actor& a, ActorCommand& c) {
@@ -204,9 +209,9 @@ void ActivateLink(Actor& a, ActorCommand& c) {
   a.ActivateLink(a.CommandSecond(c), c.link.model, c.link.mode, c.link.texture, c.link.offset,
                  transform.orientation, transform.scale);
 }
-void DropLinks(Actor& a, ActorCommand&) { a.linkCnt = 0; }
+void DropLinks(Actor& a, ActorCommand&) { a.linking.linkCnt = 0; }
 void SetState(Actor& a, ActorCommand& c) {
-  if (c.values.number == 4) a.linkCnt = 0;
+  if (c.values.number == 4) a.linking.linkCnt = 0;
   a.SetState(c.values.number);
 }
 void AdventureAction(Actor& a, ActorCommand& c) {
@@ -215,15 +220,17 @@ void AdventureAction(Actor& a, ActorCommand& c) {
 void JustifyPosition(Actor& a, ActorCommand&);
 void Place(Actor& a, ActorCommand& c) {
   a.PlaceAtPoint(a.CommandName(c), c.values.number, 0);
-  a.disableAnimInterpolation = 1;
+  a.anim.disableAnimInterpolation = 1;
 }
-void EnableIdle(Actor& a, ActorCommand& c) { a.disableIdleAnims = c.values.number == 0 ? 1 : 0; }
+void EnableIdle(Actor& a, ActorCommand& c) {
+  a.anim.disableIdleAnims = c.values.number == 0 ? 1 : 0;
+}
 void ForcedIdle(Actor& a, ActorCommand& c) {
-  CopyBoundedName(a.idleAnimOverride, a.CommandName(c));
+  CopyBoundedName(a.anim.idleAnimOverride, a.CommandName(c));
 }
 void CustomWalk(Actor& a, ActorCommand& c) {
-  CopyBoundedName(a.walkAnimOverride, a.CommandName(c));
-  a.walkSpeedOverride = c.values.value != 0.0f ? c.values.value : a.speed;
+  CopyBoundedName(a.anim.walkAnimOverride, a.CommandName(c));
+  a.anim.walkSpeedOverride = c.values.value != 0.0f ? c.values.value : a.walk.speed;
 }
 void ScrollAndZoom(Actor& a, ActorCommand& c) {
   AutoCameraOff = 1;
@@ -243,7 +250,7 @@ void ZoomOnly(Actor&, ActorCommand& c) {
   SetZoomNow(c.view.zoom, c.view.zoomSpeed);
 }
 bool ZoomDone(Actor&, ActorCommand&) { return ZoomArrived(); }
-void StartFade(Actor& a, ActorCommand&) { a.fading = 1; }
+void StartFade(Actor& a, ActorCommand&) { a.combat.fading = 1; }
 void StartEffect(Actor& a, ActorCommand& c) {
   a.StartSpecialEffect(c.values.number, a.CommandName(c), a.CommandSecond(c));
 }
@@ -251,26 +258,26 @@ void EndEffect(Actor& a, ActorCommand&) { a.EndSpecialEffect(); }
 void SetPosition(Actor& a, ActorCommand& c) {
   const CommandValues& to = c.values;
   a.SetPosition(to.point.x, to.point.y, to.point.z, to.value, -1);
-  a.disableAnimInterpolation = 1;
+  a.anim.disableAnimInterpolation = 1;
 }
 void Scriptlet(Actor& a, ActorCommand& c) { BeginScriptlet(a.CommandName(c)); }
 void ShowWalkRange(Actor&, ActorCommand&) { TheAiOverlay.showWalkRange = 1; }
 void ShortPause(Actor& a, ActorCommand&) {
   TheAiOverlay.showWalkRange = 0;
-  a.countdown = kShortPauseTicks;
+  a.queue.countdown = kShortPauseTicks;
   TheAiOverlay.showAttackRange = 1;
   TheAiOverlay.overlayTimer = kOverlayTicks;
 }
-bool ShortPauseDone(Actor& a, ActorCommand&) { return CountDown(a.countdown); }
+bool ShortPauseDone(Actor& a, ActorCommand&) { return CountDown(a.queue.countdown); }
 void LongPause(Actor& a, ActorCommand&) {
-  a.countdown = kLongPauseTicks;
+  a.queue.countdown = kLongPauseTicks;
   TheAiOverlay.showAttackRange = 1;
   TheAiOverlay.showEffectArea = 1;
   TheAiOverlay.overlayTimer = kOverlayTicks;
 }
 bool LongPauseDone(Actor& a, ActorCommand&) {
-  a.countdown = int32_t(uint32_t(a.countdown) - 1u);
-  if (a.countdown >= 1) return false;
+  a.queue.countdown = int32_t(uint32_t(a.queue.countdown) - 1u);
+  if (a.queue.countdown >= 1) return false;
   TheAiOverlay.showAttackRange = 0;
   TheAiOverlay.showEffectArea = 0;
   TheAiOverlay.overlayTimer = kOverlayAfterPause;
@@ -281,8 +288,8 @@ bool CountersDone(Actor& a, ActorCommand&) {
   GameObject* found = FindObjectById(TheEnemyTurn.counterAttackerId);
   Actor* attacker =
       found != nullptr && found->IsActor() != 0 ? static_cast<Actor*>(found) : nullptr;
-  bool attackerBusy = attacker != nullptr && (!attacker->IsIdle() || attacker->walkTm > 0);
-  if (a.fighting > 0 || attackerBusy) return false;
+  bool attackerBusy = attacker != nullptr && (!attacker->IsIdle() || attacker->combat.walkTm > 0);
+  if (a.combat.fighting > 0 || attackerBusy) return false;
   if (TheEnemyTurn.pendingCounters < 1) {
     TheEnemyTurn.counterAttackerId = -1;
     return true;
@@ -363,7 +370,7 @@ const CommandHandlers& HandlersOf(int32_t code) {
 // The root bone's place under the current pose minus its rest place, in the world: what the
 // position takes over so that the model stays where it is seen.
 void JustifyPosition(Actor& a, ActorCommand&) {
-  a.disableAnimInterpolation = 1;
+  a.anim.disableAnimInterpolation = 1;
   if (a.model == nullptr || a.model->BoneTable == nullptr || a.model->boneCount <= 0) return;
   const BonePose* poses = a.player.output != nullptr ? a.player.output : a.player.to;
   if (poses == nullptr || a.player.bufferPoses <= 0) return;
@@ -375,7 +382,7 @@ void JustifyPosition(Actor& a, ActorCommand&) {
   Mat3 local;
   Vec3 localTranslation;
   a.model->GetLocalTransform(&local, &localTranslation);
-  Mat3 turn = MakeModelRotation(*a.angle + a.angleAdd, ActorScale);
+  Mat3 turn = MakeModelRotation(*a.angle + a.display.angleAdd, ActorScale);
   Mat3 full;
   Mat3Multiply(full, turn, local);
   Vec3 d = Minus(posed, pivot);
@@ -414,35 +421,35 @@ void ReleaseCommandResources(ActorCommand& command, CommandPool& pool) {
 }
 
 const char* Actor::CommandName(const ActorCommand& command) const {
-  return commandPool.Text(command.name);
+  return queue.pool.Text(command.name);
 }
 
 const char* Actor::CommandSecond(const ActorCommand& command) const {
-  return commandPool.Text(command.second);
+  return queue.pool.Text(command.second);
 }
 
 LinkTransform Actor::CommandTransform(const ActorCommand& command) const {
   LinkTransform transform = {IdentityMat3, 1.0f};
-  if (const void* bytes = commandPool.Bytes(command.transform))
+  if (const void* bytes = queue.pool.Bytes(command.transform))
     std::memcpy(&transform, bytes, sizeof transform);
   return transform;
 }
 
 int32_t Actor::PendingCommandCount() const {
-  return (cmdIn - cmdOut + kCommandRingSize) % kCommandRingSize;
+  return (queue.cmdIn - queue.cmdOut + kCommandRingSize) % kCommandRingSize;
 }
 
 ActorCommand* Actor::QueueCommand(int32_t code) {
-  ActorCommand& slot = commands[cmdIn];
-  if (PendingCommandCount() >= kCommandRingSize - 1 || &slot == currentCommand) {
+  ActorCommand& slot = queue.commands[queue.cmdIn];
+  if (PendingCommandCount() >= kCommandRingSize - 1 || &slot == queue.currentCommand) {
     GameLogPrintf("Actor %s: command queue full, command %d refused", GetName(), code);
     return nullptr;
   }
-  ReleaseCommandResources(slot, commandPool);
+  ReleaseCommandResources(slot, queue.pool);
   slot = ActorCommand();
   // Codes that do not fit the entry are unknown codes all the same.
   slot.code = code >= INT16_MIN && code <= INT16_MAX ? int16_t(code) : int16_t(-1);
-  cmdIn = NextIndex(cmdIn);
+  queue.cmdIn = NextIndex(queue.cmdIn);
   return &slot;
 }
 
@@ -451,14 +458,14 @@ ActorCommand* Actor::QueueNamedCommand(int32_t code, const char* name, int32_t n
   // The texts go to the pool first: a refusal leaves the ring as it was.
   CommandText texts[3] = {};
   const bool stored =
-      commandPool.StoreText(name, nameSize, &texts[0]) &&
-      commandPool.StoreText(second, kCommandNameSize, &texts[1]) &&
-      (transform == nullptr || commandPool.StoreBytes(transform, sizeof *transform, &texts[2]));
+      queue.pool.StoreText(name, nameSize, &texts[0]) &&
+      queue.pool.StoreText(second, kCommandNameSize, &texts[1]) &&
+      (transform == nullptr || queue.pool.StoreBytes(transform, sizeof *transform, &texts[2]));
   ActorCommand* c = stored ? QueueCommand(code) : nullptr;
   if (c == nullptr) {
     if (!stored)
       GameLogPrintf("Actor %s: no room for the names of command %d, refused", GetName(), code);
-    for (CommandText& text : texts) commandPool.Release(text);
+    for (CommandText& text : texts) queue.pool.Release(text);
     return nullptr;
   }
   c->name = texts[0];
@@ -486,12 +493,12 @@ class Actor::HandlerScope {
 
 void Actor::RetireCommand(ActorCommand& command) {
   if (handlerDepth == 0) {
-    ReleaseCommandTexts(command, commandPool);
+    ReleaseCommandTexts(command, queue.pool);
     return;
   }
   // A full list leaves the names to the entry's next use.
   if (retiredCount < kRetiredCommandCount)
-    retiredCommands[retiredCount++] = int16_t(&command - commands);
+    retiredCommands[retiredCount++] = int16_t(&command - queue.commands);
 }
 
 void Actor::ReleaseRetiredTexts() {
@@ -499,43 +506,43 @@ void Actor::ReleaseRetiredTexts() {
     const int32_t index = retiredCommands[i];
     // An entry queued again since belongs to its new command.
     const bool pending =
-        (index - cmdOut + kCommandRingSize) % kCommandRingSize < PendingCommandCount();
-    if (!pending && &commands[index] != currentCommand)
-      ReleaseCommandTexts(commands[index], commandPool);
+        (index - queue.cmdOut + kCommandRingSize) % kCommandRingSize < PendingCommandCount();
+    if (!pending && &queue.commands[index] != queue.currentCommand)
+      ReleaseCommandTexts(queue.commands[index], queue.pool);
   }
   retiredCount = 0;
 }
 
 void Actor::ExecuteNextCommand() {
-  if (currentCommand != nullptr) RetireCommand(*currentCommand);
-  if (cmdIn == cmdOut) {
-    currentCommand = nullptr;
+  if (queue.currentCommand != nullptr) RetireCommand(*queue.currentCommand);
+  if (queue.cmdIn == queue.cmdOut) {
+    queue.currentCommand = nullptr;
     return;
   }
-  ActorCommand* command = &commands[cmdOut];
-  currentCommand = command;
-  cmdOut = NextIndex(cmdOut);
+  ActorCommand* command = &queue.commands[queue.cmdOut];
+  queue.currentCommand = command;
+  queue.cmdOut = NextIndex(queue.cmdOut);
   HandlerScope running(*this);
   HandlersOf(command->code).start(*this, *command);
 }
 
 bool Actor::IsCommandDone() {
-  if (currentCommand == nullptr) return false;
-  DoneTest done = HandlersOf(currentCommand->code).done;
+  if (queue.currentCommand == nullptr) return false;
+  DoneTest done = HandlersOf(queue.currentCommand->code).done;
   if (done == nullptr) return true;
   HandlerScope running(*this);
-  return done(*this, *currentCommand);
+  return done(*this, *queue.currentCommand);
 }
 
 void Actor::StopQueue() {
-  for (int32_t i = cmdOut; i != cmdIn; i = NextIndex(i))
-    ReleaseCommandResources(commands[i], commandPool);
-  cmdOut = cmdIn;
+  for (int32_t i = queue.cmdOut; i != queue.cmdIn; i = NextIndex(i))
+    ReleaseCommandResources(queue.commands[i], queue.pool);
+  queue.cmdOut = queue.cmdIn;
   // The current entry keeps its data and link uses: its start action may be the caller.
-  if (currentCommand != nullptr) RetireCommand(*currentCommand);
-  currentCommand = nullptr;
-  fighting = 0;
-  walking = 0;
+  if (queue.currentCommand != nullptr) RetireCommand(*queue.currentCommand);
+  queue.currentCommand = nullptr;
+  combat.fighting = 0;
+  combat.walking = 0;
   TheAiOverlay.showWalkRange = 0;
   TheAiOverlay.showEffectArea = 0;
   TheAiOverlay.showAttackRange = 0;
@@ -543,11 +550,11 @@ void Actor::StopQueue() {
 }
 
 void Actor::StepQueue() {
-  if (currentCommand == nullptr) {
-    if (cmdIn != cmdOut) ExecuteNextCommand();
+  if (queue.currentCommand == nullptr) {
+    if (queue.cmdIn != queue.cmdOut) ExecuteNextCommand();
     return;
   }
-  for (int32_t started = 0; currentCommand != nullptr; ++started) {
+  for (int32_t started = 0; queue.currentCommand != nullptr; ++started) {
     if (started >= kMaxStartsPerStep || !IsCommandDone()) return;
     ExecuteNextCommand();
   }
@@ -560,14 +567,15 @@ Vec3 Actor::GetPlannedPosition() const {
   };
   // Nothing pending: a move still running is the plan (its entry is the one the scan would
   // read first).
-  if (cmdIn == cmdOut)
-    return currentCommand != nullptr && isMove(*currentCommand) ? currentCommand->values.point
-                                                                : Position();
+  if (queue.cmdIn == queue.cmdOut)
+    return queue.currentCommand != nullptr && isMove(*queue.currentCommand)
+               ? queue.currentCommand->values.point
+               : Position();
   // From the entry before the read index back to the write index, wrapping below 0.
-  for (int32_t i = (cmdOut + kCommandRingSize - 1) % kCommandRingSize;;
+  for (int32_t i = (queue.cmdOut + kCommandRingSize - 1) % kCommandRingSize;;
        i = (i + kCommandRingSize - 1) % kCommandRingSize) {
-    if (isMove(commands[i])) return commands[i].values.point;
-    if (i == cmdIn) break;
+    if (isMove(queue.commands[i])) return queue.commands[i].values.point;
+    if (i == queue.cmdIn) break;
   }
   return Position();
 }

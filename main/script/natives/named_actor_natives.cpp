@@ -59,7 +59,7 @@ ScriptValue NativeActor_SetState(const ScriptValue* args) {
   if (!in.Ok()) return NativeNone();
   Actor* actor = NamedActor(name);
   if (actor == nullptr) return NativeNone();
-  if (noBlend != 0) actor->disableAnimInterpolation = 1;
+  if (noBlend != 0) actor->anim.disableAnimInterpolation = 1;
   actor->SetState(state);
   return NativeNone();
 }
@@ -238,9 +238,9 @@ ScriptValue NativeSetActorAddVariables(const ScriptValue* args) {
   if (!in.Ok()) return NativeNone();
   Actor* actor = NamedActor(name);
   if (actor == nullptr) return NativeNone();
-  actor->xAdd = in.OptionalFloat(actor->xAdd);
-  actor->yAdd = in.OptionalFloat(actor->yAdd);
-  actor->zAdd = in.OptionalFloat(actor->zAdd);
+  actor->display.xAdd = in.OptionalFloat(actor->display.xAdd);
+  actor->display.yAdd = in.OptionalFloat(actor->display.yAdd);
+  actor->display.zAdd = in.OptionalFloat(actor->display.zAdd);
   return NativeNone();
 }
 

@@ -103,7 +103,7 @@ ScriptValue NativeSetActorMap(const ScriptValue* args) {
   const char* name = in.String();
   int32_t walkMap = in.Int();
   if (!in.Ok()) return NativeNone();
-  if (Actor* actor = NamedActor(name)) actor->actMap = walkMap;  // Actor::SetWalkMap
+  if (Actor* actor = NamedActor(name)) actor->walk.actMap = walkMap;  // Actor::SetWalkMap
   return NativeNone();
 }
 
@@ -116,7 +116,7 @@ ScriptValue NativeTestActorMapChange(const ScriptValue* args) {
   if (area == nullptr) return NativeNone();
   ForEachWorldObject([&](GameObject& object) {
     Actor* hero = object.IsHero() != 0 ? AsActor(&object) : nullptr;
-    if (hero != nullptr && InsideArea(*hero, *area)) hero->actMap = walkMap;
+    if (hero != nullptr && InsideArea(*hero, *area)) hero->walk.actMap = walkMap;
   });
   return NativeNone();
 }

@@ -211,7 +211,8 @@ ScriptValue NativeAdjustAngle(const ScriptValue* args) {
   NativeArgs in(args);
   float degrees = in.Float();
   Actor* actor = ScriptActor();
-  if (in.Ok() && actor != nullptr) actor->angleAdd = degrees * std::numbers::pi_v<float> / 180.0f;
+  if (in.Ok() && actor != nullptr)
+    actor->display.angleAdd = degrees * std::numbers::pi_v<float> / 180.0f;
   return NativeNone();
 }
 

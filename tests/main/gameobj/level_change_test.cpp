@@ -173,9 +173,10 @@ class ActorHero : public Actor {
     char text[160];
     snprintf(text, sizeof text,
              "%s pending %d current %d walking %d fighting %d %s state %d frame %d", GetName(),
-             PendingCommandCount(), currentCommand != nullptr ? currentCommand->code : -1, walking,
-             fighting, player.sequence != nullptr ? player.sequence->name : "-", int(player.state),
-             player.frame);
+             PendingCommandCount(),
+             queue.currentCommand != nullptr ? queue.currentCommand->code : -1, combat.walking,
+             combat.fighting, player.sequence != nullptr ? player.sequence->name : "-",
+             int(player.state), player.frame);
     entered.push_back(text);
     enteredBlend.push_back(player.blendPosition);
   }
@@ -206,9 +207,9 @@ TEST_F(LevelChange, AnActorHeroEntersTheNextLocationIdlingWithAnEmptyQueue) {
   hero->QueueAnimationByName("wave", 0, 1, 0);
   hero->QueueDelay(40);
   hero->Update();
-  hero->walking = 1;
-  hero->fighting = 2;
-  ASSERT_NE(hero->currentCommand, nullptr);
+  hero->combat.walking = 1;
+  hero->combat.fighting = 2;
+  ASSERT_NE(hero->queue.currentCommand, nullptr);
   ASSERT_STREQ(hero->player.sequence->name, "wave");
   hero->entered.clear();
   hero->enteredBlend.clear();

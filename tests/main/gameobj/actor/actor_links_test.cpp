@@ -38,9 +38,10 @@ ModelFile RigModel() {
 
 std::string Codes(const Actor& actor) {
   std::string codes;
-  if (actor.currentCommand != nullptr) codes += std::to_string(actor.currentCommand->code) + " ";
-  for (int32_t i = actor.cmdOut; i != actor.cmdIn; i = (i + 1) % kCommandRingSize)
-    codes += std::to_string(actor.commands[i].code) + " ";
+  if (actor.queue.currentCommand != nullptr)
+    codes += std::to_string(actor.queue.currentCommand->code) + " ";
+  for (int32_t i = actor.queue.cmdOut; i != actor.queue.cmdIn; i = (i + 1) % kCommandRingSize)
+    codes += std::to_string(actor.queue.commands[i].code) + " ";
   return codes;
 }
 
@@ -86,33 +87,33 @@ TEST_F(ActorLinksTest, LinksAppendAndTheLatestOnAPointIsRemovedFirst) {
   actor->ActivateLink("two_hands", model, 0, nullptr, ZeroVec3, IdentityMat3, 1.0f);
   actor->ActivateLink("back", model, 3, nullptr, ZeroVec3, IdentityMat3, 1.5f);
   actor->ActivateLink("two_hands", model, 0, nullptr, ZeroVec3, IdentityMat3, 2.0f);
-  ASSERT_EQ(actor->linkCnt, 3);
+  ASSERT_EQ(actor->linking.linkCnt, 3);
   EXPECT_EQ(Uses(model), uses + 3);
-  EXPECT_EQ(actor->links[0].startTick, 77);
-  EXPECT_EQ(actor->links[0].player, nullptr);
-  EXPECT_NE(actor->links[1].player, nullptr);  // mode 3 has its own
+  EXPECT_EQ(actor->linking.links[0].startTick, 77);
+  EXPECT_EQ(actor->linking.links[0].player, nullptr);
+  EXPECT_NE(actor->linking.links[1].player, nullptr);  // mode 3 has its own
   // Unknown points and a removal on a point without links change nothing.
   actor->ActivateLink("tail", model, 0, nullptr, ZeroVec3, IdentityMat3, 1.0f);
   actor->ActivateLink("one_hand", nullptr, 0, nullptr, ZeroVec3, IdentityMat3, 1.0f);
-  EXPECT_EQ(actor->linkCnt, 3);
+  EXPECT_EQ(actor->linking.linkCnt, 3);
   actor->ActivateLink("two_hands", nullptr, 0, nullptr, ZeroVec3, IdentityMat3, 1.0f);
-  ASSERT_EQ(actor->linkCnt, 2);
-  EXPECT_STREQ(PointOf(actor->links[0]), "two_hands");
-  EXPECT_EQ(actor->links[0].scale, 1.0f);  // the later one went
-  EXPECT_STREQ(PointOf(actor->links[1]), "back");
+  ASSERT_EQ(actor->linking.linkCnt, 2);
+  EXPECT_STREQ(PointOf(actor->linking.links[0]), "two_hands");
+  EXPECT_EQ(actor->linking.links[0].scale, 1.0f);  // the later one went
+  EXPECT_STREQ(PointOf(actor->linking.links[1]), "back");
   EXPECT_EQ(Uses(model), uses + 2);
   // A ninth link is ignored; the model by name takes its own use.
   for (int i = 0; i < 8; ++i)
     actor->ActivateModelLink("hand", "rig", 0, nullptr, ZeroVec3, IdentityMat3, 1.0f);
-  EXPECT_EQ(actor->linkCnt, 8);
+  EXPECT_EQ(actor->linking.linkCnt, 8);
   EXPECT_EQ(Uses(model), uses + 8);
   actor->ActivateModelLink("back", nullptr, 0, nullptr, ZeroVec3, IdentityMat3, 1.0f);
-  EXPECT_EQ(actor->linkCnt, 7);
-  EXPECT_STREQ(PointOf(actor->links[1]), "hand");
+  EXPECT_EQ(actor->linking.linkCnt, 7);
+  EXPECT_STREQ(PointOf(actor->linking.links[1]), "hand");
   // Without a model of its own the actor links nothing.
   Actor* bare = Make("bare", ActorScriptBuilder());
   bare->ActivateLink("hand", model, 0, nullptr, ZeroVec3, IdentityMat3, 1.0f);
-  EXPECT_EQ(bare->linkCnt, 0);
+  EXPECT_EQ(bare->linking.linkCnt, 0);
   delete actor;
   EXPECT_EQ(ModelManager().NodeOf(model), nullptr);
 }
@@ -123,15 +124,15 @@ TEST_F(ActorLinksTest, LinkedActorsAreHiddenOncePerLinkAndNeverFormACycle) {
   Actor* c = Rig("c");
   EXPECT_TRUE(a->AddLinkedActor("b", "hand"));
   EXPECT_TRUE(a->AddLinkedActor("b", "back"));
-  EXPECT_EQ(b->hidden, 2);
+  EXPECT_EQ(b->display.hidden, 2);
   a->RemoveLinkedActor("hand");
-  EXPECT_EQ(b->hidden, 1);
-  EXPECT_EQ(a->actorLinkCnt, 1);
+  EXPECT_EQ(b->display.hidden, 1);
+  EXPECT_EQ(a->linking.actorLinkCnt, 1);
   // The same point again hands the entry over.
   EXPECT_TRUE(a->AddLinkedActor("c", "back"));
-  EXPECT_EQ(b->hidden, 0);
-  EXPECT_EQ(c->hidden, 1);
-  EXPECT_EQ(a->actorLinkCnt, 1);
+  EXPECT_EQ(b->display.hidden, 0);
+  EXPECT_EQ(c->display.hidden, 1);
+  EXPECT_EQ(a->linking.actorLinkCnt, 1);
   struct Case {
     Actor* carrier;
     const char* actor;
@@ -140,10 +141,10 @@ TEST_F(ActorLinksTest, LinkedActorsAreHiddenOncePerLinkAndNeverFormACycle) {
                  {a, "nobody", "hand"}, {a, "b", "tail"}, {a, nullptr, "hand"}};
   b->AddLinkedActor("c", "hand");  // no cycle yet: b carries c
   for (const Case& r : refused) {
-    const int32_t hiddenA = a->hidden;
+    const int32_t hiddenA = a->display.hidden;
     EXPECT_FALSE(r.carrier->AddLinkedActor(r.actor, r.point))
         << r.carrier->GetName() << " " << (r.actor ? r.actor : "null") << " " << r.point;
-    EXPECT_EQ(a->hidden, hiddenA);
+    EXPECT_EQ(a->display.hidden, hiddenA);
   }
   a->Draw3D();  // draws without recursing (software renderer)
 }
@@ -179,13 +180,13 @@ TEST_F(ActorLinksTest, TheSaveLinesAndTheLinkBlockComeBackByteForByte) {
   Actor* copy = Rig("copy");
   ReadStreams in(saved.text.substr(saved.text.find('\n') + 1), saved.blob);
   copy->LoadBody(in.text, in.blob);
-  ASSERT_EQ(copy->linkCnt, 2);
-  EXPECT_NE(copy->links[0].player, nullptr);  // mode 3: a new player
-  EXPECT_EQ(copy->links[1].player, nullptr);
-  EXPECT_STREQ(PointOf(copy->links[0]), "two_hands");
-  EXPECT_STREQ(copy->links[0].model->name, "rig");
-  ASSERT_EQ(copy->actorLinkCnt, 1);
-  EXPECT_EQ(copy->linkedActors[0].actor, b);
+  ASSERT_EQ(copy->linking.linkCnt, 2);
+  EXPECT_NE(copy->linking.links[0].player, nullptr);  // mode 3: a new player
+  EXPECT_EQ(copy->linking.links[1].player, nullptr);
+  EXPECT_STREQ(PointOf(copy->linking.links[0]), "two_hands");
+  EXPECT_STREQ(copy->linking.links[0].model->name, "rig");
+  ASSERT_EQ(copy->linking.actorLinkCnt, 1);
+  EXPECT_EQ(copy->linking.linkedActors[0].actor, b);
   Written again = Write([&](DStream& text, DStream& blob) { copy->SaveBody(text, blob); });
   EXPECT_EQ(again.blob, saved.blob);
   EXPECT_NE(again.text.find(lines), std::string::npos) << again.text;
@@ -231,91 +232,91 @@ TEST_F(ActorLinksTest, TheWholeRecordKeepsItsBytesAndComesBackUnchanged) {
   auto next = [&n] { return ++n; };
   auto nextFloat = [&n] { return float(++n) + 0.25f; };
   auto nextVec = [&] { return Vec3{nextFloat(), nextFloat(), nextFloat()}; };
-  a->hidden = next();
-  CopyBoundedName(a->referenceAnimation, "reference_animation_name");
-  a->nextAnimRot = nextFloat();
-  a->nextAnimDisp = nextVec();
-  a->nextAnimIntDisp = nextVec();
-  for (float& speed : a->walkSpeed) speed = nextFloat();
-  a->walkAnimID = next();
-  a->walkAnim = uint8_t(next());
-  a->constPhaseAnim = uint8_t(next());
-  a->asyncAnim = uint8_t(next());
-  a->speed = nextFloat();
-  a->currentAnimID = next();
-  a->actFloorSFX = next();
-  a->disableIdleAnims = uint8_t(next());
-  CopyBoundedName(a->idleAnimOverride, "forced_idle");
-  CopyBoundedName(a->walkAnimOverride, "custom_walk");
-  a->walkSpeedOverride = nextFloat();
-  a->dying = next();
-  a->fading = next();
-  a->intensity = next();
-  a->specialEffect = next();
+  a->display.hidden = next();
+  CopyBoundedName(a->anim.referenceAnimation, "reference_animation_name");
+  a->anim.nextAnimRot = nextFloat();
+  a->anim.nextAnimDisp = nextVec();
+  a->anim.nextAnimIntDisp = nextVec();
+  for (float& speed : a->anim.walkSpeed) speed = nextFloat();
+  a->anim.walkAnimID = next();
+  a->anim.walkAnim = uint8_t(next());
+  a->anim.constPhaseAnim = uint8_t(next());
+  a->anim.asyncAnim = uint8_t(next());
+  a->walk.speed = nextFloat();
+  a->anim.currentAnimID = next();
+  a->walk.actFloorSFX = next();
+  a->anim.disableIdleAnims = uint8_t(next());
+  CopyBoundedName(a->anim.idleAnimOverride, "forced_idle");
+  CopyBoundedName(a->anim.walkAnimOverride, "custom_walk");
+  a->anim.walkSpeedOverride = nextFloat();
+  a->combat.dying = next();
+  a->combat.fading = next();
+  a->display.intensity = next();
+  a->effect.specialEffect = next();
   a->extraBodyNo = next();
-  a->linkNo = next();
-  a->bindStep = nextFloat();
-  a->displayShadow = uint8_t(next());
-  a->leftShadowVertex = next();
-  a->rightShadowVertex = next();
-  for (int32_t& entry : a->walkAnimQueue) entry = next();
-  a->walkAnimIn = next();
-  a->walkAnimOut = next();
-  a->animRepCount = next();
-  a->apDir = next();
-  a->apPnt = next();
-  a->actMap = next();
-  a->walking = next();
-  a->fighting = next();
-  a->walkTm = next();
-  a->walkToSrcX = next();
-  a->walkToSrcY = next();
-  a->walkToDstX = next();
-  a->walkToDstY = next();
-  a->walkLinkActive = next();
-  a->walkLinkDX = next();
-  a->walkLinkDY = next();
-  a->waitTime = next();
-  a->blocked = next();
-  a->moveCheckTime = next();
-  a->trackLength = next();
-  a->state = next();
-  a->old_state = next();
-  a->destAngle = nextFloat();
-  a->angleStep = nextFloat();
-  a->obsX = next();
-  a->obsY = next();
-  a->obsRad = next();
-  a->disableAnimInterpolation = uint8_t(next());
-  a->disableRotation = uint8_t(next());
-  a->xPaste = next();
-  a->yPaste = next();
-  a->xAdd = nextFloat();
-  a->yAdd = nextFloat();
-  a->zAdd = nextFloat();
-  a->angleAdd = nextFloat();
-  a->size = nextFloat();
-  a->relativePos = nextVec();
-  for (int32_t& bound : a->shadowBound) bound = next();
-  a->moveCheck = nextVec();
-  a->dir = nextVec();
-  a->lastDir = nextVec();
-  a->act2 = b;
-  a->LHandItem = shield;
-  a->RHandItem = sword;
-  a->headItem = nullptr;
-  a->torsoItem = shield;
-  a->bz = nextFloat();
-  a->invisible = next();
-  a->frozen = next();
-  a->i_frozen = next();
-  a->kula = b;
-  a->wid_kula = next();
-  a->zmiana = next();
-  a->i_zmiana = next();
-  CopyBoundedName(a->nowyModel, "new_model_file");
-  CopyBoundedName(a->nazwaAnimIdl, "idle_after");
-  CopyBoundedName(a->nazwaOstAnim, "last_played");
+  a->effect.linkNo = next();
+  a->effect.bindStep = nextFloat();
+  a->display.displayShadow = uint8_t(next());
+  a->display.leftShadowVertex = next();
+  a->display.rightShadowVertex = next();
+  for (int32_t& entry : a->anim.walkAnimQueue) entry = next();
+  a->anim.walkAnimIn = next();
+  a->anim.walkAnimOut = next();
+  a->anim.animRepCount = next();
+  a->walk.apDir = next();
+  a->walk.apPnt = next();
+  a->walk.actMap = next();
+  a->combat.walking = next();
+  a->combat.fighting = next();
+  a->combat.walkTm = next();
+  a->walk.walkToSrcX = next();
+  a->walk.walkToSrcY = next();
+  a->walk.walkToDstX = next();
+  a->walk.walkToDstY = next();
+  a->walk.walkLinkActive = next();
+  a->walk.walkLinkDX = next();
+  a->walk.walkLinkDY = next();
+  a->walk.waitTime = next();
+  a->walk.blocked = next();
+  a->walk.moveCheckTime = next();
+  a->walk.trackLength = next();
+  a->anim.state = next();
+  a->anim.old_state = next();
+  a->walk.destAngle = nextFloat();
+  a->walk.angleStep = nextFloat();
+  a->walk.obsX = next();
+  a->walk.obsY = next();
+  a->walk.obsRad = next();
+  a->anim.disableAnimInterpolation = uint8_t(next());
+  a->walk.disableRotation = uint8_t(next());
+  a->walk.xPaste = next();
+  a->walk.yPaste = next();
+  a->display.xAdd = nextFloat();
+  a->display.yAdd = nextFloat();
+  a->display.zAdd = nextFloat();
+  a->display.angleAdd = nextFloat();
+  a->display.size = nextFloat();
+  a->effect.relativePos = nextVec();
+  for (int32_t& bound : a->display.shadowBound) bound = next();
+  a->walk.moveCheck = nextVec();
+  a->walk.dir = nextVec();
+  a->walk.lastDir = nextVec();
+  a->effect.act2 = b;
+  a->carried.LHandItem = shield;
+  a->carried.RHandItem = sword;
+  a->carried.headItem = nullptr;
+  a->carried.torsoItem = shield;
+  a->display.bz = nextFloat();
+  a->effect.invisible = next();
+  a->combat.frozen = next();
+  a->combat.i_frozen = next();
+  a->effect.kula = b;
+  a->effect.wid_kula = next();
+  a->morph.zmiana = next();
+  a->morph.i_zmiana = next();
+  CopyBoundedName(a->morph.nowyModel, "new_model_file");
+  CopyBoundedName(a->morph.nazwaAnimIdl, "idle_after");
+  CopyBoundedName(a->anim.nazwaOstAnim, "last_played");
 
   Written saved = Write([&](DStream& text, DStream& blob) { a->SaveBody(text, blob); });
   const std::string bId = std::to_string(b->id), swordId = std::to_string(sword->id),
@@ -410,22 +411,22 @@ TEST_F(ActorLinksTest, DamagedSaveLinesDropTheirEntriesAndClampTheCounts) {
   const std::string blob(100, '\0');
   for (const Case& c : cases) {
     Actor* actor = Rig("victim");
-    actor->linkCnt = 12;
-    actor->actorLinkCnt = -3;
-    actor->hidden = -2;
+    actor->linking.linkCnt = 12;
+    actor->linking.actorLinkCnt = -3;
+    actor->display.hidden = -2;
     ReadStreams in(c.lines + "\n", blob);
     actor->ReadExtraData(in.text, in.blob);
     // A negative count keeps nothing, whatever the lines held.
-    EXPECT_EQ(actor->actorLinkCnt, 0) << c.lines;
-    EXPECT_EQ(actor->linkCnt, c.links) << c.lines;
-    EXPECT_EQ(actor->hidden, 0) << c.lines;
-    actor->actorLinkCnt = 8;
+    EXPECT_EQ(actor->linking.actorLinkCnt, 0) << c.lines;
+    EXPECT_EQ(actor->linking.linkCnt, c.links) << c.lines;
+    EXPECT_EQ(actor->display.hidden, 0) << c.lines;
+    actor->linking.actorLinkCnt = 8;
     ReadStreams again(c.lines + "\n", blob);
     actor->ReadExtraData(again.text, again.blob);
-    EXPECT_EQ(actor->actorLinkCnt, c.actorLinks) << c.lines;
-    for (int32_t i = 0; i < actor->linkCnt; ++i) {
-      EXPECT_NE(actor->links[i].model, nullptr) << c.lines;
-      EXPECT_NE(actor->links[i].linkPoint, nullptr) << c.lines;
+    EXPECT_EQ(actor->linking.actorLinkCnt, c.actorLinks) << c.lines;
+    for (int32_t i = 0; i < actor->linking.linkCnt; ++i) {
+      EXPECT_NE(actor->linking.links[i].model, nullptr) << c.lines;
+      EXPECT_NE(actor->linking.links[i].linkPoint, nullptr) << c.lines;
     }
     RemoveObject(actor);
   }
@@ -435,8 +436,8 @@ TEST_F(ActorLinksTest, DamagedSaveLinesDropTheirEntriesAndClampTheCounts) {
   ClearErrorText();
   EXPECT_THROW(reader->ReadExtraData(missing.text, missing.blob), Exception);
   EXPECT_NE(std::string(KernelErrorText).find("nomodel"), std::string::npos) << KernelErrorText;
-  EXPECT_EQ(reader->links[0].linkPoint, nullptr);
-  EXPECT_EQ(reader->links[0].player, nullptr);
+  EXPECT_EQ(reader->linking.links[0].linkPoint, nullptr);
+  EXPECT_EQ(reader->linking.links[0].player, nullptr);
   // Every cut and changed byte of a real record reads without harm.
   Written saved;
   {
@@ -451,19 +452,19 @@ TEST_F(ActorLinksTest, DamagedSaveLinesDropTheirEntriesAndClampTheCounts) {
     std::string text = saved.text.substr(0, cut);
     if (cut % 2 == 1 && !text.empty()) text[random() % text.size()] ^= uint8_t(1 << (random() % 8));
     Actor* actor = Rig("reader");
-    actor->linkCnt = 8;
-    actor->actorLinkCnt = 8;
+    actor->linking.linkCnt = 8;
+    actor->linking.actorLinkCnt = 8;
     ReadStreams in(text + "\n\n", saved.blob.substr(0, random() % (saved.blob.size() + 1)));
     try {
       actor->ReadExtraData(in.text, in.blob);
     } catch (const Exception&) {
       // A changed model name is a load error.
       EXPECT_NE(std::string(KernelErrorText), "") << text;
-      actor->linkCnt = actor->actorLinkCnt = 0;
+      actor->linking.linkCnt = actor->linking.actorLinkCnt = 0;
     }
-    EXPECT_GE(actor->linkCnt, 0);
-    EXPECT_LE(actor->linkCnt, 1);
-    EXPECT_LE(actor->actorLinkCnt, 1);
+    EXPECT_GE(actor->linking.linkCnt, 0);
+    EXPECT_LE(actor->linking.linkCnt, 1);
+    EXPECT_LE(actor->linking.actorLinkCnt, 1);
     RemoveObject(actor);
   }
 }
@@ -474,7 +475,7 @@ TEST_F(ActorLinksTest, TheShadowKeepsThePlaceAndOnlyAnActorShadowIsApplied) {
   *actor->y = -20.25f;
   *actor->z = 3.0f;
   *actor->angle = 0.5f;
-  actor->actMap = 1;
+  actor->walk.actMap = 1;
   std::unique_ptr<ObjectShadow> shadow(actor->MakeShadow());
   ASSERT_NE(shadow, nullptr);
   EXPECT_EQ(shadow->GetTypeCode(), 1);
@@ -496,7 +497,7 @@ TEST_F(ActorLinksTest, TheShadowKeepsThePlaceAndOnlyAnActorShadowIsApplied) {
   other->ApplyShadow(&read);
   EXPECT_EQ(other->Position().y, -20.25f);
   EXPECT_EQ(*other->angle, 0.5f);
-  EXPECT_EQ(other->actMap, 1);
+  EXPECT_EQ(other->walk.actMap, 1);
   struct ItemShadow : ObjectShadow {
     int32_t GetTypeCode() override { return 2; }
   } notActor;
@@ -511,19 +512,19 @@ TEST_F(ActorLinksTest, ATwoHandedWeaponMovesBetweenBackAndHands) {
   Item* rifle = MakeItem("rifle", "function init() { two_handed = 1; meshFile = \"rig\"; };");
   Item* knife = MakeItem("knife", "function init() { two_handed = 2; meshFile = \"rig\"; };");
   actor->StopQueue();
-  actor->RHandItem = knife;  // not strictly two-handed: nothing is queued
+  actor->carried.RHandItem = knife;  // not strictly two-handed: nothing is queued
   actor->PutItemOnBack();
   actor->PutItemInFront();
   EXPECT_EQ(Codes(*actor), "");
-  actor->RHandItem = rifle;
+  actor->carried.RHandItem = rifle;
   actor->PutItemOnBack();
   EXPECT_EQ(Codes(*actor), "19 33 32 34 ");
-  EXPECT_EQ(actor->commands[(actor->cmdOut + 3) % kCommandRingSize].values.number, 0);
+  EXPECT_EQ(actor->queue.commands[(actor->queue.cmdOut + 3) % kCommandRingSize].values.number, 0);
   actor->StopQueue();
   CombatMode = 1;
   actor->PutItemInFront();
   EXPECT_EQ(Codes(*actor), "29 33 34 20 22 32 ");
-  EXPECT_EQ(actor->commands[(actor->cmdOut + 2) % kCommandRingSize].values.number, 8);
+  EXPECT_EQ(actor->queue.commands[(actor->queue.cmdOut + 2) % kCommandRingSize].values.number, 8);
   actor->StopQueue();
 
   // In combat the weapon is linked to the hands its kind needs.
@@ -532,25 +533,25 @@ TEST_F(ActorLinksTest, ATwoHandedWeaponMovesBetweenBackAndHands) {
     const char* point;
   } cases[] = {{rifle, "two_hands"}, {knife, "one_hand"}};
   for (const Case& c : cases) {
-    actor->RHandItem = c.item;
+    actor->carried.RHandItem = c.item;
     actor->UpdateCarriedWeapon();
-    ASSERT_EQ(actor->linkCnt, 1) << c.point;
-    EXPECT_STREQ(PointOf(actor->links[0]), c.point);
-    EXPECT_EQ(actor->links[0].model, c.item->model);
+    ASSERT_EQ(actor->linking.linkCnt, 1) << c.point;
+    EXPECT_STREQ(PointOf(actor->linking.links[0]), c.point);
+    EXPECT_EQ(actor->linking.links[0].model, c.item->model);
   }
   CombatMode = 0;
   actor->UpdateCarriedWeapon();
-  EXPECT_EQ(actor->linkCnt, 0);
+  EXPECT_EQ(actor->linking.linkCnt, 0);
 
-  actor->RHandItem = rifle;
-  actor->LHandItem = knife;
-  actor->linkCnt = 1;
+  actor->carried.RHandItem = rifle;
+  actor->carried.LHandItem = knife;
+  actor->linking.linkCnt = 1;
   actor->DropCarriedItems(1);
-  EXPECT_EQ(actor->RHandItem, nullptr);
-  EXPECT_EQ(actor->LHandItem, knife);
-  EXPECT_EQ(actor->linkCnt, 0);
+  EXPECT_EQ(actor->carried.RHandItem, nullptr);
+  EXPECT_EQ(actor->carried.LHandItem, knife);
+  EXPECT_EQ(actor->linking.linkCnt, 0);
   actor->DropCarriedItems(3);
-  EXPECT_EQ(actor->LHandItem, nullptr);
+  EXPECT_EQ(actor->carried.LHandItem, nullptr);
 }
 
 }  // namespace

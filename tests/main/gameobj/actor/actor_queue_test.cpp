@@ -63,8 +63,8 @@ TEST_F(ActorQueueTest, InstantCommandsChainInOneTickButAnEmptyRingStartsOne) {
   EXPECT_EQ(EventsText(), "chain@1");  // the first start is the tick's only action
   Tick(*actor);
   EXPECT_EQ(EventsText(), "chain@1 chain@2 chain@2");
-  ASSERT_NE(actor->currentCommand, nullptr);
-  EXPECT_EQ(actor->currentCommand->code, kCmdDelay);
+  ASSERT_NE(actor->queue.currentCommand, nullptr);
+  EXPECT_EQ(actor->queue.currentCommand->code, kCmdDelay);
 }
 
 TEST_F(ActorQueueTest, InstantCodesDoTheirStartAction) {
@@ -77,13 +77,13 @@ TEST_F(ActorQueueTest, InstantCodesDoTheirStartAction) {
   CombatMode = 0;
   const Case cases[] = {
       {"1 combat move", [](Actor& a) { a.QueueCombatMoveStart(); },
-       [](Actor& a) { return a.walking == 1; }},
+       [](Actor& a) { return a.combat.walking == 1; }},
       {"2 ends it",
        [](Actor& a) {
-         a.walking = 1;
+         a.combat.walking = 1;
          a.QueueCombatMoveEnd();
        },
-       [](Actor& a) { return a.walking == 0; }},
+       [](Actor& a) { return a.combat.walking == 0; }},
       {"5 and 6 never below 0",
        [](Actor& a) {
          a.QueueAddPendingEffect();
@@ -91,48 +91,49 @@ TEST_F(ActorQueueTest, InstantCodesDoTheirStartAction) {
          a.QueueReleasePendingEffect();
          a.QueueAddPendingEffect();
        },
-       [](Actor& a) { return a.fighting == 1; }},
+       [](Actor& a) { return a.combat.fighting == 1; }},
       {"9 floor tag", [](Actor& a) { a.QueueFloorTag(5); },
-       [](Actor& a) { return a.actFloorSFX == 5; }},
+       [](Actor& a) { return a.walk.actFloorSFX == 5; }},
       {"15 async idle", [](Actor& a) { a.QueueAsyncIdle(); },
-       [](Actor& a) { return a.asyncAnim == 1; }},
+       [](Actor& a) { return a.anim.asyncAnim == 1; }},
       {"16 heading", [](Actor& a) { a.QueueSetAngle(1.25f); },
        [](Actor& a) { return *a.angle == 1.25f; }},
       {"23 walk animation reversed", [](Actor& a) { a.QueueSetWalkAnimation("RUN", 1); },
-       [](Actor& a) { return a.walkAnimID == -4; }},
+       [](Actor& a) { return a.anim.walkAnimID == -4; }},
       {"24 no blend", [](Actor& a) { a.QueueDisableInterpolation(); },
-       [](Actor& a) { return a.disableAnimInterpolation == 1; }, 1},
+       [](Actor& a) { return a.anim.disableAnimInterpolation == 1; }, 1},
       {"25 rotation off", [](Actor& a) { a.QueueEnableRotation(0); },
-       [](Actor& a) { return a.disableRotation == 1; }},
+       [](Actor& a) { return a.walk.disableRotation == 1; }},
       {"26 walk ring entry", [](Actor& a) { a.QueueWalkAnimation("run", 1, 0, 1); },
-       [](Actor& a) { return a.walkAnimQueue[0] == 4 * 8 + 4 + 1 && a.walkAnimIn == 1; }},
+       [](Actor& a) { return a.anim.walkAnimQueue[0] == 4 * 8 + 4 + 1 && a.anim.walkAnimIn == 1; }},
       {"33 links dropped",
        [](Actor& a) {
-         a.linkCnt = 3;
+         a.linking.linkCnt = 3;
          a.QueueDeactivateAllLinks();
        },
-       [](Actor& a) { return a.linkCnt == 0; }},
+       [](Actor& a) { return a.linking.linkCnt == 0; }},
       {"34 state 4 drops the links",
        [](Actor& a) {
-         a.linkCnt = 2;
+         a.linking.linkCnt = 2;
          a.QueueState(4);
        },
-       [](Actor& a) { return a.state == 4 && a.linkCnt == 0; }},
+       [](Actor& a) { return a.anim.state == 4 && a.linking.linkCnt == 0; }},
       {"34 state 12 wraps", [](Actor& a) { a.QueueState(12); },
-       [](Actor& a) { return a.state == 3; }},
+       [](Actor& a) { return a.anim.state == 3; }},
       {"38 idles off", [](Actor& a) { a.QueueEnableIdle(0); },
-       [](Actor& a) { return a.disableIdleAnims == 1; }},
+       [](Actor& a) { return a.anim.disableIdleAnims == 1; }},
       {"39 forced idle, cut to 15", [](Actor& a) { a.QueueSetIdleAnimation("delirium_long_name"); },
-       [](Actor& a) { return std::string(a.idleAnimOverride) == "delirium_long_n"; }},
+       [](Actor& a) { return std::string(a.anim.idleAnimOverride) == "delirium_long_n"; }},
       {"40 custom walk with the current speed",
        [](Actor& a) {
-         a.speed = 2.5f;
+         a.walk.speed = 2.5f;
          a.QueueSetCustomWalk("wave", 0.0f);
        },
        [](Actor& a) {
-         return std::string(a.walkAnimOverride) == "wave" && a.walkSpeedOverride == 2.5f;
+         return std::string(a.anim.walkAnimOverride) == "wave" && a.anim.walkSpeedOverride == 2.5f;
        }},
-      {"44 fade", [](Actor& a) { a.QueueStartFade(); }, [](Actor& a) { return a.fading == 1; }},
+      {"44 fade", [](Actor& a) { a.QueueStartFade(); },
+       [](Actor& a) { return a.combat.fading == 1; }},
       {"49 walk range", [](Actor& a) { a.QueueShowWalkRange(); },
        [](Actor&) { return TheAiOverlay.showWalkRange == 1; }},
       {"an unknown code", [](Actor& a) { a.QueueCommand(99); },
@@ -196,12 +197,12 @@ TEST_F(ActorQueueTest, ADrainedQueueStartsOneIdleInTheTickItsLastCommandEnds) {
     EXPECT_EQ(actor->player.reverse, 0);
     EXPECT_EQ(actor->player.blendStep, c.blendStep);
     EXPECT_EQ(actor->player.blendPosition, c.blendPosition);
-    EXPECT_EQ(actor->constPhaseAnim, 1);
-    EXPECT_EQ(actor->animRepCount, 1);
-    EXPECT_EQ(actor->walkAnim, 0);
-    EXPECT_EQ(actor->asyncAnim, 0);
-    EXPECT_EQ(actor->disableAnimInterpolation, 0);
-    EXPECT_EQ(actor->currentAnimID, -1);
+    EXPECT_EQ(actor->anim.constPhaseAnim, 1);
+    EXPECT_EQ(actor->anim.animRepCount, 1);
+    EXPECT_EQ(actor->anim.walkAnim, 0);
+    EXPECT_EQ(actor->anim.asyncAnim, 0);
+    EXPECT_EQ(actor->anim.disableAnimInterpolation, 0);
+    EXPECT_EQ(actor->anim.currentAnimID, -1);
     // An empty ring starts nothing more: only an idle that ends draws again.
     Tick(*actor);
     EXPECT_STREQ(actor->player.sequence->name, c.nextTick);
@@ -215,9 +216,9 @@ TEST_F(ActorQueueTest, QueueStateMapsAdventureStatesInCombat) {
   actor->QueueState(0);
   actor->QueueState(1);
   actor->QueueState(5);
-  EXPECT_EQ(actor->commands[0].values.number, 7);
-  EXPECT_EQ(actor->commands[1].values.number, 8);
-  EXPECT_EQ(actor->commands[2].values.number, 5);
+  EXPECT_EQ(actor->queue.commands[0].values.number, 7);
+  EXPECT_EQ(actor->queue.commands[1].values.number, 8);
+  EXPECT_EQ(actor->queue.commands[2].values.number, 5);
   CombatMode = 0;
 }
 
@@ -259,10 +260,10 @@ TEST_F(ActorQueueTest, AKindThatNamesNoAnimationPlaysAnIdleAndStillWaits) {
   Actor* actor = Make("kind", Dude());
   actor->QueueAnimationByKind("not_a_kind", 0, 1, 0);
   Tick(*actor);
-  EXPECT_EQ(actor->currentAnimID, 0);
+  EXPECT_EQ(actor->anim.currentAnimID, 0);
   ASSERT_NE(actor->player.sequence, nullptr);
   EXPECT_STREQ(actor->player.sequence->name, "idle");  // random 0 picks the first idle
-  EXPECT_EQ(actor->currentCommand->code, kCmdAnimation);
+  EXPECT_EQ(actor->queue.currentCommand->code, kCmdAnimation);
 }
 
 TEST_F(ActorQueueTest, WaitForANamedAnimationAdvancesOnlyOnItsKind) {
@@ -272,9 +273,9 @@ TEST_F(ActorQueueTest, WaitForANamedAnimationAdvancesOnlyOnItsKind) {
   actor->QueueWaitForNamedAnimation("defend");
   actor->QueueCallback(Record);
   Tick(*actor, 3);
-  ASSERT_NE(actor->currentCommand, nullptr);
-  EXPECT_EQ(actor->currentCommand->code, kCmdWaitForNamedAnimation);
-  EXPECT_EQ(actor->currentAnimID, 2);
+  ASSERT_NE(actor->queue.currentCommand, nullptr);
+  EXPECT_EQ(actor->queue.currentCommand->code, kCmdWaitForNamedAnimation);
+  EXPECT_EQ(actor->anim.currentAnimID, 2);
   Tick(*actor, 5);  // the walk ends: the hand-off leaves 28 alone, the test sees the stop
   EXPECT_EQ(Events().size(), 1u);
 
@@ -283,8 +284,8 @@ TEST_F(ActorQueueTest, WaitForANamedAnimationAdvancesOnlyOnItsKind) {
   actor->QueueWaitForNamedAnimation("walk");
   actor->QueueDelay(50);
   Tick(*actor, 9);
-  ASSERT_NE(actor->currentCommand, nullptr);
-  EXPECT_EQ(actor->currentCommand->code, kCmdDelay);
+  ASSERT_NE(actor->queue.currentCommand, nullptr);
+  EXPECT_EQ(actor->queue.currentCommand->code, kCmdDelay);
 }
 
 TEST_F(ActorQueueTest, TurnSnapsOntoItsTargetAlongTheShortestWay) {
@@ -319,8 +320,8 @@ TEST_F(ActorQueueTest, AStraightMoveWalksToItsPointWithTheWalkAnimation) {
   Actor* actor = Make("mover", Dude().WalkSpeed("walk", 2.0f));
   actor->QueueStraightMove({10.0f, 0.0f, 0.0f});
   Tick(*actor);
-  EXPECT_EQ(actor->walkAnim, 1);
-  EXPECT_FLOAT_EQ(actor->speed, 2.0f);
+  EXPECT_EQ(actor->anim.walkAnim, 1);
+  EXPECT_FLOAT_EQ(actor->walk.speed, 2.0f);
   EXPECT_STREQ(actor->player.sequence->name, "walk");
   int ticks = 0;
   while (!actor->IsIdle() && ticks < 50) {
@@ -413,7 +414,7 @@ TEST_F(ActorQueueTest, AFullRingKeepsWhatIsQueuedAndRefusesTheNew) {
   });
   EXPECT_EQ(freed, 1);  // refused: its data freed at once
   EXPECT_EQ(actor->PendingCommandCount(), kCommandRingSize - 1);
-  EXPECT_EQ(actor->commands[actor->cmdOut].values.number, 0);
+  EXPECT_EQ(actor->queue.commands[actor->queue.cmdOut].values.number, 0);
   Tick(*actor);
   EXPECT_NE(actor->QueueCommand(kCmdIdle), nullptr);  // one slot again
 }
@@ -423,7 +424,7 @@ TEST_F(ActorQueueTest, AFullRingKeepsWhatIsQueuedAndRefusesTheNew) {
 TEST_F(ActorQueueTest, NamesStayWithTheirCommandsAndComeBackWhenTheyEnd) {
   Actor* actor = Make("names", Dude());
   Make("other", Dude());
-  const int32_t all = actor->commandPool.FreeCells();
+  const int32_t all = actor->queue.pool.FreeCells();
   EXPECT_EQ(all, CommandPool::kCellCount);
   const std::string text(100, 't');  // the action text: 101 bytes, 7 cells
   actor->QueueAnimationByName("wave", 0, 1, 0);
@@ -431,8 +432,8 @@ TEST_F(ActorQueueTest, NamesStayWithTheirCommandsAndComeBackWhenTheyEnd) {
   actor->QueueScriptFunction(3, text.c_str());
   actor->QueueStartSpecialEffect(6, "out", "second_name_of_20ch");  // 1 and 2 cells
   actor->QueueDelay(2);
-  EXPECT_EQ(actor->commandPool.FreeCells(), all - 12);
-  const ActorCommand* entry = &actor->commands[actor->cmdOut];
+  EXPECT_EQ(actor->queue.pool.FreeCells(), all - 12);
+  const ActorCommand* entry = &actor->queue.commands[actor->queue.cmdOut];
   EXPECT_STREQ(actor->CommandName(entry[0]), "wave");
   EXPECT_STREQ(actor->CommandName(entry[1]), "other");
   EXPECT_EQ(actor->CommandName(entry[2]), text);
@@ -440,20 +441,20 @@ TEST_F(ActorQueueTest, NamesStayWithTheirCommandsAndComeBackWhenTheyEnd) {
   EXPECT_STREQ(actor->CommandSecond(entry[3]), "second_name_of_20ch");
   EXPECT_STREQ(actor->CommandName(entry[4]), "");
   Tick(*actor);  // the wave runs: its name stays while it is current
-  ASSERT_EQ(actor->currentCommand, &entry[0]);
-  EXPECT_EQ(actor->commandPool.FreeCells(), all - 12);
+  ASSERT_EQ(actor->queue.currentCommand, &entry[0]);
+  EXPECT_EQ(actor->queue.pool.FreeCells(), all - 12);
   while (!actor->IsIdle() && LogicTickCount < 50) Tick(*actor);
   ASSERT_TRUE(actor->IsIdle());
-  EXPECT_EQ(actor->commandPool.FreeCells(), all);
+  EXPECT_EQ(actor->queue.pool.FreeCells(), all);
   EXPECT_STREQ(actor->CommandName(entry[0]), "");
 
   // Dropped: the pending ones at once, the running one too (no handler of it runs).
   actor->QueueAnimationByName("wave", 0, 1, 0);
   actor->QueuePlace("nowhere", 1);
   Tick(*actor);
-  EXPECT_EQ(actor->commandPool.FreeCells(), all - 2);
+  EXPECT_EQ(actor->queue.pool.FreeCells(), all - 2);
   actor->StopQueue();
-  EXPECT_EQ(actor->commandPool.FreeCells(), all);
+  EXPECT_EQ(actor->queue.pool.FreeCells(), all);
 }
 
 // A start action that starts the next command itself and then clears the queue (a callback
@@ -468,15 +469,15 @@ TEST_F(ActorQueueTest, AHandlerThatClearsTheQueueKeepsTheNamesOfWhatItStartedUnt
   actor->QueueCallback([](Actor& self) {
     self.QueueAnimationByName("a_name_of_twenty_two", 0, 1, 0);
     self.ExecuteNextCommand();  // the animation starts inside the callback
-    ActorCommand* started = self.currentCommand;
+    ActorCommand* started = self.queue.currentCommand;
     self.StopQueue();
     during = self.CommandName(*started);
-    freeDuring = self.commandPool.FreeCells();
+    freeDuring = self.queue.pool.FreeCells();
   });
   Tick(*actor);
   EXPECT_EQ(during, "a_name_of_twenty_two");
   EXPECT_EQ(freeDuring, CommandPool::kCellCount - 2);
-  EXPECT_EQ(actor->commandPool.FreeCells(), CommandPool::kCellCount);
+  EXPECT_EQ(actor->queue.pool.FreeCells(), CommandPool::kCellCount);
 }
 
 // A command whose names find no room is refused as one that finds the ring full: what is queued
@@ -492,20 +493,20 @@ TEST_F(ActorQueueTest, ACommandWhoseNamesFindNoRoomIsRefusedAndTheRingKeepsWhatI
     ++accepted;
   }
   EXPECT_EQ(accepted, CommandPool::kCellCount / 2);
-  EXPECT_EQ(actor->commandPool.FreeCells(), 0);
-  const int32_t in = actor->cmdIn;
+  EXPECT_EQ(actor->queue.pool.FreeCells(), 0);
+  const int32_t in = actor->queue.cmdIn;
   ModelTemplate* model = actor->model;
   const int32_t uses = ModelManager().NodeOf(model)->useCount;
   actor->QueueActivateLink("hand", model, 0, nullptr, ZeroVec3, IdentityMat3, 1.0f);
   actor->QueueSetIdleAnimation("i");
-  EXPECT_EQ(actor->cmdIn, in);
+  EXPECT_EQ(actor->queue.cmdIn, in);
   EXPECT_EQ(ModelManager().NodeOf(model)->useCount, uses);  // no use taken for it
   actor->QueueSetIdleAnimation("");                         // no name: no cell
   actor->QueueDelay(1);
   EXPECT_EQ(actor->PendingCommandCount(), accepted + 2);
-  EXPECT_STREQ(actor->CommandName(actor->commands[actor->cmdOut]), longName.c_str());
+  EXPECT_STREQ(actor->CommandName(actor->queue.commands[actor->queue.cmdOut]), longName.c_str());
   actor->StopQueue();
-  EXPECT_EQ(actor->commandPool.FreeCells(), CommandPool::kCellCount);
+  EXPECT_EQ(actor->queue.pool.FreeCells(), CommandPool::kCellCount);
   actor->QueueSetIdleAnimation("i");
   EXPECT_EQ(actor->PendingCommandCount(), 1);
 }
@@ -565,9 +566,9 @@ TEST_F(ActorQueueTest, ALinkCommandHoldsAUseOfItsModelUntilItsEntryGoes) {
   EXPECT_EQ(ModelManager().NodeOf(model)->useCount, before);
   actor->QueueActivateLink("hand", model, 0, nullptr, ZeroVec3, IdentityMat3, 1.0f);
   Tick(*actor, 2);
-  ASSERT_EQ(actor->linkCnt, 1);
-  EXPECT_EQ(actor->links[0].model, model);
-  EXPECT_STREQ(actor->links[0].linkPoint->name, "hand");
+  ASSERT_EQ(actor->linking.linkCnt, 1);
+  EXPECT_EQ(actor->linking.links[0].model, model);
+  EXPECT_STREQ(actor->linking.links[0].linkPoint->name, "hand");
   delete actor;
   EXPECT_EQ(ModelManager().NodeOf(model), nullptr);  // no use left
 }
@@ -579,14 +580,14 @@ TEST_F(ActorQueueTest, TheLaterSeamsAreReachedWithTheirArguments) {
   actor->QueueUpdateCarriedWeapon();
   actor->QueueOccupyCell(3, 4);
   actor->QueueSetPosition(1, 2, 3, 0.5f);
-  actor->linkCnt = 1;  // command 11 drops the links
+  actor->linking.linkCnt = 1;  // command 11 drops the links
   Tick(*actor, 2);
   std::string calls;
   for (const std::string& call : StandInCalls()) calls += call + " ";
   // Command 10 takes a cell only for a fighter (fighter tests): this actor is none. Placing
   // at an area's point (37) is in the walking tests; scriptlets (48) are built.
   EXPECT_NE(calls.find("HeroDoAdventureAction(7,UseItem) "), std::string::npos) << calls;
-  EXPECT_EQ(actor->linkCnt, 0);
+  EXPECT_EQ(actor->linking.linkCnt, 0);
   EXPECT_EQ(actor->Position().x, 1.0f);
   EXPECT_EQ(actor->Position().y, 2.0f);
   EXPECT_EQ(actor->Position().z, 3.0f);

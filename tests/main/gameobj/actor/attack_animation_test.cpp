@@ -153,8 +153,8 @@ class AttackAnimationTest : public FighterTest {
 
   std::string Queue(const Actor& actor) const {
     std::string text;
-    for (int32_t i = actor.cmdOut; i != actor.cmdIn; i = (i + 1) % kCommandRingSize)
-      text += (text.empty() ? "" : " ") + Describe(actor, actor.commands[i]);
+    for (int32_t i = actor.queue.cmdOut; i != actor.queue.cmdIn; i = (i + 1) % kCommandRingSize)
+      text += (text.empty() ? "" : " ") + Describe(actor, actor.queue.commands[i]);
     return text;
   }
 
@@ -170,8 +170,8 @@ class AttackAnimationTest : public FighterTest {
 
   std::vector<const ActorCommand*> Commands(const Actor& actor, int32_t code) const {
     std::vector<const ActorCommand*> found;
-    for (int32_t i = actor.cmdOut; i != actor.cmdIn; i = (i + 1) % kCommandRingSize)
-      if (actor.commands[i].code == code) found.push_back(&actor.commands[i]);
+    for (int32_t i = actor.queue.cmdOut; i != actor.queue.cmdIn; i = (i + 1) % kCommandRingSize)
+      if (actor.queue.commands[i].code == code) found.push_back(&actor.queue.commands[i]);
     return found;
   }
 
@@ -578,13 +578,14 @@ TEST_F(AttackAnimationTest, KeptSequencesLeaveTheCountRaised) {
     weapon->nameID = c.weapon;
     SetupAttackAnimation(fighter, weapon, 0, 0, 1, 1);
     // The events are the event code's business: these count nothing.
-    for (int32_t i = fighter->cmdOut; i != fighter->cmdIn; i = (i + 1) % kCommandRingSize)
-      if (fighter->commands[i].code == kCmdCallbackWithData &&
-          fighter->commands[i].call.dataCallback == HandleAttackEvent)
-        fighter->commands[i].call.dataCallback = [](Actor&, void*) {};
+    for (int32_t i = fighter->queue.cmdOut; i != fighter->queue.cmdIn;
+         i = (i + 1) % kCommandRingSize)
+      if (fighter->queue.commands[i].code == kCmdCallbackWithData &&
+          fighter->queue.commands[i].call.dataCallback == HandleAttackEvent)
+        fighter->queue.commands[i].call.dataCallback = [](Actor&, void*) {};
     for (int tick = 0; tick < 500 && !fighter->IsIdle(); ++tick) Tick(*fighter);
     EXPECT_TRUE(fighter->IsIdle());
-    EXPECT_EQ(fighter->fighting, c.fighting) << c.attacker << "/" << c.weapon;
+    EXPECT_EQ(fighter->combat.fighting, c.fighting) << c.attacker << "/" << c.weapon;
   }
 }
 
@@ -637,11 +638,11 @@ TEST_F(AttackAnimationTest, SawRotationPlaysOnTheNamedLinksOwnPlayer) {
   saw->ActivateLink("pila lewa", sawModel, 2, nullptr, ZeroVec3, IdentityMat3, 1.0f);
   saw->ActivateLink("Pila Prawa", sawModel, 3, nullptr, ZeroVec3, IdentityMat3, 1.0f);
   ReleaseModel(sawModel);
-  ASSERT_EQ(saw->linkCnt, 2);
-  ASSERT_NE(saw->links[1].player, nullptr);
+  ASSERT_EQ(saw->linking.linkCnt, 2);
+  ASSERT_NE(saw->linking.links[1].player, nullptr);
   StartSawRotation(*saw, reinterpret_cast<void*>(intptr_t(0)));  // no player of its own
   StartSawRotation(*saw, reinterpret_cast<void*>(intptr_t(1)));
-  const AnimationPlayer& player = *saw->links[1].player;
+  const AnimationPlayer& player = *saw->linking.links[1].player;
   EXPECT_EQ(player.sequence, player.FindSequence("obrot"));
   EXPECT_NE(player.sequence, nullptr);
 }
@@ -649,9 +650,9 @@ TEST_F(AttackAnimationTest, SawRotationPlaysOnTheNamedLinksOwnPlayer) {
 TEST_F(AttackAnimationTest, IntensityAndFalaCallbacks) {
   Fighter* fighter = Attacker(120, "fader");
   SetIntensityCallback(*fighter, reinterpret_cast<void*>(intptr_t(255)));
-  EXPECT_EQ(fighter->intensity, 255);
+  EXPECT_EQ(fighter->display.intensity, 255);
   SetIntensityCallback(*fighter, reinterpret_cast<void*>(intptr_t(0)));
-  EXPECT_EQ(fighter->intensity, 0);
+  EXPECT_EQ(fighter->display.intensity, 0);
   SpawnFalaCallback(*fighter, reinterpret_cast<void*>(intptr_t(7 * 65536 + 3)));
   EXPECT_EQ(CallsOf("SpawnFala"), "SpawnFala(3, 7)");
 }
@@ -721,7 +722,7 @@ TEST_F(AttackAnimationTest, PlannedPositionWrapsTheRing) {
     pusher->ExecuteNextCommand();
   }
   pusher->StopQueue();
-  pusher->cmdIn = pusher->cmdOut = kCommandRingSize - 1;
+  pusher->queue.cmdIn = pusher->queue.cmdOut = kCommandRingSize - 1;
   pusher->QueueStraightMove({9, 9, 9});  // entry 511
   pusher->QueueDelay(1);                 // entry 0
   pusher->QueueDelay(1);
@@ -747,7 +748,7 @@ class StrzalTest : public AttackAnimationTest {
     auto* flash = dynamic_cast<Strzal*>(WorldObjectListHead());
     EXPECT_NE(flash, nullptr);
     for (int32_t i = 0; flash != nullptr; ++i) {
-      seen.push_back({owner.linkCnt, flash->to_kill != 0,
+      seen.push_back({owner.linking.linkCnt, flash->to_kill != 0,
                       CallsOf("SpawnBitmapEffect").find("smoke2") != std::string::npos});
       StandInCalls().clear();
       if (i + 1 >= ticks) break;
@@ -790,10 +791,10 @@ TEST_F(StrzalTest, FlashPointByMode) {
   for (auto [mode, point] : {std::pair{0, "one_hand"}, std::pair{3, "two_hands"}}) {
     Fighter* owner = Attacker(26, "m" + std::to_string(mode));
     CreateStrzalFromScript(mode, owner);
-    ASSERT_EQ(owner->linkCnt, 1);
-    EXPECT_STREQ(owner->links[0].linkPoint->name, point);
-    EXPECT_EQ(owner->links[0].model, AcquireEffectModel(0, "chaingun"));
-    EXPECT_EQ(owner->links[0].mode, 1);
+    ASSERT_EQ(owner->linking.linkCnt, 1);
+    EXPECT_STREQ(owner->linking.links[0].linkPoint->name, point);
+    EXPECT_EQ(owner->linking.links[0].model, AcquireEffectModel(0, "chaingun"));
+    EXPECT_EQ(owner->linking.links[0].mode, 1);
   }
 }
 
@@ -810,7 +811,7 @@ TEST_F(StrzalTest, SmokeAtTheTurnedDisplacement) {
   *owner->y = 20.0f;
   *owner->z = 1.0f;
   *owner->angle = 0.5f;
-  owner->angleAdd = 0.25f;
+  owner->display.angleAdd = 0.25f;
   CreateStrzalFromScript(0, owner);
   const double h = 0.75, c = std::cos(h), s = std::sin(h);
   char expected[160];

@@ -57,8 +57,8 @@ class FighterTest : public ActorTest {
   // cells, animation names).
   static std::string QueueText(const Actor& actor) {
     std::string text;
-    for (int32_t i = actor.cmdOut; i != actor.cmdIn; i = (i + 1) % kCommandRingSize) {
-      const ActorCommand& c = actor.commands[i];
+    for (int32_t i = actor.queue.cmdOut; i != actor.queue.cmdIn; i = (i + 1) % kCommandRingSize) {
+      const ActorCommand& c = actor.queue.commands[i];
       char entry[96];
       switch (c.code) {
         case kCmdSetAngle:

@@ -71,7 +71,7 @@ struct Row {
 };
 
 // The walker carries the two-handed key in its right hand.
-void CarryTheKey(NativeWorld& world) { world.walker->RHandItem = world.key; }
+void CarryTheKey(NativeWorld& world) { world.walker->carried.RHandItem = world.key; }
 // The walker's model carries its own model on its hand.
 void LinkTheHand(NativeWorld& world) {
   world.walker->ActivateModelLink("hand", "dude", 0, nullptr, ZeroVec3, IdentityMat3, 1.0f);

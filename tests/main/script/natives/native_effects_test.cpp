@@ -39,8 +39,8 @@ bool OwnForm(int32_t code) {
 // The actor's pending commands: "code" with the fields the natives fill.
 std::string Queue(const Actor& actor) {
   std::string text;
-  for (int32_t i = actor.cmdOut; i != actor.cmdIn; i = (i + 1) % kCommandRingSize) {
-    const ActorCommand& c = actor.commands[i];
+  for (int32_t i = actor.queue.cmdOut; i != actor.queue.cmdIn; i = (i + 1) % kCommandRingSize) {
+    const ActorCommand& c = actor.queue.commands[i];
     std::string item = std::to_string(c.code);
     const std::string name = actor.CommandName(c), second = actor.CommandSecond(c);
     if (!name.empty()) item += c.code == kCmdAdventureAction ? "\"" + name + "\"" : ":" + name;
@@ -129,31 +129,31 @@ TEST_F(NativeEffects, QueuedCommandsCarryTheirCodesAndArguments) {
   world.walker->StopQueue();
   // Float flags are no ints: the walk animation's flags stay 0.
   CallAs(world.walker, "ActorQueueWalkAnimation", {S("walk"), F(1), I(1)});
-  EXPECT_EQ(world.walker->commands[world.walker->cmdOut].code, kCmdWalkAnimation);
+  EXPECT_EQ(world.walker->queue.commands[world.walker->queue.cmdOut].code, kCmdWalkAnimation);
 }
 
 TEST_F(NativeEffects, TheTwoHandedItemGoesToBothHandsAndSetsTheStateAtOnce) {
   Call("Actor_ActivateLink", {S("walker"), S("key")});
   EXPECT_EQ(Queue(*world.walker), "32@two_hands");
-  EXPECT_EQ(world.walker->commands[world.walker->cmdOut].link.model, world.key->model);
-  EXPECT_EQ(world.walker->state % 9, 1);
+  EXPECT_EQ(world.walker->queue.commands[world.walker->queue.cmdOut].link.model, world.key->model);
+  EXPECT_EQ(world.walker->anim.state % 9, 1);
   *world.key->two_handed = 0;
   world.walker->StopQueue();
   Call("Actor_ActivateLink", {S("walker"), S("key")});
   EXPECT_EQ(Queue(*world.walker), "32@one_hand");
-  EXPECT_EQ(world.walker->state % 9, 0);
+  EXPECT_EQ(world.walker->anim.state % 9, 0);
 }
 
 // The named actor's two-handed item: to the back (hide_back, links off, the back link, state 0)
 // and to both hands (wait for the blend, links off, state 1, hide_back reversed, 30 ticks, the
 // hands' link).
 TEST_F(NativeEffects, TheItemNativesQueueTheTwoHandedItemsWay) {
-  world.walker->RHandItem = world.key;
+  world.walker->carried.RHandItem = world.key;
   world.walker->StopQueue();
   Call("ActorPutBackItem", {S("walker")});
   EXPECT_EQ(Queue(*world.walker), "19:hide_back kind | 33 | 32@back | 34");
-  const int32_t link = (world.walker->cmdOut + 2) % kCommandRingSize;
-  EXPECT_EQ(world.walker->commands[link].link.model, world.key->model);
+  const int32_t link = (world.walker->queue.cmdOut + 2) % kCommandRingSize;
+  EXPECT_EQ(world.walker->queue.commands[link].link.model, world.key->model);
   world.walker->StopQueue();
   Call("ActorPutFrontItem", {S("WALKER")});
   EXPECT_EQ(Queue(*world.walker),
@@ -186,8 +186,8 @@ TEST_F(NativeEffects, PlaceCombatActorPutsTheActorOnTheCellsPoint) {
 TEST_F(NativeEffects, TheLinkNativesLinkModelsAndActorsToTheScriptsActor) {
   Actor& walker = *world.walker;
   CallAs(&walker, "ActivateLink", {S("hand"), S("dude")});
-  ASSERT_EQ(walker.linkCnt, 1);
-  const ActorLink& plain = walker.links[0];
+  ASSERT_EQ(walker.linking.linkCnt, 1);
+  const ActorLink& plain = walker.linking.links[0];
   ASSERT_NE(plain.model, nullptr);
   EXPECT_STREQ(plain.model->name, "dude");
   ASSERT_NE(plain.linkPoint, nullptr);
@@ -203,31 +203,31 @@ TEST_F(NativeEffects, TheLinkNativesLinkModelsAndActorsToTheScriptsActor) {
   // A variant that is a float is no int: plain again.
   CallAs(&walker, "ActivateLink", {S("hand"), S("dude"), F(1.0f)});
   CallAs(&walker, "ActivateLink", {S("hand"), S("dude"), I(2)});
-  ASSERT_EQ(walker.linkCnt, 3);
-  EXPECT_EQ(walker.links[1].mode, 0);
-  EXPECT_EQ(walker.links[1].player, nullptr);
-  EXPECT_EQ(walker.links[2].mode, 3);
-  EXPECT_NE(walker.links[2].player, nullptr);
+  ASSERT_EQ(walker.linking.linkCnt, 3);
+  EXPECT_EQ(walker.linking.links[1].mode, 0);
+  EXPECT_EQ(walker.linking.links[1].player, nullptr);
+  EXPECT_EQ(walker.linking.links[2].mode, 3);
+  EXPECT_NE(walker.linking.links[2].player, nullptr);
   // Each removal takes the latest link on the point.
   CallAs(&walker, "DeactivateLink", {S("hand")});
-  ASSERT_EQ(walker.linkCnt, 2);
-  EXPECT_EQ(walker.links[1].mode, 0);
+  ASSERT_EQ(walker.linking.linkCnt, 2);
+  EXPECT_EQ(walker.linking.links[1].mode, 0);
   CallAs(&walker, "DeactivateLink", {S("hand")});
   CallAs(&walker, "DeactivateLink", {S("hand")});
-  EXPECT_EQ(walker.linkCnt, 0);
+  EXPECT_EQ(walker.linking.linkCnt, 0);
 
-  EXPECT_EQ(world.vuzoz->hidden, 0);
+  EXPECT_EQ(world.vuzoz->display.hidden, 0);
   CallAs(&walker, "LinkActor", {S("VUZOZ"), S("hand")});
-  ASSERT_EQ(walker.actorLinkCnt, 1);
-  EXPECT_EQ(walker.linkedActors[0].actor, world.vuzoz);
-  EXPECT_STREQ(walker.linkedActors[0].linkPoint->name, "hand");
-  EXPECT_EQ(world.vuzoz->hidden, 1);  // drawn only at the walker's hand
+  ASSERT_EQ(walker.linking.actorLinkCnt, 1);
+  EXPECT_EQ(walker.linking.linkedActors[0].actor, world.vuzoz);
+  EXPECT_STREQ(walker.linking.linkedActors[0].linkPoint->name, "hand");
+  EXPECT_EQ(world.vuzoz->display.hidden, 1);  // drawn only at the walker's hand
   // The same point again takes the other actor in its place.
   CallAs(&walker, "LinkActor", {S("lamia"), S("hand")});
-  EXPECT_EQ(walker.actorLinkCnt, 1);
-  EXPECT_EQ(walker.linkedActors[0].actor, world.lamia);
-  EXPECT_EQ(world.vuzoz->hidden, 0);
-  EXPECT_EQ(world.lamia->hidden, 1);
+  EXPECT_EQ(walker.linking.actorLinkCnt, 1);
+  EXPECT_EQ(walker.linking.linkedActors[0].actor, world.lamia);
+  EXPECT_EQ(world.vuzoz->display.hidden, 0);
+  EXPECT_EQ(world.lamia->display.hidden, 1);
 }
 
 TEST_F(NativeEffects, HeroesTakeThePolygonsVerticesInPartyOrder) {
@@ -257,9 +257,10 @@ TEST_F(NativeEffects, ASceneryTrackStartsOnItsVertexAndWalksToTheLast) {
   EXPECT_EQ(PointText(world.walker->Position()), FloorAt(350, 200, 4.0f));
   EXPECT_FLOAT_EQ(*world.walker->angle, 0.3f);
   std::string targets;
-  for (int32_t i = world.walker->cmdOut; i != world.walker->cmdIn; i = (i + 1) % kCommandRingSize) {
-    EXPECT_EQ(world.walker->commands[i].code, kCmdStraightMove);
-    targets += PointText(world.walker->commands[i].values.point) + " ";
+  for (int32_t i = world.walker->queue.cmdOut; i != world.walker->queue.cmdIn;
+       i = (i + 1) % kCommandRingSize) {
+    EXPECT_EQ(world.walker->queue.commands[i].code, kCmdStraightMove);
+    targets += PointText(world.walker->queue.commands[i].values.point) + " ";
   }
   EXPECT_EQ(targets, FloorAt(350, 200, 4.0f) + " " + FloorAt(300, 300, 4.0f) + " " +
                          FloorAt(100, 300, 4.0f) + " ");
@@ -287,8 +288,8 @@ TEST_F(NativeEffects, TheFirstHeroOfThePartyInsideTheAreaIsHero1) {
   EXPECT_EQ(Call("ActorInArea", {S("lamia"), S("gateway")}).i, 1);
   EXPECT_EQ(Call("ActorInArea", {S("vuzoz"), S("gateway")}).i, 0);
   Call("TestActorMapChange", {S("gateway"), I(3)});
-  EXPECT_EQ(world.lamia->actMap, 3);
-  EXPECT_NE(world.vuzoz->actMap, 3);
+  EXPECT_EQ(world.lamia->walk.actMap, 3);
+  EXPECT_NE(world.vuzoz->walk.actMap, 3);
 }
 
 TEST_F(NativeEffects, NewItemsAndWeaponsTakeTheirOwnerAndCountByTheArgumentsForm) {

@@ -49,8 +49,9 @@ TEST_F(ScriptletRun, AnimationQueuesTheLiteralNameWithLoopAndParameterAndGoesOn)
   Begin("anim", {"ANIMATION(\"runner\", \"idle\", 2, 5)", "SOUND(\"on.wav\")"});
   Steps(1);
   ASSERT_TRUE(Queued(*runner, kCmdAnimation));
-  const ActorCommand& c = runner->currentCommand != nullptr ? *runner->currentCommand
-                                                            : runner->commands[runner->cmdOut];
+  const ActorCommand& c = runner->queue.currentCommand != nullptr
+                              ? *runner->queue.currentCommand
+                              : runner->queue.commands[runner->queue.cmdOut];
   EXPECT_STREQ(runner->CommandName(c), "idle");
   EXPECT_EQ(c.animation.isKind, 0);
   EXPECT_EQ(c.animation.loopCount, 2);
