@@ -35,8 +35,9 @@ bool CommandPool::StoreText(const char* text, int32_t limit, CommandText* ref) {
   if (length == 0) return true;
   const int32_t first = Take(CellsFor(int32_t(length) + 1));
   if (first < 0) return false;
-  memcpy(cells_[first], text, length);
-  cells_[first][length] = '\0';
+  char* run = Cell(first);
+  memcpy(run, text, length);
+  run[length] = '\0';
   *ref = CommandText(first + 1);
   return true;
 }
@@ -46,16 +47,14 @@ bool CommandPool::StoreBytes(const void* bytes, int32_t size, CommandText* ref) 
   KASSERT(size > 0 && size <= kMostBytes, "main/gameobj/actor");
   const int32_t first = Take(CellsFor(size));
   if (first < 0) return false;
-  memcpy(cells_[first], bytes, size_t(size));
+  memcpy(Cell(first), bytes, size_t(size));
   *ref = CommandText(first + 1);
   return true;
 }
 
-const char* CommandPool::Text(CommandText ref) const { return ref != 0 ? cells_[ref - 1] : ""; }
+const char* CommandPool::Text(CommandText ref) const { return ref != 0 ? Cell(ref - 1) : ""; }
 
-const void* CommandPool::Bytes(CommandText ref) const {
-  return ref != 0 ? cells_[ref - 1] : nullptr;
-}
+const void* CommandPool::Bytes(CommandText ref) const { return ref != 0 ? Cell(ref - 1) : nullptr; }
 
 void CommandPool::Release(CommandText& ref) {
   if (ref == 0) return;

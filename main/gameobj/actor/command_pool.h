@@ -37,11 +37,14 @@ class CommandPool {
  private:
   // Takes a free run of `cells`, searching from next_ on and wrapping; -1 for none.
   int32_t Take(int32_t cells);
+  char* Cell(int32_t index) { return cells_ + index * kCellSize; }
+  const char* Cell(int32_t index) const { return cells_ + index * kCellSize; }
 
   static constexpr uint8_t kFree = 0;
   static constexpr uint8_t kInside = 0xFF;  // a cell after the first of its run
 
-  alignas(8) char cells_[kCellCount][kCellSize] = {};
+  // The cells one after another: a run is contiguous bytes.
+  alignas(8) char cells_[kCellCount * kCellSize] = {};
   // At a run's first cell its length, kInside in its other cells, kFree elsewhere.
   uint8_t runs_[kCellCount] = {};
   int32_t next_ = 0;
