@@ -21,7 +21,7 @@ const StateReset heroListReset(ResetLayer::kGame, [] {
   selectedHero = nullptr;
 });
 
-bool IsDead(const Fighter& hero) { return hero.dying != 0; }
+bool IsDead(const Fighter& hero) { return hero.combat.dying != 0; }
 // Only a fighter can be left out of the enumeration ("avoidEnumerate").
 bool AvoidsEnumeration(GameObject& object) {
   const Fighter* fighter = AsFighter(&object);

@@ -211,33 +211,68 @@ std::string Attributes(GameObject& object) {
   return result;
 }
 
-void DumpCommand(std::ostringstream& out, const ActorCommand& c) {
-  out << "[" << c.code << ' ' << c.name << ' ' << c.second << ' ' << c.text << ' ' << c.number
-      << ' ' << c.row << ' ' << int(c.isKind) << int(c.reverse) << int(c.noBlend)
-      << int(c.noBlendAfter) << ' ' << c.loopCount << ' ' << c.silent << ' ' << c.value << ' '
-      << c.point.x << ',' << c.point.y << ',' << c.point.z << ' ' << c.mode << ' '
-      << (c.model != nullptr ? c.model->name : "-") << ' ' << c.scale << "] ";
+// An entry by its form: the names, then the arguments its code was appended with.
+void DumpCommand(std::ostringstream& out, const Actor& a, const ActorCommand& c) {
+  out << "[" << c.code << ' ' << a.CommandName(c) << ' ' << a.CommandSecond(c) << ' ';
+  switch (c.code) {
+    case kCmdAnimation:
+    case kCmdAsyncAnimation:
+    case kCmdSetWalkAnimation:
+    case kCmdWalkAnimation:
+    case kCmdWaitForNamedAnimation: {
+      const CommandAnimation& m = c.animation;
+      out << int(m.isKind) << int(m.reverse) << int(m.noBlend) << int(m.noBlendAfter) << ' '
+          << m.loopCount << ' ' << m.silent;
+      break;
+    }
+    case kCmdScrollAndZoom:
+    case kCmdZoom:
+      out << c.view.zoom << ' ' << c.view.zoomSpeed << ' ' << c.view.screenX << ','
+          << c.view.screenY;
+      break;
+    case kCmdUseHealItem:
+      out << c.ids.userId << ',' << c.ids.targetId << ',' << c.ids.itemId;
+      break;
+    case kCmdEnterAniPath:
+      out << c.path.farX << ',' << c.path.farY;
+      break;
+    case kCmdCallback:
+    case kCmdCallbackWithData:
+      out << (c.call.callback != nullptr || c.call.dataCallback != nullptr ? "call" : "-");
+      break;
+    case kCmdActivateLink:
+      out << c.link.mode << ' ' << (c.link.model != nullptr ? c.link.model->name : "-") << ' '
+          << a.CommandTransform(c).scale;
+      break;
+    default: {
+      const CommandValues& v = c.values;
+      out << v.number << ' ' << v.row << ' ' << v.value << ' ' << v.point.x << ',' << v.point.y
+          << ',' << v.point.z;
+    }
+  }
+  out << "] ";
 }
 
 void DumpActor(std::ostringstream& out, Actor& a) {
-  out << "actor: state=" << a.state << ' ' << a.old_state << " map=" << a.actMap
-      << " add=" << a.xAdd << ',' << a.yAdd << ',' << a.zAdd << ',' << a.angleAdd
-      << " noInterp=" << int(a.disableAnimInterpolation) << " noRot=" << int(a.disableRotation)
-      << " hidden=" << a.hidden << " ref=" << a.referenceAnimation << " last=" << a.nazwaOstAnim
-      << " anim=" << a.currentAnimID << " linkCnt=" << a.linkCnt
-      << " tables=" << Bytes(a.stateAnimations, sizeof a.stateAnimations)
-      << " speeds=" << Bytes(a.walkSpeed, sizeof a.walkSpeed)
-      << " walkQ=" << Bytes(a.walkAnimQueue, sizeof a.walkAnimQueue) << a.walkAnimIn
-      << a.walkAnimOut << " walkAnim=" << a.walkAnimID << " intensity=" << a.intensity
-      << " player=" << int(a.player.state) << ':'
+  out << "actor: state=" << a.anim.state << ' ' << a.anim.old_state << " map=" << a.walk.actMap
+      << " add=" << a.display.xAdd << ',' << a.display.yAdd << ',' << a.display.zAdd << ','
+      << a.display.angleAdd << " noInterp=" << int(a.anim.disableAnimInterpolation)
+      << " noRot=" << int(a.walk.disableRotation) << " hidden=" << a.display.hidden
+      << " ref=" << a.anim.referenceAnimation << " last=" << a.anim.nazwaOstAnim
+      << " anim=" << a.anim.currentAnimID << " linkCnt=" << a.linking.linkCnt
+      << " tables=" << Bytes(a.anim.stateAnimations, sizeof a.anim.stateAnimations)
+      << " speeds=" << Bytes(a.anim.walkSpeed, sizeof a.anim.walkSpeed)
+      << " walkQ=" << Bytes(a.anim.walkAnimQueue, sizeof a.anim.walkAnimQueue) << a.anim.walkAnimIn
+      << a.anim.walkAnimOut << " walkAnim=" << a.anim.walkAnimID
+      << " intensity=" << a.display.intensity << " player=" << int(a.player.state) << ':'
       << (a.player.sequence != nullptr ? a.player.sequence->name : "-")
       << " model=" << (a.model != nullptr ? a.model->scale : 0.0f) << " bodies=";
   for (const ExtraBody& body : a.extraBodies)
     out << (body.model != nullptr ? body.model->name : "-") << '/' << body.keepPose << ' ';
-  out << "queue=" << a.cmdIn << ',' << a.cmdOut << ' '
-      << (a.currentCommand != nullptr ? a.currentCommand->code : -1) << ' ';
-  for (int32_t i = a.cmdOut; i != a.cmdIn; i = (i + 1) % kCommandRingSize)
-    DumpCommand(out, a.commands[i]);
+  out << "queue=" << a.queue.cmdIn << ',' << a.queue.cmdOut << ' '
+      << (a.queue.currentCommand != nullptr ? a.queue.currentCommand->code : -1) << ' ';
+  for (int32_t i = a.queue.cmdOut; i != a.queue.cmdIn; i = (i + 1) % kCommandRingSize)
+    DumpCommand(out, a, a.queue.commands[i]);
 }
 
 void DumpFighter(std::ostringstream& out, Fighter& f) {

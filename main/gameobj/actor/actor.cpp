@@ -12,6 +12,7 @@
 #include "main/bitmapengine/model_placement.h"
 #include "main/bitmapengine/model_template.h"
 #include "main/bitmapengine/sprites.h"
+#include "main/gameobj/actor/actor_level.h"
 #include "main/gameobj/actor/actor_resources.h"
 #include "main/gameobj/actor/item_owner.h"
 #include "main/gameobj/gameobj/level.h"
@@ -127,34 +128,34 @@ Actor::Actor(Scripter* script) : GameObject(script) {
   angle = RequireFloatVariable(script, "angle");
   rotSpeed = RequireFloatVariable(script, "rotSpeed");
   sex = RequireIntVariable(script, "sex");
-  CopyBoundedName(nazwaOstAnim, "idle");
-  linkNo = 0;
+  CopyBoundedName(anim.nazwaOstAnim, "idle");
+  effect.linkNo = 0;
 }
 
 Actor::~Actor() {
-  for (ActorCommand& command : commands) ReleaseCommandResources(command);
-  currentCommand = nullptr;
+  for (ActorCommand& command : queue.commands) ReleaseCommandResources(command, queue.pool);
+  queue.currentCommand = nullptr;
   if (sprite != nullptr) actorSprites.list.Release(sprite);
   ReleaseModel(model);
-  ReleaseModel(savedModel);
+  ReleaseModel(morph.savedModel);
   for (ExtraBody& body : extraBodies) ReleaseModel(body.model);
-  for (ActorLink& link : links) {
+  for (ActorLink& link : linking.links) {
     delete link.player;
     link.player = nullptr;
     ReleaseModel(link.model);
     ReleaseAnimatedTexture(link.texture);
   }
-  if (IsLiveObject(kula)) kula->to_kill = 1;
-  kula = nullptr;
+  if (IsLiveObject(effect.kula)) effect.kula->to_kill = 1;
+  effect.kula = nullptr;
 }
 
 void Actor::Init() {
   GameObject::Init();
   *x = *y = *z = *angle = 0.0f;
   if (*rotSpeed == 0.0f) *rotSpeed = kDefaultRotSpeed;
-  size = kActorSize;
-  currentCommand = nullptr;
-  std::fill(std::begin(walkSpeed), std::end(walkSpeed), 1.0f);
+  display.size = kActorSize;
+  queue.currentCommand = nullptr;
+  std::fill(std::begin(anim.walkSpeed), std::end(anim.walkSpeed), 1.0f);
   CallDeclaredFunction(*this, "init");
   FinishStateTables();
   std::string spriteFile = ScriptStringVariable(scripter, "spriteFile");
@@ -178,7 +179,7 @@ void Actor::FinishStateTables() {
   CopyStateTable(6, 0);
   CopyStateTable(7, 0);
   CopyStateTable(8, 1);
-  StateAnimationTable& stunned = stateAnimations[6];
+  StateAnimationTable& stunned = anim.stateAnimations[6];
   if (stunned.idleCount > 0) {
     int32_t best = 0;
     for (int32_t i = 0; i < stunned.idleCount; ++i)
@@ -189,13 +190,13 @@ void Actor::FinishStateTables() {
     stunned.idleCount = 1;
     stunned.weightSum = stunned.idles[0].weight;
   }
-  stateAnimations[7].idleCount = 0;
-  stateAnimations[8].idleCount = 0;
+  anim.stateAnimations[7].idleCount = 0;
+  anim.stateAnimations[8].idleCount = 0;
   CallDeclaredFunction(*this, "additionalIdleAnims");
-  if (stateAnimations[7].idleCount == 0)
-    stateAnimations[7].idleCount = stateAnimations[0].idleCount;
-  if (stateAnimations[8].idleCount == 0)
-    stateAnimations[8].idleCount = stateAnimations[7].idleCount;
+  if (anim.stateAnimations[7].idleCount == 0)
+    anim.stateAnimations[7].idleCount = anim.stateAnimations[0].idleCount;
+  if (anim.stateAnimations[8].idleCount == 0)
+    anim.stateAnimations[8].idleCount = anim.stateAnimations[7].idleCount;
 }
 
 void Actor::PostInit() { CallDeclaredFunction(*this, "post_init"); }
@@ -209,16 +210,17 @@ void Actor::UpdateLogic() {
   // Scripts, callbacks and adventure actions run below may destroy this actor (a level
   // change): its memory stays until the tick's step is over.
   DeferDestruction keepSelf;
-  if (wid_kula != 0) {
-    kula = Weapons().SpawnKula({1.0f, 0.0f, 0.0f}, {}, {}, ZeroVec3, this, nullptr, wid_kula);
-    wid_kula = 0;
+  if (effect.wid_kula != 0) {
+    effect.kula =
+        Weapons().SpawnKula({1.0f, 0.0f, 0.0f}, {}, {}, ZeroVec3, this, nullptr, effect.wid_kula);
+    effect.wid_kula = 0;
   }
   StepModelChange();
   if ((LogicTickCount & 1) != 0) {
-    frozen = std::min(frozen, kFrozenLevels);
-    i_frozen = std::min(i_frozen, kFrozenLevels);
-    if (i_frozen < frozen) ++i_frozen;
-    if (i_frozen > frozen) --i_frozen;
+    combat.frozen = std::min(combat.frozen, kFrozenLevels);
+    combat.i_frozen = std::min(combat.i_frozen, kFrozenLevels);
+    if (combat.i_frozen < combat.frozen) ++combat.i_frozen;
+    if (combat.i_frozen > combat.frozen) --combat.i_frozen;
   }
   if (updateFunction != -1) CallDeclaredFunction(*this, updateFunction);
   SpecialEffectStep();
@@ -228,12 +230,12 @@ void Actor::UpdateLogic() {
     bool running = player.state != kAnimationIdle;
     if (player.Update(Position()) != 0) OnAnimationEnd(running);
   }
-  if (walking != 0)
-    walkTm = kWalkingDelay;
-  else if (fighting > 0)
-    walkTm = fighter_delay + kFightingDelay;
+  if (combat.walking != 0)
+    combat.walkTm = kWalkingDelay;
+  else if (combat.fighting > 0)
+    combat.walkTm = fighter_delay + kFightingDelay;
   else
-    walkTm = int32_t(uint32_t(walkTm) - 1u);
+    combat.walkTm = int32_t(uint32_t(combat.walkTm) - 1u);
   DeathFade();
   SpecialEffectAfterStep();
 }
@@ -242,25 +244,25 @@ void Actor::AdvanceBodies() {
   Vec3 at = Position();
   for (ExtraBody& body : extraBodies)
     if (body.model != nullptr && body.keepPose == 0) body.player.Update(at);
-  for (int32_t i = 0; i < std::clamp(linkCnt, 0, kActorLinkCount); ++i)
-    if (links[i].player != nullptr) links[i].player->Update(at);
+  for (int32_t i = 0; i < std::clamp(linking.linkCnt, 0, kActorLinkCount); ++i)
+    if (linking.links[i].player != nullptr) linking.links[i].player->Update(at);
 }
 
 void Actor::DeathFade() {
-  if (dying == 0 || fading == 0) return;
-  if (nameID == 120) specialEffect = 0;
-  int32_t next = intensity - fighter_fade_speed;
+  if (combat.dying == 0 || combat.fading == 0) return;
+  if (nameID == 120) effect.specialEffect = 0;
+  int32_t next = display.intensity - fighter_fade_speed;
   if (next < 0 || (fighter_fade_speed > 0 && next == 0)) {
-    intensity = 0;
+    display.intensity = 0;
     to_kill = 1;
     return;
   }
-  intensity = next;
+  display.intensity = next;
 }
 
 void Actor::Die() {
-  dying = 1;
-  disableIdleAnims = 1;
+  combat.dying = 1;
+  anim.disableIdleAnims = 1;
   QueueAnimationByKind("death", 0, 1, 0);
   QueueWaitForAnimation();
   QueueDelay(actor_fade_delay);
@@ -269,24 +271,24 @@ void Actor::Die() {
 }
 
 void Actor::ForgetKilledObjects() {
-  ForgetIfKilled(act2);
-  ForgetIfKilled(LHandItem);
-  ForgetIfKilled(RHandItem);
-  ForgetIfKilled(headItem);
-  ForgetIfKilled(torsoItem);
+  ForgetIfKilled(effect.act2);
+  ForgetIfKilled(carried.LHandItem);
+  ForgetIfKilled(carried.RHandItem);
+  ForgetIfKilled(carried.headItem);
+  ForgetIfKilled(carried.torsoItem);
   // The ball too: neither the destructor nor a new animation may touch a deleted one.
-  ForgetIfKilled(kula);
-  int32_t count = std::clamp(actorLinkCnt, 0, kActorLinkCount);
+  ForgetIfKilled(effect.kula);
+  int32_t count = std::clamp(linking.actorLinkCnt, 0, kActorLinkCount);
   for (int32_t i = 0; i < count;) {
-    Actor* linked = linkedActors[i].actor;
+    Actor* linked = linking.linkedActors[i].actor;
     if (linked != nullptr && IsLiveObject(linked) && linked->to_kill == 0) {
       ++i;
       continue;
     }
-    linkedActors[i] = linkedActors[count - 1];
-    linkedActors[--count] = LinkedActor();
+    linking.linkedActors[i] = linking.linkedActors[count - 1];
+    linking.linkedActors[--count] = LinkedActor();
   }
-  actorLinkCnt = count;
+  linking.actorLinkCnt = count;
 }
 
 void Actor::Restore() {
@@ -295,8 +297,8 @@ void Actor::Restore() {
   int32_t cell = CurrentLevel != nullptr && CurrentLevel->IsLevel() != 0
                      ? static_cast<Level*>(CurrentLevel)->GridSize()
                      : 8;
-  xPaste = SaturateToInt(px) / cell;
-  yPaste = SaturateToInt(py) / cell;
+  walk.xPaste = SaturateToInt(px) / cell;
+  walk.yPaste = SaturateToInt(py) / cell;
 }
 
 Vec3 Actor::GetBonePosition(const char* linkPointName) {
@@ -338,11 +340,13 @@ void Actor::AddExtraBody(int32_t index, const char* modelName, int32_t keepPose)
 
 void Actor::ForgetCarriedItem(GameObject* item) {
   if (item == nullptr) return;
-  GameObject** hand = RHandItem == item ? &RHandItem : LHandItem == item ? &LHandItem : nullptr;
+  GameObject** hand = carried.RHandItem == item   ? &carried.RHandItem
+                      : carried.LHandItem == item ? &carried.LHandItem
+                                                  : nullptr;
   if (hand == nullptr) return;
   SetItemOwner(**hand, "");
   *hand = nullptr;
-  linkCnt = 0;
+  linking.linkCnt = 0;
   SetState(0);
 }
 
@@ -350,6 +354,10 @@ void Actor::ResetForNewLevel() {
   StopQueue();
   PlayIdle();
   player.blendPosition = 1.0f;
+}
+
+void ResetHeroForNewLevel(GameObject& hero) {
+  if (hero.IsActor() != 0) static_cast<Actor&>(hero).ResetForNewLevel();
 }
 
 GameObject* CreateActor(Scripter* script) { return new Actor(script); }

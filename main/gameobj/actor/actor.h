@@ -9,6 +9,7 @@
 #include "core/mat3.h"
 #include "main/bitmapengine/animation_player.h"
 #include "main/gameobj/actor/actor_command.h"
+#include "main/gameobj/actor/actor_records.h"
 #include "main/gameobj/actor/animation_kinds.h"
 #include "main/gameobj/gameobj/game_object.h"
 
@@ -23,39 +24,9 @@ class VariableManager;
 struct ModelLink;
 struct OmniLight;
 
-constexpr int32_t kExtraBodyCount = 4;
-constexpr int32_t kActorLinkCount = 8;
-constexpr int32_t kCommandRingSize = 512;
-constexpr int32_t kWalkAnimRingSize = 16;
-constexpr int32_t kActorNameSize = 32;
 constexpr int32_t kFrozenLevels = 4;
 // Blending of a started animation, in ticks.
 constexpr int32_t kAnimationBlendTicks = 8;
-
-struct ExtraBody {
-  int32_t keepPose = 0;            // 0: plays every animation the actor plays
-  ModelTemplate* model = nullptr;  // counted use
-  AnimationPlayer player;
-};
-
-// A model carried on a link point (drawn by the link code).
-struct ActorLink {
-  const ModelLink* linkPoint = nullptr;
-  ModelTemplate* model = nullptr;     // counted use
-  AnimationPlayer* player = nullptr;  // owned, mode 3 only
-  int32_t mode = 0;
-  AnimatedTexture* texture = nullptr;
-  int32_t startTick = 0;
-  Vec3 offset = ZeroVec3;
-  Mat3 orientation = IdentityMat3;
-  float scale = 1.0f;
-};
-
-class Actor;
-struct LinkedActor {
-  const ModelLink* linkPoint = nullptr;
-  Actor* actor = nullptr;
-};
 
 class Actor : public GameObject {
  public:
@@ -87,11 +58,11 @@ class Actor : public GameObject {
 
   // The eleven steps of one tick.
   void UpdateLogic();
-  bool IsDelaying() const { return walkTm > 0; }
+  bool IsDelaying() const { return combat.walkTm > 0; }
   // No current command and an empty ring.
-  bool IsIdle() const { return currentCommand == nullptr && cmdIn == cmdOut; }
+  bool IsIdle() const { return queue.currentCommand == nullptr && queue.cmdIn == queue.cmdOut; }
   void DrawIfVisible() {
-    if (hidden == 0) Draw3D();
+    if (display.hidden == 0) Draw3D();
   }
   // World position and direction of a named link point of the model; a missing point gives the
   // zero vector and the direction (1, 0, 0).
@@ -113,7 +84,7 @@ class Actor : public GameObject {
   // Refuses negative values. In combat mode only 0 and 1 change (to 7 and 8); otherwise the
   // state wraps modulo 9 and 4 starts an idle.
   void SetState(int32_t newState);
-  void RestorePreviousState() { state = old_state; }
+  void RestorePreviousState() { anim.state = anim.old_state; }
   void CopyStateTable(int32_t to, int32_t from);
   // The table of the current state; a raw state outside 0..8 (a scriptlet may write one) reads
   // the nearest table.
@@ -145,6 +116,12 @@ class Actor : public GameObject {
   // ring read back from the command started last, or the running one when nothing is pending),
   // else its position. Never-written entries hold the no-op code, so they never answer.
   Vec3 GetPlannedPosition() const;
+  // An entry's names in the command pool ("" for none): the first (for code 35 the action
+  // text) and the second (the second effect name, or the link point of code 32).
+  const char* CommandName(const ActorCommand& command) const;
+  const char* CommandSecond(const ActorCommand& command) const;
+  // The orientation and scale of a code 32 entry (identity and 1.0 for none).
+  LinkTransform CommandTransform(const ActorCommand& command) const;
 
   void QueueWalkPoint(const Vec3& target);
   void QueueCombatMoveStart();
@@ -259,8 +236,8 @@ class Actor : public GameObject {
   void SetPosition(float px, float py, float pz, float heading, int32_t walkMap);
   // The combat cell's world point (fractional cells allowed), the heading in degrees.
   void PlaceOnCell(float column, float row, float degrees);
-  void SetWalkMap(int32_t walkMap) { actMap = walkMap; }
-  void ToggleWalkMap() { actMap = actMap == 0 ? 1 : 0; }
+  void SetWalkMap(int32_t walkMap) { walk.actMap = walkMap; }
+  void ToggleWalkMap() { walk.actMap = walk.actMap == 0 ? 1 : 0; }
   // The background pixel under the actor's position.
   void WalkMapPoint(int32_t* px, int32_t* py) const;
 
@@ -293,93 +270,19 @@ class Actor : public GameObject {
   ObjectShadow* MakeShadow() override;
   void ApplyShadow(ObjectShadow* shadow) override;
 
-  // --- Fields, in the order of the class's data ---
-  StateAnimationTable stateAnimations[kActorStateCount] = {};
+  // --- Fields: the actor's state by concern (actor_records.h), its body and its bindings ---
+  ActorAnimationState anim;
+  ActorWalkState walk;
+  ActorCombatFlags combat;
+  ActorLinks linking;
+  ActorCarriedItems carried;
+  ActorEffectState effect;
+  ActorModelChange morph;
+  ActorDisplay display;
+  ActorQueue queue;
   ExtraBody extraBodies[kExtraBodyCount];
-  int32_t updateFunction = -1;
-  int32_t hidden = 0;
-  char referenceAnimation[kActorNameSize] = {};
-  float nextAnimRot = 0.0f;
-  Vec3 nextAnimDisp = ZeroVec3;
-  Vec3 nextAnimIntDisp = ZeroVec3;
-  float walkSpeed[kAnimationKindCount] = {};
-  int32_t cmdIn = 0, cmdOut = 0;
-  int32_t linkCnt = 0;
-  int32_t actorLinkCnt = 0;
-  int32_t walkAnimID = kKindWalk;
-  uint8_t walkAnim = 0;
-  uint8_t constPhaseAnim = 0;
-  uint8_t asyncAnim = 0;
-  float speed = 0.0f;
-  int32_t currentAnimID = -1;
-  int32_t actFloorSFX = 0;
-  uint8_t disableIdleAnims = 0;
-  char idleAnimOverride[kStateNameSize] = {};
-  char walkAnimOverride[kStateNameSize] = {};
-  float walkSpeedOverride = 0.0f;
-  int32_t dying = 0;
-  int32_t fading = 0;
-  int32_t intensity = 255;
-  int32_t specialEffect = 0;
   int32_t extraBodyNo = 0;
-  int32_t linkNo = 0;
-  float bindStep = 0.0f;
-  uint8_t displayShadow = 0;
-  int32_t leftShadowVertex = 0, rightShadowVertex = 0;
-  int32_t walkAnimQueue[kWalkAnimRingSize] = {};
-  int32_t walkAnimIn = 0, walkAnimOut = 0;
-  int32_t animRepCount = 0;
-  int32_t apDir = 0;
-  int32_t apPnt = 0;
-  // The animation path of the traversal queued last (walking.cpp), by name.
-  char walkPathName[kActorNameSize] = {};
-  int32_t actMap = 0;
-  int32_t walking = 0;
-  int32_t fighting = 0;
-  int32_t walkTm = 0;
-  int32_t walkToSrcX = 0, walkToSrcY = 0, walkToDstX = 0, walkToDstY = 0;
-  int32_t walkLinkActive = 0, walkLinkDX = 0, walkLinkDY = 0;
-  int32_t waitTime = 0;
-  int32_t blocked = 0;
-  int32_t moveCheckTime = 0;
-  int32_t trackLength = 0;
-  int32_t state = 0;
-  int32_t old_state = 0;
-  float destAngle = 0.0f;
-  float angleStep = 0.0f;
-  int32_t obsX = 0, obsY = 0, obsRad = 0;
-  uint8_t disableAnimInterpolation = 0;
-  uint8_t disableRotation = 0;
-  int32_t xPaste = 10, yPaste = 10;
-  float xAdd = 0.0f, yAdd = 0.0f, zAdd = 0.0f, angleAdd = 0.0f;
-  float size = 0.0f;
-  Vec3 relativePos = ZeroVec3;
-  int32_t shadowBound[4] = {};
-  Vec3 moveCheck = ZeroVec3;
-  Vec3 dir = ZeroVec3;
-  Vec3 lastDir = ZeroVec3;
-  // Links to other objects, forgotten when those are marked to_kill.
-  Actor* act2 = nullptr;
-  GameObject* LHandItem = nullptr;
-  GameObject* RHandItem = nullptr;
-  GameObject* headItem = nullptr;
-  GameObject* torsoItem = nullptr;
-  float bz = 1.0f;
-  int32_t invisible = 0;
-  int32_t frozen = 0;
-  int32_t i_frozen = 0;
-  GameObject* kula = nullptr;
-  int32_t wid_kula = 0;
-  int32_t zmiana = 0;
-  int32_t i_zmiana = 0;
-  char nowyModel[kActorNameSize] = {};
-  char nazwaAnimIdl[kStateNameSize] = {};
-  char nazwaOstAnim[kStateNameSize] = {};
-  int32_t countdown = 0;
-  ActorLink links[kActorLinkCount];
-  LinkedActor linkedActors[kActorLinkCount];
-  ActorCommand commands[kCommandRingSize];
-  ActorCommand* currentCommand = nullptr;
+  int32_t updateFunction = -1;
   // Bound script variables: script and engine share them.
   float* x = nullptr;
   float* y = nullptr;
@@ -389,14 +292,23 @@ class Actor : public GameObject {
   int32_t* sex = nullptr;
   Sprite* sprite = nullptr;  // counted use
   AnimationPlayer player;
-  ModelTemplate* model = nullptr;       // counted use
-  ModelTemplate* savedModel = nullptr;  // counted use, while a model change is prepared
-  OmniLight* effectLight = nullptr;
+  ModelTemplate* model = nullptr;  // counted use
 
   // The actor's position from the bound variables.
   Vec3 Position() const { return {*x, *y, *z}; }
 
  private:
+  class HandlerScope;
+  static constexpr int32_t kRetiredCommandCount = 8;
+
+  // An entry with its texts in the pool, or null (the ring as it was) when the ring or the pool
+  // is full.
+  ActorCommand* QueueNamedCommand(int32_t code, const char* name,
+                                  int32_t nameSize = kCommandNameSize, const char* second = nullptr,
+                                  const LinkTransform* transform = nullptr);
+  // A command that is no longer current gives its texts back, once none of its handlers runs.
+  void RetireCommand(ActorCommand& command);
+  void ReleaseRetiredTexts();
   void BindModel(const char* meshFile);
   void FinishStateTables();
   void StepModelChange();
@@ -409,7 +321,16 @@ class Actor : public GameObject {
   void DeathFade();
   bool HiddenByWalkMode();
   void MeasureModel(ModelTemplate& measured, int32_t frame, int32_t rect[4], float* depth);
+
+  // Start actions and completion tests of this actor running now, and the entries that stopped
+  // being current meanwhile.
+  int32_t handlerDepth = 0;
+  int32_t retiredCount = 0;
+  int16_t retiredCommands[kRetiredCommandCount] = {};
 };
+// Every location holds dozens of actors: the ring of small entries and their pool keep each
+// one under 40 KB.
+static_assert(sizeof(Actor) < 40960, "an actor is under 40 KB");
 
 // The creator of ".act" object files and of the class name "Actor": the actor owns the script.
 GameObject* CreateActor(Scripter* script);

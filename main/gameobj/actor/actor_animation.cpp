@@ -58,17 +58,17 @@ void ReRootPose(BonePose* poses, int32_t count, const Vec3& shift, float turn) {
 }  // namespace
 
 StateAnimationTable& Actor::CurrentTable() {
-  return stateAnimations[std::clamp(state, 0, kActorStateCount - 1)];
+  return anim.stateAnimations[std::clamp(anim.state, 0, kActorStateCount - 1)];
 }
 
 void Actor::SetStateAnimation(int32_t stateIndex, const char* kindName, const char* sequence) {
   if (!ValidState(stateIndex)) return;
-  CopyBoundedName(stateAnimations[stateIndex].names[GetAnimationKind(kindName)], sequence);
+  CopyBoundedName(anim.stateAnimations[stateIndex].names[GetAnimationKind(kindName)], sequence);
 }
 
 void Actor::AddIdleAnimation(int32_t stateIndex, const char* name, int32_t weight) {
   if (!ValidState(stateIndex)) return;
-  StateAnimationTable& table = stateAnimations[stateIndex];
+  StateAnimationTable& table = anim.stateAnimations[stateIndex];
   if (table.idleCount < 0 || table.idleCount >= kMaxIdleAnimations) return;
   IdleAnimation& idle = table.idles[table.idleCount++];
   CopyBoundedName(idle.name, name);
@@ -77,7 +77,7 @@ void Actor::AddIdleAnimation(int32_t stateIndex, const char* name, int32_t weigh
 }
 
 void Actor::SetWalkSpeed(const char* kindName, float walkSpeedValue) {
-  walkSpeed[GetAnimationKind(kindName)] = walkSpeedValue;
+  anim.walkSpeed[GetAnimationKind(kindName)] = walkSpeedValue;
 }
 
 void Actor::SetState(int32_t newState) {
@@ -85,25 +85,25 @@ void Actor::SetState(int32_t newState) {
     GameLogPrintf("Actor %s: state %d refused", GetName(), newState);
     return;
   }
-  old_state = state;
+  anim.old_state = anim.state;
   if (CombatMode != 0 && (newState == 0 || newState == 1)) {
-    state = newState + 7;
+    anim.state = newState + 7;
     return;
   }
-  state = newState % kActorStateCount;
-  if (state == kIdleState) PlayIdle();
+  anim.state = newState % kActorStateCount;
+  if (anim.state == kIdleState) PlayIdle();
 }
 
 void Actor::CopyStateTable(int32_t to, int32_t from) {
   if (!ValidState(to) || !ValidState(from) || to == from) return;
-  stateAnimations[to] = stateAnimations[from];
+  anim.stateAnimations[to] = anim.stateAnimations[from];
 }
 
 void Actor::PlayIdle() {
-  if (asyncAnim != 0 || disableIdleAnims != 0) return;
-  if (idleAnimOverride[0] != '\0') {
-    PlayAnimation(idleAnimOverride, 0, 1, 0);
-    constPhaseAnim = 1;
+  if (anim.asyncAnim != 0 || anim.disableIdleAnims != 0) return;
+  if (anim.idleAnimOverride[0] != '\0') {
+    PlayAnimation(anim.idleAnimOverride, 0, 1, 0);
+    anim.constPhaseAnim = 1;
     return;
   }
   StateAnimationTable& table = CurrentTable();
@@ -122,7 +122,7 @@ void Actor::PlayIdle() {
   char name[kStateNameSize];
   CopyBoundedName(name, table.idles[chosen].name);
   PlayAnimation(name, 0, 1, 0);
-  constPhaseAnim = 1;
+  anim.constPhaseAnim = 1;
 }
 
 void Actor::PlayAnimation(const char* requested, int32_t reverse, int32_t loopCount,
@@ -130,56 +130,56 @@ void Actor::PlayAnimation(const char* requested, int32_t reverse, int32_t loopCo
   char name[kCommandNameSize];
   CopyBoundedName(name, requested);
   if (nameID >= 20 && nameID <= 23) {
-    if (Same(name, "delirium") && Same(name, nazwaOstAnim)) silent = 1;
-    CopyBoundedName(nazwaOstAnim, name);
+    if (Same(name, "delirium") && Same(name, anim.nazwaOstAnim)) silent = 1;
+    CopyBoundedName(anim.nazwaOstAnim, name);
   } else if (nameID == 24 || nameID == 29) {
     if (Same(name, "delirium")) CopyBoundedName(name, "deliriumA");
   } else if (nameID == 138) {
-    if (kula != nullptr && IsLiveObject(kula)) Weapons().OnImpact(*kula);
-    kula = nullptr;
-    wid_kula = 0;
-    if (Same(name, "idleY")) wid_kula = 1;
-    if (Same(name, "idleZ")) wid_kula = 2;
+    if (effect.kula != nullptr && IsLiveObject(effect.kula)) Weapons().OnImpact(*effect.kula);
+    effect.kula = nullptr;
+    effect.wid_kula = 0;
+    if (Same(name, "idleY")) effect.wid_kula = 1;
+    if (Same(name, "idleZ")) effect.wid_kula = 2;
   } else if (nameID == 120) {
-    bool fadeIn =
-        Same(name, "sm") || Same(name, "traf") || (Same(name, "chod") && !Same(name, nazwaOstAnim));
+    bool fadeIn = Same(name, "sm") || Same(name, "traf") ||
+                  (Same(name, "chod") && !Same(name, anim.nazwaOstAnim));
     if (fadeIn) {
-      specialEffect = kFadeEffect;
-      invisible = kFadeInBit;
-      intensity = 255;
+      effect.specialEffect = kFadeEffect;
+      effect.invisible = kFadeInBit;
+      display.intensity = 255;
       Sound().StartSound("in_fadein.wav", Position(), 1.0f);
-    } else if (!(specialEffect == kFadeEffect && invisible < kFadeInBit) && name[0] != '\0' &&
-               !Same(name, nazwaOstAnim) && !Same(name, "atak")) {
-      specialEffect = kFadeEffect;
-      invisible = 0;
+    } else if (!(effect.specialEffect == kFadeEffect && effect.invisible < kFadeInBit) &&
+               name[0] != '\0' && !Same(name, anim.nazwaOstAnim) && !Same(name, "atak")) {
+      effect.specialEffect = kFadeEffect;
+      effect.invisible = 0;
       Sound().StartSound("in_fadeout.wav", Position(), 1.0f);
     }
-    if (name[0] != '\0') CopyBoundedName(nazwaOstAnim, name);
+    if (name[0] != '\0') CopyBoundedName(anim.nazwaOstAnim, name);
   }
-  *x += nextAnimDisp.x;
-  *y += nextAnimDisp.y;
-  *z += nextAnimDisp.z;
-  *angle += nextAnimRot;
-  int32_t immediate = disableAnimInterpolation != 0 ? 1 : 0;
+  *x += anim.nextAnimDisp.x;
+  *y += anim.nextAnimDisp.y;
+  *z += anim.nextAnimDisp.z;
+  *angle += anim.nextAnimRot;
+  int32_t immediate = anim.disableAnimInterpolation != 0 ? 1 : 0;
   player.Play(name, 0, immediate, reverse, kAnimationBlendTicks, silent);
   for (ExtraBody& body : extraBodies)
     if (body.model != nullptr && body.keepPose == 0)
       body.player.Play(name, 0, immediate, reverse, kAnimationBlendTicks, silent);
-  animRepCount = loopCount;
-  bool moved = nextAnimIntDisp.x != 0.0f || nextAnimIntDisp.y != 0.0f ||
-               nextAnimIntDisp.z != 0.0f || nextAnimRot != 0.0f;
+  anim.animRepCount = loopCount;
+  bool moved = anim.nextAnimIntDisp.x != 0.0f || anim.nextAnimIntDisp.y != 0.0f ||
+               anim.nextAnimIntDisp.z != 0.0f || anim.nextAnimRot != 0.0f;
   if (moved && player.bufferA != nullptr && player.from != nullptr) {
     BonePose* other = player.output == player.bufferA ? player.bufferB : player.bufferA;
     if (other != player.from) std::copy(player.from, player.from + player.bufferPoses, other);
-    ReRootPose(other, player.bufferPoses, nextAnimIntDisp, -nextAnimRot);
+    ReRootPose(other, player.bufferPoses, anim.nextAnimIntDisp, -anim.nextAnimRot);
     player.from = other;
   }
-  disableAnimInterpolation = 0;
-  walkAnim = 0;
-  constPhaseAnim = 0;
-  nextAnimDisp = ZeroVec3;
-  nextAnimIntDisp = ZeroVec3;
-  nextAnimRot = 0.0f;
+  anim.disableAnimInterpolation = 0;
+  anim.walkAnim = 0;
+  anim.constPhaseAnim = 0;
+  anim.nextAnimDisp = ZeroVec3;
+  anim.nextAnimIntDisp = ZeroVec3;
+  anim.nextAnimRot = 0.0f;
 }
 
 void Actor::PlayAnimationByKind(AnimationKind kind, int32_t reverse, int32_t loopCount,
@@ -187,45 +187,45 @@ void Actor::PlayAnimationByKind(AnimationKind kind, int32_t reverse, int32_t loo
   kind = std::clamp(kind, 0, kAnimationKindCount - 1);
   if (kind == kKindNone) {
     PlayIdle();
-    currentAnimID = 0;
+    anim.currentAnimID = 0;
     return;
   }
   char name[kStateNameSize];
   CopyBoundedName(name, CurrentTable().names[kind]);
   PlayAnimation(name, reverse, loopCount, silent);
-  currentAnimID = kind;
+  anim.currentAnimID = kind;
 }
 
 void Actor::OnAnimationEnd(bool sequenceEnded) {
   if (sequenceEnded) {
-    animRepCount = int32_t(uint32_t(animRepCount) - 1u);
-    if (animRepCount >= 1 && player.sequence != nullptr) {
-      disableAnimInterpolation = 1;
+    anim.animRepCount = int32_t(uint32_t(anim.animRepCount) - 1u);
+    if (anim.animRepCount >= 1 && player.sequence != nullptr) {
+      anim.disableAnimInterpolation = 1;
       char name[kCommandNameSize];
       CopyBoundedName(name, player.sequence->name);
-      PlayAnimation(name, player.reverse, animRepCount, 0);
+      PlayAnimation(name, player.reverse, anim.animRepCount, 0);
       return;
     }
     if (player.sequence != nullptr) {
       float sign = player.reverse != 0 ? -1.0f : 1.0f;
       const AnimationSequence& ended = *player.sequence;
-      nextAnimIntDisp = {sign * ended.dx, sign * ended.dy, sign * ended.dz};
-      nextAnimRot = sign * ended.turn;
-      Mat3 turn = MakeModelRotation(*angle + angleAdd, ActorScale);
+      anim.nextAnimIntDisp = {sign * ended.dx, sign * ended.dy, sign * ended.dz};
+      anim.nextAnimRot = sign * ended.turn;
+      Mat3 turn = MakeModelRotation(*angle + display.angleAdd, ActorScale);
       float modelScale = model != nullptr ? model->scale : 1.0f;
-      const Vec3& d = nextAnimIntDisp;
-      nextAnimDisp = {(turn[0] * d.x + turn[1] * d.y + turn[2] * d.z) * modelScale,
-                      (turn[3] * d.x + turn[4] * d.y + turn[5] * d.z) * modelScale,
-                      (turn[6] * d.x + turn[7] * d.y + turn[8] * d.z) * modelScale};
+      const Vec3& d = anim.nextAnimIntDisp;
+      anim.nextAnimDisp = {(turn[0] * d.x + turn[1] * d.y + turn[2] * d.z) * modelScale,
+                           (turn[3] * d.x + turn[4] * d.y + turn[5] * d.z) * modelScale,
+                           (turn[6] * d.x + turn[7] * d.y + turn[8] * d.z) * modelScale};
     }
   }
-  walkAnim = 0;
-  asyncAnim = 0;
-  if (currentCommand == nullptr) {
+  anim.walkAnim = 0;
+  anim.asyncAnim = 0;
+  if (queue.currentCommand == nullptr) {
     PlayIdle();
     return;
   }
-  switch (currentCommand->code) {
+  switch (queue.currentCommand->code) {
     case kCmdWalkTo:
     case kCmdStraightMove:
       StartWalkAnimation();
@@ -238,7 +238,7 @@ void Actor::OnAnimationEnd(bool sequenceEnded) {
       ExecuteNextCommand();
       break;
     case kCmdWaitForNamedAnimation:
-      if (currentAnimID == currentCommand->resolvedKind) ExecuteNextCommand();
+      if (anim.currentAnimID == queue.currentCommand->animation.resolvedKind) ExecuteNextCommand();
       break;
     default:
       break;
@@ -246,34 +246,37 @@ void Actor::OnAnimationEnd(bool sequenceEnded) {
 }
 
 void Actor::StartWalkAnimation() {
-  if (walkAnimOverride[0] != '\0') {
-    speed = walkSpeedOverride;
+  if (anim.walkAnimOverride[0] != '\0') {
+    walk.speed = anim.walkSpeedOverride;
     char name[kStateNameSize];
-    CopyBoundedName(name, walkAnimOverride);
+    CopyBoundedName(name, anim.walkAnimOverride);
     PlayAnimation(name, 0, 1, 0);
-    walkAnim = 1;
+    anim.walkAnim = 1;
     return;
   }
-  int32_t id = std::clamp(walkAnimID, -(kAnimationKindCount - 1), kAnimationKindCount - 1);
+  int32_t id = std::clamp(anim.walkAnimID, -(kAnimationKindCount - 1), kAnimationKindCount - 1);
   AnimationKind kind = std::abs(id);
   int32_t reverse = id < 0 ? 1 : 0;
   int32_t entry = -1;
-  if (walkAnimIn != walkAnimOut) {
-    entry = walkAnimQueue[std::clamp(walkAnimOut, 0, kWalkAnimRingSize - 1)];
+  if (anim.walkAnimIn != anim.walkAnimOut) {
+    entry = anim.walkAnimQueue[std::clamp(anim.walkAnimOut, 0, kWalkAnimRingSize - 1)];
     kind = std::clamp(entry / 8, 0, kAnimationKindCount - 1);
     reverse = (entry >> 2) & 1;
-    if ((entry & 2) != 0) disableAnimInterpolation = 1;
-    walkAnimOut = (std::clamp(walkAnimOut, 0, kWalkAnimRingSize - 1) + 1) % kWalkAnimRingSize;
+    if ((entry & 2) != 0) anim.disableAnimInterpolation = 1;
+    anim.walkAnimOut =
+        (std::clamp(anim.walkAnimOut, 0, kWalkAnimRingSize - 1) + 1) % kWalkAnimRingSize;
   }
-  speed = walkSpeed[kind];
+  walk.speed = anim.walkSpeed[kind];
   PlayAnimationByKind(kind, reverse, 1, 0);
-  disableAnimInterpolation = entry >= 0 ? uint8_t(entry & 1) : 0;
-  walkAnim = 1;
+  anim.disableAnimInterpolation = entry >= 0 ? uint8_t(entry & 1) : 0;
+  anim.walkAnim = 1;
 }
 
-void Actor::SetReferenceAnimation(const char* name) { CopyBoundedName(referenceAnimation, name); }
+void Actor::SetReferenceAnimation(const char* name) {
+  CopyBoundedName(anim.referenceAnimation, name);
+}
 
 void Actor::SetNotInPlaceAnimation(const char* name) {
   if (model == nullptr || model->animation == nullptr || name == nullptr) return;
-  model->animation->ComputeSequenceOffset(name, referenceAnimation);
+  model->animation->ComputeSequenceOffset(name, anim.referenceAnimation);
 }

@@ -1,5 +1,6 @@
-// One entry of an actor's command queue. The code selects the start action and the completion
-// test; each code reads only the argument fields it needs.
+// One entry of an actor's command queue: 40 bytes. The code selects the start action and the
+// completion test; each code reads only the argument form it was appended with. Names and texts
+// live in the actor's command pool (command_pool.h), the entry holding references to them.
 //
 // No entry keeps a raw pointer to something that may go away before it runs: objects are held by
 // id and animation paths by name, both looked up when the command runs; a model or animated
@@ -10,6 +11,7 @@
 #include <cstdint>
 
 #include "core/mat3.h"
+#include "main/gameobj/actor/command_pool.h"
 
 class Actor;
 class AnimatedTexture;
@@ -79,51 +81,84 @@ using ActorCallback = void (*)(Actor& actor);
 using ActorDataCallback = void (*)(Actor& actor, void* data);
 using CommandDataDeleter = void (*)(void* data);
 
-struct ActorCommand {
-  int32_t code = kCmdNoOp;
-  // Point (0, 17), position (47, with heading); a single float (16, 18: heading; 40: speed).
-  Vec3 point = ZeroVec3;
-  float value = 0.0f;
+// The argument forms. Most codes use the values; the point is that of 0 and 17 (and 47 with its
+// heading), which GetPlannedPosition reads from finished entries too.
+struct CommandValues {
+  Vec3 point;
+  // Heading (16, 18, 47), speed (40).
+  float value;
   // A single int (9, 22, 25, 34, 38; 35: action kind; 37: point index; 45: effect kind; 10:
   // column with row beside it).
-  int32_t number = 0;
-  int32_t row = 0;
-  // Name form: names of the kind, animation, actor, area, path, scriptlet or first effect name.
-  char name[kCommandNameSize] = {};
-  uint8_t isKind = 0;
-  uint8_t reverse = 0;
-  uint8_t noBlend = 0;
-  uint8_t noBlendAfter = 0;
-  int32_t resolvedKind = 0;
-  int32_t loopCount = 0;
-  int32_t silent = 0;
-  // Effect form: the second name; link form: the link point name.
-  char second[kCommandNameSize] = {};
-  // Adventure form.
-  char text[kCommandTextSize] = {};
-  // View form (41, 42): zoom and zoom speed; screen point (41).
-  float zoom = 0.0f;
-  float zoomSpeed = 0.0f;
-  int32_t screenX = 0, screenY = 0;
-  // Path forms: the far end's walk-map point (3).
-  int32_t pathX = 0, pathY = 0;
-  // Object ids (13: user, target, item); -1 none.
-  int32_t userId = -1, targetId = -1, itemId = -1;
-  // Link form (32): counted uses of the model and the texture, released with the entry.
-  int32_t mode = 0;
-  ModelTemplate* model = nullptr;
-  AnimatedTexture* texture = nullptr;
-  Vec3 offset = ZeroVec3;
-  Mat3 orientation = IdentityMat3;
-  float scale = 1.0f;
-  // Callbacks (30, 31) and the data the entry owns (31).
-  ActorCallback callback = nullptr;
-  ActorDataCallback dataCallback = nullptr;
-  void* data = nullptr;
-  CommandDataDeleter deleter = nullptr;
-  // The countdown of 22, 50 and 51.
-  int32_t countdown = 0;
+  int32_t number;
+  int32_t row;
+  // The countdown of 22 and the stuck-move count of 17.
+  int32_t countdown;
+};
+// Codes 19, 20, 23, 26, 28 (the name is the kind's or the animation's).
+struct CommandAnimation {
+  uint8_t isKind;
+  uint8_t reverse;
+  uint8_t noBlend;
+  uint8_t noBlendAfter;
+  int32_t resolvedKind;
+  int32_t loopCount;
+  int32_t silent;
+};
+// Codes 41 and 42: zoom, zoom speed and the screen point (41).
+struct CommandView {
+  float zoom;
+  float zoomSpeed;
+  int32_t screenX, screenY;
+};
+// Code 13: object ids, -1 none.
+struct CommandIds {
+  int32_t userId, targetId, itemId;
+};
+// Code 3: the far end's walk-map point (the name is the path's).
+struct CommandPath {
+  int32_t farX, farY;
+};
+// Codes 30 and 31, with the data the entry owns (31).
+struct CommandCallback {
+  ActorCallback callback;
+  ActorDataCallback dataCallback;
+  void* data;
+  CommandDataDeleter deleter;
+};
+// Code 32: counted uses of the model and the texture, released with the entry; the link point
+// is the second name, the orientation and scale the transform (LinkTransform) in the pool.
+struct CommandLink {
+  ModelTemplate* model;
+  AnimatedTexture* texture;
+  int32_t mode;
+  Vec3 offset;
+};
+struct LinkTransform {
+  Mat3 orientation;
+  float scale;
 };
 
-// Gives back what an entry holds (model and texture uses, callback data) and empties it.
-void ReleaseCommandResources(ActorCommand& command);
+struct ActorCommand {
+  int16_t code = kCmdNoOp;
+  // Pool references: the first name (for 35 the action text, 256 characters); the second name
+  // (45) or the link point (32); the link's transform (32).
+  CommandText name = 0;
+  CommandText second = 0;
+  CommandText transform = 0;
+  union {
+    CommandValues values = {};
+    CommandAnimation animation;
+    CommandView view;
+    CommandIds ids;
+    CommandPath path;
+    CommandCallback call;
+    CommandLink link;
+  };
+};
+static_assert(sizeof(ActorCommand) == 40, "512 entries in every actor");
+
+// Gives back what an entry holds (its pool runs, model and texture uses, callback data) and
+// empties it.
+void ReleaseCommandResources(ActorCommand& command, CommandPool& pool);
+// Gives back only its pool runs (the names of a command that has finished).
+void ReleaseCommandTexts(ActorCommand& command, CommandPool& pool);

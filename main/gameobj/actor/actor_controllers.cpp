@@ -35,12 +35,12 @@ void cAttachActors::Apply() {
   Actor* base = Base();
   Actor* linked = Linked();
   if (base == nullptr || linked == nullptr) return;
-  const float turn = *base->angle + base->angleAdd;
+  const float turn = *base->angle + base->display.angleAdd;
   const float s = std::sin(turn);
   const float c = std::cos(turn);
-  *linked->x = *base->x + base->xAdd + c * pos.x - s * pos.y;
-  *linked->y = *base->y + base->yAdd + s * pos.x + c * pos.y;
-  *linked->z = *base->z + base->zAdd + pos.z;
+  *linked->x = *base->x + base->display.xAdd + c * pos.x - s * pos.y;
+  *linked->y = *base->y + base->display.yAdd + s * pos.x + c * pos.y;
+  *linked->z = *base->z + base->display.zAdd + pos.z;
   *linked->angle = turn + ang;
 }
 
@@ -63,10 +63,10 @@ void cVibrato::ForgetKilledObjects() {
   }
   // Ended by someone else: the surviving actor is drawn at its own height again.
   if (to_kill != 0) {
-    target->zAdd = 0.0f;
+    target->display.zAdd = 0.0f;
     return;
   }
-  target->zAdd = amplitude * std::sin(sin_step);
+  target->display.zAdd = amplitude * std::sin(sin_step);
   sin_step += speed;
 }
 

@@ -79,10 +79,10 @@ bool Actor::HiddenByWalkMode() {
 }
 
 void Actor::DrawModel(int32_t flat) {
-  displayShadow = 0;
+  display.displayShadow = 0;
   if (model == nullptr) return;
-  Vec3 at = {*x + xAdd, *y + yAdd, *z + zAdd};
-  PlaceModel(at, *angle + angleAdd, ActorScale);
+  Vec3 at = {*x + display.xAdd, *y + display.yAdd, *z + display.zAdd};
+  PlaceModel(at, *angle + display.angleAdd, ActorScale);
   CurrentDrawnObject = this;
   int32_t frame = player.sequence != nullptr ? player.frame : -1;
   if (model->Render(&player, frame, flat, 0, kRenderLimit) == 0) return;
@@ -95,13 +95,13 @@ void Actor::DrawModel(int32_t flat) {
     body.model->position = saved;
   }
   DrawLinks();
-  displayShadow = 1;
+  display.displayShadow = 1;
 }
 
 void Actor::Draw3D() {
   if (HiddenByWalkMode()) return;
-  if (i_frozen > 0) {
-    int32_t slot = FrozenSlot(kFrozenLevels + 1 - std::min(i_frozen, kFrozenLevels));
+  if (combat.i_frozen > 0) {
+    int32_t slot = FrozenSlot(kFrozenLevels + 1 - std::min(combat.i_frozen, kFrozenLevels));
     if (slot >= 0) {
       DrawState.overlaySlot = slot;
       MeshFlushHook = DrawMeshWithNumberedOverlay;
@@ -110,8 +110,8 @@ void Actor::Draw3D() {
       return;
     }
   }
-  if (hidden != 0 || intensity != 255) return;
-  switch (specialEffect) {
+  if (display.hidden != 0 || display.intensity != 255) return;
+  switch (effect.specialEffect) {
     case 2: {
       int32_t slot = OverlaySlot(DrawState.currentSlot, "current.3df");
       if (slot < 0) {
@@ -134,16 +134,17 @@ void Actor::Draw3D() {
     case 3:
     case 4:
       DrawModel();
-      if (act2 != nullptr && linkNo >= 0) {
-        Vec3 point = GetActorPartWorldPos(linkNo);
-        act2->xAdd = (point.x - *act2->x) * bindStep;
-        act2->yAdd = (point.y - *act2->y) * bindStep;
-        act2->zAdd = (point.z + relativePos.z - *act2->z) * bindStep;
+      if (effect.act2 != nullptr && effect.linkNo >= 0) {
+        Vec3 point = GetActorPartWorldPos(effect.linkNo);
+        effect.act2->display.xAdd = (point.x - *effect.act2->x) * effect.bindStep;
+        effect.act2->display.yAdd = (point.y - *effect.act2->y) * effect.bindStep;
+        effect.act2->display.zAdd =
+            (point.z + effect.relativePos.z - *effect.act2->z) * effect.bindStep;
       }
       break;
     case 6: {
-      float a = float(invisible & (kFadeInBit - 1)) * kFadeStep;
-      if ((invisible & kFadeInBit) == 0) a = 1.0f - a;
+      float a = float(effect.invisible & (kFadeInBit - 1)) * kFadeStep;
+      if ((effect.invisible & kFadeInBit) == 0) a = 1.0f - a;
       if (a >= kFadeDrawLimit) DrawFaded(a, false);
       break;
     }
@@ -158,7 +159,7 @@ void Actor::DrawFaded(float alpha, bool additive) {
   PushBlendMode();
   PushDepthWrite();
   SetBlendMode(additive ? 1 : 2);
-  if (additive || i_zmiana > 0) SetDepthWrite(0);
+  if (additive || morph.i_zmiana > 0) SetDepthWrite(0);
   float saved[4];
   std::copy(ModelFlatColor, ModelFlatColor + 4, saved);
   if (additive) {
@@ -176,7 +177,7 @@ void Actor::DrawFaded(float alpha, bool additive) {
 }
 
 void Actor::DrawAfter3D() {
-  if (hidden != 0) return;
+  if (display.hidden != 0) return;
   if (nameID == kGlowNameID) {
     if (!DrawState.glowTaken) {
       DrawState.glowTaken = true;
@@ -195,13 +196,14 @@ void Actor::DrawAfter3D() {
       PopBlendMode();
     }
   }
-  if (specialEffect == 6) {
-    float a = float(invisible & (kFadeInBit - 1)) * kFadeStep;
-    if ((invisible & kFadeInBit) == 0) a = 1.0f - a;
+  if (effect.specialEffect == 6) {
+    float a = float(effect.invisible & (kFadeInBit - 1)) * kFadeStep;
+    if ((effect.invisible & kFadeInBit) == 0) a = 1.0f - a;
     if (a < kFadeDrawLimit) DrawFaded(a, true);
     return;
   }
-  if (intensity >= 1 && intensity <= 254) DrawFaded(float(intensity) / 255.0f, false);
+  if (display.intensity >= 1 && display.intensity <= 254)
+    DrawFaded(float(display.intensity) / 255.0f, false);
 }
 
 void Actor::MeasureModel(ModelTemplate& measured, int32_t frame, int32_t rect[4], float* depth) {
@@ -209,7 +211,7 @@ void Actor::MeasureModel(ModelTemplate& measured, int32_t frame, int32_t rect[4]
 }
 
 void Actor::ResetScreenRect() {
-  bz = 1.0f;
+  display.bz = 1.0f;
   if (HiddenByWalkMode() || model == nullptr) {
     GameObject::ResetScreenRect();
     return;
@@ -217,7 +219,7 @@ void Actor::ResetScreenRect() {
   PlaceModel(Position(), *angle, ActorScale);
   int32_t frame = player.frame;
   int32_t rect[4];
-  MeasureModel(*model, frame, rect, &bz);
+  MeasureModel(*model, frame, rect, &display.bz);
   for (ExtraBody& body : extraBodies) {
     if (body.model == nullptr) continue;
     Vec3 saved = body.model->position;
@@ -231,9 +233,9 @@ void Actor::ResetScreenRect() {
     rect[1] = std::min(rect[1], more[1]);
     rect[2] = std::max(rect[2], more[2]);
     rect[3] = std::max(rect[3], more[3]);
-    bz = std::min(bz, depth);
+    display.bz = std::min(display.bz, depth);
   }
-  if (linkCnt != 0 && links[0].model != nullptr) {
+  if (linking.linkCnt != 0 && linking.links[0].model != nullptr) {
     rect[0] -= kRectWidening;
     rect[2] += kRectWidening;
   }

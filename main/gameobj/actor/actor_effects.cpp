@@ -38,43 +38,43 @@ void SetColour(OmniLight& light, float r, float g, float b) {
 }  // namespace
 
 void Actor::StartSpecialEffect(int32_t kind, const char* firstName, const char* secondName) {
-  if (specialEffect != kNoEffect) EndSpecialEffect();
-  specialEffect = kind;
+  if (effect.specialEffect != kNoEffect) EndSpecialEffect();
+  effect.specialEffect = kind;
   const char* first = firstName != nullptr ? firstName : "";
   switch (kind) {
     case kLightEffect:
     case kShockEffect:
-      effectLight = AddDynamicLight();
-      if (effectLight != nullptr) {
+      effect.effectLight = AddDynamicLight();
+      if (effect.effectLight != nullptr) {
         if (kind == kLightEffect)
-          SetColour(*effectLight, 1.0f, 1.0f, 1.0f);
+          SetColour(*effect.effectLight, 1.0f, 1.0f, 1.0f);
         else
-          SetColour(*effectLight, 0.5f, 0.5f, 1.0f);
+          SetColour(*effect.effectLight, 0.5f, 0.5f, 1.0f);
       }
       SpecialEffectStep();
       break;
     case kBindEffect: {
-      act2 = FindActor(first);
+      effect.act2 = FindActor(first);
       std::string second = secondName != nullptr ? secondName : "";
       size_t comma = second.find(',');
       std::string point = second.substr(0, comma);
       float height = comma != std::string::npos ? float(atof(second.c_str() + comma + 1)) : 0.0f;
-      linkNo = model != nullptr ? model->FindLink(point.c_str()) : -1;
-      relativePos.z = height * ActorScale;
-      if (act2 != nullptr) act2->QueueSetIdleAnimation("delirium");
-      bindStep = 0.0f;
+      effect.linkNo = model != nullptr ? model->FindLink(point.c_str()) : -1;
+      effect.relativePos.z = height * ActorScale;
+      if (effect.act2 != nullptr) effect.act2->QueueSetIdleAnimation("delirium");
+      effect.bindStep = 0.0f;
       break;
     }
     case kCarryEffect:
-      act2 = FindActor(first);
-      if (act2 != nullptr) {
-        relativePos = {*act2->x - *x, *act2->y - *y, *act2->z - *z};
+      effect.act2 = FindActor(first);
+      if (effect.act2 != nullptr) {
+        effect.relativePos = {*effect.act2->x - *x, *effect.act2->y - *y, *effect.act2->z - *z};
       }
       break;
     case kFadeEffect:
-      invisible = 0;
+      effect.invisible = 0;
       if (first[0] == 'o') {
-        invisible |= kFadeInBit;
+        effect.invisible |= kFadeInBit;
         Sound().StartSound("in_fadein.wav", Position(), 1.0f);
       } else {
         Sound().StartSound("in_fadeout.wav", Position(), 1.0f);
@@ -86,63 +86,63 @@ void Actor::StartSpecialEffect(int32_t kind, const char* firstName, const char* 
 }
 
 void Actor::EndSpecialEffect() {
-  int32_t before = specialEffect;
+  int32_t before = effect.specialEffect;
   switch (before) {
     case kLightEffect:
     case kShockEffect:
-      if (effectLight != nullptr) RemoveDynamicLight(effectLight);
-      effectLight = nullptr;
+      if (effect.effectLight != nullptr) RemoveDynamicLight(effect.effectLight);
+      effect.effectLight = nullptr;
       break;
     case kBindEffect:
-      specialEffect = kReleaseEffect;
+      effect.specialEffect = kReleaseEffect;
       break;
     case kCarryEffect:
-      act2 = nullptr;
+      effect.act2 = nullptr;
       break;
     default:
       break;
   }
-  if (specialEffect == before) specialEffect = kNoEffect;
+  if (effect.specialEffect == before) effect.specialEffect = kNoEffect;
 }
 
 void Actor::SpecialEffectStep() {
-  switch (specialEffect) {
+  switch (effect.specialEffect) {
     case kLightEffect:
-      if (effectLight != nullptr) {
-        float a = *angle + angleAdd, s = ActorScale;
+      if (effect.effectLight != nullptr) {
+        float a = *angle + display.angleAdd, s = ActorScale;
         float dx = attack_garcia_chaingun_light_x_disp, dy = attack_garcia_chaingun_light_y_disp;
-        effectLight->worldPosition = {*x + (dx * std::sin(a) + dy * std::cos(a)) * s,
-                                      *y + (dy * std::sin(a) - dx * std::cos(a)) * s,
-                                      *z + attack_garcia_chaingun_light_level * s};
-        effectLight->radius = attack_garcia_chaingun_light_range * s;
+        effect.effectLight->worldPosition = {*x + (dx * std::sin(a) + dy * std::cos(a)) * s,
+                                             *y + (dy * std::sin(a) - dx * std::cos(a)) * s,
+                                             *z + attack_garcia_chaingun_light_level * s};
+        effect.effectLight->radius = attack_garcia_chaingun_light_range * s;
       }
       break;
     case kShockEffect:
-      if (effectLight != nullptr) {
-        effectLight->worldPosition = {*x, *y, *z + attack_shocker_light_level * ActorScale};
-        effectLight->radius = attack_shocker_light_range * ActorScale;
+      if (effect.effectLight != nullptr) {
+        effect.effectLight->worldPosition = {*x, *y, *z + attack_shocker_light_level * ActorScale};
+        effect.effectLight->radius = attack_shocker_light_range * ActorScale;
       }
       break;
     case kBindEffect:
-      bindStep = std::min(bindStep + kBindStep, 1.0f);
+      effect.bindStep = std::min(effect.bindStep + kBindStep, 1.0f);
       break;
     case kReleaseEffect:
-      bindStep -= kBindStep;
-      if (bindStep >= 0.0f) break;
-      bindStep = 0.0f;
-      specialEffect = kNoEffect;
-      if (act2 != nullptr) {
-        act2->xAdd = act2->yAdd = act2->zAdd = 0.0f;
-        act2->QueueSetIdleAnimation("");
+      effect.bindStep -= kBindStep;
+      if (effect.bindStep >= 0.0f) break;
+      effect.bindStep = 0.0f;
+      effect.specialEffect = kNoEffect;
+      if (effect.act2 != nullptr) {
+        effect.act2->display.xAdd = effect.act2->display.yAdd = effect.act2->display.zAdd = 0.0f;
+        effect.act2->QueueSetIdleAnimation("");
       }
-      act2 = nullptr;
-      linkNo = -1;
+      effect.act2 = nullptr;
+      effect.linkNo = -1;
       break;
     case kFadeEffect:
-      ++invisible;
-      if (float(invisible & (kFadeInBit - 1)) * kFadeStep > 1.0f) {
-        if ((invisible & kFadeInBit) == 0) intensity = 0;
-        specialEffect = kNoEffect;
+      ++effect.invisible;
+      if (float(effect.invisible & (kFadeInBit - 1)) * kFadeStep > 1.0f) {
+        if ((effect.invisible & kFadeInBit) == 0) display.intensity = 0;
+        effect.specialEffect = kNoEffect;
       }
       break;
     default:
@@ -151,21 +151,21 @@ void Actor::SpecialEffectStep() {
 }
 
 void Actor::SpecialEffectAfterStep() {
-  if (specialEffect != kCarryEffect || act2 == nullptr) return;
-  *act2->x = *x + relativePos.x;
-  *act2->y = *y + relativePos.y;
-  *act2->z = *z + relativePos.z;
+  if (effect.specialEffect != kCarryEffect || effect.act2 == nullptr) return;
+  *effect.act2->x = *x + effect.relativePos.x;
+  *effect.act2->y = *y + effect.relativePos.y;
+  *effect.act2->z = *z + effect.relativePos.z;
 }
 
 // The flicker follows the rendered frames.
 void Actor::PreDraw3D() {
-  if (effectLight == nullptr) return;
+  if (effect.effectLight == nullptr) return;
   bool even = (RenderedFrameCount & 1) == 0;
-  if (specialEffect == kLightEffect) {
+  if (effect.specialEffect == kLightEffect) {
     float level = even ? 0.3f : 1.0f;
-    SetColour(*effectLight, level, level, level);
-  } else if (specialEffect == kShockEffect) {
+    SetColour(*effect.effectLight, level, level, level);
+  } else if (effect.specialEffect == kShockEffect) {
     float range = attack_shocker_light_range * ActorScale;
-    effectLight->radius = range * (even ? 1.6f : 0.6f);
+    effect.effectLight->radius = range * (even ? 1.6f : 0.6f);
   }
 }

@@ -55,15 +55,15 @@ const ModelLink* FindLinkPoint(const ModelTemplate* model, const char* name) {
 Actor* LiveActor(Actor* actor) { return actor != nullptr && IsLiveObject(actor) ? actor : nullptr; }
 
 void LowerHidden(Actor* actor) {
-  if (LiveActor(actor) != nullptr) actor->hidden = std::max(actor->hidden - 1, 0);
+  if (LiveActor(actor) != nullptr) actor->display.hidden = std::max(actor->display.hidden - 1, 0);
 }
 
 // Whether `carrier` draws `target` on one of its link points, directly or through the actors
 // it carries.
 bool Carries(const Actor& carrier, const Actor& target, int32_t depth) {
   if (depth > kMostLinkDepth) return true;  // too deep to tell: treated as a cycle
-  for (int32_t i = 0; i < Count(carrier.actorLinkCnt); ++i) {
-    Actor* linked = LiveActor(carrier.linkedActors[i].actor);
+  for (int32_t i = 0; i < Count(carrier.linking.actorLinkCnt); ++i) {
+    Actor* linked = LiveActor(carrier.linking.linkedActors[i].actor);
     if (linked == nullptr) continue;
     if (linked == &target || Carries(*linked, target, depth + 1)) return true;
   }
@@ -244,22 +244,22 @@ void Actor::ActivateLink(const char* linkPointName, ModelTemplate* linkModel, in
     GameLogPrintf("Link: %s not found in %s\n", linkPointName, model->name);
     return;
   }
-  const int32_t count = Count(linkCnt);
+  const int32_t count = Count(linking.linkCnt);
   if (linkModel == nullptr) {
     for (int32_t i = count - 1; i >= 0; --i) {
-      if (links[i].linkPoint != point) continue;
-      ReleaseLink(links[i]);
+      if (linking.links[i].linkPoint != point) continue;
+      ReleaseLink(linking.links[i]);
       for (int32_t k = i; k + 1 < count; ++k) {
-        links[k] = links[k + 1];
-        links[k + 1] = ActorLink();  // the moved entry's references now live at k
+        linking.links[k] = linking.links[k + 1];
+        linking.links[k + 1] = ActorLink();  // the moved entry's references now live at k
       }
-      linkCnt = count - 1;
+      linking.linkCnt = count - 1;
       return;
     }
     return;
   }
   if (count >= kActorLinkCount) return;  // a ninth link is ignored
-  ActorLink& link = links[count];
+  ActorLink& link = linking.links[count];
   ReleaseLink(link);
   link.model = AddModelUse(linkModel);
   if (link.model == nullptr) return;  // not a model of the shared list
@@ -274,7 +274,7 @@ void Actor::ActivateLink(const char* linkPointName, ModelTemplate* linkModel, in
     link.player = new AnimationPlayer;
     link.player->SetTemplate(link.model->animation);
   }
-  linkCnt = count + 1;
+  linking.linkCnt = count + 1;
 }
 
 void Actor::ActivateModelLink(const char* linkPointName, const char* modelName, int32_t linkMode,
@@ -297,35 +297,35 @@ bool Actor::AddLinkedActor(const char* actorName, const char* linkPointName) {
   const ModelLink* point = FindLinkPoint(model, linkPointName);
   // An actor carrying itself, or carrying one that carries it, would be drawn without end.
   if (point == nullptr || other == this || Carries(*other, *this, 0)) return false;
-  const int32_t count = Count(actorLinkCnt);
+  const int32_t count = Count(linking.actorLinkCnt);
   int32_t slot = -1;
   for (int32_t i = 0; i < count && slot < 0; ++i)
-    if (OwnLinkPoint(model, linkedActors[i].linkPoint) &&
-        strcmp(linkedActors[i].linkPoint->name, point->name) == 0)
+    if (OwnLinkPoint(model, linking.linkedActors[i].linkPoint) &&
+        strcmp(linking.linkedActors[i].linkPoint->name, point->name) == 0)
       slot = i;
   if (slot >= 0) {
-    LowerHidden(linkedActors[slot].actor);
+    LowerHidden(linking.linkedActors[slot].actor);
   } else {
     if (count >= kActorLinkCount) return false;
     slot = count;
-    actorLinkCnt = count + 1;
+    linking.actorLinkCnt = count + 1;
   }
-  linkedActors[slot].linkPoint = point;
-  linkedActors[slot].actor = other;
-  ++other->hidden;
+  linking.linkedActors[slot].linkPoint = point;
+  linking.linkedActors[slot].actor = other;
+  ++other->display.hidden;
   return true;
 }
 
 void Actor::RemoveLinkedActor(const char* linkPointName) {
   if (linkPointName == nullptr) return;
-  const int32_t count = Count(actorLinkCnt);
+  const int32_t count = Count(linking.actorLinkCnt);
   for (int32_t i = 0; i < count; ++i) {
-    const ModelLink* point = linkedActors[i].linkPoint;
+    const ModelLink* point = linking.linkedActors[i].linkPoint;
     if (!OwnLinkPoint(model, point) || strcmp(point->name, linkPointName) != 0) continue;
-    LowerHidden(linkedActors[i].actor);
-    linkedActors[i] = linkedActors[count - 1];
-    linkedActors[count - 1] = LinkedActor();
-    actorLinkCnt = count - 1;
+    LowerHidden(linking.linkedActors[i].actor);
+    linking.linkedActors[i] = linking.linkedActors[count - 1];
+    linking.linkedActors[count - 1] = LinkedActor();
+    linking.actorLinkCnt = count - 1;
     return;
   }
 }
@@ -333,7 +333,7 @@ void Actor::RemoveLinkedActor(const char* linkPointName) {
 // --- Carried items ---
 
 void Actor::PutItemOnBack() {
-  Item* item = TwoHandedItem(RHandItem);
+  Item* item = TwoHandedItem(carried.RHandItem);
   if (item == nullptr) return;
   QueueAnimationByKind("hide_back", 0, 1, 0);
   QueueDeactivateAllLinks();
@@ -342,7 +342,7 @@ void Actor::PutItemOnBack() {
 }
 
 void Actor::PutItemInFront() {
-  Item* item = TwoHandedItem(RHandItem);
+  Item* item = TwoHandedItem(carried.RHandItem);
   if (item == nullptr) return;
   QueueWaitForInterpolation();
   QueueDeactivateAllLinks();
@@ -353,32 +353,33 @@ void Actor::PutItemInFront() {
 }
 
 void Actor::UpdateCarriedWeapon() {
-  linkCnt = 0;
+  linking.linkCnt = 0;
   SetState(0);
   if (CombatMode != 0) {
-    GameObject* carried = RHandItem != nullptr && IsLiveObject(RHandItem) ? RHandItem : nullptr;
-    if (carried == nullptr || Gui().IsItemInHeroList(nameID, carried->nameID) != 0) return;
-    Item* item = carried->IsItem() != 0 ? static_cast<Item*>(carried) : nullptr;
-    const bool twoHanded = TwoHandedItem(carried) != nullptr;
+    GameObject* weapon = carried.RHandItem;
+    if (weapon != nullptr && !IsLiveObject(weapon)) weapon = nullptr;
+    if (weapon == nullptr || Gui().IsItemInHeroList(nameID, weapon->nameID) != 0) return;
+    Item* item = weapon->IsItem() != 0 ? static_cast<Item*>(weapon) : nullptr;
+    const bool twoHanded = TwoHandedItem(weapon) != nullptr;
     ActivateLink(twoHanded ? "two_hands" : "one_hand", item != nullptr ? item->model : nullptr, 0,
                  nullptr, ZeroVec3, IdentityMat3, 1.0f);
     SetState(twoHanded ? 1 : 0);
   }
   if (IsIdle()) {
-    disableAnimInterpolation = 1;
+    anim.disableAnimInterpolation = 1;
     PlayIdle();
   }
 }
 
 void Actor::DropCarriedItems(int32_t which) {
-  GameObject** hands[2] = {(which & 1) != 0 ? &RHandItem : nullptr,
-                           (which & 2) != 0 ? &LHandItem : nullptr};
+  GameObject** hands[2] = {(which & 1) != 0 ? &carried.RHandItem : nullptr,
+                           (which & 2) != 0 ? &carried.LHandItem : nullptr};
   for (GameObject** hand : hands) {
     if (hand == nullptr || *hand == nullptr) continue;
     if (IsLiveObject(*hand)) SetItemOwner(**hand, "");
     *hand = nullptr;
   }
-  linkCnt = 0;
+  linking.linkCnt = 0;
   SetState(0);
 }
 
@@ -387,7 +388,7 @@ void Actor::DropCarriedItems(int32_t which) {
 // In the actor's model space, after its model: the pipeline holds the actor's placement.
 void Actor::DrawLinks() {
   if (model == nullptr || (player.output == nullptr && player.to == nullptr)) return;
-  const int32_t linkCount = Count(linkCnt), actorCount = Count(actorLinkCnt);
+  const int32_t linkCount = Count(linking.linkCnt), actorCount = Count(linking.actorLinkCnt);
   if (linkCount == 0 && actorCount == 0) return;
   const int32_t savedSwitch = ModelShadowsSuppressed;
   ModelShadowsSuppressed = 1;
@@ -395,17 +396,17 @@ void Actor::DrawLinks() {
   Mat3 rotation;
   Vec3 position;
   for (int32_t i = 0; i < linkCount; ++i) {
-    const ActorLink& link = links[i];
+    const ActorLink& link = linking.links[i];
     if (link.model == nullptr || !OwnLinkPoint(model, link.linkPoint)) continue;
     LinkPointFrame(*model, player, *link.linkPoint, &rotation, &position);
     DrawLinkModel(link, rotation, position);
   }
   for (int32_t i = 0; i < actorCount; ++i) {
-    Actor* other = LiveActor(linkedActors[i].actor);
+    Actor* other = LiveActor(linking.linkedActors[i].actor);
     if (other == nullptr || other == this || other->model == nullptr ||
-        !OwnLinkPoint(model, linkedActors[i].linkPoint))
+        !OwnLinkPoint(model, linking.linkedActors[i].linkPoint))
       continue;
-    LinkPointFrame(*model, player, *linkedActors[i].linkPoint, &rotation, &position);
+    LinkPointFrame(*model, player, *linking.linkedActors[i].linkPoint, &rotation, &position);
     // Only the carried actor's model: its own links stay undrawn, so nothing recurses.
     PushTransform(rotation, position, 0);
     int32_t frame = other->player.sequence != nullptr ? other->player.frame : -1;
@@ -423,17 +424,17 @@ void Actor::WriteExtraData(DStream& text, DStream& blob) {
   snprintf(line, sizeof line, "linkData=%d\n", blob.Tell());
   text.WriteText(line);
   uint8_t block[kLinkBlockSize];
-  EncodeLinkBlock(links, block);
+  EncodeLinkBlock(linking.links, block);
   blob.Write(block, kLinkBlockSize);
-  for (int32_t i = 0; i < Count(linkCnt); ++i) {
-    const ActorLink& link = links[i];
+  for (int32_t i = 0; i < Count(linking.linkCnt); ++i) {
+    const ActorLink& link = linking.links[i];
     if (link.model == nullptr || !OwnLinkPoint(model, link.linkPoint)) continue;
     snprintf(line, sizeof line, "link=%d,%s,%s,%d\n", i, link.linkPoint->name, link.model->name,
              link.player != nullptr ? 1 : 0);
     text.WriteText(line);
   }
-  for (int32_t i = 0; i < Count(actorLinkCnt); ++i) {
-    const LinkedActor& linked = linkedActors[i];
+  for (int32_t i = 0; i < Count(linking.actorLinkCnt); ++i) {
+    const LinkedActor& linked = linking.linkedActors[i];
     if (LiveActor(linked.actor) == nullptr || !OwnLinkPoint(model, linked.linkPoint)) continue;
     snprintf(line, sizeof line, "actLink=%d,%s,%d\n", i, linked.linkPoint->name, linked.actor->id);
     text.WriteText(line);
@@ -444,10 +445,10 @@ void Actor::ReadExtraData(DStream& text, DStream& blob) {
   GameObject::ReadExtraData(text, blob);
   // The counts came back as attributes: only entries that the lines restored whole stay, in
   // their order; the others give back what they hold.
-  const int32_t linkCount = Count(linkCnt);
+  const int32_t linkCount = Count(linking.linkCnt);
   int32_t kept = 0;
   for (int32_t i = 0; i < kActorLinkCount; ++i) {
-    ActorLink& link = links[i];
+    ActorLink& link = linking.links[i];
     const bool whole =
         i < linkCount && link.model != nullptr && OwnLinkPoint(model, link.linkPoint);
     if (!whole) {
@@ -455,16 +456,16 @@ void Actor::ReadExtraData(DStream& text, DStream& blob) {
       continue;
     }
     if (kept != i) {
-      links[kept] = link;
+      linking.links[kept] = link;
       link = ActorLink();
     }
     ++kept;
   }
-  linkCnt = kept;
-  const int32_t actorCount = Count(actorLinkCnt);
+  linking.linkCnt = kept;
+  const int32_t actorCount = Count(linking.actorLinkCnt);
   kept = 0;
   for (int32_t i = 0; i < kActorLinkCount; ++i) {
-    LinkedActor& linked = linkedActors[i];
+    LinkedActor& linked = linking.linkedActors[i];
     const bool whole = i < actorCount && LiveActor(linked.actor) != nullptr &&
                        linked.actor != this && OwnLinkPoint(model, linked.linkPoint);
     if (!whole) {
@@ -472,13 +473,13 @@ void Actor::ReadExtraData(DStream& text, DStream& blob) {
       continue;
     }
     if (kept != i) {
-      linkedActors[kept] = linked;
+      linking.linkedActors[kept] = linked;
       linked = LinkedActor();
     }
     ++kept;
   }
-  actorLinkCnt = kept;
-  hidden = std::max(hidden, 0);
+  linking.actorLinkCnt = kept;
+  display.hidden = std::max(display.hidden, 0);
 }
 
 int32_t Actor::ParseExtraKey(const char* key, const char* value, DStream& blob) {
@@ -493,7 +494,7 @@ int32_t Actor::ParseExtraKey(const char* key, const char* value, DStream& blob) 
       uint8_t block[kLinkBlockSize];
       blob.Seek(offset);
       blob.Read(block, kLinkBlockSize);
-      if (blob.kodw == kStreamOk) DecodeLinkBlock(block, links);
+      if (blob.kodw == kStreamOk) DecodeLinkBlock(block, linking.links);
     }
     return 1;
   }
@@ -501,7 +502,7 @@ int32_t Actor::ParseExtraKey(const char* key, const char* value, DStream& blob) 
     int32_t index = 0, animated = 0;
     const int32_t count = SplitFields(value, fields);
     if (count < 1 || !ParseIndex(fields[0], &index)) return 1;
-    ActorLink& link = links[index];
+    ActorLink& link = linking.links[index];
     const int32_t mode = link.mode, startTick = link.startTick;
     const Vec3 offset = link.offset;
     const Mat3 orientation = link.orientation;
@@ -528,7 +529,7 @@ int32_t Actor::ParseExtraKey(const char* key, const char* value, DStream& blob) 
     int32_t index = 0, id = 0;
     const int32_t count = SplitFields(value, fields);
     if (count < 1 || !ParseIndex(fields[0], &index)) return 1;
-    LinkedActor& linked = linkedActors[index];
+    LinkedActor& linked = linking.linkedActors[index];
     linked = LinkedActor();
     if (count < 3 || !ParseInt(fields[2], &id)) return 1;
     const ModelLink* point = FindLinkPoint(model, fields[1].c_str());

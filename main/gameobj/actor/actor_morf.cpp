@@ -34,34 +34,34 @@ std::string TemporaryScriptName(const char* file) {
 }  // namespace
 
 void Actor::StartMorf(const char* newObjectFile, const char* dissolveModel, const char* idleName) {
-  CopyBoundedName(nowyModel, newObjectFile);
-  CopyBoundedName(nazwaAnimIdl, idleName);
-  i_zmiana = morf_life2;
-  zmiana = 0;
-  Vec3 at = {*x + xAdd, *y + yAdd, *z + zAdd};
-  auto* morf = new Morf(at, *angle + angleAdd, dissolveModel, morf_delay, idleName);
+  CopyBoundedName(morph.nowyModel, newObjectFile);
+  CopyBoundedName(morph.nazwaAnimIdl, idleName);
+  morph.i_zmiana = morf_life2;
+  morph.zmiana = 0;
+  Vec3 at = {*x + display.xAdd, *y + display.yAdd, *z + display.zAdd};
+  auto* morf = new Morf(at, *angle + display.angleAdd, dissolveModel, morf_delay, idleName);
   morf->sint = morf_sint;
   morf->Update();
   AddObject(morf);
 }
 
 void Actor::StepModelChange() {
-  if (i_zmiana > 0) {
-    intensity = std::max(0, int32_t(float(intensity) - morf_add));
-    if (--i_zmiana > 0) return;
-    zmiana = 1;
-    intensity = 255;
+  if (morph.i_zmiana > 0) {
+    display.intensity = std::max(0, int32_t(float(display.intensity) - morf_add));
+    if (--morph.i_zmiana > 0) return;
+    morph.zmiana = 1;
+    display.intensity = 255;
   }
-  if (nowyModel[0] != '\0' && savedModel == nullptr) MakeModelChange();
+  if (morph.nowyModel[0] != '\0' && morph.savedModel == nullptr) MakeModelChange();
 }
 
 void Actor::MakeModelChange() {
-  savedModel = model;
+  morph.savedModel = model;
   model = nullptr;
   Scripter* temporary = nullptr;
   {
     CurrentScripterGuard keepScripter;
-    temporary = LoadObjectScript(TemporaryScriptName(nowyModel).c_str(), nowyModel);
+    temporary = LoadObjectScript(TemporaryScriptName(morph.nowyModel).c_str(), morph.nowyModel);
   }
   if (temporary == nullptr || temporary->fileName[0] == '\0') {
     if (temporary != nullptr) DeleteScripterInstance(temporary);
@@ -69,33 +69,33 @@ void Actor::MakeModelChange() {
     return;
   }
   auto backup = std::make_unique<StateTablesBackup>();
-  std::copy(std::begin(stateAnimations), std::end(stateAnimations), backup->tables);
-  backup->state = state;
+  std::copy(std::begin(anim.stateAnimations), std::end(anim.stateAnimations), backup->tables);
+  backup->state = anim.state;
   player.SetTemplate(nullptr);
-  for (StateAnimationTable& table : stateAnimations) table = StateAnimationTable{};
-  state = 0;
+  for (StateAnimationTable& table : anim.stateAnimations) table = StateAnimationTable{};
+  anim.state = 0;
   CallScriptFunctionFor(*this, temporary, "init");
   std::string meshFile = ScriptStringVariable(temporary, "meshFile");
   // Only this instance goes: the actor's own script and its bound variables stay.
   DeleteScripterInstance(temporary);
   if (meshFile.empty()) {
-    std::copy(std::begin(backup->tables), std::end(backup->tables), stateAnimations);
-    state = backup->state;
+    std::copy(std::begin(backup->tables), std::end(backup->tables), anim.stateAnimations);
+    anim.state = backup->state;
     UndoModelChange();
     return;
   }
   BindModel(meshFile.c_str());
   PlayIdle();
   char idle[kStateNameSize];
-  CopyBoundedName(idle, nazwaAnimIdl);
+  CopyBoundedName(idle, morph.nazwaAnimIdl);
   PlayAnimation(idle, 0, 1, 0);
 }
 
 void Actor::UndoModelChange() {
-  zmiana = 0;
-  nowyModel[0] = '\0';
+  morph.zmiana = 0;
+  morph.nowyModel[0] = '\0';
   ReleaseModel(model);
-  model = savedModel;
-  savedModel = nullptr;
+  model = morph.savedModel;
+  morph.savedModel = nullptr;
   player.SetTemplate(model != nullptr ? model->animation : nullptr);
 }

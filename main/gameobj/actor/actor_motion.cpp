@@ -24,41 +24,42 @@ float ShortestTurn(float from, float to) {
 }  // namespace
 
 void Actor::AimTurn() {
-  float turn = ShortestTurn(*angle, destAngle);
-  angleStep = turn >= 0.0f ? std::fabs(*rotSpeed) : -std::fabs(*rotSpeed);
+  float turn = ShortestTurn(*angle, walk.destAngle);
+  walk.angleStep = turn >= 0.0f ? std::fabs(*rotSpeed) : -std::fabs(*rotSpeed);
 }
 
 bool Actor::TurnStep() {
-  float d = ShortestTurn(*angle, destAngle);
-  if (std::fabs(d) < std::fabs(angleStep)) {
-    *angle = destAngle;
+  float d = ShortestTurn(*angle, walk.destAngle);
+  if (std::fabs(d) < std::fabs(walk.angleStep)) {
+    *angle = walk.destAngle;
     return true;
   }
-  *angle = std::fmod(*angle + angleStep, kTwoPi);
+  *angle = std::fmod(*angle + walk.angleStep, kTwoPi);
   return false;
 }
 
 bool Actor::StraightStep(ActorCommand& command) {
-  Vec3 toPoint = {command.point.x - *x, command.point.y - *y, command.point.z - *z};
-  destAngle = std::atan2(toPoint.y, toPoint.x);
-  float step = SpeedScale * speed;
+  const Vec3& point = command.values.point;
+  Vec3 toPoint = {point.x - *x, point.y - *y, point.z - *z};
+  walk.destAngle = std::atan2(toPoint.y, toPoint.x);
+  float step = SpeedScale * walk.speed;
   float distance2 = toPoint.x * toPoint.x + toPoint.y * toPoint.y + toPoint.z * toPoint.z;
   if (distance2 <= kArrivalFactor * step * step) {
-    *x = command.point.x;
-    *y = command.point.y;
-    *z = command.point.z;
+    *x = point.x;
+    *y = point.y;
+    *z = point.z;
     return true;
   }
   if (!(step > 0.0f)) {
-    if (++command.countdown <= kStuckMoveTicks) return false;
+    if (++command.values.countdown <= kStuckMoveTicks) return false;
     GameLogPrintf("Actor %s: straight move with step %f abandoned", GetName(), double(step));
     return true;
   }
   float length = std::sqrt(distance2);
-  dir = {toPoint.x / length * step, toPoint.y / length * step, toPoint.z / length * step};
-  *x += dir.x;
-  *y += dir.y;
-  *z += dir.z;
-  if (disableRotation == 0) TurnStep();
+  walk.dir = {toPoint.x / length * step, toPoint.y / length * step, toPoint.z / length * step};
+  *x += walk.dir.x;
+  *y += walk.dir.y;
+  *z += walk.dir.z;
+  if (walk.disableRotation == 0) TurnStep();
   return false;
 }

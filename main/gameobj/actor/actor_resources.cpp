@@ -106,10 +106,10 @@ void LinkPointWorldFrame(Actor& actor, int32_t index, Vec3* position, Vec3* dire
   Vec3 inModel = Apply(local, posed);
   inModel = {inModel.x + localTranslation.x, inModel.y + localTranslation.y,
              inModel.z + localTranslation.z};
-  Mat3 turn = MakeModelRotation(*actor.angle + actor.angleAdd, ActorScale);
+  Mat3 turn = MakeModelRotation(*actor.angle + actor.display.angleAdd, ActorScale);
   Vec3 world = Apply(turn, inModel);
-  *position = {*actor.x + actor.xAdd + world.x, *actor.y + actor.yAdd + world.y,
-               *actor.z + actor.zAdd + world.z};
+  *position = {*actor.x + actor.display.xAdd + world.x, *actor.y + actor.display.yAdd + world.y,
+               *actor.z + actor.display.zAdd + world.z};
   Vec3 d = Apply(turn, Apply(local, axis));
   float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
   *direction =

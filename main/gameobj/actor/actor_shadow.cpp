@@ -60,7 +60,7 @@ ObjectShadow* Actor::MakeShadow() {
   shadow->y = *y;
   shadow->z = *z;
   shadow->angle = *angle;
-  shadow->map = actMap;
+  shadow->map = walk.actMap;
   return shadow;
 }
 
@@ -72,5 +72,5 @@ void Actor::ApplyShadow(ObjectShadow* shadow) {
   *y = own->y;
   *z = own->z;
   *angle = own->angle;
-  actMap = own->map;
+  walk.actMap = own->map;
 }

@@ -236,13 +236,15 @@ void SetupAttackAnimation(Fighter* attacker, Weapon* weapon, int32_t fromCol, in
     AppendItem(context, item);
 }
 
-void SetIntensityCallback(Actor& actor, void* value) { actor.intensity = DataNumber(value); }
+void SetIntensityCallback(Actor& actor, void* value) {
+  actor.display.intensity = DataNumber(value);
+}
 
 void StartSawRotation(Actor& actor, void* side) {
   const char* point = DataNumber(side) != 0 ? "pila prawa" : "pila lewa";
-  const int32_t count = std::clamp(actor.linkCnt, 0, kActorLinkCount);
+  const int32_t count = std::clamp(actor.linking.linkCnt, 0, kActorLinkCount);
   for (int32_t i = 0; i < count; ++i) {
-    const ActorLink& link = actor.links[i];
+    const ActorLink& link = actor.linking.links[i];
     if (link.linkPoint == nullptr || strcasecmp(link.linkPoint->name, point) != 0) continue;
     if (link.player != nullptr) link.player->Play("obrot", 0, 0, 0, kSawBlendTicks, 0);
     return;

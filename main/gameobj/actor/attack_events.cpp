@@ -220,7 +220,7 @@ struct Frame {
 Frame FrameOf(Actor& actor, const AttackEventRecord& record) {
   Frame frame;
   frame.p = actor.Position();
-  frame.h = *actor.angle + actor.angleAdd;
+  frame.h = *actor.angle + actor.display.angleAdd;
   frame.s = ActorScale;
   CellToWorld(float(record.toCol) + 0.5f, float(record.toRow) + 0.5f, &frame.target);
   frame.target.z += kTargetRaise * frame.s;
@@ -243,9 +243,9 @@ void ShotLight(const Frame& f) {
 // The type-21 follow-up: the rider's mount starts its attack, and the rider's second rocket
 // (event 20) follows after the delay.
 void QueueFollowUp(Actor& actor, const AttackEventRecord& record) {
-  if (actor.actorLinkCnt > 1 && actor.linkedActors[1].actor != nullptr &&
-      IsLiveObject(actor.linkedActors[1].actor))
-    actor.linkedActors[1].actor->QueueAsyncAnimationByKind("long_attack", 0, 1, 0);
+  if (actor.linking.actorLinkCnt > 1 && actor.linking.linkedActors[1].actor != nullptr &&
+      IsLiveObject(actor.linking.linkedActors[1].actor))
+    actor.linking.linkedActors[1].actor->QueueAsyncAnimationByKind("long_attack", 0, 1, 0);
   actor.QueueDelay(attack_smokerider_shot3_delay);
   AttackEventRecord next = record;
   next.type = 20;
@@ -349,7 +349,8 @@ void RunEvent(Actor& actor, const AttackEventRecord& record) {
       weapons.SetRocketScale(made, *row.rocketScale);
     if (made != nullptr && row.owner) weapons.SetMissileOwner(*made, &actor, record.weapon);
     // Nothing made, so nothing will give the count back: the turn must not wait for it.
-    if (made == nullptr && row.keepsCount) actor.fighting = std::max(actor.fighting - 1, 0);
+    if (made == nullptr && row.keepsCount)
+      actor.combat.fighting = std::max(actor.combat.fighting - 1, 0);
   }
   if (row.resolve != kNoResolve && record.weapon != nullptr)
     weapons.ResolveAttack(*record.weapon, AsFighter(actor), record.fromCol, record.fromRow,
@@ -363,14 +364,18 @@ void RunEvent(Actor& actor, const AttackEventRecord& record) {
 class CommandRecordRelease {
  public:
   CommandRecordRelease(Actor& actor, void* record) : record_(record) {
-    ActorCommand* c = actor.currentCommand;
-    if (c != nullptr && c->data == record && c->deleter == DeleteAttackEventRecord) command_ = c;
+    ActorCommand* c = actor.queue.currentCommand;
+    if (c != nullptr && c->code == kCmdCallbackWithData && c->call.data == record &&
+        c->call.deleter == DeleteAttackEventRecord)
+      command_ = c;
   }
   ~CommandRecordRelease() {
     // A queue cleared during the event leaves the entry holding the record: still ours.
-    if (command_ == nullptr || command_->data != record_) return;
-    command_->data = nullptr;
-    command_->deleter = nullptr;
+    if (command_ == nullptr || command_->code != kCmdCallbackWithData ||
+        command_->call.data != record_)
+      return;
+    command_->call.data = nullptr;
+    command_->call.deleter = nullptr;
     DeleteAttackEventRecord(record_);
   }
   CommandRecordRelease(const CommandRecordRelease&) = delete;

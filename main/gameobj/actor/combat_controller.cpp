@@ -103,7 +103,7 @@ bool CloseUpRect(Fighter& attacker, GameObject* target, ObjectRect* out) {
 }
 
 bool TwoHandedInFront(Actor& actor) {
-  GameObject* item = actor.RHandItem;
+  GameObject* item = actor.carried.RHandItem;
   if (item == nullptr || !IsLiveObject(item) || item->IsItem() == 0) return false;
   const int32_t* twoHanded = static_cast<Item*>(item)->two_handed;
   return twoHanded != nullptr && *twoHanded == 1;

@@ -64,7 +64,7 @@ bool IsEnemy(GameObject& object) {
 bool IsHeroObject(GameObject& object) {
   return object.enabled != 0 && object.IsHero() != 0 && AsFighter(&object) != nullptr;
 }
-bool IsDead(const Fighter& fighter) { return fighter.dying != 0; }
+bool IsDead(const Fighter& fighter) { return fighter.combat.dying != 0; }
 bool IsRemoved(const GameObject& object) { return object.to_kill != 0; }
 
 // The current level manager when it is a combat level.

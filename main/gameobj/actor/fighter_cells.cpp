@@ -82,7 +82,7 @@ void Fighter::GetCellCentreOffset(float* outX, float* outY) const {
 }
 
 void Fighter::PlaceOnCell(int32_t col, int32_t row, float facing) {
-  if (nameID == kInvisibleOnPlacementNameId) intensity = 0;
+  if (nameID == kInvisibleOnPlacementNameId) display.intensity = 0;
   float ox = 0.0f, oy = 0.0f;
   GetCellCentreOffset(&ox, &oy);
   Vec3 at;

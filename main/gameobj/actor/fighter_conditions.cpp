@@ -77,7 +77,7 @@ int32_t ObjectIntVariable(GameObject* object, const char* name) {
 }
 
 const Item* WornItem(Fighter& fighter) {
-  GameObject* worn = fighter.torsoItem;
+  GameObject* worn = fighter.carried.torsoItem;
   return worn != nullptr && worn->IsItem() != 0 ? static_cast<const Item*>(worn) : nullptr;
 }
 
@@ -101,7 +101,7 @@ int32_t Fighter::ApplyCondition(int32_t type, Fighter* source) {
       burningTurns = Turns(kBurningTurns);
       if (frozenTurns != 0) {
         frozenTurns = 0;
-        frozen = 0;
+        combat.frozen = 0;
         walkLength = 0.0f;
         finish = faceDone = 0;
       }
@@ -110,7 +110,7 @@ int32_t Fighter::ApplyCondition(int32_t type, Fighter* source) {
       if (absorbed(5)) return 0;
       burningTurns = 0;
       dousedTurns = 0;
-      frozen = kFrozenLook;
+      combat.frozen = kFrozenLook;
       frozenTurns = Turns(kFrozenTurns);
       walkLength = float(*walk_range);
       finish = faceDone = 1;
@@ -137,7 +137,7 @@ int32_t Fighter::ApplyCondition(int32_t type, Fighter* source) {
       walkLength = float(*walk_range);
       finish = faceDone = 1;
       if (defending == 0) {
-        linkCnt = 0;
+        linking.linkCnt = 0;
         SetState(kStunnedState);
       }
       return 1;
@@ -155,7 +155,7 @@ int32_t Fighter::TickConditions(int32_t phase) {
     if (dousedTurns > 0) --dousedTurns;
     if (stunnedTurns > 0 && --stunnedTurns == 0 && defending == 0) UpdateCarriedWeapon();
     if (gassedTurns > 0) --gassedTurns;
-    if (frozenTurns > 0 && --frozenTurns == 0) frozen = 0;
+    if (frozenTurns > 0 && --frozenTurns == 0) combat.frozen = 0;
     if (burningTurns > 0) --burningTurns;
     return 0;
   }
@@ -208,7 +208,7 @@ void Fighter::CheckGasCells() {
 void Fighter::ClearConditions() {
   burningTurns = frozenTurns = gassedTurns = lastingDamage = dousedTurns = 0;
   defending = stunnedTurns = rageReady = counterAttackPending = 0;
-  frozen = 0;
+  combat.frozen = 0;
   actState = 0;
   lastAttacker = nullptr;
   SetState(0);

@@ -81,7 +81,7 @@ int32_t ArmourPercent(GameObject& weapon, int32_t armourClass) {
 
 }  // namespace
 
-bool Fighter::HasDied() const { return dying != 0 || (*explosive != 0 && to_kill != 0); }
+bool Fighter::HasDied() const { return combat.dying != 0 || (*explosive != 0 && to_kill != 0); }
 
 int32_t Fighter::Hit(int32_t damage, GameObject* weapon, Fighter* attacker, int32_t apply) {
   if (HasDied()) return 0;
@@ -148,9 +148,9 @@ int32_t Fighter::TakeDamage(int32_t damage, GameObject* weapon, Fighter* attacke
   }
 
   // Below the chance: 0 never counters, 100 always does.
-  if (RHandItem != nullptr && RHandItem->IsWeapon() != 0 &&
-      !OneOf(RHandItem->nameID, kWeaponsThatNeverCounter) && TheEnemyTurn.enemyActing != 0 &&
-      *attackLock == 0 && frozenTurns == 0 && stunnedTurns == 0) {
+  if (carried.RHandItem != nullptr && carried.RHandItem->IsWeapon() != 0 &&
+      !OneOf(carried.RHandItem->nameID, kWeaponsThatNeverCounter) &&
+      TheEnemyTurn.enemyActing != 0 && *attackLock == 0 && frozenTurns == 0 && stunnedTurns == 0) {
     int32_t roll = GameRandom() % 1000;
     double chance = double(*counterAttack) * 10.0;  // a NaN chance never counters
     if (!std::isnan(chance) && double(roll) < chance) {
@@ -182,7 +182,7 @@ void Fighter::HandleDeath(GameObject* weapon, Fighter* attacker) {
     PlayHitReaction(10, weapon, attacker);
     SpawnBloodEffect(10, weapon, attacker);
   }
-  frozen = 0;
+  combat.frozen = 0;
   frozenTurns = 0;
   int32_t col = mapx, row = mapy;
   VacateCells();

@@ -11,7 +11,7 @@ QUARNEL_CLASS_WITHOUT_ATTRIBUTES(FighterMonitor, Hero)
 
 void FighterLamare::HandleDeath(GameObject*, Fighter*) {
   *hp = 1;
-  disableIdleAnims = 1;
+  anim.disableIdleAnims = 1;
   QueueAnimationByKind("death", 0, 1, 0);
   if (*moveLock != 0)
     Gui().OpenCmbGameOver();

@@ -119,7 +119,7 @@ void Fighter::PlayHitReaction(int32_t, GameObject* weapon, Fighter* attacker) {
   source.z += h;
   Vec3 effect = Along(base, Towards(base, source), kTowardsSource);
   StopAnimationPlayers();
-  disableAnimInterpolation = 1;
+  anim.disableAnimInterpolation = 1;
   int32_t kind = weapon != nullptr ? weapon->nameID : -1;
   if (kind == kAxe) {
     Vec3 u = Towards(here, source);
@@ -179,12 +179,12 @@ void Fighter::DrawAfter3D() {
   Actor::DrawAfter3D();
   const ObjectRect& r = boundingRect;
   const int32_t width = r.right - r.left, height = r.bottom - r.top;
-  if (burningTurns > 0 && displayShadow != 0) {
+  if (burningTurns > 0 && display.displayShadow != 0) {
     AnimatedTexture* flame = FlameTexture();
     if (flame != nullptr && flame->frameCount > 0) {
       // By the id rather than the address, so fighters flicker out of step and pictures repeat.
       uint32_t frame = (uint32_t(id) + uint32_t(LogicTickCount)) % uint32_t(flame->frameCount);
-      float grey = std::clamp(float(intensity) * fighter_fire_intensity, 0.0f, 255.0f);
+      float grey = std::clamp(float(display.intensity) * fighter_fire_intensity, 0.0f, 255.0f);
       if (grey != grey) grey = 0.0f;
       const auto c = uint8_t(grey);
       PushBlendMode();
@@ -193,7 +193,7 @@ void Fighter::DrawAfter3D() {
       SetDepthWrite(0);
       BindTexture(flame->frames[frame]);
       DrawTexturedRect(r.left, r.top - height / 8, width, height, PackVertexColour(c, c, c, 255),
-                       0.0f, 0.0f, 1.0f, 1.0f, bz);
+                       0.0f, 0.0f, 1.0f, 1.0f, display.bz);
       PopDepthWrite();
       PopBlendMode();
     }

@@ -75,7 +75,7 @@ void Strzal::LinkFlash(Actor& shooter) const {
 void Strzal::EndFlash(Actor& shooter) const {
   shooter.ActivateModelLink(mode != 0 ? "two_hands" : "one_hand", nullptr, 0, nullptr, ZeroVec3,
                             IdentityMat3, 1.0f);
-  const float h = *shooter.angle + shooter.angleAdd;
+  const float h = *shooter.angle + shooter.display.angleAdd;
   const float s = ActorScale;
   const Vec3 p = shooter.Position();
   const Vec3 at = {

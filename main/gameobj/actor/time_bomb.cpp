@@ -173,7 +173,7 @@ void TimeBombLarge::OnTurn(int32_t col, int32_t row) {
     CombatVictoryHold hold;
     for (Fighter* fighter : fighters) {
       // The dead do not die twice (no second kill counted, no second game over).
-      if (!IsLiveObject(fighter) || fighter->dying != 0 || fighter->to_kill != 0) continue;
+      if (!IsLiveObject(fighter) || fighter->combat.dying != 0 || fighter->to_kill != 0) continue;
       if (fighter->IsHero() != 0 || fighter->GetTypeCode() == kTypeObstacleItem) lost = true;
       fighter->HandleDeath(nullptr, nullptr);
     }

@@ -183,8 +183,8 @@ Vec3 WalkCellCentre(const Pathfinder* map, int32_t cx, int32_t cy) {
 }
 
 int32_t CompareTrackLength(const Actor* a, const Actor* b) {
-  if (a->trackLength < b->trackLength) return -1;
-  return a->trackLength > b->trackLength ? 1 : 0;
+  if (a->walk.trackLength < b->walk.trackLength) return -1;
+  return a->walk.trackLength > b->walk.trackLength ? 1 : 0;
 }
 
 void SetActorReplacement(int32_t on) { Walking.replaceActors = on; }
@@ -196,22 +196,22 @@ void Actor::WalkMapPoint(int32_t* px, int32_t* py) const { ProjectedPixel(Positi
 
 bool Actor::WalkTo(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, int32_t keepQueue,
                    float finalHeading) {
-  if (keepQueue == 0 && currentCommand != nullptr && currentCommand->code != kCmdWalkTo &&
-      currentCommand->code != kCmdNoOp)
+  if (keepQueue == 0 && queue.currentCommand != nullptr &&
+      queue.currentCommand->code != kCmdWalkTo && queue.currentCommand->code != kCmdNoOp)
     return false;
   // Path scripts run below may change the location: this actor stays valid memory until then.
   DeferDestruction keepSelf;
-  lastDir = ZeroVec3;
-  Pathfinder* map = GetWalkMap(actMap);
+  walk.lastDir = ZeroVec3;
+  Pathfinder* map = GetWalkMap(walk.actMap);
   if (map == nullptr || !map->FindPath(fromX, fromY, toX, toY, kSearchRadius)) return false;
   BuildWalkCommands(*map, keepQueue);
-  walkToSrcX = fromX;
-  walkToSrcY = fromY;
-  walkToDstX = toX;
-  walkToDstY = toY;
+  walk.walkToSrcX = fromX;
+  walk.walkToSrcY = fromY;
+  walk.walkToDstX = toX;
+  walk.walkToDstY = toY;
   if (finalHeading >= 0.0f) QueueTurn(finalHeading);
   // A walk added behind others never cuts short the command that runs.
-  if (keepQueue == 0 || currentCommand == nullptr) ExecuteNextCommand();
+  if (keepQueue == 0 || queue.currentCommand == nullptr) ExecuteNextCommand();
   return true;
 }
 
@@ -229,24 +229,24 @@ bool Actor::WalkToPoint(const Vec3& point, int32_t keepQueue, float finalHeading
 
 bool Actor::WalkToObject(const AniPath* path) {
   if (path == nullptr) return false;
-  const int32_t size = CellSizeOf(GetWalkMap(actMap));
+  const int32_t size = CellSizeOf(GetWalkMap(walk.actMap));
   return WalkToMapPosition(path->sx * size, path->sy * size, -1.0f, 0);
 }
 
 void Actor::BuildWalkCommands(const Pathfinder& map, int32_t keepQueue) {
   DeferDestruction keepSelf;
-  moveCheck = ZeroVec3;
-  blocked = 0;
-  moveCheckTime = 0;
+  walk.moveCheck = ZeroVec3;
+  walk.blocked = 0;
+  walk.moveCheckTime = 0;
   if (keepQueue == 0) StopQueue();
-  trackLength = 0;
+  walk.trackLength = 0;
   // The scripts called below may free the walk map and the paths: nothing of them is read
   // after the copy but paths looked up by name.
   const std::vector<PathStep> steps = CopyFoundPath(map);
   const int32_t cellSize = CellSizeOf(&map);
   QueueSetWalkAnimation("walk", 0);
   QueueEnableRotation(1);
-  int32_t previousTag = actFloorSFX;
+  int32_t previousTag = walk.actFloorSFX;
   char lastUsed[kAniPathNameSize] = {};
   for (size_t i = 0; i < steps.size(); ++i) {
     if (PendingCommandCount() > kCommandRingSize - kRingReserve) {
@@ -256,7 +256,7 @@ void Actor::BuildWalkCommands(const Pathfinder& map, int32_t keepQueue) {
     }
     const PathStep& step = steps[i];
     QueueWalkPoint(step.centre);
-    ++trackLength;
+    ++walk.trackLength;
     if (step.tag != previousTag) {
       QueueFloorTag(step.tag);
       previousTag = step.tag;
@@ -269,7 +269,7 @@ void Actor::BuildWalkCommands(const Pathfinder& map, int32_t keepQueue) {
     if (path == nullptr) continue;  // gone since the search: the cells are walked
     CopyBoundedName(lastUsed, step.link);
     const int32_t direction = step.x == path->sx && step.y == path->sy ? 1 : -1;
-    apDir = direction;
+    walk.apDir = direction;
     ++i;  // the far node is reached by the traversal
     const int32_t farX = direction > 0 ? path->dx : path->sx;
     const int32_t farY = direction > 0 ? path->dy : path->sy;
@@ -282,14 +282,14 @@ void Actor::BuildWalkCommands(const Pathfinder& map, int32_t keepQueue) {
     char name[kAniPathNameSize];
     CopyBoundedName(name, path->name);
     QueueEnterAniPath(name, farX * cellSize + cellSize / 2, farY * cellSize + cellSize / 2);
-    apPnt = direction > 0 ? 0 : count - 1;
-    CopyBoundedName(walkPathName, name);
+    walk.apPnt = direction > 0 ? 0 : count - 1;
+    CopyBoundedName(walk.walkPathName, name);
     for (int32_t k = 0; k < count; ++k) {
       const int32_t point = direction > 0 ? k : count - 1 - k;
       CallPathScript(*this, name, "BeforeNode", point, direction);
       QueueStraightMove(
           WalkMapToWorld(points[point].x, points[point].y, float(heights[point]) + FloorHeight));
-      ++trackLength;
+      ++walk.trackLength;
       CallPathScript(*this, name, "NodeResponse", point, direction);
     }
     QueueSetWalkAnimation("walk", 0);
@@ -300,19 +300,19 @@ void Actor::BuildWalkCommands(const Pathfinder& map, int32_t keepQueue) {
 // --- The walk step ---
 
 bool Actor::WalkStep(ActorCommand& command) {
-  if (waitTime > 0) {
-    if (constPhaseAnim == 0) PlayIdle();
-    --waitTime;
+  if (walk.waitTime > 0) {
+    if (anim.constPhaseAnim == 0) PlayIdle();
+    --walk.waitTime;
     return false;
   }
   const Vec3 position = Position();
-  const float step = SpeedScale * speed;
+  const float step = SpeedScale * walk.speed;
   const bool arrived =
-      LengthSquared(Minus(command.point, position)) <= kArrivalFactor * step * step;
+      LengthSquared(Minus(command.values.point, position)) <= kArrivalFactor * step * step;
   Vec3 moved = ZeroVec3;
   if (!arrived) {
-    const Pathfinder* map = GetWalkMap(actMap);
-    const Vec3 candidate = Plus(position, dir);
+    const Pathfinder* map = GetWalkMap(walk.actMap);
+    const Vec3 candidate = Plus(position, walk.dir);
     int32_t px = 0, py = 0;
     ProjectedPixel(candidate, &px, &py);
     Vec3 next = position;
@@ -320,11 +320,11 @@ bool Actor::WalkStep(ActorCommand& command) {
       next = candidate;
     } else if (Slide(map, &px, &py)) {
       next = WalkMapToWorld(px, py, candidate.z);
-      Vec3 toPoint = Minus(command.point, next);
+      Vec3 toPoint = Minus(command.values.point, next);
       float length = std::sqrt(LengthSquared(toPoint));
-      dir = length > 0.0f ? Vec3{toPoint.x / length * step, toPoint.y / length * step,
-                                 toPoint.z / length * step}
-                          : ZeroVec3;
+      walk.dir = length > 0.0f ? Vec3{toPoint.x / length * step, toPoint.y / length * step,
+                                      toPoint.z / length * step}
+                               : ZeroVec3;
     }
     moved = Minus(next, position);
     *x = next.x;
@@ -334,25 +334,25 @@ bool Actor::WalkStep(ActorCommand& command) {
     int32_t cx = 0, cy = 0;
     ProjectedPixel(next, &cx, &cy);
     const int32_t size = CellSizeOf(map);
-    xPaste = cx / size;
-    yPaste = cy / size;
+    walk.xPaste = cx / size;
+    walk.yPaste = cy / size;
   }
   // The progress check: a walk that makes too little way idles, then is marked blocked and
   // finally given up.
-  ++moveCheckTime;
-  moveCheck = Plus(moveCheck, moved);
-  if (moveCheckTime % kCheckEvery == 0) {
-    const float made = std::sqrt(LengthSquared(moveCheck));
+  ++walk.moveCheckTime;
+  walk.moveCheck = Plus(walk.moveCheck, moved);
+  if (walk.moveCheckTime % kCheckEvery == 0) {
+    const float made = std::sqrt(LengthSquared(walk.moveCheck));
     if (step > 0.0f && made * kProgressScale > kProgressNeeded * step) {
-      if (walkAnim == 0) StartWalkAnimation();
-      moveCheckTime = 0;
-      moveCheck = ZeroVec3;
+      if (anim.walkAnim == 0) StartWalkAnimation();
+      walk.moveCheckTime = 0;
+      walk.moveCheck = ZeroVec3;
       return arrived;
     }
-    if (constPhaseAnim == 0) PlayIdle();
+    if (anim.constPhaseAnim == 0) PlayIdle();
   }
-  if (moveCheckTime > kBlockedAfter) blocked = 1;
-  if (moveCheckTime > kAbandonAfter) {
+  if (walk.moveCheckTime > kBlockedAfter) walk.blocked = 1;
+  if (walk.moveCheckTime > kAbandonAfter) {
     StopQueue();
     return true;
   }
@@ -362,16 +362,16 @@ bool Actor::WalkStep(ActorCommand& command) {
 // --- Animation paths ---
 
 void Actor::EnterAniPath(const ActorCommand& command) {
-  walkLinkActive = 1;
-  walkLinkDX = command.pathX;
-  walkLinkDY = command.pathY;
-  if (AniPath* path = FindAniPath(command.name)) path->busy = 1;
+  walk.walkLinkActive = 1;
+  walk.walkLinkDX = command.path.farX;
+  walk.walkLinkDY = command.path.farY;
+  if (AniPath* path = FindAniPath(CommandName(command))) path->busy = 1;
 }
 
 void Actor::LeaveAniPath(const ActorCommand& command) {
-  if (AniPath* path = FindAniPath(command.name)) path->busy = 0;
-  walkLinkDX = walkLinkDY = -1;
-  walkLinkActive = 0;
+  if (AniPath* path = FindAniPath(CommandName(command))) path->busy = 0;
+  walk.walkLinkDX = walk.walkLinkDY = -1;
+  walk.walkLinkActive = 0;
 }
 
 bool Actor::AniPathBusy(const char* pathName) {
@@ -382,12 +382,12 @@ bool Actor::AniPathBusy(const char* pathName) {
 // The direction of the segment that leaves point apPnt in the direction of travel (or, at the
 // far end, of the one that reaches it), on the floor.
 bool Actor::CurrentPathHeading(float* heading) {
-  const AniPath* path = walkPathName[0] != '\0' ? FindAniPath(walkPathName) : nullptr;
+  const AniPath* path = walk.walkPathName[0] != '\0' ? FindAniPath(walk.walkPathName) : nullptr;
   if (path == nullptr) return false;
   const int32_t count = std::clamp(path->count, 0, kAniPathPoints);
   if (count < 2) return false;
-  const int32_t step = apDir < 0 ? -1 : 1;
-  int32_t from = std::clamp(apPnt, 0, count - 1);
+  const int32_t step = walk.apDir < 0 ? -1 : 1;
+  int32_t from = std::clamp(walk.apPnt, 0, count - 1);
   int32_t to = from + step;
   if (to < 0 || to >= count) {
     to = from;
@@ -411,27 +411,27 @@ void Actor::PlaceAtPoint(const char* areaName, int32_t pointIndex, int32_t walkM
       pointIndex >= std::clamp(area->count, 0, kAreaPointCapacity))
     return;
   *angle = area->angles[pointIndex];
-  actMap = walkMap;
+  walk.actMap = walkMap;
   const Pathfinder* map = GetWalkMap(walkMap);
   const AreaPoint& point = area->points[pointIndex];
   const int32_t size = CellSizeOf(map);
-  xPaste = point.x / size;
-  yPaste = point.y / size;
+  walk.xPaste = point.x / size;
+  walk.yPaste = point.y / size;
   const Vec3 floor = FloorUnder(map, point.x, point.y);
   *x = floor.x;
   *y = floor.y;
   *z = floor.z;
-  waitTime = 0;
-  blocked = 0;
-  moveCheckTime = 0;
+  walk.waitTime = 0;
+  walk.blocked = 0;
+  walk.moveCheckTime = 0;
 }
 
 void Actor::PlaceOnWalkMap(int32_t px, int32_t py, int32_t walkMap, float heading) {
-  if (walkMap >= 0) actMap = walkMap;
-  const Pathfinder* map = GetWalkMap(actMap);
+  if (walkMap >= 0) walk.actMap = walkMap;
+  const Pathfinder* map = GetWalkMap(walk.actMap);
   const int32_t size = CellSizeOf(map);
-  xPaste = px / size;
-  yPaste = py / size;
+  walk.xPaste = px / size;
+  walk.yPaste = py / size;
   const Vec3 floor = FloorUnder(map, px, py);
   SetPosition(floor.x, floor.y, floor.z, heading, walkMap);
 }
@@ -442,15 +442,15 @@ void Actor::SetPosition(float px, float py, float pz, float heading, int32_t wal
   *y = py;
   *z = pz;
   *angle = heading;
-  waitTime = 0;
-  blocked = 0;
-  moveCheckTime = 0;
-  if (walkMap >= 0) actMap = walkMap;
+  walk.waitTime = 0;
+  walk.blocked = 0;
+  walk.moveCheckTime = 0;
+  if (walkMap >= 0) walk.actMap = walkMap;
   int32_t cx = 0, cy = 0;
   WalkMapPoint(&cx, &cy);
-  const int32_t size = CellSizeOf(GetWalkMap(actMap));
-  xPaste = cx / size;
-  yPaste = cy / size;
+  const int32_t size = CellSizeOf(GetWalkMap(walk.actMap));
+  walk.xPaste = cx / size;
+  walk.yPaste = cy / size;
 }
 
 void Actor::PlaceOnCell(float column, float row, float degrees) {
@@ -470,9 +470,9 @@ void ReplaceActorsOnWalkMaps() {
   ForEachWorldObject([](GameObject& object) {
     if (object.IsActor() == 0) return;
     auto& actor = static_cast<Actor&>(object);
-    if (actor.walkLinkActive == 0) return;
-    actor.PlaceOnWalkMap(actor.walkLinkDX, actor.walkLinkDY, actor.actMap, 0.0f);
-    actor.walkLinkActive = 0;
+    if (actor.walk.walkLinkActive == 0) return;
+    actor.PlaceOnWalkMap(actor.walk.walkLinkDX, actor.walk.walkLinkDY, actor.walk.actMap, 0.0f);
+    actor.walk.walkLinkActive = 0;
   });
 }
 
@@ -533,7 +533,7 @@ bool WalkPartyToClick(Actor* selected, int32_t x, int32_t y, float finalHeading)
   const int32_t size = CellSizeOf(bounds);
   int32_t cx = x / size, cy = y / size;
   if (!bounds->Contains(cx, cy)) return false;
-  const Pathfinder* map = GetWalkMap(selected->actMap);
+  const Pathfinder* map = GetWalkMap(selected->walk.actMap);
   int32_t tx = x, ty = y;
   if (map == nullptr || !map->IsWalkable(cx, cy)) {
     // The nearest walkable cell of the eight by eight cells around; the first of a distance
@@ -568,7 +568,7 @@ bool WalkPartyToClick(Actor* selected, int32_t x, int32_t y, float finalHeading)
         ScriptInt(*object, "avoidEnumerate") != 0)
       continue;
     auto& hero = static_cast<Actor&>(*object);
-    const int32_t dx = hero.xPaste - cx, dy = hero.yPaste - cy;
+    const int32_t dx = hero.walk.xPaste - cx, dy = hero.walk.yPaste - cy;
     const int32_t wx = kClickWindowCentre + dx, wy = kClickWindowCentre + dy;
     const bool inWindow = wx >= 0 && wy >= 0 && wx < kClickWindowSize && wy < kClickWindowSize;
     const bool outOfPlace = inWindow && window[wx * kClickWindowSize + wy] == 0;
@@ -588,8 +588,8 @@ bool WalkPartyToClick(Actor* selected, int32_t x, int32_t y, float finalHeading)
       }
       if (fx >= 0) {
         if (!outOfPlace) {
-          const bool busy = !hero.IsIdle() || hero.waitTime > 0;
-          hero.waitTime = busy ? 0 : RandomBelow(35) + 15;
+          const bool busy = !hero.IsIdle() || hero.walk.waitTime > 0;
+          hero.walk.waitTime = busy ? 0 : RandomBelow(35) + 15;
         }
         const int32_t mx = cx - kClickWindowCentre + fx, my = cy - kClickWindowCentre + fy;
         hero.WalkToMapPosition(mx * size + size / 2, my * size + size / 2, -1.0f, 0);

@@ -173,12 +173,39 @@ struct MemberOf<T C::*> {
   using Field = T;
 };
 
+// A field of a record that the class holds by value, for a class that groups its fields:
+//   list.Int<In<&Actor::walk, &ActorWalkState::actMap>>("actMap");
+template <auto Outer, auto Inner>
+struct NestedMember {
+  static constexpr auto outer = Outer;
+  static constexpr auto inner = Inner;
+};
+template <auto Outer, auto Inner>
+inline constexpr NestedMember<Outer, Inner> In{};
+template <auto Outer, auto Inner>
+struct MemberOf<NestedMember<Outer, Inner>> {
+  static_assert(std::is_same_v<typename MemberOf<decltype(Outer)>::Field,
+                               typename MemberOf<decltype(Inner)>::Class>,
+                "the inner field belongs to the outer member's record");
+  using Class = typename MemberOf<decltype(Outer)>::Class;
+  using Field = typename MemberOf<decltype(Inner)>::Field;
+};
+
+template <auto Member>
+using MemberClass = typename MemberOf<std::remove_cv_t<decltype(Member)>>::Class;
+template <auto Member>
+using MemberField = typename MemberOf<std::remove_cv_t<decltype(Member)>>::Field;
+
 // The field of a class's object; the manager of a class is only ever used with its objects.
 template <auto Member>
-typename MemberOf<decltype(Member)>::Field& FieldOfObject(GameObject& object) {
-  using Class = typename MemberOf<decltype(Member)>::Class;
+MemberField<Member>& FieldOfObject(GameObject& object) {
+  using Class = MemberClass<Member>;
   static_assert(std::is_base_of_v<GameObject, Class>, "attributes are game-object fields");
-  return static_cast<Class&>(object).*Member;
+  using M = std::remove_cv_t<decltype(Member)>;
+  if constexpr (std::is_member_object_pointer_v<M>)
+    return static_cast<Class&>(object).*Member;
+  else
+    return (static_cast<Class&>(object).*M::outer).*M::inner;
 }
 
 // Declares a class's descriptors in their order.
@@ -188,26 +215,26 @@ class AttributeList {
 
   template <auto Member>
   void Int(const char* attributeName) {
-    static_assert(std::is_same_v<typename MemberOf<decltype(Member)>::Field, int32_t>);
+    static_assert(std::is_same_v<MemberField<Member>, int32_t>);
     Add(new (AllocateDescriptor(sizeof(GOIntVariable)))
             GOIntVariable(attributeName, &FieldOfObject<Member>));
   }
   template <auto Member>
   void Float(const char* attributeName) {
-    static_assert(std::is_same_v<typename MemberOf<decltype(Member)>::Field, float>);
+    static_assert(std::is_same_v<MemberField<Member>, float>);
     Add(new (AllocateDescriptor(sizeof(GOFloatVariable)))
             GOFloatVariable(attributeName, &FieldOfObject<Member>));
   }
   template <auto Member>
   void Char(const char* attributeName) {
-    static_assert(std::is_same_v<typename MemberOf<decltype(Member)>::Field, uint8_t>);
+    static_assert(std::is_same_v<MemberField<Member>, uint8_t>);
     Add(new (AllocateDescriptor(sizeof(GOCharVariable)))
             GOCharVariable(attributeName, &FieldOfObject<Member>));
   }
   // count is the block's size as the save format fixes it; the field must have exactly it.
   template <auto Member, int32_t Count>
   void Bytes(const char* attributeName) {
-    using Field = typename MemberOf<decltype(Member)>::Field;
+    using Field = MemberField<Member>;
     static_assert(sizeof(Field) == size_t(Count), "the block's size is fixed by the saves");
     static_assert(std::is_trivially_copyable_v<Field>, "a byte block holds no pointers");
     auto* descriptor = new (AllocateDescriptor(sizeof(GOBytesVariable))) GOBytesVariable(
@@ -217,7 +244,7 @@ class AttributeList {
   }
   template <auto Member>
   void Link(const char* attributeName) {
-    using Field = typename MemberOf<decltype(Member)>::Field;
+    using Field = MemberField<Member>;
     using Target = std::remove_pointer_t<Field>;
     static_assert(std::is_pointer_v<Field> && std::is_base_of_v<GameObject, Target>);
     Add(new (AllocateDescriptor(sizeof(GOLinkVariable))) GOLinkVariable(
@@ -231,7 +258,7 @@ class AttributeList {
   }
   template <auto Member, class T>
   void Dict(const char* attributeName, ObjectManager<T>* list) {
-    static_assert(std::is_same_v<typename MemberOf<decltype(Member)>::Field, T*>);
+    static_assert(std::is_same_v<MemberField<Member>, T*>);
     Add(new (AllocateDescriptor(sizeof(GODictVariable<T>)))
             GODictVariable<T>(attributeName, &FieldOfObject<Member>, list));
   }

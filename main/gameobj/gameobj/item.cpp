@@ -200,16 +200,16 @@ void Item::PostInit() {
   if (owner == nullptr) return;
   switch (*place) {
     case kItemPlaceLeftHand:
-      owner->LHandItem = this;
+      owner->carried.LHandItem = this;
       break;
     case kItemPlaceRightHand:
-      owner->RHandItem = this;
+      owner->carried.RHandItem = this;
       break;
     case kItemPlaceHead:
-      owner->headItem = this;
+      owner->carried.headItem = this;
       break;
     case kItemPlaceTorso:
-      owner->torsoItem = this;
+      owner->carried.torsoItem = this;
       break;
     default:
       break;
@@ -336,18 +336,18 @@ void Item::SetPlace(int32_t newPlace) {
     if (actor != nullptr) {
       switch (*place) {
         case kItemPlaceLeftHand:
-          actor->LHandItem = nullptr;
+          actor->carried.LHandItem = nullptr;
           break;
         case kItemPlaceRightHand:
-          actor->RHandItem = nullptr;
-          actor->linkCnt = 0;
+          actor->carried.RHandItem = nullptr;
+          actor->linking.linkCnt = 0;
           actor->SetState(0);
           break;
         case kItemPlaceHead:
-          actor->headItem = nullptr;
+          actor->carried.headItem = nullptr;
           break;
         case kItemPlaceTorso:
-          actor->torsoItem = nullptr;
+          actor->carried.torsoItem = nullptr;
           break;
         default:
           break;

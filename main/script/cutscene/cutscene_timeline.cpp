@@ -202,7 +202,7 @@ void CutsceneDeviceActor::ApplyAtFrame(int32_t frame) {
     e = end;
     current = current->next;
   }
-  actor->SetPosition(px, py, z, heading, actor->actMap);
+  actor->SetPosition(px, py, z, heading, actor->walk.actMap);
   if (current == nullptr) return;
   int64_t span = int64_t(current->GetBlendLength()) + current->GetLength();
   int64_t m = std::min<int64_t>(int64_t(frame) - e - current->delay, span);

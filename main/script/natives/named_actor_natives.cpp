@@ -58,7 +58,7 @@ ScriptValue NativeActor_SetState(const ScriptValue* args) {
   if (!in.Ok()) return NativeNone();
   Actor* actor = NamedActor(name);
   if (actor == nullptr) return NativeNone();
-  if (noBlend != 0) actor->disableAnimInterpolation = 1;
+  if (noBlend != 0) actor->anim.disableAnimInterpolation = 1;
   actor->SetState(state);
   return NativeNone();
 }
@@ -218,7 +218,7 @@ ScriptValue NativeActorPutBackItem(const ScriptValue* args) {
   NativeArgs in(args);
   const char* name = in.String();
   if (!in.Ok()) return NativeNone();
-  if (Actor* actor = NamedActor(name)) PutActorItemOnBack(*actor);
+  if (Actor* actor = NamedActor(name)) actor->PutItemOnBack();
   return NativeNone();
 }
 
@@ -226,7 +226,7 @@ ScriptValue NativeActorPutFrontItem(const ScriptValue* args) {
   NativeArgs in(args);
   const char* name = in.String();
   if (!in.Ok()) return NativeNone();
-  if (Actor* actor = NamedActor(name)) PutActorItemInFront(*actor);
+  if (Actor* actor = NamedActor(name)) actor->PutItemInFront();
   return NativeNone();
 }
 
@@ -237,9 +237,9 @@ ScriptValue NativeSetActorAddVariables(const ScriptValue* args) {
   if (!in.Ok()) return NativeNone();
   Actor* actor = NamedActor(name);
   if (actor == nullptr) return NativeNone();
-  actor->xAdd = in.OptionalFloat(actor->xAdd);
-  actor->yAdd = in.OptionalFloat(actor->yAdd);
-  actor->zAdd = in.OptionalFloat(actor->zAdd);
+  actor->display.xAdd = in.OptionalFloat(actor->display.xAdd);
+  actor->display.yAdd = in.OptionalFloat(actor->display.yAdd);
+  actor->display.zAdd = in.OptionalFloat(actor->display.zAdd);
   return NativeNone();
 }
 

@@ -3,7 +3,6 @@
 
 #include "main/gameobj/actor/actor.h"
 #include "main/gameobj/actor/fighter.h"
-#include "main/gameobj/actor/script_calls.h"
 #include "main/gameobj/gameobj/area_polygons.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gameobj/gameobj/world_list.h"
@@ -96,7 +95,7 @@ ScriptValue NativePlaceCombatActor(const ScriptValue* args) {
   Actor* actor = in.Ok() ? PlaceableActor(name) : nullptr;
   if (actor == nullptr) return NativeInt(0);
   // Fractional cells are allowed: the cell's world point is interpolated.
-  PlaceActorOnCell(*actor, col, row, degrees);
+  actor->PlaceOnCell(col, row, float(degrees));
   return NativeInt(1);
 }
 
@@ -105,7 +104,7 @@ ScriptValue NativeSetActorMap(const ScriptValue* args) {
   const char* name = in.String();
   int32_t walkMap = in.Int();
   if (!in.Ok()) return NativeNone();
-  if (Actor* actor = NamedActor(name)) actor->actMap = walkMap;  // Actor::SetWalkMap
+  if (Actor* actor = NamedActor(name)) actor->walk.actMap = walkMap;  // Actor::SetWalkMap
   return NativeNone();
 }
 
@@ -118,7 +117,7 @@ ScriptValue NativeTestActorMapChange(const ScriptValue* args) {
   if (area == nullptr) return NativeNone();
   ForEachWorldObject([&](GameObject& object) {
     Actor* hero = object.IsHero() != 0 ? AsActor(&object) : nullptr;
-    if (hero != nullptr && InsideArea(*hero, *area)) hero->actMap = walkMap;
+    if (hero != nullptr && InsideArea(*hero, *area)) hero->walk.actMap = walkMap;
   });
   return NativeNone();
 }

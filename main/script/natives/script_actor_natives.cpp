@@ -3,16 +3,17 @@
 // nothing when the current script object is not an actor.
 #include <numbers>
 
+#include "core/mat3.h"
 #include "main/bitmapengine/model_template.h"
 #include "main/gameobj/actor/actor.h"
-#include "main/gameobj/actor/script_calls.h"
 #include "main/script/natives/native_args.h"
 #include "main/script/natives/natives.h"
 
 namespace {
 
-// The resource selector of a link model's variant (ResourcePath).
-constexpr int32_t kLinkVariantSelector = 3;
+// The link mode of a model's variant: the link plays the model's animation on a player of its
+// own (the mode of Actor::ActivateModelLink).
+constexpr int32_t kAnimatedLinkMode = 3;
 
 // Commands 19 or 20 by kind between optional unblended starts. The parameter has no field of
 // its own in those commands: it is the reverse flag.
@@ -152,7 +153,8 @@ ScriptValue NativeActivateLink(const ScriptValue* args) {
   int32_t variant = in.OptionalInt(0);
   Actor* actor = ScriptActor();
   if (in.Ok() && actor != nullptr)
-    ActivateActorModelLink(*actor, link, model, variant != 0 ? kLinkVariantSelector : 0);
+    actor->ActivateModelLink(link, model, variant != 0 ? kAnimatedLinkMode : 0, nullptr, ZeroVec3,
+                             IdentityMat3, 1.0f);
   return NativeNone();
 }
 
@@ -160,7 +162,8 @@ ScriptValue NativeDeactivateLink(const ScriptValue* args) {
   NativeArgs in(args);
   const char* link = in.String();
   Actor* actor = ScriptActor();
-  if (in.Ok() && actor != nullptr) ActivateActorModelLink(*actor, link, nullptr, 0);
+  if (in.Ok() && actor != nullptr)
+    actor->ActivateModelLink(link, nullptr, 0, nullptr, ZeroVec3, IdentityMat3, 1.0f);
   return NativeNone();
 }
 
@@ -169,7 +172,7 @@ ScriptValue NativeLinkActor(const ScriptValue* args) {
   const char* linked = in.String();
   const char* link = in.String();
   Actor* actor = ScriptActor();
-  if (in.Ok() && actor != nullptr) AddActorLinkedActor(*actor, linked, link);
+  if (in.Ok() && actor != nullptr) actor->AddLinkedActor(linked, link);
   return NativeNone();
 }
 
@@ -208,7 +211,8 @@ ScriptValue NativeAdjustAngle(const ScriptValue* args) {
   NativeArgs in(args);
   float degrees = in.Float();
   Actor* actor = ScriptActor();
-  if (in.Ok() && actor != nullptr) actor->angleAdd = degrees * std::numbers::pi_v<float> / 180.0f;
+  if (in.Ok() && actor != nullptr)
+    actor->display.angleAdd = degrees * std::numbers::pi_v<float> / 180.0f;
   return NativeNone();
 }
 

@@ -121,7 +121,7 @@ int32_t HeroesNow(Fighter* (&heroes)[kActiveHeroCapacity]) {
   return count;
 }
 
-void DropLinks(Actor& actor) { actor.linkCnt = 0; }
+void DropLinks(Actor& actor) { actor.linking.linkCnt = 0; }
 
 // --- Placement, walking and actors ---
 
@@ -131,7 +131,7 @@ Outcome PlaceHeroes(Command& c) {
   for (int32_t i = 0; i < count; ++i) {
     if (heroes[i] == nullptr) continue;
     heroes[i]->PlaceAtPoint(c.a.Text(0), i, c.a.Int(1));
-    heroes[i]->walkLinkActive = 0;
+    heroes[i]->walk.walkLinkActive = 0;
     heroes[i]->PlayIdle();
   }
   if (Fighter* selected = SelectedHero()) Gui().FocusCameraOn(selected);
@@ -144,7 +144,8 @@ Outcome WalkTo(Command& c) {
   if (c.skip) {
     // The walk's end without the walk: the same cell and heading.
     if (Actor* actor = FindActor(c.a.Text(0)))
-      actor->PlaceOnWalkMap(point->x, point->y, actor->actMap, NormalisedHeading(point->angle));
+      actor->PlaceOnWalkMap(point->x, point->y, actor->walk.actMap,
+                            NormalisedHeading(point->angle));
     return Outcome::kGoesOn;
   }
   CopyScriptletName(c.s.actorName, c.a.Text(0), kScriptletNameSize);
@@ -180,7 +181,7 @@ Outcome Earthquake(Command& c) {
 
 Outcome ActorSetState(Command& c) {
   // The raw state, as scriptlets write it; the actor's table lookup keeps it inside.
-  if (Actor* actor = ReportedActor(c.a.Text(0))) actor->state = c.a.Int(1);
+  if (Actor* actor = ReportedActor(c.a.Text(0))) actor->anim.state = c.a.Int(1);
   return Outcome::kGoesOn;
 }
 
@@ -191,10 +192,10 @@ Outcome WaitForActor(Command& c) {
 
 Outcome Attack(Command& c) {
   Actor* actor = FindActor(c.a.Text(0));
-  if (actor == nullptr || actor->RHandItem == nullptr || !IsLiveObject(actor->RHandItem) ||
-      actor->RHandItem->IsItem() == 0)
+  if (actor == nullptr || actor->carried.RHandItem == nullptr ||
+      !IsLiveObject(actor->carried.RHandItem) || actor->carried.RHandItem->IsItem() == 0)
     return Outcome::kGoesOn;
-  auto* item = static_cast<Item*>(actor->RHandItem);
+  auto* item = static_cast<Item*>(actor->carried.RHandItem);
   bool twoHanded = item->two_handed != nullptr && *item->two_handed == 1;
   DropLinks(*actor);
   actor->SetState(twoHanded ? 1 : 0);
@@ -218,9 +219,9 @@ Outcome UseAnimation(Command& c) {
 
 Outcome FastAnimation(Command& c) {
   if (Actor* actor = FindActor(c.a.Text(0))) {
-    actor->disableAnimInterpolation = 1;
+    actor->anim.disableAnimInterpolation = 1;
     actor->PlayAnimation(c.a.Text(1), 0, 0, 1);
-    actor->disableAnimInterpolation = 0;
+    actor->anim.disableAnimInterpolation = 0;
   }
   return Outcome::kGoesOn;
 }
@@ -374,7 +375,7 @@ Outcome Voltage(Command& c) {
 Outcome Rocket(Command& c) {
   Actor* actor = FindActor(c.a.Text(0));
   if (actor == nullptr) return Outcome::kGoesOn;
-  float a = *actor->angle + actor->angleAdd, k = ActorScale;
+  float a = *actor->angle + actor->display.angleAdd, k = ActorScale;
   float ca = std::cos(a), sa = std::sin(a);
   Vec3 start = actor->Position();
   start.x += k * (ca * attack_rocketl_y_disp + sa * attack_rocketl_x_disp);

@@ -83,7 +83,7 @@ TEST_F(HeroList, ADestroyedHeroLeavesThePartyAndTheSelection) {
 // code are not of the party.
 TEST_F(HeroList, DeadAvoidingAndNonFighterHeroesStayOutOfTheParty) {
   Hero("ann", 10);
-  Hero("bob", 20)->dying = 1;
+  Hero("bob", 20)->combat.dying = 1;
   *Hero("cid", 30)->avoidEnumerate = 1;
   auto* stub = new StubObject("dan");
   stub->typeCode = kTypeHero;

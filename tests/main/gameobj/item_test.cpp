@@ -212,51 +212,51 @@ TEST_F(ItemTest, AHeroOwnerMakesTheItemThePartysForGood) {
 TEST_F(ItemTest, PostInitPutsTheItemIntoItsOwnersHandHeadOrTorso) {
   struct Case {
     int32_t place;
-    GameObject* Actor::*reference;
-  } cases[] = {{kItemPlaceLeftHand, &Actor::LHandItem},
-               {kItemPlaceRightHand, &Actor::RHandItem},
-               {kItemPlaceHead, &Actor::headItem},
-               {kItemPlaceTorso, &Actor::torsoItem}};
+    GameObject* ActorCarriedItems::*reference;
+  } cases[] = {{kItemPlaceLeftHand, &ActorCarriedItems::LHandItem},
+               {kItemPlaceRightHand, &ActorCarriedItems::RHandItem},
+               {kItemPlaceHead, &ActorCarriedItems::headItem},
+               {kItemPlaceTorso, &ActorCarriedItems::torsoItem}};
   int n = 0;
   for (const Case& c : cases) {
     std::string owner = "owner" + std::to_string(n++);
     Actor* actor = MakeActor(owner);
     Item* item = MakeItem("thing_" + owner, "function init() { Owner = \"" + owner +
                                                 "\"; place = " + std::to_string(c.place) + "; };");
-    EXPECT_EQ(actor->*c.reference, item) << c.place;
+    EXPECT_EQ(actor->carried.*c.reference, item) << c.place;
     for (const Case& other : cases)
       if (other.reference != c.reference) {
-        EXPECT_EQ(actor->*other.reference, nullptr) << c.place;
+        EXPECT_EQ(actor->carried.*other.reference, nullptr) << c.place;
       }
   }
   // Another place links nothing; a non-hero owner of an item with a model updates its weapon.
   Actor* guard = MakeActor("guard");
   StandInCalls().clear();
   MakeItem("pouch", "function init() { Owner = \"guard\"; place = 5; };");
-  EXPECT_EQ(guard->LHandItem, nullptr);
-  EXPECT_EQ(guard->RHandItem, nullptr);
+  EXPECT_EQ(guard->carried.LHandItem, nullptr);
+  EXPECT_EQ(guard->carried.RHandItem, nullptr);
   EXPECT_TRUE(StandInCalls().empty());
-  guard->linkCnt = 1;  // re-holding the weapon drops the links
+  guard->linking.linkCnt = 1;  // re-holding the weapon drops the links
   Item* gun = MakeItem("gun",
                        "function init() { Owner = \"guard\"; place = 11;"
                        " meshFile = \"crate\"; };");
-  EXPECT_EQ(guard->RHandItem, gun);
-  EXPECT_EQ(guard->linkCnt, 0);
+  EXPECT_EQ(guard->carried.RHandItem, gun);
+  EXPECT_EQ(guard->linking.linkCnt, 0);
   Actor* ann = MakeActor<HeroActor>("ann");
-  ann->linkCnt = 1;
+  ann->linking.linkCnt = 1;
   MakeItem("rifle", "function init() { Owner = \"ann\"; place = 11; meshFile = \"crate\"; };");
-  EXPECT_EQ(ann->linkCnt, 1);
+  EXPECT_EQ(ann->linking.linkCnt, 1);
   EXPECT_TRUE(StandInCalls().empty());
 }
 
 TEST_F(ItemTest, PlacingOnTheFloorTakesTheItemFromItsOwner) {
   struct Case {
     int32_t from;
-    GameObject* Actor::*reference;
-  } cases[] = {{kItemPlaceLeftHand, &Actor::LHandItem},
-               {kItemPlaceRightHand, &Actor::RHandItem},
-               {kItemPlaceHead, &Actor::headItem},
-               {kItemPlaceTorso, &Actor::torsoItem}};
+    GameObject* ActorCarriedItems::*reference;
+  } cases[] = {{kItemPlaceLeftHand, &ActorCarriedItems::LHandItem},
+               {kItemPlaceRightHand, &ActorCarriedItems::RHandItem},
+               {kItemPlaceHead, &ActorCarriedItems::headItem},
+               {kItemPlaceTorso, &ActorCarriedItems::torsoItem}};
   int n = 0;
   for (const Case& c : cases) {
     std::string owner = "owner" + std::to_string(n++);
@@ -266,20 +266,20 @@ TEST_F(ItemTest, PlacingOnTheFloorTakesTheItemFromItsOwner) {
                  "int calls; function init() { Owner = \"" + owner +
                      "\"; place = " + std::to_string(c.from) +
                      "; };\nfunction SetOwner(string who) { Owner = who; calls = calls + 1; };");
-    actor->state = 3;
-    actor->linkCnt = 2;
-    ASSERT_EQ(actor->*c.reference, item);
+    actor->anim.state = 3;
+    actor->linking.linkCnt = 2;
+    ASSERT_EQ(actor->carried.*c.reference, item);
     item->SetPlace(kItemPlaceFloor);
     EXPECT_EQ(*item->place, kItemPlaceFloor);
-    EXPECT_EQ(actor->*c.reference, nullptr) << c.from;
+    EXPECT_EQ(actor->carried.*c.reference, nullptr) << c.from;
     EXPECT_EQ(Int(*item, "calls"), 1);
     EXPECT_STREQ(item->ownerName, "");
     // Only the right hand resets the actor's links and state.
     bool rightHand = c.from == kItemPlaceRightHand;
-    EXPECT_EQ(actor->linkCnt, rightHand ? 0 : 2) << c.from;
-    EXPECT_EQ(actor->state, rightHand ? 0 : 3) << c.from;
+    EXPECT_EQ(actor->linking.linkCnt, rightHand ? 0 : 2) << c.from;
+    EXPECT_EQ(actor->anim.state, rightHand ? 0 : 3) << c.from;
     if (rightHand) {
-      EXPECT_EQ(actor->old_state, 3);
+      EXPECT_EQ(actor->anim.old_state, 3);
     }
   }
   // Without an owner object ("n/a", or one that is gone) the script still hears the empty name.

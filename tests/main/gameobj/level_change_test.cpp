@@ -5,18 +5,24 @@
 #include "main/gameobj/gameobj/level_change.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "main/bitmapengine/model_template.h"
+#include "main/gameobj/actor/actor.h"
 #include "main/gameobj/actor/walk_data.h"
 #include "main/gameobj/gameobj/game_tick.h"
 #include "main/gameobj/gameobj/save_games.h"
 #include "main/gameobj/gameobj_services.h"
 #include "main/main_loop.h"
 #include "main/other/datafile_amiga/parked_game_state.h"
+#include "main/script_functions.h"
 #include "main/utility/console/console.h"
 #include "platform/intuition.h"
 #include "tests/main/gameobj/level_fixture.h"
+#include "tests/support/actor_script_builder.h"
+#include "tests/support/model_writer.h"
 #include "tests/support/raised_error.h"
 #include "tests/support/sound_double.h"
 
@@ -68,8 +74,9 @@ class LevelChange : public level_test::LevelTest {
 
   // A hero that starts the game, "first" with a door, "second" with a gate and the combat
   // location "01__arena" with a guard.
-  void BuildWorld(const std::string& firstLevelBody = "") {
-    locations.Common("gamestart\\hero.hro", "int a;");
+  void BuildWorld(const std::string& firstLevelBody = "",
+                  const std::string& heroScript = "int a;") {
+    locations.Common("gamestart\\hero.hro", heroScript);
     locations.Object("first", "first.lev", NotingLevel("first", firstLevelBody))
         .Object("first", "door.act", "int a;");
     locations.Object("second", "second.lev", NotingLevel("second"))
@@ -128,10 +135,11 @@ TEST_F(LevelChange, TheHeroCrossesToTheSecondLocationAndBackKeepingItsId) {
   ChangeLevel("first", 0, 0);
   Log().clear();
   ChangeLevel("second", 0, 0);
-  // The hero crosses: it is readied, then gets only the entering and the restore.
-  EXPECT_EQ(Joined(Only({"hero.Init", "hero.PostInit", "hero.OnLocation", "hero.Restore",
-                         "standin.ResetHero"})),
-            "standin.ResetHeroForNewLevel hero hero.OnLocationEntered hero.Restore");
+  // The hero crosses: it gets only the entering and the restore (it is no actor, so there is
+  // no queue to reset; an actor hero's reset is tested below).
+  EXPECT_EQ(
+      Joined(Only({"hero.Init", "hero.PostInit", "hero.OnLocation", "hero.Restore", "standin."})),
+      "hero.OnLocationEntered hero.Restore standin.MusicPlayer::PlayByName second");
   EXPECT_EQ(Joined(Only({"gate.Init", "door.Init", "standin.MusicPlayer"})),
             "gate.Init standin.MusicPlayer::PlayByName second");
   EXPECT_EQ(IdOf("hero"), hero);
@@ -154,6 +162,71 @@ TEST_F(LevelChange, TheHeroCrossesToTheSecondLocationAndBackKeepingItsId) {
   EXPECT_EQ(scripts.substr(scripts.find("script.first.after_select_gui")),
             "script.first.after_select_gui script.first.AfterBattle script.second");
   EXPECT_STREQ(CurrentLevel->GetName(), "first");
+}
+
+// A hero that is an actor, with what its queue and animation were as it entered each location.
+class ActorHero : public Actor {
+ public:
+  using Actor::Actor;
+  int32_t GetTypeCode() override { return kTypeHero; }
+  int32_t IsHero() override { return 1; }
+  int32_t IsPersistent() override { return 1; }
+  void OnLocationEntered() override {
+    char text[160];
+    snprintf(text, sizeof text,
+             "%s pending %d current %d walking %d fighting %d %s state %d frame %d", GetName(),
+             PendingCommandCount(),
+             queue.currentCommand != nullptr ? queue.currentCommand->code : -1, combat.walking,
+             combat.fighting, player.sequence != nullptr ? player.sequence->name : "-",
+             int(player.state), player.frame);
+    entered.push_back(text);
+    enteredBlend.push_back(player.blendPosition);
+  }
+  std::vector<std::string> entered;
+  std::vector<float> enteredBlend;
+};
+
+// Step 8 readies every hero before the location is left: its queue is cleared with the running
+// command and the walking and fighting marks, an idle starts and its blend counts as done, so
+// the new location shows the hero idling at once.
+TEST_F(LevelChange, AnActorHeroEntersTheNextLocationIdlingWithAnEmptyQueue) {
+  RegisterScriptFunctions();  // the hero's init registers its animations through the natives
+  SetObjectFileCreator(".hro",
+                       [](Scripter* script) -> GameObject* { return new ActorHero(script); });
+  ModelFile model = OneTriangleModel("hero.ani");
+  locations.Common("gfx_3d\\hero.msh", ModelFileBytes(model))
+      .Common("gfx_3d\\hero.ani",
+              AnimationFileBytes({{"wave", 0, 5, 0, {}}, {"idle", 6, 8, 0, {}}}))
+      .Common("gfx_3d\\hero.bfr", KeyDataBytes(9, NumberedPoses(9, 2), NumberedBoxes(9)));
+  ActorScriptBuilder script;
+  script.Mesh("hero").Idle(0, "idle", 1);
+  BuildWorld("", script.Text());
+  StartNewGame();
+  auto* hero = dynamic_cast<ActorHero*>(FindObjectByName("hero"));
+  ASSERT_NE(hero, nullptr);
+  ChangeLevel("first", 0, 0);
+  // Busy as it leaves: a wave running, a long delay pending, walking and shots in flight.
+  hero->QueueAnimationByName("wave", 0, 1, 0);
+  hero->QueueDelay(40);
+  hero->Update();
+  hero->combat.walking = 1;
+  hero->combat.fighting = 2;
+  ASSERT_NE(hero->queue.currentCommand, nullptr);
+  ASSERT_STREQ(hero->player.sequence->name, "wave");
+  hero->entered.clear();
+  hero->enteredBlend.clear();
+
+  ChangeLevel("second", 0, 0);
+  // idle runs frames 6..8: the blend from the wave starts on 6 and is already complete.
+  EXPECT_EQ(hero->entered,
+            std::vector<std::string>{"hero pending 0 current -1 walking 0 "
+                                     "fighting 0 idle state " +
+                                     std::to_string(kAnimationBlending) + " frame 6"});
+  EXPECT_EQ(hero->enteredBlend, std::vector<float>{1.0f});
+  // The two ticks of the way in end the finished blend: the idle plays.
+  EXPECT_TRUE(hero->IsIdle());
+  EXPECT_EQ(hero->player.state, kAnimationPlaying);
+  EXPECT_STREQ(hero->player.sequence->name, "idle");
 }
 
 TEST_F(LevelChange, TransitionsFollowTheNamesWithTheirWeights) {

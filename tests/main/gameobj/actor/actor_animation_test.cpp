@@ -54,28 +54,28 @@ TEST_F(ActorAnimationTest, SetStateMapsInAndOutOfCombat) {
     ClearWorld(0);
     CombatMode = c.combat;
     Actor* actor = Make("stater", Dude().Idle(4, "wave", 1));
-    actor->state = 2;
+    actor->anim.state = 2;
     actor->SetState(c.requested);
-    EXPECT_EQ(actor->state, c.state);
-    EXPECT_EQ(actor->old_state, 2);
+    EXPECT_EQ(actor->anim.state, c.state);
+    EXPECT_EQ(actor->anim.old_state, 2);
     bool idle =
         actor->player.sequence != nullptr && std::string(actor->player.sequence->name) == "wave";
     EXPECT_EQ(idle, c.idle);
     actor->RestorePreviousState();
-    EXPECT_EQ(actor->state, 2);
+    EXPECT_EQ(actor->anim.state, 2);
     actor->SetState(-1);  // names no table: refused
-    EXPECT_EQ(actor->state, 2);
-    EXPECT_EQ(actor->old_state, 2);
+    EXPECT_EQ(actor->anim.state, 2);
+    EXPECT_EQ(actor->anim.old_state, 2);
   }
   CombatMode = 0;
 }
 
 TEST_F(ActorAnimationTest, RawStatesReadTheNearestTable) {
   Actor* actor = Make("raw", Dude());
-  actor->state = 12;
-  EXPECT_EQ(&actor->CurrentTable(), &actor->stateAnimations[8]);
-  actor->state = -3;
-  EXPECT_EQ(&actor->CurrentTable(), &actor->stateAnimations[0]);
+  actor->anim.state = 12;
+  EXPECT_EQ(&actor->CurrentTable(), &actor->anim.stateAnimations[8]);
+  actor->anim.state = -3;
+  EXPECT_EQ(&actor->CurrentTable(), &actor->anim.stateAnimations[0]);
   actor->PlayIdle();  // no table outside the nine is read
 }
 
@@ -92,7 +92,7 @@ TEST_F(ActorAnimationTest, IdleWeightsPickByTheRandomValue) {
     actor->PlayIdle();
     ASSERT_NE(actor->player.sequence, nullptr);
     EXPECT_STREQ(actor->player.sequence->name, c.idle) << c.random;
-    EXPECT_EQ(actor->constPhaseAnim, 1);
+    EXPECT_EQ(actor->anim.constPhaseAnim, 1);
   }
 }
 
@@ -100,14 +100,14 @@ TEST_F(ActorAnimationTest, NoIdlePlaysWithoutWeightsOrWhileSuppressed) {
   Actor* none = Make("noweights", ActorScriptBuilder().Mesh("dude").Idle(0, "idle", 0));
   none->PlayIdle();
   EXPECT_EQ(none->player.sequence, nullptr);
-  none->idleAnimOverride[0] = 'w';
-  strcpy(none->idleAnimOverride, "wave");
+  none->anim.idleAnimOverride[0] = 'w';
+  strcpy(none->anim.idleAnimOverride, "wave");
   none->PlayIdle();
   ASSERT_NE(none->player.sequence, nullptr);
   EXPECT_STREQ(none->player.sequence->name, "wave");  // a forced idle plays anyway
 
   Actor* async = Make("async", Dude());
-  async->asyncAnim = 1;
+  async->anim.asyncAnim = 1;
   async->PlayIdle();
   EXPECT_EQ(async->player.sequence, nullptr);
 }
@@ -120,9 +120,9 @@ TEST_F(ActorAnimationTest, ThreeLoopsReplayTwiceWithoutBlendingThenTheQueueGoesO
   Tick(*actor, 2);
   int plays = 1;
   for (int i = 0; i < 20 && Events().empty(); ++i) {
-    int before = actor->animRepCount;
+    int before = actor->anim.animRepCount;
     Tick(*actor);
-    if (actor->animRepCount != before && Events().empty()) {
+    if (actor->anim.animRepCount != before && Events().empty()) {
       ++plays;
       EXPECT_EQ(actor->player.state, kAnimationPlaying);  // restarted without a blend
     }
@@ -151,7 +151,7 @@ TEST_F(ActorAnimationTest, AReversedNotInPlaceAnimationMovesTheActorBack) {
     actor->QueueDisableInterpolation();
     actor->QueueAnimationByName("wave", 0, 1, 0);
     Tick(*actor, 6);
-    EXPECT_FLOAT_EQ(actor->nextAnimIntDisp.x, 0.0f);  // taken over by "wave"
+    EXPECT_FLOAT_EQ(actor->anim.nextAnimIntDisp.x, 0.0f);  // taken over by "wave"
     Vec3 end = actor->Position();
     float moved =
         std::sqrt((end.x - start.x) * (end.x - start.x) + (end.y - start.y) * (end.y - start.y) +
@@ -165,47 +165,47 @@ TEST_F(ActorAnimationTest, AReversedNotInPlaceAnimationMovesTheActorBack) {
 
 TEST_F(ActorAnimationTest, TheWalkRingDecidesKindDirectionAndBlending) {
   Actor* actor = Make("ringer", Dude().Animation(0, "run", "wave").WalkSpeed("run", 3.0f));
-  actor->walkAnimQueue[0] = 4 * 8 + 4 + 2 + 1;  // run, reversed, no blend now and after
-  actor->walkAnimIn = 1;
+  actor->anim.walkAnimQueue[0] = 4 * 8 + 4 + 2 + 1;  // run, reversed, no blend now and after
+  actor->anim.walkAnimIn = 1;
   actor->StartWalkAnimation();
   EXPECT_STREQ(actor->player.sequence->name, "wave");
   EXPECT_EQ(actor->player.reverse, 1);
-  EXPECT_EQ(actor->player.state, kAnimationPlaying);  // started without blending
-  EXPECT_EQ(actor->disableAnimInterpolation, 1);      // nor will the next one blend
-  EXPECT_FLOAT_EQ(actor->speed, 3.0f);
-  EXPECT_EQ(actor->walkAnim, 1);
-  EXPECT_EQ(actor->walkAnimOut, 1);
+  EXPECT_EQ(actor->player.state, kAnimationPlaying);   // started without blending
+  EXPECT_EQ(actor->anim.disableAnimInterpolation, 1);  // nor will the next one blend
+  EXPECT_FLOAT_EQ(actor->walk.speed, 3.0f);
+  EXPECT_EQ(actor->anim.walkAnim, 1);
+  EXPECT_EQ(actor->anim.walkAnimOut, 1);
 
-  actor->walkAnimID = -2;
+  actor->anim.walkAnimID = -2;
   actor->StartWalkAnimation();
   EXPECT_STREQ(actor->player.sequence->name, "walk");
   EXPECT_EQ(actor->player.reverse, 1);
-  EXPECT_EQ(actor->disableAnimInterpolation, 0);
+  EXPECT_EQ(actor->anim.disableAnimInterpolation, 0);
 }
 
 TEST_F(ActorAnimationTest, TheFadingCharacterFadesOutAndInWithItsSounds) {
   Actor* actor = Make("ghost", Dude().NameID(120));
   ASSERT_EQ(actor->nameID, 120);
   actor->PlayAnimation("wave", 0, 1, 0);
-  EXPECT_EQ(actor->specialEffect, 6);
-  EXPECT_EQ(actor->invisible, 0);
+  EXPECT_EQ(actor->effect.specialEffect, 6);
+  EXPECT_EQ(actor->effect.invisible, 0);
   EXPECT_EQ(StandInCalls().back(), "StartSound(in_fadeout.wav)");
   actor->PlayAnimation("walk", 0, 1, 0);  // a fade out runs: nothing added
-  EXPECT_STREQ(actor->nazwaOstAnim, "walk");
+  EXPECT_STREQ(actor->anim.nazwaOstAnim, "walk");
   actor->PlayAnimation("sm", 0, 1, 0);
-  EXPECT_EQ(actor->invisible, 65536);
+  EXPECT_EQ(actor->effect.invisible, 65536);
   EXPECT_EQ(StandInCalls().back(), "StartSound(in_fadein.wav)");
   for (int i = 0; i < 20; ++i) actor->SpecialEffectStep();
-  EXPECT_EQ(actor->specialEffect, 0);
-  EXPECT_EQ(actor->intensity, 255);
+  EXPECT_EQ(actor->effect.specialEffect, 0);
+  EXPECT_EQ(actor->display.intensity, 255);
 }
 
 TEST_F(ActorAnimationTest, TheGlowingCharacterAsksForANewBallByItsIdleNames) {
   Actor* actor = Make("glow", Dude().NameID(138));
   actor->PlayAnimation("idleZ", 0, 1, 0);
-  EXPECT_EQ(actor->wid_kula, 2);
+  EXPECT_EQ(actor->effect.wid_kula, 2);
   Tick(*actor);
-  EXPECT_EQ(actor->wid_kula, 0);
+  EXPECT_EQ(actor->effect.wid_kula, 0);
   EXPECT_EQ(StandInCalls().back().rfind("SpawnKula", 0), 0u);
 }
 
@@ -221,16 +221,16 @@ TEST_F(ActorAnimationTest, TheModelChangeTakesTheNewScriptsAnimationsAndKeepsIts
   ModelTemplate* before = actor->model;
   actor->StartMorf("monster.act", "", "wave");
   Tick(*actor);
-  EXPECT_EQ(actor->intensity, 205);
+  EXPECT_EQ(actor->display.intensity, 205);
   Tick(*actor, 2);
-  EXPECT_EQ(actor->zmiana, 1);
-  EXPECT_EQ(actor->intensity, 255);
+  EXPECT_EQ(actor->morph.zmiana, 1);
+  EXPECT_EQ(actor->display.intensity, 255);
   EXPECT_EQ(actor->scripter, own);
   EXPECT_EQ(FindScripterByName("changer"), own);
   EXPECT_EQ(*own->FindIntVariable(FindNameId("marker")), 42);
-  EXPECT_STREQ(actor->stateAnimations[0].names[2], "slide");
-  EXPECT_EQ(actor->stateAnimations[0].idleCount, 1);
-  EXPECT_EQ(actor->savedModel, before);
+  EXPECT_STREQ(actor->anim.stateAnimations[0].names[2], "slide");
+  EXPECT_EQ(actor->anim.stateAnimations[0].idleCount, 1);
+  EXPECT_EQ(actor->morph.savedModel, before);
   EXPECT_EQ(FindScripterByName("monster_morf"), nullptr);
 }
 
@@ -245,10 +245,10 @@ TEST_F(ActorAnimationTest, AModelChangeWithoutScriptOrModelIsUndone) {
     actor->StartMorf(file, "", "wave");
     Tick(*actor);
     EXPECT_EQ(actor->model, before);
-    EXPECT_EQ(actor->savedModel, nullptr);
-    EXPECT_EQ(actor->zmiana, 0);
-    EXPECT_STREQ(actor->nowyModel, "");
-    EXPECT_STREQ(actor->stateAnimations[0].names[2], "walk");
+    EXPECT_EQ(actor->morph.savedModel, nullptr);
+    EXPECT_EQ(actor->morph.zmiana, 0);
+    EXPECT_STREQ(actor->morph.nowyModel, "");
+    EXPECT_STREQ(actor->anim.stateAnimations[0].names[2], "walk");
     EXPECT_EQ(actor->player.animation, before->animation);
   }
 }

@@ -37,17 +37,17 @@ TEST_F(ActorClassTest, AMissingBoundVariableIsFatalWithItsName) {
 TEST_F(ActorClassTest, InitGivesTheDefaultsAndBindsTheModel) {
   Actor* actor = Make("dude", Dude().At(5, 6, 7));
   EXPECT_FLOAT_EQ(*actor->rotSpeed, 0.1f);  // 0 in the script
-  EXPECT_FLOAT_EQ(actor->size, 10.0f);
-  for (float speed : actor->walkSpeed) EXPECT_FLOAT_EQ(speed, 1.0f);
+  EXPECT_FLOAT_EQ(actor->display.size, 10.0f);
+  for (float speed : actor->anim.walkSpeed) EXPECT_FLOAT_EQ(speed, 1.0f);
   EXPECT_EQ(actor->Position().x, 5.0f);
   ASSERT_NE(actor->model, nullptr);
   EXPECT_STREQ(actor->model->name, "dude");
   EXPECT_EQ(actor->player.animation, actor->model->animation);
   EXPECT_EQ(actor->updateFunction, -1);
-  EXPECT_EQ(actor->intensity, 255);
-  EXPECT_EQ(actor->walkAnimID, 2);
-  EXPECT_EQ(actor->currentAnimID, -1);
-  EXPECT_STREQ(actor->nazwaOstAnim, "idle");
+  EXPECT_EQ(actor->display.intensity, 255);
+  EXPECT_EQ(actor->anim.walkAnimID, 2);
+  EXPECT_EQ(actor->anim.currentAnimID, -1);
+  EXPECT_STREQ(actor->anim.nazwaOstAnim, "idle");
 
   Actor* turning = Make("turning", Dude().RotSpeed(0.25f));
   EXPECT_FLOAT_EQ(*turning->rotSpeed, 0.25f);
@@ -73,7 +73,7 @@ TEST_F(ActorClassTest, InitCopiesTheStateTablesAndKeepsStateSixsStrongestIdle) {
     for (size_t i = 0; i < c.weights.size(); ++i)
       script.Idle(0, std::string(1, char('a' + i)), c.weights[i]);
     Actor* actor = Make(std::string("t") + std::to_string(&c - cases), script);
-    const StateAnimationTable* t = actor->stateAnimations;
+    const StateAnimationTable* t = actor->anim.stateAnimations;
     EXPECT_STREQ(t[6].names[2], "walk");
     EXPECT_STREQ(t[7].names[2], "walk");
     EXPECT_STREQ(t[8].names[4], "walk");
@@ -87,10 +87,10 @@ TEST_F(ActorClassTest, InitCopiesTheStateTablesAndKeepsStateSixsStrongestIdle) {
 TEST_F(ActorClassTest, AdditionalIdlesReplaceTheCopiedOnes) {
   Actor* actor = Make(
       "extra", Dude().Function("additionalIdleAnims", "RegisterIdleAnimation(7, \"wave\", 2);"));
-  EXPECT_EQ(actor->stateAnimations[7].idleCount, 1);
-  EXPECT_STREQ(actor->stateAnimations[7].idles[0].name, "wave");
-  EXPECT_EQ(actor->stateAnimations[7].weightSum, 2);
-  EXPECT_EQ(actor->stateAnimations[8].idleCount, 1);  // none of its own: state 7's count
+  EXPECT_EQ(actor->anim.stateAnimations[7].idleCount, 1);
+  EXPECT_STREQ(actor->anim.stateAnimations[7].idles[0].name, "wave");
+  EXPECT_EQ(actor->anim.stateAnimations[7].weightSum, 2);
+  EXPECT_EQ(actor->anim.stateAnimations[8].idleCount, 1);  // none of its own: state 7's count
 }
 
 TEST_F(ActorClassTest, NativesWithWrongArgumentsChangeNothing) {
@@ -103,11 +103,11 @@ TEST_F(ActorClassTest, NativesWithWrongArgumentsChangeNothing) {
                                     .InitLine("RegisterAnimation(-1, \"walk\", \"wave\");")
                                     .InitLine("ActorSetWalkSpeed(\"run\", 2.5);"));
   for (int state = 2; state < 6; ++state) {
-    EXPECT_STREQ(actor->stateAnimations[state].names[2], "");
-    EXPECT_EQ(actor->stateAnimations[state].idleCount, 0);
+    EXPECT_STREQ(actor->anim.stateAnimations[state].names[2], "");
+    EXPECT_EQ(actor->anim.stateAnimations[state].idleCount, 0);
   }
-  EXPECT_FLOAT_EQ(actor->walkSpeed[2], 1.0f);
-  EXPECT_FLOAT_EQ(actor->walkSpeed[4], 2.5f);
+  EXPECT_FLOAT_EQ(actor->anim.walkSpeed[2], 1.0f);
+  EXPECT_FLOAT_EQ(actor->anim.walkSpeed[4], 2.5f);
 }
 
 TEST_F(ActorClassTest, NamesAreCutToTheirFields) {
@@ -115,8 +115,8 @@ TEST_F(ActorClassTest, NamesAreCutToTheirFields) {
                                   .Animation(0, "hit", "a_sequence_name_far_longer_than_16")
                                   .InitLine("ReferenceAnimation(\"a_reference_name_of_more_than_"
                                             "thirty_two_characters\");"));
-  EXPECT_STREQ(actor->stateAnimations[0].names[22], "a_sequence_name");
-  EXPECT_EQ(strlen(actor->referenceAnimation), 31u);
+  EXPECT_STREQ(actor->anim.stateAnimations[0].names[22], "a_sequence_name");
+  EXPECT_EQ(strlen(actor->anim.referenceAnimation), 31u);
 }
 
 TEST_F(ActorClassTest, CurrentScripterAndScriptObjectSurviveInit) {
@@ -126,7 +126,7 @@ TEST_F(ActorClassTest, CurrentScripterAndScriptObjectSurviveInit) {
   Make("inner", Dude().Function("postinit", "RegisterIdleAnimation(3, \"wave\", 1);"));
   EXPECT_EQ(CurrentScriptObject, outer);
   EXPECT_EQ(CurrentScripter, savedScripter);
-  EXPECT_EQ(outer->stateAnimations[3].idleCount, 0);
+  EXPECT_EQ(outer->anim.stateAnimations[3].idleCount, 0);
   CurrentScriptObject = nullptr;
 }
 
@@ -138,14 +138,14 @@ TEST_F(ActorClassTest, WalkTmFollowsWalkingAndFighting) {
   };
   const Step steps[] = {{1, 0, 3}, {0, 2, 12}, {0, 0, 11}, {0, 0, 10}};
   for (const Step& s : steps) {
-    actor->walking = s.walking;
-    actor->fighting = s.fighting;
+    actor->combat.walking = s.walking;
+    actor->combat.fighting = s.fighting;
     Tick(*actor);
-    EXPECT_EQ(actor->walkTm, s.expected);
+    EXPECT_EQ(actor->combat.walkTm, s.expected);
   }
-  actor->walkTm = 1;
+  actor->combat.walkTm = 1;
   Tick(*actor, 3);
-  EXPECT_EQ(actor->walkTm, -2);  // keeps falling
+  EXPECT_EQ(actor->combat.walkTm, -2);  // keeps falling
   EXPECT_FALSE(actor->IsDelaying());
 }
 
@@ -154,25 +154,25 @@ TEST_F(ActorClassTest, DisabledActorLogicNeitherRunsCommandsNorAnimates) {
   actor->QueueAnimationByName("walk", 0, 1, 0);
   disable_actor_logic = 1;
   Tick(*actor, 5);
-  EXPECT_EQ(actor->currentCommand, nullptr);
+  EXPECT_EQ(actor->queue.currentCommand, nullptr);
   EXPECT_EQ(actor->PendingCommandCount(), 1);
-  EXPECT_EQ(actor->walkTm, 0);
+  EXPECT_EQ(actor->combat.walkTm, 0);
   disable_actor_logic = 0;
   Tick(*actor);
-  ASSERT_NE(actor->currentCommand, nullptr);
-  EXPECT_EQ(actor->currentCommand->code, kCmdAnimation);
+  ASSERT_NE(actor->queue.currentCommand, nullptr);
+  EXPECT_EQ(actor->queue.currentCommand->code, kCmdAnimation);
 }
 
 TEST_F(ActorClassTest, TheFrozenLookMovesOneLevelEverySecondTick) {
   Actor* actor = Make("ice", Dude());
-  actor->frozen = 9;  // draws as level 4
+  actor->combat.frozen = 9;  // draws as level 4
   std::string levels;
   for (int i = 0; i < 10; ++i) {
     Tick(*actor);
-    levels += std::to_string(actor->i_frozen);
+    levels += std::to_string(actor->combat.i_frozen);
   }
   EXPECT_EQ(levels, "1122334444");
-  EXPECT_EQ(actor->frozen, 4);
+  EXPECT_EQ(actor->combat.frozen, 4);
 }
 
 TEST_F(ActorClassTest, DeathPlaysTheDeathAnimationWaitsFadesAndIsDeleted) {
@@ -181,18 +181,18 @@ TEST_F(ActorClassTest, DeathPlaysTheDeathAnimationWaitsFadesAndIsDeleted) {
   Actor* actor = Make("victim", Dude().Animation(0, "death", "wave"));
   int32_t id = actor->id;
   actor->Die();
-  EXPECT_EQ(actor->dying, 1);
-  EXPECT_EQ(actor->disableIdleAnims, 1);
+  EXPECT_EQ(actor->combat.dying, 1);
+  EXPECT_EQ(actor->anim.disableIdleAnims, 1);
   std::string codes;
-  for (int i = actor->cmdOut; i != actor->cmdIn; i = (i + 1) % kCommandRingSize)
-    codes += std::to_string(actor->commands[i].code) + " ";
+  for (int i = actor->queue.cmdOut; i != actor->queue.cmdIn; i = (i + 1) % kCommandRingSize)
+    codes += std::to_string(actor->queue.commands[i].code) + " ";
   EXPECT_EQ(codes, "19 27 22 44 ");
   int ticks = 0;
   while (FindObjectById(id) != nullptr && ticks < 100) {
     Tick(*actor);
     ++ticks;
-    if (FindObjectById(id) != nullptr && actor->fading != 0) {
-      EXPECT_LT(actor->intensity, 255);
+    if (FindObjectById(id) != nullptr && actor->combat.fading != 0) {
+      EXPECT_LT(actor->display.intensity, 255);
     }
     DeleteKilledObjects();
   }
@@ -205,20 +205,20 @@ TEST_F(ActorClassTest, KilledLinksAreForgottenTheBallIncluded) {
   Actor* other = Make("other", Dude());
   auto* ball = new StubObject("ball");
   AddObject(ball);
-  actor->act2 = other;
-  actor->kula = ball;
-  actor->RHandItem = ball;
-  actor->linkedActors[0].actor = other;
-  actor->linkedActors[1].actor = actor;
-  actor->actorLinkCnt = 2;
+  actor->effect.act2 = other;
+  actor->effect.kula = ball;
+  actor->carried.RHandItem = ball;
+  actor->linking.linkedActors[0].actor = other;
+  actor->linking.linkedActors[1].actor = actor;
+  actor->linking.actorLinkCnt = 2;
   other->to_kill = 1;
   ball->to_kill = 1;
   actor->ForgetKilledObjects();
-  EXPECT_EQ(actor->act2, nullptr);
-  EXPECT_EQ(actor->kula, nullptr);
-  EXPECT_EQ(actor->RHandItem, nullptr);
-  EXPECT_EQ(actor->actorLinkCnt, 1);
-  EXPECT_EQ(actor->linkedActors[0].actor, actor);  // the last entry took the gap
+  EXPECT_EQ(actor->effect.act2, nullptr);
+  EXPECT_EQ(actor->effect.kula, nullptr);
+  EXPECT_EQ(actor->carried.RHandItem, nullptr);
+  EXPECT_EQ(actor->linking.actorLinkCnt, 1);
+  EXPECT_EQ(actor->linking.linkedActors[0].actor, actor);  // the last entry took the gap
   DeleteKilledObjects();
 }
 
@@ -246,44 +246,44 @@ TEST_F(ActorClassTest, SpecialEffectsStartStepAndEnd) {
   // 1: a light of the pool that follows the actor and goes back at the end.
   int32_t before = DynamicLightPool::UsedCount();
   actor->StartSpecialEffect(1, "", "");
-  ASSERT_NE(actor->effectLight, nullptr);
+  ASSERT_NE(actor->effect.effectLight, nullptr);
   EXPECT_EQ(DynamicLightPool::UsedCount(), before + 1);
   // 3 while 1 runs: the light is given back first; the bound actor is told to idle in delirium.
   actor->StartSpecialEffect(3, "other", "hand,20");
   EXPECT_EQ(DynamicLightPool::UsedCount(), before);
-  EXPECT_EQ(actor->act2, other);
-  EXPECT_EQ(actor->linkNo, 0);
-  EXPECT_STREQ(other->commands[other->cmdOut].name, "delirium");
+  EXPECT_EQ(actor->effect.act2, other);
+  EXPECT_EQ(actor->effect.linkNo, 0);
+  EXPECT_STREQ(other->CommandName(other->queue.commands[other->queue.cmdOut]), "delirium");
   for (int i = 0; i < 12; ++i) actor->SpecialEffectStep();
-  EXPECT_FLOAT_EQ(actor->bindStep, 1.0f);
+  EXPECT_FLOAT_EQ(actor->effect.bindStep, 1.0f);
   actor->EndSpecialEffect();
-  EXPECT_EQ(actor->specialEffect, 4);  // the release
+  EXPECT_EQ(actor->effect.specialEffect, 4);  // the release
   int ticks = 0;
-  while (actor->specialEffect == 4 && ticks < 20) {
+  while (actor->effect.specialEffect == 4 && ticks < 20) {
     actor->SpecialEffectStep();
     ++ticks;
   }
   EXPECT_NEAR(ticks, 10.5, 0.6);  // 1.0 in steps of 0.1 until below 0
-  EXPECT_EQ(actor->act2, nullptr);
-  EXPECT_EQ(actor->linkNo, -1);
+  EXPECT_EQ(actor->effect.act2, nullptr);
+  EXPECT_EQ(actor->effect.linkNo, -1);
   // 5: the carried actor keeps its offset.
   actor->StartSpecialEffect(5, "OTHER", "");
   *actor->x += 5.0f;
   actor->SpecialEffectAfterStep();
   EXPECT_FLOAT_EQ(*other->x, 35.0f);
   actor->EndSpecialEffect();
-  EXPECT_EQ(actor->act2, nullptr);
+  EXPECT_EQ(actor->effect.act2, nullptr);
   // 6: "o..." fades in with bit 16; another name fades out and leaves the actor unseen.
   actor->StartSpecialEffect(6, "away", "");
-  EXPECT_EQ(actor->invisible, 0);
+  EXPECT_EQ(actor->effect.invisible, 0);
   EXPECT_EQ(StandInCalls().back(), "StartSound(in_fadeout.wav)");
   for (int i = 0; i < 16; ++i) actor->SpecialEffectStep();
-  EXPECT_EQ(actor->specialEffect, 6);
+  EXPECT_EQ(actor->effect.specialEffect, 6);
   actor->SpecialEffectStep();  // 17 x 0.06 is past 1.0
-  EXPECT_EQ(actor->specialEffect, 0);
-  EXPECT_EQ(actor->intensity, 0);
+  EXPECT_EQ(actor->effect.specialEffect, 0);
+  EXPECT_EQ(actor->display.intensity, 0);
   actor->StartSpecialEffect(6, "o", "");
-  EXPECT_EQ(actor->invisible, 65536);
+  EXPECT_EQ(actor->effect.invisible, 65536);
   EXPECT_EQ(StandInCalls().back(), "StartSound(in_fadein.wav)");
 }
 

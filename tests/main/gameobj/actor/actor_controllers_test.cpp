@@ -75,10 +75,10 @@ TEST_F(ActorControllersTest, TheLinkedActorFollowsTheTurnedAndOffsetBase) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.baseAngle + 10 * c.angleAdd);
     Place(*base, {3, 4, 1}, c.baseAngle);
-    base->xAdd = c.drawOffset.x;
-    base->yAdd = c.drawOffset.y;
-    base->zAdd = c.drawOffset.z;
-    base->angleAdd = c.angleAdd;
+    base->display.xAdd = c.drawOffset.x;
+    base->display.yAdd = c.drawOffset.y;
+    base->display.zAdd = c.drawOffset.z;
+    base->display.angleAdd = c.angleAdd;
     cAttachActors* attach = Attach("carrier", "rider", c.offset, c.angle);
     ASSERT_NE(attach, nullptr);
     // Applied at creation already, and again each tick as the base moves.
@@ -136,22 +136,22 @@ TEST_F(ActorControllersTest, VibratoBobsTheDrawnHeightOverOnePeriodAndResetsWhen
   float low = 0, high = 0;
   for (int tick = 0; tick < 60; ++tick) {
     EndTick();
-    low = std::min(low, rider->zAdd);
-    high = std::max(high, rider->zAdd);
+    low = std::min(low, rider->display.zAdd);
+    high = std::max(high, rider->display.zAdd);
   }
   EXPECT_NEAR(low, -2, 1e-3f);
   EXPECT_NEAR(high, 2, 1e-3f);
   EXPECT_NEAR(vibrato->sin_step, 2 * kPi, 1e-4f);
   EndTick();  // the 61st tick draws at sin(2 pi) again
-  EXPECT_NEAR(rider->zAdd, 0, 1e-4f);
+  EXPECT_NEAR(rider->display.zAdd, 0, 1e-4f);
   EndTick();
   EXPECT_FLOAT_EQ(*rider->z, 7);  // only the drawing offset moves
-  EXPECT_NE(rider->zAdd, 0);
+  EXPECT_NE(rider->display.zAdd, 0);
 
   vibrato->to_kill = 1;
   EndTick();
   EXPECT_EQ(Count(kTypeVibrato), 0);
-  EXPECT_EQ(rider->zAdd, 0);
+  EXPECT_EQ(rider->display.zAdd, 0);
 
   // Without its actor it never joins the world; with its actor deleted it goes too.
   AddObject(CreateVibrato("nobody", 1, 1));

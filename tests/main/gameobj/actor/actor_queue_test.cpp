@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "main/bitmapengine/model_template.h"
 #include "main/gameobj/actor/actor_resources.h"
@@ -62,8 +63,8 @@ TEST_F(ActorQueueTest, InstantCommandsChainInOneTickButAnEmptyRingStartsOne) {
   EXPECT_EQ(EventsText(), "chain@1");  // the first start is the tick's only action
   Tick(*actor);
   EXPECT_EQ(EventsText(), "chain@1 chain@2 chain@2");
-  ASSERT_NE(actor->currentCommand, nullptr);
-  EXPECT_EQ(actor->currentCommand->code, kCmdDelay);
+  ASSERT_NE(actor->queue.currentCommand, nullptr);
+  EXPECT_EQ(actor->queue.currentCommand->code, kCmdDelay);
 }
 
 TEST_F(ActorQueueTest, InstantCodesDoTheirStartAction) {
@@ -76,13 +77,13 @@ TEST_F(ActorQueueTest, InstantCodesDoTheirStartAction) {
   CombatMode = 0;
   const Case cases[] = {
       {"1 combat move", [](Actor& a) { a.QueueCombatMoveStart(); },
-       [](Actor& a) { return a.walking == 1; }},
+       [](Actor& a) { return a.combat.walking == 1; }},
       {"2 ends it",
        [](Actor& a) {
-         a.walking = 1;
+         a.combat.walking = 1;
          a.QueueCombatMoveEnd();
        },
-       [](Actor& a) { return a.walking == 0; }},
+       [](Actor& a) { return a.combat.walking == 0; }},
       {"5 and 6 never below 0",
        [](Actor& a) {
          a.QueueAddPendingEffect();
@@ -90,48 +91,49 @@ TEST_F(ActorQueueTest, InstantCodesDoTheirStartAction) {
          a.QueueReleasePendingEffect();
          a.QueueAddPendingEffect();
        },
-       [](Actor& a) { return a.fighting == 1; }},
+       [](Actor& a) { return a.combat.fighting == 1; }},
       {"9 floor tag", [](Actor& a) { a.QueueFloorTag(5); },
-       [](Actor& a) { return a.actFloorSFX == 5; }},
+       [](Actor& a) { return a.walk.actFloorSFX == 5; }},
       {"15 async idle", [](Actor& a) { a.QueueAsyncIdle(); },
-       [](Actor& a) { return a.asyncAnim == 1; }},
+       [](Actor& a) { return a.anim.asyncAnim == 1; }},
       {"16 heading", [](Actor& a) { a.QueueSetAngle(1.25f); },
        [](Actor& a) { return *a.angle == 1.25f; }},
       {"23 walk animation reversed", [](Actor& a) { a.QueueSetWalkAnimation("RUN", 1); },
-       [](Actor& a) { return a.walkAnimID == -4; }},
+       [](Actor& a) { return a.anim.walkAnimID == -4; }},
       {"24 no blend", [](Actor& a) { a.QueueDisableInterpolation(); },
-       [](Actor& a) { return a.disableAnimInterpolation == 1; }, 1},
+       [](Actor& a) { return a.anim.disableAnimInterpolation == 1; }, 1},
       {"25 rotation off", [](Actor& a) { a.QueueEnableRotation(0); },
-       [](Actor& a) { return a.disableRotation == 1; }},
+       [](Actor& a) { return a.walk.disableRotation == 1; }},
       {"26 walk ring entry", [](Actor& a) { a.QueueWalkAnimation("run", 1, 0, 1); },
-       [](Actor& a) { return a.walkAnimQueue[0] == 4 * 8 + 4 + 1 && a.walkAnimIn == 1; }},
+       [](Actor& a) { return a.anim.walkAnimQueue[0] == 4 * 8 + 4 + 1 && a.anim.walkAnimIn == 1; }},
       {"33 links dropped",
        [](Actor& a) {
-         a.linkCnt = 3;
+         a.linking.linkCnt = 3;
          a.QueueDeactivateAllLinks();
        },
-       [](Actor& a) { return a.linkCnt == 0; }},
+       [](Actor& a) { return a.linking.linkCnt == 0; }},
       {"34 state 4 drops the links",
        [](Actor& a) {
-         a.linkCnt = 2;
+         a.linking.linkCnt = 2;
          a.QueueState(4);
        },
-       [](Actor& a) { return a.state == 4 && a.linkCnt == 0; }},
+       [](Actor& a) { return a.anim.state == 4 && a.linking.linkCnt == 0; }},
       {"34 state 12 wraps", [](Actor& a) { a.QueueState(12); },
-       [](Actor& a) { return a.state == 3; }},
+       [](Actor& a) { return a.anim.state == 3; }},
       {"38 idles off", [](Actor& a) { a.QueueEnableIdle(0); },
-       [](Actor& a) { return a.disableIdleAnims == 1; }},
+       [](Actor& a) { return a.anim.disableIdleAnims == 1; }},
       {"39 forced idle, cut to 15", [](Actor& a) { a.QueueSetIdleAnimation("delirium_long_name"); },
-       [](Actor& a) { return std::string(a.idleAnimOverride) == "delirium_long_n"; }},
+       [](Actor& a) { return std::string(a.anim.idleAnimOverride) == "delirium_long_n"; }},
       {"40 custom walk with the current speed",
        [](Actor& a) {
-         a.speed = 2.5f;
+         a.walk.speed = 2.5f;
          a.QueueSetCustomWalk("wave", 0.0f);
        },
        [](Actor& a) {
-         return std::string(a.walkAnimOverride) == "wave" && a.walkSpeedOverride == 2.5f;
+         return std::string(a.anim.walkAnimOverride) == "wave" && a.anim.walkSpeedOverride == 2.5f;
        }},
-      {"44 fade", [](Actor& a) { a.QueueStartFade(); }, [](Actor& a) { return a.fading == 1; }},
+      {"44 fade", [](Actor& a) { a.QueueStartFade(); },
+       [](Actor& a) { return a.combat.fading == 1; }},
       {"49 walk range", [](Actor& a) { a.QueueShowWalkRange(); },
        [](Actor&) { return TheAiOverlay.showWalkRange == 1; }},
       {"an unknown code", [](Actor& a) { a.QueueCommand(99); },
@@ -149,15 +151,74 @@ TEST_F(ActorQueueTest, InstantCodesDoTheirStartAction) {
   }
 }
 
+// The idle that starts when the last command of a chain finishes: the one drawn from the weights
+// (idle2 for random 3), blended in over 8 ticks unless the chain asked for no blend, started
+// once and advanced by the same tick's player step.
+TEST_F(ActorQueueTest, ADrainedQueueStartsOneIdleInTheTickItsLastCommandEnds) {
+  struct Case {
+    const char* name;
+    bool noBlend;         // the chain ends with command 24
+    uint8_t playerState;  // after the draining tick
+    int32_t frame;        // idle2 runs frames 13..14
+    float blendStep, blendPosition;
+    const char* nextTick;  // the idle one tick later
+  };
+  const Case cases[] = {
+      // Play sets the blend back one step (-1/9); the player's step brings it to 0. The next
+      // tick goes on blending.
+      {"blended", false, kAnimationBlending, 13, 1.0f / 9.0f, 0.0f, "idle2"},
+      // Started at once on its first frame; the player's step moves it on to its last. The next
+      // tick ends it, and the end draws the next idle (random 0: "idle").
+      {"without blend", true, kAnimationPlaying, 14, 1.0f, 0.0f, "idle"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearWorld(0);
+    Events().clear();
+    LogicTickCount = 0;
+    Actor* actor = Make("drain", Dude());  // idles "idle" (weight 3) and "idle2" (weight 1)
+    actor->QueueCallback(Record);
+    actor->QueueCallback(Record);
+    if (c.noBlend) actor->QueueDisableInterpolation();
+    RandomValues() = {3, 0};
+    Tick(*actor);  // the first callback starts: nothing else in this tick
+    EXPECT_EQ(actor->player.state, kAnimationIdle);
+    EXPECT_EQ(actor->player.sequence, nullptr);
+    EXPECT_EQ(RandomValues().size(), 2u);
+    Tick(*actor);  // the rest chains, the ring runs dry: the idle
+    EXPECT_EQ(EventsText(), "drain@1 drain@2");
+    EXPECT_TRUE(actor->IsIdle());
+    ASSERT_NE(actor->player.sequence, nullptr);
+    EXPECT_STREQ(actor->player.sequence->name, "idle2");
+    EXPECT_EQ(RandomValues(), std::vector<int>{0});  // one draw
+    EXPECT_EQ(actor->player.state, c.playerState);
+    EXPECT_EQ(actor->player.frame, c.frame);
+    EXPECT_EQ(actor->player.loop, 0);
+    EXPECT_EQ(actor->player.reverse, 0);
+    EXPECT_EQ(actor->player.blendStep, c.blendStep);
+    EXPECT_EQ(actor->player.blendPosition, c.blendPosition);
+    EXPECT_EQ(actor->anim.constPhaseAnim, 1);
+    EXPECT_EQ(actor->anim.animRepCount, 1);
+    EXPECT_EQ(actor->anim.walkAnim, 0);
+    EXPECT_EQ(actor->anim.asyncAnim, 0);
+    EXPECT_EQ(actor->anim.disableAnimInterpolation, 0);
+    EXPECT_EQ(actor->anim.currentAnimID, -1);
+    // An empty ring starts nothing more: only an idle that ends draws again.
+    Tick(*actor);
+    EXPECT_STREQ(actor->player.sequence->name, c.nextTick);
+    EXPECT_EQ(RandomValues().size(), std::string(c.nextTick) == "idle2" ? 1u : 0u);
+  }
+}
+
 TEST_F(ActorQueueTest, QueueStateMapsAdventureStatesInCombat) {
   Actor* actor = Make("fighter", Dude());
   CombatMode = 1;
   actor->QueueState(0);
   actor->QueueState(1);
   actor->QueueState(5);
-  EXPECT_EQ(actor->commands[0].number, 7);
-  EXPECT_EQ(actor->commands[1].number, 8);
-  EXPECT_EQ(actor->commands[2].number, 5);
+  EXPECT_EQ(actor->queue.commands[0].values.number, 7);
+  EXPECT_EQ(actor->queue.commands[1].values.number, 8);
+  EXPECT_EQ(actor->queue.commands[2].values.number, 5);
   CombatMode = 0;
 }
 
@@ -199,10 +260,10 @@ TEST_F(ActorQueueTest, AKindThatNamesNoAnimationPlaysAnIdleAndStillWaits) {
   Actor* actor = Make("kind", Dude());
   actor->QueueAnimationByKind("not_a_kind", 0, 1, 0);
   Tick(*actor);
-  EXPECT_EQ(actor->currentAnimID, 0);
+  EXPECT_EQ(actor->anim.currentAnimID, 0);
   ASSERT_NE(actor->player.sequence, nullptr);
   EXPECT_STREQ(actor->player.sequence->name, "idle");  // random 0 picks the first idle
-  EXPECT_EQ(actor->currentCommand->code, kCmdAnimation);
+  EXPECT_EQ(actor->queue.currentCommand->code, kCmdAnimation);
 }
 
 TEST_F(ActorQueueTest, WaitForANamedAnimationAdvancesOnlyOnItsKind) {
@@ -212,9 +273,9 @@ TEST_F(ActorQueueTest, WaitForANamedAnimationAdvancesOnlyOnItsKind) {
   actor->QueueWaitForNamedAnimation("defend");
   actor->QueueCallback(Record);
   Tick(*actor, 3);
-  ASSERT_NE(actor->currentCommand, nullptr);
-  EXPECT_EQ(actor->currentCommand->code, kCmdWaitForNamedAnimation);
-  EXPECT_EQ(actor->currentAnimID, 2);
+  ASSERT_NE(actor->queue.currentCommand, nullptr);
+  EXPECT_EQ(actor->queue.currentCommand->code, kCmdWaitForNamedAnimation);
+  EXPECT_EQ(actor->anim.currentAnimID, 2);
   Tick(*actor, 5);  // the walk ends: the hand-off leaves 28 alone, the test sees the stop
   EXPECT_EQ(Events().size(), 1u);
 
@@ -223,8 +284,8 @@ TEST_F(ActorQueueTest, WaitForANamedAnimationAdvancesOnlyOnItsKind) {
   actor->QueueWaitForNamedAnimation("walk");
   actor->QueueDelay(50);
   Tick(*actor, 9);
-  ASSERT_NE(actor->currentCommand, nullptr);
-  EXPECT_EQ(actor->currentCommand->code, kCmdDelay);
+  ASSERT_NE(actor->queue.currentCommand, nullptr);
+  EXPECT_EQ(actor->queue.currentCommand->code, kCmdDelay);
 }
 
 TEST_F(ActorQueueTest, TurnSnapsOntoItsTargetAlongTheShortestWay) {
@@ -259,8 +320,8 @@ TEST_F(ActorQueueTest, AStraightMoveWalksToItsPointWithTheWalkAnimation) {
   Actor* actor = Make("mover", Dude().WalkSpeed("walk", 2.0f));
   actor->QueueStraightMove({10.0f, 0.0f, 0.0f});
   Tick(*actor);
-  EXPECT_EQ(actor->walkAnim, 1);
-  EXPECT_FLOAT_EQ(actor->speed, 2.0f);
+  EXPECT_EQ(actor->anim.walkAnim, 1);
+  EXPECT_FLOAT_EQ(actor->walk.speed, 2.0f);
   EXPECT_STREQ(actor->player.sequence->name, "walk");
   int ticks = 0;
   while (!actor->IsIdle() && ticks < 50) {
@@ -353,9 +414,101 @@ TEST_F(ActorQueueTest, AFullRingKeepsWhatIsQueuedAndRefusesTheNew) {
   });
   EXPECT_EQ(freed, 1);  // refused: its data freed at once
   EXPECT_EQ(actor->PendingCommandCount(), kCommandRingSize - 1);
-  EXPECT_EQ(actor->commands[actor->cmdOut].number, 0);
+  EXPECT_EQ(actor->queue.commands[actor->queue.cmdOut].values.number, 0);
   Tick(*actor);
   EXPECT_NE(actor->QueueCommand(kCmdIdle), nullptr);  // one slot again
+}
+
+// The names of pending and running commands are in the actor's pool; a finished or dropped
+// command gives them back.
+TEST_F(ActorQueueTest, NamesStayWithTheirCommandsAndComeBackWhenTheyEnd) {
+  Actor* actor = Make("names", Dude());
+  Make("other", Dude());
+  const int32_t all = actor->queue.pool.FreeCells();
+  EXPECT_EQ(all, CommandPool::kCellCount);
+  const std::string text(100, 't');  // the action text: 101 bytes, 7 cells
+  actor->QueueAnimationByName("wave", 0, 1, 0);
+  actor->QueueWaitForActor("other");
+  actor->QueueScriptFunction(3, text.c_str());
+  actor->QueueStartSpecialEffect(6, "out", "second_name_of_20ch");  // 1 and 2 cells
+  actor->QueueDelay(2);
+  EXPECT_EQ(actor->queue.pool.FreeCells(), all - 12);
+  const ActorCommand* entry = &actor->queue.commands[actor->queue.cmdOut];
+  EXPECT_STREQ(actor->CommandName(entry[0]), "wave");
+  EXPECT_STREQ(actor->CommandName(entry[1]), "other");
+  EXPECT_EQ(actor->CommandName(entry[2]), text);
+  EXPECT_STREQ(actor->CommandName(entry[3]), "out");
+  EXPECT_STREQ(actor->CommandSecond(entry[3]), "second_name_of_20ch");
+  EXPECT_STREQ(actor->CommandName(entry[4]), "");
+  Tick(*actor);  // the wave runs: its name stays while it is current
+  ASSERT_EQ(actor->queue.currentCommand, &entry[0]);
+  EXPECT_EQ(actor->queue.pool.FreeCells(), all - 12);
+  while (!actor->IsIdle() && LogicTickCount < 50) Tick(*actor);
+  ASSERT_TRUE(actor->IsIdle());
+  EXPECT_EQ(actor->queue.pool.FreeCells(), all);
+  EXPECT_STREQ(actor->CommandName(entry[0]), "");
+
+  // Dropped: the pending ones at once, the running one too (no handler of it runs).
+  actor->QueueAnimationByName("wave", 0, 1, 0);
+  actor->QueuePlace("nowhere", 1);
+  Tick(*actor);
+  EXPECT_EQ(actor->queue.pool.FreeCells(), all - 2);
+  actor->StopQueue();
+  EXPECT_EQ(actor->queue.pool.FreeCells(), all);
+}
+
+// A start action that starts the next command itself and then clears the queue (a callback
+// that walks, a script that changes the location): the command it started keeps its names
+// until the outer start action has returned.
+TEST_F(ActorQueueTest, AHandlerThatClearsTheQueueKeepsTheNamesOfWhatItStartedUntilItReturns) {
+  static Actor* actor;
+  static std::string during;
+  static int32_t freeDuring;
+  actor = Make("nested", Dude());
+  during.clear();
+  actor->QueueCallback([](Actor& self) {
+    self.QueueAnimationByName("a_name_of_twenty_two", 0, 1, 0);
+    self.ExecuteNextCommand();  // the animation starts inside the callback
+    ActorCommand* started = self.queue.currentCommand;
+    self.StopQueue();
+    during = self.CommandName(*started);
+    freeDuring = self.queue.pool.FreeCells();
+  });
+  Tick(*actor);
+  EXPECT_EQ(during, "a_name_of_twenty_two");
+  EXPECT_EQ(freeDuring, CommandPool::kCellCount - 2);
+  EXPECT_EQ(actor->queue.pool.FreeCells(), CommandPool::kCellCount);
+}
+
+// A command whose names find no room is refused as one that finds the ring full: what is queued
+// stays, nothing of the refused one is kept, and commands without names still go in.
+TEST_F(ActorQueueTest, ACommandWhoseNamesFindNoRoomIsRefusedAndTheRingKeepsWhatItHolds) {
+  Actor* actor = Make("crowded", Dude());
+  const std::string longName(31, 'n');  // two cells
+  int32_t accepted = 0;
+  for (int i = 0; i < CommandPool::kCellCount; ++i) {
+    const int32_t before = actor->PendingCommandCount();
+    actor->QueueAnimationByName(longName.c_str(), 0, 1, 0);
+    if (actor->PendingCommandCount() == before) break;
+    ++accepted;
+  }
+  EXPECT_EQ(accepted, CommandPool::kCellCount / 2);
+  EXPECT_EQ(actor->queue.pool.FreeCells(), 0);
+  const int32_t in = actor->queue.cmdIn;
+  ModelTemplate* model = actor->model;
+  const int32_t uses = ModelManager().NodeOf(model)->useCount;
+  actor->QueueActivateLink("hand", model, 0, nullptr, ZeroVec3, IdentityMat3, 1.0f);
+  actor->QueueSetIdleAnimation("i");
+  EXPECT_EQ(actor->queue.cmdIn, in);
+  EXPECT_EQ(ModelManager().NodeOf(model)->useCount, uses);  // no use taken for it
+  actor->QueueSetIdleAnimation("");                         // no name: no cell
+  actor->QueueDelay(1);
+  EXPECT_EQ(actor->PendingCommandCount(), accepted + 2);
+  EXPECT_STREQ(actor->CommandName(actor->queue.commands[actor->queue.cmdOut]), longName.c_str());
+  actor->StopQueue();
+  EXPECT_EQ(actor->queue.pool.FreeCells(), CommandPool::kCellCount);
+  actor->QueueSetIdleAnimation("i");
+  EXPECT_EQ(actor->PendingCommandCount(), 1);
 }
 
 TEST_F(ActorQueueTest, QueuedDataIsFreedWhenClearedOverwrittenOrDestroyed) {
@@ -413,9 +566,9 @@ TEST_F(ActorQueueTest, ALinkCommandHoldsAUseOfItsModelUntilItsEntryGoes) {
   EXPECT_EQ(ModelManager().NodeOf(model)->useCount, before);
   actor->QueueActivateLink("hand", model, 0, nullptr, ZeroVec3, IdentityMat3, 1.0f);
   Tick(*actor, 2);
-  ASSERT_EQ(actor->linkCnt, 1);
-  EXPECT_EQ(actor->links[0].model, model);
-  EXPECT_STREQ(actor->links[0].linkPoint->name, "hand");
+  ASSERT_EQ(actor->linking.linkCnt, 1);
+  EXPECT_EQ(actor->linking.links[0].model, model);
+  EXPECT_STREQ(actor->linking.links[0].linkPoint->name, "hand");
   delete actor;
   EXPECT_EQ(ModelManager().NodeOf(model), nullptr);  // no use left
 }
@@ -427,14 +580,14 @@ TEST_F(ActorQueueTest, TheLaterSeamsAreReachedWithTheirArguments) {
   actor->QueueUpdateCarriedWeapon();
   actor->QueueOccupyCell(3, 4);
   actor->QueueSetPosition(1, 2, 3, 0.5f);
-  actor->linkCnt = 1;  // command 11 drops the links
+  actor->linking.linkCnt = 1;  // command 11 drops the links
   Tick(*actor, 2);
   std::string calls;
   for (const std::string& call : StandInCalls()) calls += call + " ";
   // Command 10 takes a cell only for a fighter (fighter tests): this actor is none. Placing
   // at an area's point (37) is in the walking tests; scriptlets (48) are built.
   EXPECT_NE(calls.find("Hero::DoAdventureAction(7,UseItem) "), std::string::npos) << calls;
-  EXPECT_EQ(actor->linkCnt, 0);
+  EXPECT_EQ(actor->linking.linkCnt, 0);
   EXPECT_EQ(actor->Position().x, 1.0f);
   EXPECT_EQ(actor->Position().y, 2.0f);
   EXPECT_EQ(actor->Position().z, 3.0f);

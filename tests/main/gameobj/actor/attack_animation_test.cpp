@@ -125,24 +125,25 @@ class AttackAnimationTest : public FighterTest {
     return "?";
   }
 
-  std::string Describe(const ActorCommand& c) const {
+  std::string Describe(const Actor& actor, const ActorCommand& c) const {
+    const std::string name = actor.CommandName(c), second = actor.CommandSecond(c);
     switch (c.code) {
       case kCmdAnimation:
       case kCmdAsyncAnimation:
-        return std::to_string(c.code) + ":" + c.name + (c.silent != 0 ? "!" : "");
+        return std::to_string(c.code) + ":" + name + (c.animation.silent != 0 ? "!" : "");
       case kCmdDelay:
-        return "22(" + Ticks(c.number) + ")";
+        return "22(" + Ticks(c.values.number) + ")";
       case kCmdWaitForActor:
-        return std::string("8:") + c.name;
+        return "8:" + name;
       case kCmdCallbackWithData:
-        if (c.dataCallback == HandleAttackEvent)
-          return "E" + std::to_string(static_cast<AttackEventRecord*>(c.data)->type);
-        return "C:" + CallbackName(c.dataCallback) + "(" +
-               std::to_string(reinterpret_cast<intptr_t>(c.data)) + ")";
+        if (c.call.dataCallback == HandleAttackEvent)
+          return "E" + std::to_string(static_cast<AttackEventRecord*>(c.call.data)->type);
+        return "C:" + CallbackName(c.call.dataCallback) + "(" +
+               std::to_string(reinterpret_cast<intptr_t>(c.call.data)) + ")";
       case kCmdActivateLink:
-        return std::string("L:") + c.second + (c.model == nullptr ? ":off" : "");
+        return "L:" + second + (c.link.model == nullptr ? ":off" : "");
       case kCmdStartSpecialEffect:
-        return "X" + std::to_string(c.number) + "(" + c.name + "," + c.second + ")";
+        return "X" + std::to_string(c.values.number) + "(" + name + "," + second + ")";
       case kCmdEndSpecialEffect:
         return "Xend";
       default:
@@ -152,8 +153,8 @@ class AttackAnimationTest : public FighterTest {
 
   std::string Queue(const Actor& actor) const {
     std::string text;
-    for (int32_t i = actor.cmdOut; i != actor.cmdIn; i = (i + 1) % kCommandRingSize)
-      text += (text.empty() ? "" : " ") + Describe(actor.commands[i]);
+    for (int32_t i = actor.queue.cmdOut; i != actor.queue.cmdIn; i = (i + 1) % kCommandRingSize)
+      text += (text.empty() ? "" : " ") + Describe(actor, actor.queue.commands[i]);
     return text;
   }
 
@@ -169,8 +170,8 @@ class AttackAnimationTest : public FighterTest {
 
   std::vector<const ActorCommand*> Commands(const Actor& actor, int32_t code) const {
     std::vector<const ActorCommand*> found;
-    for (int32_t i = actor.cmdOut; i != actor.cmdIn; i = (i + 1) % kCommandRingSize)
-      if (actor.commands[i].code == code) found.push_back(&actor.commands[i]);
+    for (int32_t i = actor.queue.cmdOut; i != actor.queue.cmdIn; i = (i + 1) % kCommandRingSize)
+      if (actor.queue.commands[i].code == code) found.push_back(&actor.queue.commands[i]);
     return found;
   }
 
@@ -372,7 +373,7 @@ TEST_F(AttackAnimationTest, PistolWaitsTheHeroDelayOnlyForHeroes) {
     Fighter* fighter = Attacker(attacker, "p" + std::to_string(attacker));
     weapon->nameID = 49;
     SetupAttackAnimation(fighter, weapon, 0, 0, 1, 0);
-    EXPECT_EQ(Commands(*fighter, kCmdDelay).front()->number, ticks) << attacker;
+    EXPECT_EQ(Commands(*fighter, kCmdDelay).front()->values.number, ticks) << attacker;
   }
 }
 
@@ -400,12 +401,12 @@ TEST_F(AttackAnimationTest, TurnAndEventRecords) {
   CellToWorld(6.5f, 1.5f, &to);
   std::vector<const ActorCommand*> turns = Commands(*big, kCmdTurn);
   ASSERT_EQ(turns.size(), 1u);
-  EXPECT_NEAR(turns[0]->value, std::atan2(to.y - from.y, to.x - from.x), 1e-5);
+  EXPECT_NEAR(turns[0]->values.value, std::atan2(to.y - from.y, to.x - from.x), 1e-5);
   std::vector<const ActorCommand*> events = Commands(*big, kCmdCallbackWithData);
   ASSERT_EQ(events.size(), 2u);
   for (const ActorCommand* event : events) {
-    const auto* record = static_cast<const AttackEventRecord*>(event->data);
-    EXPECT_EQ(event->deleter, DeleteAttackEventRecord);
+    const auto* record = static_cast<const AttackEventRecord*>(event->call.data);
+    EXPECT_EQ(event->call.deleter, DeleteAttackEventRecord);
     EXPECT_EQ(
         std::vector<int32_t>({record->fromCol, record->fromRow, record->toCol, record->toRow}),
         std::vector<int32_t>({2, 3, 6, 1}));
@@ -541,16 +542,17 @@ TEST_F(AttackAnimationTest, FlashLinkArguments) {
     weapon->nameID = c.weapon;
     SetupAttackAnimation(fighter, weapon, 0, 0, 1, 1);
     const ActorCommand* link = Commands(*fighter, kCmdActivateLink).front();
-    EXPECT_STREQ(link->second, c.point);
-    EXPECT_EQ(link->model, flash);
-    EXPECT_EQ(TextureName(link->texture),
+    EXPECT_STREQ(fighter->CommandSecond(*link), c.point);
+    EXPECT_EQ(link->link.model, flash);
+    EXPECT_EQ(TextureName(link->link.texture),
               std::string("gfx_3d\\Effects\\") + c.texture + "\\" + c.texture + ".dsc");
-    EXPECT_FLOAT_EQ(link->scale, c.scale);
-    EXPECT_FLOAT_EQ(link->offset.x, c.offset.x);
-    EXPECT_FLOAT_EQ(link->offset.y, c.offset.y);
-    EXPECT_FLOAT_EQ(link->offset.z, c.offset.z);
-    for (int i = 0; i < 9; ++i) EXPECT_NEAR(link->orientation[i], c.orientation[i], 1e-5) << i;
-    EXPECT_EQ(link->mode, c.mode);
+    const LinkTransform transform = fighter->CommandTransform(*link);
+    EXPECT_FLOAT_EQ(transform.scale, c.scale);
+    EXPECT_FLOAT_EQ(link->link.offset.x, c.offset.x);
+    EXPECT_FLOAT_EQ(link->link.offset.y, c.offset.y);
+    EXPECT_FLOAT_EQ(link->link.offset.z, c.offset.z);
+    for (int i = 0; i < 9; ++i) EXPECT_NEAR(transform.orientation[i], c.orientation[i], 1e-5) << i;
+    EXPECT_EQ(link->link.mode, c.mode);
     fighter->StopQueue();
   }
 }
@@ -576,12 +578,14 @@ TEST_F(AttackAnimationTest, KeptSequencesLeaveTheCountRaised) {
     weapon->nameID = c.weapon;
     SetupAttackAnimation(fighter, weapon, 0, 0, 1, 1);
     // The events are the event code's business: these count nothing.
-    for (int32_t i = fighter->cmdOut; i != fighter->cmdIn; i = (i + 1) % kCommandRingSize)
-      if (fighter->commands[i].dataCallback == HandleAttackEvent)
-        fighter->commands[i].dataCallback = [](Actor&, void*) {};
+    for (int32_t i = fighter->queue.cmdOut; i != fighter->queue.cmdIn;
+         i = (i + 1) % kCommandRingSize)
+      if (fighter->queue.commands[i].code == kCmdCallbackWithData &&
+          fighter->queue.commands[i].call.dataCallback == HandleAttackEvent)
+        fighter->queue.commands[i].call.dataCallback = [](Actor&, void*) {};
     for (int tick = 0; tick < 500 && !fighter->IsIdle(); ++tick) Tick(*fighter);
     EXPECT_TRUE(fighter->IsIdle());
-    EXPECT_EQ(fighter->fighting, c.fighting) << c.attacker << "/" << c.weapon;
+    EXPECT_EQ(fighter->combat.fighting, c.fighting) << c.attacker << "/" << c.weapon;
   }
 }
 
@@ -612,7 +616,8 @@ TEST_F(AttackAnimationTest, BindingBiteBothBranches) {
   EXPECT_EQ(biter->next, victim);
   std::vector<const ActorCommand*> turns = Commands(*victim, kCmdTurn);
   ASSERT_EQ(turns.size(), 1u);
-  EXPECT_NEAR(TurnDifference(turns[0]->value, Commands(*biter, kCmdTurn)[0]->value), kPi, 1e-5);
+  EXPECT_NEAR(TurnDifference(turns[0]->values.value, Commands(*biter, kCmdTurn)[0]->values.value),
+              kPi, 1e-5);
 }
 
 TEST_F(AttackAnimationTest, BindingBiteRelinkNeverRunsInsideAPass) {
@@ -633,11 +638,11 @@ TEST_F(AttackAnimationTest, SawRotationPlaysOnTheNamedLinksOwnPlayer) {
   saw->ActivateLink("pila lewa", sawModel, 2, nullptr, ZeroVec3, IdentityMat3, 1.0f);
   saw->ActivateLink("Pila Prawa", sawModel, 3, nullptr, ZeroVec3, IdentityMat3, 1.0f);
   ReleaseModel(sawModel);
-  ASSERT_EQ(saw->linkCnt, 2);
-  ASSERT_NE(saw->links[1].player, nullptr);
+  ASSERT_EQ(saw->linking.linkCnt, 2);
+  ASSERT_NE(saw->linking.links[1].player, nullptr);
   StartSawRotation(*saw, reinterpret_cast<void*>(intptr_t(0)));  // no player of its own
   StartSawRotation(*saw, reinterpret_cast<void*>(intptr_t(1)));
-  const AnimationPlayer& player = *saw->links[1].player;
+  const AnimationPlayer& player = *saw->linking.links[1].player;
   EXPECT_EQ(player.sequence, player.FindSequence("obrot"));
   EXPECT_NE(player.sequence, nullptr);
 }
@@ -645,9 +650,9 @@ TEST_F(AttackAnimationTest, SawRotationPlaysOnTheNamedLinksOwnPlayer) {
 TEST_F(AttackAnimationTest, IntensityAndFalaCallbacks) {
   Fighter* fighter = Attacker(120, "fader");
   SetIntensityCallback(*fighter, reinterpret_cast<void*>(intptr_t(255)));
-  EXPECT_EQ(fighter->intensity, 255);
+  EXPECT_EQ(fighter->display.intensity, 255);
   SetIntensityCallback(*fighter, reinterpret_cast<void*>(intptr_t(0)));
-  EXPECT_EQ(fighter->intensity, 0);
+  EXPECT_EQ(fighter->display.intensity, 0);
   SpawnFalaCallback(*fighter, reinterpret_cast<void*>(intptr_t(7 * 65536 + 3)));
   EXPECT_EQ(CallsOf("SpawnFala"), "SpawnFala(3, 7)");
 }
@@ -717,7 +722,7 @@ TEST_F(AttackAnimationTest, PlannedPositionWrapsTheRing) {
     pusher->ExecuteNextCommand();
   }
   pusher->StopQueue();
-  pusher->cmdIn = pusher->cmdOut = kCommandRingSize - 1;
+  pusher->queue.cmdIn = pusher->queue.cmdOut = kCommandRingSize - 1;
   pusher->QueueStraightMove({9, 9, 9});  // entry 511
   pusher->QueueDelay(1);                 // entry 0
   pusher->QueueDelay(1);
@@ -743,7 +748,7 @@ class StrzalTest : public AttackAnimationTest {
     auto* flash = dynamic_cast<Strzal*>(WorldObjectListHead());
     EXPECT_NE(flash, nullptr);
     for (int32_t i = 0; flash != nullptr; ++i) {
-      seen.push_back({owner.linkCnt, flash->to_kill != 0,
+      seen.push_back({owner.linking.linkCnt, flash->to_kill != 0,
                       CallsOf("SpawnBitmapEffect").find("smoke2") != std::string::npos});
       StandInCalls().clear();
       if (i + 1 >= ticks) break;
@@ -786,10 +791,10 @@ TEST_F(StrzalTest, FlashPointByMode) {
   for (auto [mode, point] : {std::pair{0, "one_hand"}, std::pair{3, "two_hands"}}) {
     Fighter* owner = Attacker(26, "m" + std::to_string(mode));
     CreateStrzalFromScript(mode, owner);
-    ASSERT_EQ(owner->linkCnt, 1);
-    EXPECT_STREQ(owner->links[0].linkPoint->name, point);
-    EXPECT_EQ(owner->links[0].model, AcquireEffectModel(0, "chaingun"));
-    EXPECT_EQ(owner->links[0].mode, 1);
+    ASSERT_EQ(owner->linking.linkCnt, 1);
+    EXPECT_STREQ(owner->linking.links[0].linkPoint->name, point);
+    EXPECT_EQ(owner->linking.links[0].model, AcquireEffectModel(0, "chaingun"));
+    EXPECT_EQ(owner->linking.links[0].mode, 1);
   }
 }
 
@@ -806,7 +811,7 @@ TEST_F(StrzalTest, SmokeAtTheTurnedDisplacement) {
   *owner->y = 20.0f;
   *owner->z = 1.0f;
   *owner->angle = 0.5f;
-  owner->angleAdd = 0.25f;
+  owner->display.angleAdd = 0.25f;
   CreateStrzalFromScript(0, owner);
   const double h = 0.75, c = std::cos(h), s = std::sin(h);
   char expected[160];

@@ -96,7 +96,7 @@ class AttackEventsTest : public FighterTest {
     *actor.y = at.y;
     *actor.z = at.z;
     *actor.angle = angle;
-    actor.angleAdd = angleAdd;
+    actor.display.angleAdd = angleAdd;
   }
   AttackEventRecord Record(int32_t type, bool withWeapon = true) const {
     return {type, 1, 2, 3, 4, withWeapon ? weapon.get() : nullptr};
@@ -263,7 +263,7 @@ TEST_F(AttackEventsTest, EveryTypeMakesItsSeamCallsFromItsOwnTunables) {
     recorder->Clear();
     seam.ClearCalls();
     ScreenShakeFrames = 0;
-    attacker->fighting = 1;
+    attacker->combat.fighting = 1;
 
     AttackEventRecord record = Record(c.type);
     HandleAttackEvent(*attacker, &record);
@@ -286,7 +286,7 @@ TEST_F(AttackEventsTest, EveryTypeMakesItsSeamCallsFromItsOwnTunables) {
     EXPECT_EQ(SeamCalls(), expected);
     EXPECT_EQ(ScreenShakeFrames, c.type == 27 ? 2 : 0);
     bool keeps = std::find(kept.begin(), kept.end(), c.type) != kept.end();
-    EXPECT_EQ(attacker->fighting, keeps ? 0 : 1);
+    EXPECT_EQ(attacker->combat.fighting, keeps ? 0 : 1);
   }
 }
 
@@ -350,13 +350,13 @@ TEST_F(AttackEventsTest, AMissileMadeGetsItsAttackerWeaponAndScale) {
     if (c.scale != nullptr) SetTunable(c.scale, 1.5f);
     Missile missile(nullptr);
     seam.spawned = {{c.spawn, &missile}};
-    attacker->fighting = 1;
+    attacker->combat.fighting = 1;
     AttackEventRecord record = Record(c.type);
     HandleAttackEvent(*attacker, &record);
     EXPECT_EQ(missile.ftr, attacker);
     EXPECT_EQ(missile.wpn, weapon.get());
     EXPECT_EQ(missile.scale, c.scale != nullptr ? 1.5f : 0.0f);
-    EXPECT_EQ(attacker->fighting, 1);
+    EXPECT_EQ(attacker->combat.fighting, 1);
   }
   // Effects made with their attacker are not given it again.
   Missile poison(nullptr);
@@ -364,7 +364,7 @@ TEST_F(AttackEventsTest, AMissileMadeGetsItsAttackerWeaponAndScale) {
   AttackEventRecord record = Record(22);
   HandleAttackEvent(*attacker, &record);
   EXPECT_EQ(poison.ftr, nullptr);
-  EXPECT_EQ(attacker->fighting, 1);
+  EXPECT_EQ(attacker->combat.fighting, 1);
 }
 
 TEST_F(AttackEventsTest, TheShotLightLivesOnADelayerAtTheMuzzle) {
@@ -421,20 +421,21 @@ TEST_F(AttackEventsTest, TheFollowUpChainsAWaitAndEventTwenty) {
     SCOPED_TRACE(links);
     attacker->StopQueue();
     mount->StopQueue();
-    attacker->actorLinkCnt = links;
-    attacker->linkedActors[0].actor = first;
-    attacker->linkedActors[1].actor = mount;
+    attacker->linking.actorLinkCnt = links;
+    attacker->linking.linkedActors[0].actor = first;
+    attacker->linking.linkedActors[1].actor = mount;
     QueueAttackEvent(*attacker, Record(21));
     Tick(*attacker);
     EXPECT_EQ(QueueText(*mount), links == 2 ? "20:long_attack" : "");
     EXPECT_EQ(QueueText(*first), "");
     ASSERT_EQ(attacker->PendingCommandCount(), 2);
-    const ActorCommand& delay = attacker->commands[attacker->cmdOut];
-    const ActorCommand& event = attacker->commands[(attacker->cmdOut + 1) % kCommandRingSize];
+    const ActorCommand& delay = attacker->queue.commands[attacker->queue.cmdOut];
+    const ActorCommand& event =
+        attacker->queue.commands[(attacker->queue.cmdOut + 1) % kCommandRingSize];
     EXPECT_EQ(delay.code, kCmdDelay);
-    EXPECT_EQ(delay.number, 3);
+    EXPECT_EQ(delay.values.number, 3);
     ASSERT_EQ(event.code, kCmdCallbackWithData);
-    const auto* next = static_cast<const AttackEventRecord*>(event.data);
+    const auto* next = static_cast<const AttackEventRecord*>(event.call.data);
     EXPECT_EQ(next->type, 20);
     EXPECT_EQ(next->fromCol * 1000 + next->fromRow * 100 + next->toCol * 10 + next->toRow, 1234);
     EXPECT_EQ(next->weapon, weapon.get());
@@ -442,7 +443,7 @@ TEST_F(AttackEventsTest, TheFollowUpChainsAWaitAndEventTwenty) {
     Tick(*attacker, 6);
     EXPECT_NE(SeamCalls().find("standin.SpawnRocket("), std::string::npos) << SeamCalls();
   }
-  attacker->actorLinkCnt = 0;
+  attacker->linking.actorLinkCnt = 0;
 }
 
 // A record belongs to its queued command: it is freed when its event runs, when the queue is
@@ -450,10 +451,10 @@ TEST_F(AttackEventsTest, TheFollowUpChainsAWaitAndEventTwenty) {
 TEST_F(AttackEventsTest, EachRecordIsFreedExactlyOnce) {
   // Run: the running entry no longer holds it.
   QueueAttackEvent(*attacker, Record(5));
-  const int32_t entry = attacker->cmdOut;
-  ASSERT_NE(attacker->commands[entry].data, nullptr);
+  const int32_t entry = attacker->queue.cmdOut;
+  ASSERT_NE(attacker->queue.commands[entry].call.data, nullptr);
   Tick(*attacker);
-  EXPECT_EQ(attacker->commands[entry].data, nullptr);
+  EXPECT_EQ(attacker->queue.commands[entry].call.data, nullptr);
   EXPECT_EQ(seam.CallText(), "resolve gun by rider 1,2->3,4 flag 1");
 
   // Cleared before it runs.
@@ -470,9 +471,9 @@ TEST_F(AttackEventsTest, EachRecordIsFreedExactlyOnce) {
   {
     ThrowingSeam throwing;
     QueueAttackEvent(*attacker, Record(9));
-    const int32_t thrown = attacker->cmdOut;
+    const int32_t thrown = attacker->queue.cmdOut;
     EXPECT_EQ(RaisedErrorText([&] { Tick(*attacker); }), "no grenade today");
-    EXPECT_EQ(attacker->commands[thrown].data, nullptr);
+    EXPECT_EQ(attacker->queue.commands[thrown].call.data, nullptr);
     attacker->StopQueue();
   }
 
@@ -494,9 +495,9 @@ TEST_F(AttackEventsTest, EachRecordIsFreedExactlyOnce) {
   ClearingSeam clearing;
   clearing.Arm(*weapon);
   QueueAttackEvent(*attacker, Record(5));
-  const int32_t cleared = attacker->cmdOut;
+  const int32_t cleared = attacker->queue.cmdOut;
   Tick(*attacker);
-  EXPECT_EQ(attacker->commands[cleared].data, nullptr);
+  EXPECT_EQ(attacker->queue.commands[cleared].call.data, nullptr);
   EXPECT_EQ(clearing.CallText(), "resolve gun by rider 1,2->3,4 flag 1");
 }
 

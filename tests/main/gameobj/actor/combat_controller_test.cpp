@@ -188,10 +188,10 @@ TEST_F(CombatControllerTest, TheFirstDodgerInTheAreaDodgesUnlessTheAttackerIsOnT
     Fighter* second = Place("second", 13, row, Fighters().Set("classType", 18));
     first->nameID = 21;
     second->nameID = 22;
-    first->nazwaOstAnim[0] = second->nazwaOstAnim[0] = '\0';
+    first->anim.nazwaOstAnim[0] = second->anim.nazwaOstAnim[0] = '\0';
     EXPECT_EQ(Attack(attacker, 10, row, 11, row), kAttackStarted);
-    EXPECT_STREQ(first->nazwaOstAnim, row == 18 ? "" : "unik");
-    EXPECT_STREQ(second->nazwaOstAnim, "");
+    EXPECT_STREQ(first->anim.nazwaOstAnim, row == 18 ? "" : "unik");
+    EXPECT_STREQ(second->anim.nazwaOstAnim, "");
   }
 }
 
@@ -270,25 +270,27 @@ TEST_F(CombatControllerTest, TheCloseUpFramesHeroesCriticalAndRageHitsOnNeighbou
     attacker->StopQueue();
     EXPECT_EQ(Attack(attacker, 2, 2, c.toCol, 2), kAttackStarted);
     if (!c.closeUp) {
-      for (int32_t i = attacker->cmdOut; i != attacker->cmdIn; i = (i + 1) % kCommandRingSize)
-        EXPECT_NE(attacker->commands[i].code, kCmdScrollAndZoom);
+      for (int32_t i = attacker->queue.cmdOut; i != attacker->queue.cmdIn;
+           i = (i + 1) % kCommandRingSize)
+        EXPECT_NE(attacker->queue.commands[i].code, kCmdScrollAndZoom);
       continue;
     }
     ASSERT_GE(attacker->PendingCommandCount(), 4);
-    const ActorCommand& zoomIn = attacker->commands[attacker->cmdOut];
+    const ActorCommand& zoomIn = attacker->queue.commands[attacker->queue.cmdOut];
     EXPECT_EQ(zoomIn.code, kCmdScrollAndZoom);
-    EXPECT_EQ(zoomIn.zoom, 2.0f);
-    EXPECT_EQ(zoomIn.zoomSpeed, 0.05f);
-    EXPECT_EQ(zoomIn.screenX, (100 + 300) / 2 + 7);
-    EXPECT_EQ(zoomIn.screenY, (100 + 300) / 2 + 3);
+    EXPECT_EQ(zoomIn.view.zoom, 2.0f);
+    EXPECT_EQ(zoomIn.view.zoomSpeed, 0.05f);
+    EXPECT_EQ(zoomIn.view.screenX, (100 + 300) / 2 + 7);
+    EXPECT_EQ(zoomIn.view.screenY, (100 + 300) / 2 + 3);
     auto back = [&](int32_t fromEnd) -> const ActorCommand& {
-      return attacker->commands[(attacker->cmdIn - fromEnd + kCommandRingSize) % kCommandRingSize];
+      return attacker->queue
+          .commands[(attacker->queue.cmdIn - fromEnd + kCommandRingSize) % kCommandRingSize];
     };
     EXPECT_EQ(back(3).code, kCmdDelay);
-    EXPECT_EQ(back(3).number, 40);
+    EXPECT_EQ(back(3).values.number, 40);
     EXPECT_EQ(back(2).code, kCmdZoom);
-    EXPECT_EQ(back(2).zoom, 1.0f);
-    EXPECT_EQ(back(2).zoomSpeed, 0.05f);
+    EXPECT_EQ(back(2).view.zoom, 1.0f);
+    EXPECT_EQ(back(2).view.zoomSpeed, 0.05f);
     EXPECT_EQ(back(1).code, kCmdWaitForZoom);
   }
   TheBitmapEngine.scrollX = TheBitmapEngine.scrollY = 0;
@@ -321,12 +323,12 @@ TEST_F(CombatControllerTest, HealingReachesTheNeighboursAndTheUserItself) {
     if (c.toCol != 2 || c.toRow != 2)
       Place("patient", c.toCol, c.toRow, Fighters().Set("max_hp", 40));
     Item* item = Medicine("pill", c.type, c.hp);
-    user->RHandItem = item;
+    user->carried.RHandItem = item;
     EXPECT_EQ(TheCombatController.UseHealItem(2, 2, c.toCol, c.toRow, item), c.answer);
     EXPECT_EQ(item->to_kill, c.consumed ? 1 : 0);
-    EXPECT_EQ(user->RHandItem, c.consumed ? nullptr : item);
+    EXPECT_EQ(user->carried.RHandItem, c.consumed ? nullptr : item);
     EXPECT_EQ(user->finish, c.consumed ? 1 : 0);
-    user->RHandItem = nullptr;
+    user->carried.RHandItem = nullptr;
   }
 }
 
@@ -340,11 +342,11 @@ TEST_F(CombatControllerTest, HealingOutsideTheGridNeedsAHealingItemThatWorks) {
   EXPECT_EQ(UseHealItemOn(*user, *patient, *empty), 0);
   EXPECT_EQ(empty->to_kill, 0);
   Item* pill = Medicine("pill", 20, 10);
-  user->RHandItem = pill;
+  user->carried.RHandItem = pill;
   EXPECT_EQ(UseHealItemOn(*user, *patient, *pill), 1);
   EXPECT_EQ(*patient->hp, 20);
   EXPECT_EQ(pill->to_kill, 1);
-  EXPECT_EQ(user->RHandItem, nullptr);
+  EXPECT_EQ(user->carried.RHandItem, nullptr);
   EXPECT_EQ(UseHealItemOn(*user, *pill, *pill), 0);  // not a fighter
 
   // Queue command 13 uses the item when it is reached.
@@ -445,7 +447,7 @@ TEST_F(CombatControllerTest, ASeededAttackRunsToItsEndTheSameEveryTime) {
       EXPECT_EQ(Attack(hero, 2, 2, 3, 2), kAttackStarted);
       for (int tick = 0; tick < 400 && !hero->IsIdle(); ++tick) Tick(*hero);
       EXPECT_TRUE(hero->IsIdle());
-      log += std::to_string(*monster->hp) + "/" + std::to_string(hero->fighting) + " ";
+      log += std::to_string(*monster->hp) + "/" + std::to_string(hero->combat.fighting) + " ";
     }
     return log + seam.CallText() + " | " + Texts();
   };

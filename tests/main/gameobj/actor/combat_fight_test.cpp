@@ -105,7 +105,7 @@ class CombatFightTest : public FighterTest {
     for (AttackTile& tile : rifle.tiles) tile.hitPercent = 80;
     rifle.damage = 12;
     Weapon* gun = WeaponOf(*hero, "rifle", rifle);
-    hero->RHandItem = gun;
+    hero->carried.RHandItem = gun;
 
     auto monster = [&](const char* name, int32_t classType, int32_t col, int32_t row, int32_t hp) {
       Fighter* m = Make(name, Fighters()
@@ -184,9 +184,9 @@ class CombatFightTest : public FighterTest {
                "%s@%d,%d (%.3f %.3f %.3f) hp %d dying %d burn %d gas %d frozen %d stun %d "
                "act %d idle %d delay %d|",
                o->GetTypeCode() == kTypeTimeBomb ? "bomb" : o->GetName(), f->mapx, f->mapy,
-               double(*f->x), double(*f->y), double(*f->angle), *f->hp, f->dying, f->burningTurns,
-               f->gassedTurns, f->frozenTurns, f->stunnedTurns, f->actState, f->IsIdle() ? 1 : 0,
-               f->IsDelaying() ? 1 : 0);
+               double(*f->x), double(*f->y), double(*f->angle), *f->hp, f->combat.dying,
+               f->burningTurns, f->gassedTurns, f->frozenTurns, f->stunnedTurns, f->actState,
+               f->IsIdle() ? 1 : 0, f->IsDelaying() ? 1 : 0);
       text += line;
     }
     const CombatMap& map = *CurrentCombatMap();

@@ -347,7 +347,7 @@ TEST_F(EnemyTurnTest, ADeadFighterThatIsNeverRemovedIsReleasedAfterTheBound) {
   StartEnemyTurn(0);
   TheEnemyTurn.startDelay = 0;
   TheEnemyTurn.turnObjectsPending = 0;
-  m[0]->dying = 1;
+  m[0]->combat.dying = 1;
   TheEnemyTurn.currentFighter = m[0];
   int32_t held = 0;
   while (TheEnemyTurn.phase == 1 && held < 5000) {
@@ -442,7 +442,7 @@ TEST_F(EnemyTurnTest, TheStorysDialogsStartOnTheirBattlesTurns) {
 TEST_F(EnemyTurnTest, TheStartOpensTheVictoryWhenNoOpponentIsLeft) {
   UseLevel();
   std::vector<Fighter*> m = Monsters({0});
-  m[0]->dying = 1;
+  m[0]->combat.dying = 1;
   Make("crate", Fighters().Set("movable", 1))->PlaceOnCell(4, 4, 0.0f);
   Make<CountingBomb>("bomb")->PlaceOnCell(5, 5, 0.0f);
   StartEnemyTurn(0);

@@ -266,7 +266,7 @@ TEST_F(FighterCellsTest, QueueCommandsTwoAndTenActOnFighters) {
     *monster->angle = 0.0f;
     monster->QueueCombatMoveEnd();
     Tick(*monster);
-    EXPECT_EQ(monster->walking, 0);
+    EXPECT_EQ(monster->combat.walking, 0);
     // Command 10 moved only the occupation: the hero stands four rows on from (2, 2).
     EXPECT_LT(TurnDifference(*monster->angle, c.turns ? 1.5707963 : 0.0), 1e-5);
   }

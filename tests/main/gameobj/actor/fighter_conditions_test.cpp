@@ -56,13 +56,13 @@ TEST_F(FighterConditionsTest, WhatEachConditionChanges) {
   Fighter* source = Make("source");
   Fighter* f = Make("f", Fighters().Set("walk_range", 6));
   f->ApplyCondition(Frozen, nullptr);
-  EXPECT_EQ(f->frozen, 100);
+  EXPECT_EQ(f->combat.frozen, 100);
   EXPECT_FLOAT_EQ(f->walkLength, 6.0f);
   EXPECT_EQ(f->finish + f->faceDone, 2);
   // Fire ends the frost and gives the turn back.
   f->ApplyCondition(Burning, source);
   EXPECT_EQ(f->frozenTurns, 0);
-  EXPECT_EQ(f->frozen, 0);
+  EXPECT_EQ(f->combat.frozen, 0);
   EXPECT_FLOAT_EQ(f->walkLength, 0.0f);
   EXPECT_EQ(f->finish + f->faceDone, 0);
   EXPECT_EQ(f->conditionSource, source);
@@ -76,15 +76,15 @@ TEST_F(FighterConditionsTest, WhatEachConditionChanges) {
   f->ApplyCondition(Frozen, nullptr);
   EXPECT_EQ(f->burningTurns + f->dousedTurns, 0);
   // Stunning drops the links and sets state 6, unless defending.
-  f->linkCnt = 2;
+  f->linking.linkCnt = 2;
   f->ApplyCondition(Stunned, nullptr);
-  EXPECT_EQ(f->linkCnt, 0);
-  EXPECT_EQ(f->state, 6);
+  EXPECT_EQ(f->linking.linkCnt, 0);
+  EXPECT_EQ(f->anim.state, 6);
   Fighter* guard = Make("guard");
   guard->defending = 1;
-  guard->linkCnt = 2;
+  guard->linking.linkCnt = 2;
   guard->ApplyCondition(Stunned, nullptr);
-  EXPECT_EQ(guard->linkCnt, 2);
+  EXPECT_EQ(guard->linking.linkCnt, 2);
   EXPECT_EQ(guard->stunnedTurns, 2);
   f->ApplyCondition(LastingDamage, source);
   EXPECT_EQ(f->conditionSource, nullptr);
@@ -145,7 +145,7 @@ TEST_F(FighterConditionsTest, DyingOfAConditionCreditsTheHeroWhoCausedIt) {
   monster->ApplyCondition(LastingDamage, nullptr);
   monster->conditionSource = hero;
   EXPECT_EQ(monster->TickConditions(1), 2);
-  EXPECT_EQ(monster->dying, 1);
+  EXPECT_EQ(monster->combat.dying, 1);
   EXPECT_EQ(*monster->hp, -3);  // the later hits found it dead
   ASSERT_EQ(hero->killTallyCnt, 1);
   EXPECT_EQ(hero->killTally[0].kind, 117);
@@ -166,13 +166,13 @@ TEST_F(FighterConditionsTest, PhaseTwoCountsDownAndRestoresTheStance) {
   f->stunnedTurns = 1;
   f->gassedTurns = 2;
   f->frozenTurns = 1;
-  f->frozen = 100;
+  f->combat.frozen = 100;
   f->burningTurns = 0;
   StandInCalls().clear();
   f->TickConditions(2);
   EXPECT_EQ(f->dousedTurns + f->stunnedTurns + f->frozenTurns + f->burningTurns, 0);
   EXPECT_EQ(f->gassedTurns, 1);
-  EXPECT_EQ(f->frozen, 0);
+  EXPECT_EQ(f->combat.frozen, 0);
 }
 
 // The first covered cell that burns (holds gas) sets a large fighter on fire (gasses it), at
@@ -202,13 +202,13 @@ TEST_F(FighterConditionsTest, ClearingEndsEveryCondition) {
   Fighter* other = Make("other");
   f->burningTurns = f->frozenTurns = f->gassedTurns = f->dousedTurns = f->stunnedTurns = 2;
   f->lastingDamage = f->defending = f->rageReady = f->counterAttackPending = 1;
-  f->frozen = 100;
+  f->combat.frozen = 100;
   f->actState = 1;
   f->lastAttacker = other;
   f->ClearConditions();
   EXPECT_EQ(f->burningTurns + f->frozenTurns + f->gassedTurns + f->dousedTurns + f->stunnedTurns +
                 f->lastingDamage + f->defending + f->rageReady + f->counterAttackPending +
-                f->frozen + f->actState,
+                f->combat.frozen + f->actState,
             0);
   EXPECT_EQ(f->lastAttacker, nullptr);
 }
@@ -223,7 +223,7 @@ TEST_F(FighterConditionsTest, TheConditionCaption) {
   f->lastingDamage = f->dousedTurns = f->rageReady = 1;
   EXPECT_EQ(f->ConditionCaption(), std::string(GetText(526)) + " + " + GetText(527) + " + " +
                                        GetText(528) + " + " + GetText(529) + " + " + GetText(530));
-  f->dying = 1;
+  f->combat.dying = 1;
   EXPECT_EQ(f->ConditionCaption(), "");
 }
 

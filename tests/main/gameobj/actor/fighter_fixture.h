@@ -57,24 +57,24 @@ class FighterTest : public ActorTest {
   // cells, animation names).
   static std::string QueueText(const Actor& actor) {
     std::string text;
-    for (int32_t i = actor.cmdOut; i != actor.cmdIn; i = (i + 1) % kCommandRingSize) {
-      const ActorCommand& c = actor.commands[i];
+    for (int32_t i = actor.queue.cmdOut; i != actor.queue.cmdIn; i = (i + 1) % kCommandRingSize) {
+      const ActorCommand& c = actor.queue.commands[i];
       char entry[96];
       switch (c.code) {
         case kCmdSetAngle:
         case kCmdTurn:
-          snprintf(entry, sizeof entry, "%d(%.3f)", c.code, double(c.value));
+          snprintf(entry, sizeof entry, "%d(%.3f)", c.code, double(c.values.value));
           break;
         case kCmdStraightMove:
-          snprintf(entry, sizeof entry, "%d(%.3f,%.3f)", c.code, double(c.point.x),
-                   double(c.point.y));
+          snprintf(entry, sizeof entry, "%d(%.3f,%.3f)", c.code, double(c.values.point.x),
+                   double(c.values.point.y));
           break;
         case kCmdOccupyCell:
-          snprintf(entry, sizeof entry, "%d(%d,%d)", c.code, c.number, c.row);
+          snprintf(entry, sizeof entry, "%d(%d,%d)", c.code, c.values.number, c.values.row);
           break;
         case kCmdAnimation:
         case kCmdAsyncAnimation:
-          snprintf(entry, sizeof entry, "%d:%s", c.code, c.name);
+          snprintf(entry, sizeof entry, "%d:%s", c.code, actor.CommandName(c));
           break;
         default:
           snprintf(entry, sizeof entry, "%d", c.code);

@@ -65,7 +65,7 @@ class FighterHitsTest : public FighterTest {
                        (protection.empty() ? "" : " " + protection + " = 1;") + " };";
     auto* item = new Item(Script("worn_" + std::string(fighter.GetName()), ItemScriptText(init)));
     AddObject(item);
-    fighter.torsoItem = item;
+    fighter.carried.torsoItem = item;
     return item;
   }
   // A fighter at the origin facing +x, and an attacker 10 units away in the direction.
@@ -378,7 +378,7 @@ TEST_F(FighterHitsTest, HugeHitsSaturate) {
   TestWeapon* weapon = Weapon("w", {.lightArmor = -2000000000});
   EXPECT_EQ(target->TakeDamage(std::numeric_limits<int32_t>::max(), weapon, AttackerAt(kPi)), 1);
   EXPECT_EQ(*target->hp, 50 - std::numeric_limits<int32_t>::max());
-  EXPECT_EQ(target->dying, 1);
+  EXPECT_EQ(target->combat.dying, 1);
 }
 
 TEST_F(FighterHitsTest, RageBuildsUpHitByHit) {
@@ -427,12 +427,12 @@ TEST_F(FighterHitsTest, TheCounterAttackRoll) {
         Fighters().Set("hp", 100).Set("counterAttack", c.chance).Set("attackLock", c.attackLock));
     hero->frozenTurns = c.frozen;
     hero->stunnedTurns = c.stunned;
-    if (c.weaponKind != 0) hero->RHandItem = Weapon("sword", {}, c.weaponKind);
+    if (c.weaponKind != 0) hero->carried.RHandItem = Weapon("sword", {}, c.weaponKind);
     RandomValues() = {c.roll};
     hero->TakeDamage(5, nullptr, nullptr);
     EXPECT_EQ(hero->counterAttackPending, c.counters ? 1 : 0);
     EXPECT_EQ(TheEnemyTurn.pendingCounters, c.counters ? 1 : 0);
-    hero->RHandItem = nullptr;
+    hero->carried.RHandItem = nullptr;
   }
 }
 
@@ -451,7 +451,7 @@ TEST_F(FighterHitsTest, DeathIsRoutedToGameOverOrVictory) {
   hero->PlaceOnCell(3, 3, 0);
 
   EXPECT_EQ(first->Hit(40, nullptr, nullptr, 1), 1);
-  EXPECT_EQ(first->dying, 1);
+  EXPECT_EQ(first->combat.dying, 1);
   EXPECT_EQ(first->mapx, -1);
   EXPECT_EQ(CurrentCombatMap()->GetOccupant(1, 1), nullptr);
   EXPECT_EQ(KilledEnemies(), 1);

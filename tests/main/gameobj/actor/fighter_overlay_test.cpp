@@ -49,8 +49,8 @@ TEST_F(FighterOverlayTest, TheCaptionIsCentredAboveTheFighterInItsColour) {
     f->gassedTurns = c.gassedTurns;
     f->burningTurns = c.burningTurns;
     f->rageReady = c.rageReady;
-    f->dying = c.dying;
-    f->displayShadow = 0;  // its model was not drawn: no flames either
+    f->combat.dying = c.dying;
+    f->display.displayShadow = 0;  // its model was not drawn: no flames either
     f->DrawAfter3D();
     if (c.caption.empty()) {
       EXPECT_TRUE(font.calls.empty());

@@ -307,7 +307,7 @@ TEST_F(FighterClassTest, DefendingFinishesTheActionAndSnapsTheFacing) {
   fighter->rageReady = 2;
   fighter->StartDefend();
   EXPECT_EQ(fighter->defending, 1);
-  EXPECT_EQ(fighter->state, 4);
+  EXPECT_EQ(fighter->anim.state, 4);
   EXPECT_FLOAT_EQ(fighter->walkLength, 6.0f);
   EXPECT_EQ(fighter->finish, 1);
   EXPECT_EQ(fighter->rageReady, 1);
@@ -400,8 +400,10 @@ TEST_F(FighterClassTest, FacingACellSnapsOnTheTurnedGrid) {
   fighter->FaceCell(2, 3, 0);  // queued: the angle waits for the turn
   EXPECT_LT(TurnDifference(*fighter->angle, rotation + kPi), 1e-5);
   ASSERT_EQ(fighter->PendingCommandCount(), 1);
-  EXPECT_EQ(fighter->commands[fighter->cmdOut].code, kCmdTurn);
-  EXPECT_LT(TurnDifference(fighter->commands[fighter->cmdOut].value, rotation + kPi), 1e-5);
+  EXPECT_EQ(fighter->queue.commands[fighter->queue.cmdOut].code, kCmdTurn);
+  EXPECT_LT(
+      TurnDifference(fighter->queue.commands[fighter->queue.cmdOut].values.value, rotation + kPi),
+      1e-5);
 }
 
 // Heroes face the nearest non-hero fighter and the others the nearest hero; obstacles are
@@ -432,8 +434,8 @@ TEST_F(FighterClassTest, FacingTheNearestOpponent) {
   near->nameID = 0;
   near->FaceNearestFighter(0);  // queued, towards the hero three rows down
   ASSERT_EQ(near->PendingCommandCount(), 1);
-  EXPECT_EQ(near->commands[near->cmdOut].code, kCmdTurn);
-  EXPECT_LT(TurnDifference(near->commands[near->cmdOut].value, -kPi / 2), 1e-5);
+  EXPECT_EQ(near->queue.commands[near->queue.cmdOut].code, kCmdTurn);
+  EXPECT_LT(TurnDifference(near->queue.commands[near->queue.cmdOut].values.value, -kPi / 2), 1e-5);
 }
 
 // Equal distances: the first found from the head of the world list wins.

@@ -119,8 +119,8 @@ TEST_F(HeroTest, LamareEndsTheBattleAndStaysOnItsCells) {
     lamare->PlaceOnCell(2, 2, 0);
     EXPECT_EQ(lamare->Hit(100, nullptr, nullptr, 1), 0);
     EXPECT_EQ(*lamare->hp, 1);
-    EXPECT_EQ(lamare->dying, 0);
-    EXPECT_EQ(lamare->disableIdleAnims, 1);
+    EXPECT_EQ(lamare->combat.dying, 0);
+    EXPECT_EQ(lamare->anim.disableIdleAnims, 1);
     EXPECT_EQ(CurrentCombatMap()->GetOccupant(2, 2), lamare);
     EXPECT_EQ(QueueText(*lamare), "19:death");
     const std::string calls = seams.Text();

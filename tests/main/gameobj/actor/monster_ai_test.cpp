@@ -472,7 +472,7 @@ TEST_F(MonsterAiTest, JudgeHealsFromChildren) {
   EXPECT_EQ(*judge->hp, 30);
   EXPECT_EQ(CallsOf("SpawnTextEffect").find("01_judge"), std::string::npos);
   *judge->hp = 10;
-  judge->dying = 1;
+  judge->combat.dying = 1;
   FighterJudge::HealFromChild(*judge, 5);
   EXPECT_EQ(*judge->hp, 10);
 }

@@ -321,7 +321,7 @@ TEST_F(TimeBombTest, OutsideACombatLevelTheCountGoesOnWithoutAnExplosion) {
   EXPECT_EQ(small->countdown, -5);
   EXPECT_TRUE(weapons.calls.empty());
   EXPECT_EQ(large->to_kill + small->to_kill, 0);
-  EXPECT_EQ(monster->dying, 0);
+  EXPECT_EQ(monster->combat.dying, 0);
   // Back in the combat level the next turn sets them off.
   CurrentLevel = level_.get();
   small->OnTurn(2, 2);
@@ -419,18 +419,18 @@ TEST_F(TimeBombTest, TheLargeBombsSweepKillsTheLivingOnceAndGameOverStands) {
   TimeBomb* small = Bomb("TimeBomb1");
   for (int turn = 1; turn <= 5; ++turn) large->OnTurn(5, 5);
   EXPECT_EQ(large->countdown, 1);
-  EXPECT_EQ(hero->dying + monster->dying, 0);
+  EXPECT_EQ(hero->combat.dying + monster->combat.dying, 0);
 
   seams.Clear();
   large->OnTurn(5, 5);
   EXPECT_EQ(large->countdown, 0);
-  EXPECT_EQ(hero->dying, 1);
-  EXPECT_EQ(monster->dying, 1);
-  EXPECT_EQ(marked->dying, 0);
+  EXPECT_EQ(hero->combat.dying, 1);
+  EXPECT_EQ(monster->combat.dying, 1);
+  EXPECT_EQ(marked->combat.dying, 0);
   EXPECT_EQ(KilledEnemies(), 1);  // the monster; not the corpse again
-  EXPECT_EQ(small->to_kill + small->dying, 0);
+  EXPECT_EQ(small->to_kill + small->combat.dying, 0);
   EXPECT_EQ(FindObjectByName("Distractor1")->to_kill, 0);
-  EXPECT_EQ(static_cast<Fighter*>(FindObjectByName("Distractor1"))->dying, 0);
+  EXPECT_EQ(static_cast<Fighter*>(FindObjectByName("Distractor1"))->combat.dying, 0);
   EXPECT_TRUE(weapons.calls.empty());  // no weapon: deaths without weapon or attacker
   const std::string log = seams.Text();
   EXPECT_EQ(Count(log, "OpenCmbGameOver()"), 1) << log;

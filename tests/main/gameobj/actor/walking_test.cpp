@@ -117,9 +117,9 @@ class WalkingTest : public ActorTest {
   // The codes of the current and the pending commands.
   static std::vector<int32_t> Codes(const Actor& actor) {
     std::vector<int32_t> codes;
-    if (actor.currentCommand != nullptr) codes.push_back(actor.currentCommand->code);
-    for (int32_t i = actor.cmdOut; i != actor.cmdIn; i = (i + 1) % kCommandRingSize)
-      codes.push_back(actor.commands[i].code);
+    if (actor.queue.currentCommand != nullptr) codes.push_back(actor.queue.currentCommand->code);
+    for (int32_t i = actor.queue.cmdOut; i != actor.queue.cmdIn; i = (i + 1) % kCommandRingSize)
+      codes.push_back(actor.queue.commands[i].code);
     return codes;
   }
   static float Distance(const Vec3& a, const Vec3& b) {
@@ -145,41 +145,89 @@ TEST_F(WalkingTest, AnActorWalksAFoundPathTickByTickToItsTarget) {
   ASSERT_NE(map.Result(), nullptr);
   int32_t nodes = 0;
   for (const PathNode* node = map.Result(); node != nullptr; node = map.Parent(*node)) ++nodes;
-  EXPECT_EQ(actor->trackLength, nodes);
-  EXPECT_EQ(actor->walkToDstX, Centre(8));
-  EXPECT_EQ(actor->walkToDstY, Centre(3));
+  EXPECT_EQ(actor->walk.trackLength, nodes);
+  EXPECT_EQ(actor->walk.walkToDstX, Centre(8));
+  EXPECT_EQ(actor->walk.walkToDstY, Centre(3));
   int ticks = 0;
   while (!actor->IsIdle() && ticks < 400) {
     Tick(*actor);
     ++ticks;
     auto [cx, cy] = CellOf(*actor);
     ASSERT_TRUE(map.IsWalkable(cx, cy)) << "tick " << ticks << " cell " << cx << "," << cy;
-    ASSERT_EQ(actor->xPaste, cx);
-    ASSERT_EQ(actor->yPaste, cy);
+    ASSERT_EQ(actor->walk.xPaste, cx);
+    ASSERT_EQ(actor->walk.yPaste, cy);
   }
   EXPECT_TRUE(actor->IsIdle());
   EXPECT_EQ(CellOf(*actor), std::make_pair(8, 3));
   EXPECT_LE(Distance(actor->Position(), WalkCellCentre(&map, 8, 3)), 2.0f * std::sqrt(1.5f));
-  EXPECT_EQ(actor->blocked, 0);
+  EXPECT_EQ(actor->walk.blocked, 0);
+}
+
+// Command 0 on open floor: a point within sqrt(1.5) steps is reached where the actor stands (the
+// position is not moved onto it); farther away the actor moves one step a tick. The command
+// starts on the first tick and is first tested on the second, so the tick it ends on is 2 plus
+// the steps it needs.
+TEST_F(WalkingTest, AWalkPointIsReachedWithinOneAndAHalfSquaredSteps) {
+  Map(std::vector<std::string>(60, std::string(80, '.')));
+  struct Case {
+    const char* name;
+    float speed, speedScale;
+    Vec3 offset;       // the point, from the start
+    int32_t doneTick;  // the tick whose queue step ends the walk
+    float movedX;      // how far the actor went
+  };
+  const Case cases[] = {
+      // |d|^2 = 1 + 1 + 4 = 6 = 1.5 x 2^2: on the border counts as reached.
+      {"on the border", 2.0f, 1.0f, {1.0f, 1.0f, 2.0f}, 2, 0.0f},
+      {"just inside", 2.0f, 1.0f, {2.4f, 0.0f, 0.0f}, 2, 0.0f},
+      // 2.45^2 = 6.0025: one step, then 0.45 is left.
+      {"just outside", 2.0f, 1.0f, {2.45f, 0.0f, 0.0f}, 3, 2.0f},
+      // 10 - 2k <= sqrt(6) first for k = 4.
+      {"four steps", 2.0f, 1.0f, {10.0f, 0.0f, 0.0f}, 6, 8.0f},
+      // The step is speed x SpeedScale, for the move and for the radius alike.
+      {"scaled", 1.0f, 2.0f, {10.0f, 0.0f, 0.0f}, 6, 8.0f},
+      {"slow", 1.0f, 1.0f, {3.0f, 0.0f, 0.0f}, 4, 2.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearWorld(0);
+    SpeedScale = c.speedScale;
+    Actor* actor = Walker("walker", 40, 30, c.speed);
+    // Whole coordinates, so that every step and distance below is exact.
+    const Vec3 centre = actor->Position();
+    const Vec3 start = {std::round(centre.x), std::round(centre.y), std::round(centre.z)};
+    actor->SetPosition(start.x, start.y, start.z, 0.0f, 0);
+    actor->QueueWalkPoint({start.x + c.offset.x, start.y + c.offset.y, start.z + c.offset.z});
+    int32_t tick = 0;
+    while (!actor->IsIdle() && tick < 50) {
+      Tick(*actor);
+      ++tick;
+    }
+    EXPECT_EQ(tick, c.doneTick);
+    EXPECT_EQ(actor->Position().x - start.x, c.movedX);
+    EXPECT_EQ(actor->Position().y, start.y);
+    EXPECT_EQ(actor->Position().z, start.z);
+  }
+  SpeedScale = 1.0f;
 }
 
 TEST_F(WalkingTest, RequestsThatCannotWalkLeaveTheQueueAsItWas) {
   Map(kRoom);
   Actor* actor = Walker("walker", 3, 3);
   // Without walk map 1: false, nothing queued.
-  actor->actMap = 1;
+  actor->walk.actMap = 1;
   EXPECT_FALSE(actor->WalkToMapPosition(Centre(8), Centre(3)));
-  actor->actMap = 0;
+  actor->walk.actMap = 0;
   EXPECT_TRUE(actor->IsIdle());
   // A busy actor refuses a walk without keepQueue; with it the walk waits behind.
   actor->QueueDelay(5);
   Tick(*actor);
-  ASSERT_EQ(actor->currentCommand->code, kCmdDelay);
+  ASSERT_EQ(actor->queue.currentCommand->code, kCmdDelay);
   EXPECT_FALSE(actor->WalkToMapPosition(Centre(8), Centre(3)));
   EXPECT_EQ(Codes(*actor), std::vector<int32_t>{kCmdDelay});
   EXPECT_TRUE(actor->WalkToMapPosition(Centre(1), Centre(3), -1.0f, 1));
-  ASSERT_NE(actor->currentCommand, nullptr);
-  EXPECT_EQ(actor->currentCommand->code, kCmdDelay);
+  ASSERT_NE(actor->queue.currentCommand, nullptr);
+  EXPECT_EQ(actor->queue.currentCommand->code, kCmdDelay);
   // A final heading appends the turn.
   std::vector<int32_t> codes = Codes(*actor);
   EXPECT_EQ(codes[1], kCmdSetWalkAnimation);
@@ -196,8 +244,8 @@ TEST_F(WalkingTest, RequestsThatCannotWalkLeaveTheQueueAsItWas) {
   EXPECT_FALSE(actor->WalkToObject(&path));  // the walk just queued started its first command
   actor->StopQueue();
   EXPECT_TRUE(actor->WalkToObject(&path));
-  EXPECT_EQ(actor->walkToDstX, 7 * kCell);
-  EXPECT_EQ(actor->walkToDstY, 1 * kCell);
+  EXPECT_EQ(actor->walk.walkToDstX, 7 * kCell);
+  EXPECT_EQ(actor->walk.walkToDstY, 1 * kCell);
   EXPECT_EQ(Codes(*actor).back(), kCmdWalkTo);
 }
 
@@ -240,11 +288,11 @@ TEST_F(WalkingTest, AnActorPushedAlongAWallSlidesAndOneInACornerGivesUp) {
     ++steps;
     ASSERT_EQ(Distance(stuck->Position(), start), 0.0f) << steps;
     if (steps <= 40) {
-      ASSERT_EQ(stuck->blocked, steps > 15 ? 1 : 0) << steps;
+      ASSERT_EQ(stuck->walk.blocked, steps > 15 ? 1 : 0) << steps;
     }
   }
   EXPECT_EQ(steps, 41);
-  EXPECT_EQ(stuck->blocked, 1);  // until the next walk request
+  EXPECT_EQ(stuck->walk.blocked, 1);  // until the next walk request
 }
 
 TEST_F(WalkingTest, ALadderPathIsTraversedWithItsScriptHooksBetweenThePoints) {
@@ -283,24 +331,24 @@ TEST_F(WalkingTest, ALadderPathIsTraversedWithItsScriptHooksBetweenThePoints) {
       kCmdStraightMove,     kCmdDelay,          kCmdStraightMove, kCmdSetWalkAnimation,
       kCmdLeaveAniPath,     kCmdWalkTo,         kCmdWalkTo,       kCmdWalkTo};
   EXPECT_EQ(Codes(*climber), expected);
-  EXPECT_EQ(climber->trackLength, 4 + 4 + 3);
-  EXPECT_EQ(climber->apDir, 1);
+  EXPECT_EQ(climber->walk.trackLength, 4 + 4 + 3);
+  EXPECT_EQ(climber->walk.apDir, 1);
 
   bool wasOnPath = false;
   int ticks = 0;
   while (!climber->IsIdle() && ticks < 400) {
     Tick(*climber);
     ++ticks;
-    if (climber->walkLinkActive != 0) {
+    if (climber->walk.walkLinkActive != 0) {
       wasOnPath = true;
       EXPECT_EQ(ladder->busy, 1);
-      EXPECT_EQ(climber->walkLinkDX, Centre(1));
-      EXPECT_EQ(climber->walkLinkDY, Centre(4));
+      EXPECT_EQ(climber->walk.walkLinkDX, Centre(1));
+      EXPECT_EQ(climber->walk.walkLinkDY, Centre(4));
     }
   }
   EXPECT_TRUE(wasOnPath);
   EXPECT_EQ(ladder->busy, 0);
-  EXPECT_EQ(climber->walkLinkActive, 0);
+  EXPECT_EQ(climber->walk.walkLinkActive, 0);
   EXPECT_EQ(CellOf(*climber), std::make_pair(4, 4));
   (void)map;
 }
@@ -315,8 +363,8 @@ TEST_F(WalkingTest, AGameSavedOnALadderPutsTheClimberAtItsFarEndAfterTheLoad) {
                             {{Centre(1), Centre(1), 0.0f, 0}, {Centre(1), Centre(3), 0.0f, 0}}}}));
   Actor* climber = Walker("climber", 3, 1);
   ASSERT_TRUE(climber->WalkToMapPosition(Centre(3), Centre(3)));
-  for (int tick = 0; tick < 200 && climber->walkLinkActive == 0; ++tick) Tick(*climber);
-  ASSERT_EQ(climber->walkLinkActive, 1);
+  for (int tick = 0; tick < 200 && climber->walk.walkLinkActive == 0; ++tick) Tick(*climber);
+  ASSERT_EQ(climber->walk.walkLinkActive, 1);
   *climber->angle = 2.0f;
   Written saved = Write([&](DStream& text, DStream& blob) { climber->SaveBody(text, blob); });
 
@@ -325,14 +373,14 @@ TEST_F(WalkingTest, AGameSavedOnALadderPutsTheClimberAtItsFarEndAfterTheLoad) {
   ReadStreams in(saved.text.substr(body), saved.blob);
   loaded->LoadBody(in.text, in.blob);
   RemoveObject(climber);
-  ASSERT_EQ(loaded->walkLinkActive, 1);
+  ASSERT_EQ(loaded->walk.walkLinkActive, 1);
 
   SetActorReplacement(0);  // a load switches the re-placement off around its level change
   ReplaceActorsOnWalkMaps();
-  EXPECT_EQ(loaded->walkLinkActive, 1);
+  EXPECT_EQ(loaded->walk.walkLinkActive, 1);
   SetActorReplacement(1);
   ReplaceActorsOnWalkMaps();
-  EXPECT_EQ(loaded->walkLinkActive, 0);
+  EXPECT_EQ(loaded->walk.walkLinkActive, 0);
   EXPECT_EQ(*loaded->angle, 0.0f);
   EXPECT_EQ(CellOf(*loaded), std::make_pair(1, 3));
   float fx = float(Centre(1)), fy = float(Centre(3)), fz = 0.0f;
@@ -351,17 +399,17 @@ TEST_F(WalkingTest, PlacingAtAnAreaPointTakesItsCellHeadingAndHeight) {
   map.grid[size_t(map.CellIndex(5, 1))].flags |= uint32_t(3) << 16;  // height 3
   FloorHeight = 2.0f;
   Actor* actor = Walker("guest", 1, 1);
-  actor->waitTime = 4;
-  actor->blocked = 1;
+  actor->walk.waitTime = 4;
+  actor->walk.blocked = 1;
   actor->QueuePlace("door", 1);
   actor->QueueDelay(10);  // dropped: placing clears the queue
   Tick(*actor);
   EXPECT_TRUE(actor->IsIdle());
   EXPECT_EQ(*actor->angle, 1.5f);
-  EXPECT_EQ(actor->xPaste, 5);
-  EXPECT_EQ(actor->yPaste, 1);
-  EXPECT_EQ(actor->waitTime, 0);
-  EXPECT_EQ(actor->blocked, 0);
+  EXPECT_EQ(actor->walk.xPaste, 5);
+  EXPECT_EQ(actor->walk.yPaste, 1);
+  EXPECT_EQ(actor->walk.waitTime, 0);
+  EXPECT_EQ(actor->walk.blocked, 0);
   float fx = 40.0f, fy = 8.0f, fz = 0.0f;
   ScreenToFloor(&fx, &fy, &fz, 5.0f);
   EXPECT_FLOAT_EQ(actor->Position().x, fx);
@@ -372,7 +420,7 @@ TEST_F(WalkingTest, PlacingAtAnAreaPointTakesItsCellHeadingAndHeight) {
     actor->QueueDelay(10);
     actor->PlaceAtPoint(area, index, 1);
     EXPECT_TRUE(actor->IsIdle()) << area << index;
-    EXPECT_EQ(actor->actMap, 0) << area << index;
+    EXPECT_EQ(actor->walk.actMap, 0) << area << index;
     EXPECT_EQ(Distance(actor->Position(), before), 0.0f) << area << index;
   }
 }
@@ -433,11 +481,11 @@ TEST_F(WalkingTest, AClickWalksTheHeroToTheClickOrTheNearestWalkableCell) {
   };
   for (const Case& c : cases) {
     hero->StopQueue();
-    hero->walkToDstX = hero->walkToDstY = -7;
+    hero->walk.walkToDstX = hero->walk.walkToDstY = -7;
     EXPECT_EQ(WalkPartyToClick(hero, c.x, c.y, -1.0f), c.walks) << c.x << "," << c.y;
     if (!c.walks) continue;
-    EXPECT_EQ(hero->walkToDstX, c.toX) << c.x << "," << c.y;
-    EXPECT_EQ(hero->walkToDstY, c.toY) << c.x << "," << c.y;
+    EXPECT_EQ(hero->walk.walkToDstX, c.toX) << c.x << "," << c.y;
+    EXPECT_EQ(hero->walk.walkToDstY, c.toY) << c.x << "," << c.y;
   }
   EXPECT_FALSE(WalkPartyToClick(nullptr, Centre(3), Centre(3), -1.0f));
   EXPECT_FALSE(WalkHeroToClick(Centre(3), Centre(3)));  // no hero selected
@@ -453,12 +501,12 @@ TEST_F(WalkingTest, HeroesFarAwayFollowAndNearOnesOnFreeCellsStay) {
   // it; bob's (0: 5 cells) sends it: its window draws hit (15, 21) at once, then its wait (5).
   RandomValues() = {9, 0, 15, 21, 5};
   ASSERT_TRUE(WalkPartyToClick(ann, Centre(20), Centre(20), -1.0f));
-  EXPECT_EQ(ann->walkToDstX, Centre(20));
+  EXPECT_EQ(ann->walk.walkToDstX, Centre(20));
   EXPECT_TRUE(cid->IsIdle());
   EXPECT_FALSE(bob->IsIdle());
-  EXPECT_EQ(bob->walkToDstX, Centre(20));
-  EXPECT_EQ(bob->walkToDstY, Centre(26));
-  EXPECT_EQ(bob->waitTime, 5 + 15);
+  EXPECT_EQ(bob->walk.walkToDstX, Centre(20));
+  EXPECT_EQ(bob->walk.walkToDstY, Centre(26));
+  EXPECT_EQ(bob->walk.waitTime, 5 + 15);
   EXPECT_TRUE(RandomValues().empty());
 }
 

@@ -66,7 +66,16 @@ struct Row {
   // The valid call shows nothing in this world (there is no walk map or combat level, nothing
   // is carried).
   bool quiet = false;
+  // Readies the world before any call, so that the valid one has something to act on.
+  void (*prepare)(NativeWorld& world) = nullptr;
 };
+
+// The walker carries the two-handed key in its right hand.
+void CarryTheKey(NativeWorld& world) { world.walker->carried.RHandItem = world.key; }
+// The walker's model carries its own model on its hand.
+void LinkTheHand(NativeWorld& world) {
+  world.walker->ActivateModelLink("hand", "dude", 0, nullptr, ZeroVec3, IdentityMat3, 1.0f);
+}
 
 ScriptValue S(const char* text) { return ScriptValue::String(text); }
 ScriptValue I(int32_t value) { return ScriptValue::Int(value); }
@@ -131,8 +140,8 @@ std::vector<Row> Rows() {
       {"Actor_GORunFun", {K::kText, K::kObject, K::kText}, {S("hi"), S("key"), S("noted")}, kNone},
       {"Actor_HaveAmmoForWeapon", {K::kActor, K::kWeapon}, {S("vuzoz"), S("pistol")}, Zero()},
       {"Actor_TextEffect", {K::kFighter, K::kInt}, {S("guard"), I(3)}, kNone},
-      {"ActorPutBackItem", {K::kActor}, {S("walker")}, kNone},
-      {"ActorPutFrontItem", {K::kActor}, {S("walker")}, kNone},
+      {"ActorPutBackItem", {K::kActor}, {S("walker")}, kNone, Current::kAny, false, CarryTheKey},
+      {"ActorPutFrontItem", {K::kActor}, {S("walker")}, kNone, Current::kAny, false, CarryTheKey},
       {"AttachActors",
        {K::kText, K::kText, K::kFloat, K::kFloat, K::kFloat, K::kFloat},
        {S("walker"), S("vuzoz"), F(1), F(2), F(3), F(0.5f)},
@@ -161,7 +170,7 @@ std::vector<Row> Rows() {
        Current::kActor},
       {"SetActorState", {K::kInt}, {I(2)}, kNone, Current::kActor},
       {"ActivateLink", {K::kText, K::kText}, {S("hand"), S("dude")}, kNone, Current::kActor},
-      {"DeactivateLink", {K::kText}, {S("hand")}, kNone, Current::kActor},
+      {"DeactivateLink", {K::kText}, {S("hand")}, kNone, Current::kActor, false, LinkTheHand},
       {"ActorDelay", {K::kInt}, {I(5)}, kNone, Current::kActor},
       {"ActorQueueDelay", {K::kInt}, {I(5)}, kNone, Current::kActor},
       {"ActorAnimation", {K::kText}, {S("walk")}, kNone, Current::kActor},
@@ -312,6 +321,7 @@ TEST_P(NativeContract, EveryFailingCaseGivesTheDefaultAndChangesNothing) {
   const Row& row = GetParam();
   scripts.Add("coin.s", ItemScriptText("function init() { nameID = 6; };"));
   scripts.Add("rifle.s", ItemScriptText("function init() { nameID = 7; };"));
+  if (row.prepare != nullptr) row.prepare(world);
   const std::string before = DumpNativeWorld();
   for (const Case& c : FailingCases(row)) {
     const std::string what = RowName(row) + " with " + c.what;

@@ -9,6 +9,8 @@
 
 #include "core/random_source.h"
 #include "core/rdzen/log.h"
+#include "main/bitmapengine/model_template.h"
+#include "main/gameobj/actor/combat_map.h"
 #include "main/gameobj/gameobj/level_change.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gameobj/gameobj/world_list.h"
@@ -23,22 +25,34 @@
 
 namespace {
 
+bool AnimationForm(int32_t code) {
+  return code == kCmdAnimation || code == kCmdAsyncAnimation || code == kCmdSetWalkAnimation ||
+         code == kCmdWalkAnimation || code == kCmdWaitForNamedAnimation;
+}
+// The codes whose arguments are not the values.
+bool OwnForm(int32_t code) {
+  return AnimationForm(code) || code == kCmdScrollAndZoom || code == kCmdZoom ||
+         code == kCmdUseHealItem || code == kCmdEnterAniPath || code == kCmdCallback ||
+         code == kCmdCallbackWithData || code == kCmdActivateLink;
+}
+
 // The actor's pending commands: "code" with the fields the natives fill.
 std::string Queue(const Actor& actor) {
   std::string text;
-  for (int32_t i = actor.cmdOut; i != actor.cmdIn; i = (i + 1) % kCommandRingSize) {
-    const ActorCommand& c = actor.commands[i];
-    char entry[256];
-    snprintf(entry, sizeof entry, "%d", c.code);
-    std::string item = entry;
-    if (c.name[0] != '\0') item += std::string(":") + c.name;
-    if (c.second[0] != '\0') item += std::string("@") + c.second;
-    if (c.text[0] != '\0') item += std::string("\"") + c.text + "\"";
-    if (c.isKind != 0) item += " kind";
-    if (c.reverse != 0) item += " rev";
-    if (c.noBlend != 0) item += " noBlend";
-    if (c.noBlendAfter != 0) item += " noBlendAfter";
-    if (c.number != 0) item += " n" + std::to_string(c.number);
+  for (int32_t i = actor.queue.cmdOut; i != actor.queue.cmdIn; i = (i + 1) % kCommandRingSize) {
+    const ActorCommand& c = actor.queue.commands[i];
+    std::string item = std::to_string(c.code);
+    const std::string name = actor.CommandName(c), second = actor.CommandSecond(c);
+    if (!name.empty()) item += c.code == kCmdAdventureAction ? "\"" + name + "\"" : ":" + name;
+    if (!second.empty()) item += "@" + second;
+    if (AnimationForm(c.code)) {
+      const CommandAnimation& a = c.animation;
+      if (a.isKind != 0) item += " kind";
+      if (a.reverse != 0) item += " rev";
+      if (a.noBlend != 0) item += " noBlend";
+      if (a.noBlendAfter != 0) item += " noBlendAfter";
+    }
+    if (!OwnForm(c.code) && c.values.number != 0) item += " n" + std::to_string(c.values.number);
     text += (text.empty() ? "" : " | ") + item;
   }
   return text;
@@ -115,19 +129,105 @@ TEST_F(NativeEffects, QueuedCommandsCarryTheirCodesAndArguments) {
   world.walker->StopQueue();
   // Float flags are no ints: the walk animation's flags stay 0.
   CallAs(world.walker, "ActorQueueWalkAnimation", {S("walk"), F(1), I(1)});
-  EXPECT_EQ(world.walker->commands[world.walker->cmdOut].code, kCmdWalkAnimation);
+  EXPECT_EQ(world.walker->queue.commands[world.walker->queue.cmdOut].code, kCmdWalkAnimation);
 }
 
 TEST_F(NativeEffects, TheTwoHandedItemGoesToBothHandsAndSetsTheStateAtOnce) {
   Call("Actor_ActivateLink", {S("walker"), S("key")});
   EXPECT_EQ(Queue(*world.walker), "32@two_hands");
-  EXPECT_EQ(world.walker->commands[world.walker->cmdOut].model, world.key->model);
-  EXPECT_EQ(world.walker->state % 9, 1);
+  EXPECT_EQ(world.walker->queue.commands[world.walker->queue.cmdOut].link.model, world.key->model);
+  EXPECT_EQ(world.walker->anim.state % 9, 1);
   *world.key->two_handed = 0;
   world.walker->StopQueue();
   Call("Actor_ActivateLink", {S("walker"), S("key")});
   EXPECT_EQ(Queue(*world.walker), "32@one_hand");
-  EXPECT_EQ(world.walker->state % 9, 0);
+  EXPECT_EQ(world.walker->anim.state % 9, 0);
+}
+
+// The named actor's two-handed item: to the back (hide_back, links off, the back link, state 0)
+// and to both hands (wait for the blend, links off, state 1, hide_back reversed, 30 ticks, the
+// hands' link).
+TEST_F(NativeEffects, TheItemNativesQueueTheTwoHandedItemsWay) {
+  world.walker->carried.RHandItem = world.key;
+  world.walker->StopQueue();
+  Call("ActorPutBackItem", {S("walker")});
+  EXPECT_EQ(Queue(*world.walker), "19:hide_back kind | 33 | 32@back | 34");
+  const int32_t link = (world.walker->queue.cmdOut + 2) % kCommandRingSize;
+  EXPECT_EQ(world.walker->queue.commands[link].link.model, world.key->model);
+  world.walker->StopQueue();
+  Call("ActorPutFrontItem", {S("WALKER")});
+  EXPECT_EQ(Queue(*world.walker),
+            "29 | 33 | 34 n1 | 20:hide_back kind rev | 22 n30 | 32@two_hands");
+  world.walker->StopQueue();
+}
+
+// The combat cell's world point on a grid of known axes, fractional cells between the cells.
+TEST_F(NativeEffects, PlaceCombatActorPutsTheActorOnTheCellsPoint) {
+  const CombatGridGeometry saved = CombatGrid;
+  CombatGrid.origin = {10.0f, 20.0f, 1.0f};
+  CombatGrid.columnAxis = {2.0f, 0.0f, 0.0f};
+  CombatGrid.rowAxis = {0.0f, 3.0f, 0.0f};
+  ScriptValue placed = Call("PlaceCombatActor", {S("walker"), F(1.5f), F(2.0f), I(90)});
+  EXPECT_EQ(placed.type, SV_INT);
+  EXPECT_EQ(placed.i, 1);
+  EXPECT_EQ(world.walker->Position().x, 13.0f);
+  EXPECT_EQ(world.walker->Position().y, 26.0f);
+  EXPECT_EQ(world.walker->Position().z, 1.0f);
+  EXPECT_FLOAT_EQ(*world.walker->angle, 1.5707964f);
+  Call("PlaceCombatActor", {S("walker"), F(-1.0f), F(0.0f), I(-180)});
+  EXPECT_EQ(world.walker->Position().x, 8.0f);
+  EXPECT_EQ(world.walker->Position().y, 20.0f);
+  EXPECT_FLOAT_EQ(*world.walker->angle, -3.1415927f);
+  CombatGrid = saved;
+}
+
+// Links of the script's own actor: a model on its link point (its variant plays on a player of
+// its own), emptied again by name, and another actor drawn there.
+TEST_F(NativeEffects, TheLinkNativesLinkModelsAndActorsToTheScriptsActor) {
+  Actor& walker = *world.walker;
+  CallAs(&walker, "ActivateLink", {S("hand"), S("dude")});
+  ASSERT_EQ(walker.linking.linkCnt, 1);
+  const ActorLink& plain = walker.linking.links[0];
+  ASSERT_NE(plain.model, nullptr);
+  EXPECT_STREQ(plain.model->name, "dude");
+  ASSERT_NE(plain.linkPoint, nullptr);
+  EXPECT_STREQ(plain.linkPoint->name, "hand");
+  EXPECT_EQ(plain.mode, 0);
+  EXPECT_EQ(plain.player, nullptr);
+  EXPECT_EQ(plain.texture, nullptr);
+  EXPECT_EQ(plain.scale, 1.0f);
+  EXPECT_EQ(plain.offset.x, 0.0f);
+  EXPECT_EQ(plain.offset.y, 0.0f);
+  EXPECT_EQ(plain.offset.z, 0.0f);
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(plain.orientation[i], IdentityMat3[i]) << i;
+  // A variant that is a float is no int: plain again.
+  CallAs(&walker, "ActivateLink", {S("hand"), S("dude"), F(1.0f)});
+  CallAs(&walker, "ActivateLink", {S("hand"), S("dude"), I(2)});
+  ASSERT_EQ(walker.linking.linkCnt, 3);
+  EXPECT_EQ(walker.linking.links[1].mode, 0);
+  EXPECT_EQ(walker.linking.links[1].player, nullptr);
+  EXPECT_EQ(walker.linking.links[2].mode, 3);
+  EXPECT_NE(walker.linking.links[2].player, nullptr);
+  // Each removal takes the latest link on the point.
+  CallAs(&walker, "DeactivateLink", {S("hand")});
+  ASSERT_EQ(walker.linking.linkCnt, 2);
+  EXPECT_EQ(walker.linking.links[1].mode, 0);
+  CallAs(&walker, "DeactivateLink", {S("hand")});
+  CallAs(&walker, "DeactivateLink", {S("hand")});
+  EXPECT_EQ(walker.linking.linkCnt, 0);
+
+  EXPECT_EQ(world.vuzoz->display.hidden, 0);
+  CallAs(&walker, "LinkActor", {S("VUZOZ"), S("hand")});
+  ASSERT_EQ(walker.linking.actorLinkCnt, 1);
+  EXPECT_EQ(walker.linking.linkedActors[0].actor, world.vuzoz);
+  EXPECT_STREQ(walker.linking.linkedActors[0].linkPoint->name, "hand");
+  EXPECT_EQ(world.vuzoz->display.hidden, 1);  // drawn only at the walker's hand
+  // The same point again takes the other actor in its place.
+  CallAs(&walker, "LinkActor", {S("lamia"), S("hand")});
+  EXPECT_EQ(walker.linking.actorLinkCnt, 1);
+  EXPECT_EQ(walker.linking.linkedActors[0].actor, world.lamia);
+  EXPECT_EQ(world.vuzoz->display.hidden, 0);
+  EXPECT_EQ(world.lamia->display.hidden, 1);
 }
 
 TEST_F(NativeEffects, HeroesTakeThePolygonsVerticesInPartyOrder) {
@@ -157,9 +257,10 @@ TEST_F(NativeEffects, ASceneryTrackStartsOnItsVertexAndWalksToTheLast) {
   EXPECT_EQ(PointText(world.walker->Position()), FloorAt(350, 200, 4.0f));
   EXPECT_FLOAT_EQ(*world.walker->angle, 0.3f);
   std::string targets;
-  for (int32_t i = world.walker->cmdOut; i != world.walker->cmdIn; i = (i + 1) % kCommandRingSize) {
-    EXPECT_EQ(world.walker->commands[i].code, kCmdStraightMove);
-    targets += PointText(world.walker->commands[i].point) + " ";
+  for (int32_t i = world.walker->queue.cmdOut; i != world.walker->queue.cmdIn;
+       i = (i + 1) % kCommandRingSize) {
+    EXPECT_EQ(world.walker->queue.commands[i].code, kCmdStraightMove);
+    targets += PointText(world.walker->queue.commands[i].values.point) + " ";
   }
   EXPECT_EQ(targets, FloorAt(350, 200, 4.0f) + " " + FloorAt(300, 300, 4.0f) + " " +
                          FloorAt(100, 300, 4.0f) + " ");
@@ -187,8 +288,8 @@ TEST_F(NativeEffects, TheFirstHeroOfThePartyInsideTheAreaIsHero1) {
   EXPECT_EQ(Call("ActorInArea", {S("lamia"), S("gateway")}).i, 1);
   EXPECT_EQ(Call("ActorInArea", {S("vuzoz"), S("gateway")}).i, 0);
   Call("TestActorMapChange", {S("gateway"), I(3)});
-  EXPECT_EQ(world.lamia->actMap, 3);
-  EXPECT_NE(world.vuzoz->actMap, 3);
+  EXPECT_EQ(world.lamia->walk.actMap, 3);
+  EXPECT_NE(world.vuzoz->walk.actMap, 3);
 }
 
 TEST_F(NativeEffects, NewItemsAndWeaponsTakeTheirOwnerAndCountByTheArgumentsForm) {

@@ -37,8 +37,8 @@ class ScriptletCommands : public ScriptletTest {
         snprintf(heading, sizeof heading, "%.2f",
                  std::fmod(std::fmod(*actor.angle, 6.2831855) + 6.2831855, 6.2831855));
         out << " cell=" << px / kCell << "," << py / kCell << " heading=" << heading
-            << " z=" << std::lround(*actor.z) << " state=" << actor.state
-            << " links=" << actor.linkCnt << " idle=" << actor.IsIdle();
+            << " z=" << std::lround(*actor.z) << " state=" << actor.anim.state
+            << " links=" << actor.linking.linkCnt << " idle=" << actor.IsIdle();
       }
       if (object->IsItem() != 0) {
         auto& item = static_cast<Item&>(object[0]);
@@ -187,22 +187,24 @@ TEST_F(ScriptletCommands, WeaponQueuesTheLinkWithoutLeakingAUsePerLine) {
   Begin("arm", {"WEAPON(\"runner\", \"dude\")", "WEAPON(\"runner\", \"dude\", 1)", "DELAY(5)"});
   Steps(1);
   std::string queued;
-  for (int32_t i = runner->cmdOut; i != runner->cmdIn; i = (i + 1) % kCommandRingSize) {
-    const ActorCommand& c = runner->commands[i];
+  for (int32_t i = runner->queue.cmdOut; i != runner->queue.cmdIn; i = (i + 1) % kCommandRingSize) {
+    const ActorCommand& c = runner->queue.commands[i];
     queued += std::to_string(c.code) + ":" +
-              (c.code == kCmdActivateLink ? std::string(c.second) : std::to_string(c.number)) + " ";
+              (c.code == kCmdActivateLink ? std::string(runner->CommandSecond(c))
+                                          : std::to_string(c.values.number)) +
+              " ";
   }
   EXPECT_EQ(queued, "32:one_hand 34:0 32:two_hands 34:1 ");
   // Each queued link holds one use; the lines themselves keep none.
   EXPECT_EQ(ModelManager().NodeOf(model)->useCount, uses + 2);
   runner->StopQueue();
   EXPECT_EQ(ModelManager().NodeOf(model)->useCount, uses);
-  runner->linkCnt = 1;
-  runner->state = 1;
+  runner->linking.linkCnt = 1;
+  runner->anim.state = 1;
   Begin("disarm", {"WEAPON(\"runner\", \"\")", "DELAY(5)"});
   Steps(1);
-  EXPECT_EQ(runner->linkCnt, 0);
-  EXPECT_EQ(runner->state, 0);
+  EXPECT_EQ(runner->linking.linkCnt, 0);
+  EXPECT_EQ(runner->anim.state, 0);
 }
 
 TEST_F(ScriptletCommands, AssignItemMergesStackablesAndGivesTheRest) {
@@ -233,17 +235,18 @@ TEST_F(ScriptletCommands, AssignItemMergesStackablesAndGivesTheRest) {
 }
 
 TEST_F(ScriptletCommands, StatesAttacksAndHeroesFollowTheirRows) {
-  world.walker->RHandItem = world.key;  // two-handed
+  world.walker->carried.RHandItem = world.key;  // two-handed
   Begin("rows", {"ACTORSETSTATE(\"guard\", 12)", "ATTACK(\"walker\")", "SETHERO(\"lamia\", 0)",
                  "PLACEHEROES(\"court\", 0)", "DELAY(5)"});
-  world.vuzoz->walkLinkActive = 1;
+  world.vuzoz->walk.walkLinkActive = 1;
   Steps(1);
-  EXPECT_EQ(world.guard->state, 12);
-  EXPECT_EQ(world.walker->state, 1);
+  EXPECT_EQ(world.guard->anim.state, 12);
+  EXPECT_EQ(world.walker->anim.state, 1);
   ASSERT_TRUE(Queued(*world.walker, kCmdAnimation));
-  EXPECT_STREQ(world.walker->commands[world.walker->cmdOut].name, "attack_sniper");
+  EXPECT_STREQ(world.walker->CommandName(world.walker->queue.commands[world.walker->queue.cmdOut]),
+               "attack_sniper");
   EXPECT_EQ(ActiveHeroCount, 1);
-  EXPECT_EQ(world.vuzoz->walkLinkActive, 0);
+  EXPECT_EQ(world.vuzoz->walk.walkLinkActive, 0);
   int32_t px = 0, py = 0;
   world.vuzoz->WalkMapPoint(&px, &py);
   EXPECT_NEAR(px, 100, 1);  // vertex 0 of "court"

@@ -116,9 +116,10 @@ class ScriptletTest : public InTempDirTest {
     return -1;
   }
   static bool Queued(const Actor& actor, int32_t code) {
-    if (actor.currentCommand != nullptr && actor.currentCommand->code == code) return true;
-    for (int32_t i = actor.cmdOut; i != actor.cmdIn; i = (i + 1) % kCommandRingSize)
-      if (actor.commands[i].code == code) return true;
+    if (actor.queue.currentCommand != nullptr && actor.queue.currentCommand->code == code)
+      return true;
+    for (int32_t i = actor.queue.cmdOut; i != actor.queue.cmdIn; i = (i + 1) % kCommandRingSize)
+      if (actor.queue.commands[i].code == code) return true;
     return false;
   }
   // The recorded calls that begin with the prefix, joined.

@@ -50,12 +50,13 @@ TEST_F(ScriptletRun, AnimationQueuesTheLiteralNameWithLoopAndParameterAndGoesOn)
   Begin("anim", {"ANIMATION(\"runner\", \"idle\", 2, 5)", "SOUND(\"on.wav\")"});
   Steps(1);
   ASSERT_TRUE(Queued(*runner, kCmdAnimation));
-  const ActorCommand& c = runner->currentCommand != nullptr ? *runner->currentCommand
-                                                            : runner->commands[runner->cmdOut];
-  EXPECT_STREQ(c.name, "idle");
-  EXPECT_EQ(c.isKind, 0);
-  EXPECT_EQ(c.loopCount, 2);
-  EXPECT_EQ(c.reverse, 1);  // the parameter is the reverse flag, as for the natives
+  const ActorCommand& c = runner->queue.currentCommand != nullptr
+                              ? *runner->queue.currentCommand
+                              : runner->queue.commands[runner->queue.cmdOut];
+  EXPECT_STREQ(runner->CommandName(c), "idle");
+  EXPECT_EQ(c.animation.isKind, 0);
+  EXPECT_EQ(c.animation.loopCount, 2);
+  EXPECT_EQ(c.animation.reverse, 1);  // the parameter is the reverse flag, as for the natives
   EXPECT_EQ(Calls("StartSound"), "StartSound(on.wav, 0 0 0, 1)");
 }
 

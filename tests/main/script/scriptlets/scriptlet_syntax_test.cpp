@@ -91,7 +91,7 @@ TEST_F(ScriptletSyntax, TheFirstCommandWhoseNameIsAPrefixOfTheLineIsTaken) {
   EXPECT_EQ(Calls("StartSound"), "");
   Steps(1);
   EXPECT_TRUE(Queued(*runner, kCmdAnimation));
-  EXPECT_EQ(runner->commands[runner->cmdOut].loopCount, 3);
+  EXPECT_EQ(runner->queue.commands[runner->queue.cmdOut].animation.loopCount, 3);
   EXPECT_EQ(Calls("FocusCameraOn"), "FocusCameraOn(vuzoz)");
   EXPECT_NE(GameLog().find("Unknown scriptlet command: Sound(\"no.wav\")"), std::string::npos);
   EXPECT_EQ(Calls("StartSound"), "StartSound(yes.wav, 0 0 0, 1)");
