@@ -11,6 +11,7 @@
 // again as late as possible.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // A run of the pool: its first cell + 1; 0 is no run (an empty text).
@@ -37,8 +38,8 @@ class CommandPool {
  private:
   // Takes a free run of `cells`, searching from next_ on and wrapping; -1 for none.
   int32_t Take(int32_t cells);
-  char* Cell(int32_t index) { return cells_ + index * kCellSize; }
-  const char* Cell(int32_t index) const { return cells_ + index * kCellSize; }
+  char* Cell(int32_t index) { return cells_ + ptrdiff_t(index) * kCellSize; }
+  const char* Cell(int32_t index) const { return cells_ + ptrdiff_t(index) * kCellSize; }
 
   static constexpr uint8_t kFree = 0;
   static constexpr uint8_t kInside = 0xFF;  // a cell after the first of its run
