@@ -24,7 +24,8 @@ constexpr const char* kNames[kCallCount] = {"intuition",
                                             "minigl_context",
                                             "window",
                                             "screen",
-                                            "bitmap"};
+                                            "bitmap",
+                                            "audio"};
 
 // QUARNEL_FAIL is read at the first question, so a process (or a test after a reset) sees the
 // environment of that moment.

@@ -8,6 +8,7 @@
 #include "platform/timer.h"
 
 void ResetPlatformState() {
+  ResetSoundDevice();
   ResetPlatformFailures();
   ResetIntuitionState();
   ResetInputEventState();

@@ -5,3 +5,4 @@ void ResetPlatformFailures();
 void ResetIntuitionState();
 void ResetInputEventState();
 void ResetVerticalBlankClock();
+void ResetSoundDevice();

@@ -231,6 +231,10 @@ int DataFile::Find(const char* entryName, uint8_t** data, int32_t* dataSize, int
   return 1;
 }
 
+int DataFile::Contains(const char* entryName) const {
+  return IsOpen() && entryName != nullptr && Lookup(entryName) != nullptr ? 1 : 0;
+}
+
 uint8_t* DataFile::GetPtr(const char* entryName) {
   uint8_t* data = nullptr;
   int32_t size = 0;

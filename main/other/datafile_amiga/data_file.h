@@ -43,6 +43,8 @@ class DataFile {
   int Find(const char* entryName, uint8_t** data, int32_t* dataSize, int cacheIt);
   // The cached block of the entry, or null.
   uint8_t* GetPtr(const char* entryName);
+  // 1 when the file is open and holds the entry (names compared as Find does); reads nothing.
+  int Contains(const char* entryName) const;
   // A memory stream (reporting on) over the cached entry; the stream is untouched when absent.
   void OpenStream(DStream& stream, const char* entryName);
   // Applies the converter of the entry's extension in place; returns the block.
