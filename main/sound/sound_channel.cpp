@@ -80,8 +80,12 @@ void ComputeSoundVolumePan(const Vec3& position, float* volume, float* pan) {
   const float dx = view.x - kScreenCentreX - view.scrollX;
   const float dy = view.y - kScreenCentreY - view.scrollY;
   const float d = std::sqrt(dx * dx + dy * dy);
+  if (std::isnan(d)) {
+    *volume = 0.0f;
+    return;
+  }
   const float loudness = 1.0f - std::max(0.0f, d - sound_volume_start) * sound_volume_falloff;
-  *volume = std::isnan(loudness) ? 0.0f : std::clamp(loudness, 0.0f, 1.0f);
+  *volume = std::clamp(loudness, 0.0f, 1.0f);
   if (std::fabs(dx) <= sound_pan_start) return;
   const float offset = dx > 0.0f ? dx - sound_pan_start : dx + sound_pan_start;
   const float panned = offset * sound_pan_factor;

@@ -1,6 +1,7 @@
-// The parts of the sound subsystem's reset, run in this order by sound_reset.cpp: what holds
-// clips frees them while the task still runs, then the task stops and the device closes.
+// The sound subsystem's reset (sound_task.cpp) and its parts, which it runs in this order.
 #pragma once
+
+void ResetSound();
 
 void ResetMusicPlayer();
 void ResetSoundChannels();

@@ -5,6 +5,7 @@
 #include <exception>
 #include <thread>
 
+#include "core/rdzen/state_reset.h"
 #include "core/startup_globals.h"
 #include "core/ut/game_log.h"
 #include "main/sound/clip_output.h"
@@ -247,6 +248,19 @@ void SendSoundCommand(SoundMessage& message) {
 
 uint64_t SoundServicePassesBegun() { return passesBegun.load(); }
 uint64_t SoundServicePassesDone() { return passesDone.load(); }
+
+// What holds clips frees them while the task still runs; then the task stops and the device
+// closes. Registered here, beside the task, so it is linked wherever sound is.
+void ResetSound() {
+  ResetMusicPlayer();
+  ResetSoundChannels();
+  ResetSoundTask();
+  ResetSoundEffects();
+}
+
+namespace {
+const StateReset soundReset(ResetLayer::kSound, ResetSound);
+}  // namespace
 
 void ResetSoundTask() {
   if (task.taskPort != nullptr) QuitTask();
