@@ -68,15 +68,15 @@ double PitchOf(const PlayedSound& sound, int64_t start, int64_t frames) {
   int64_t end = std::min(start + frames, sound.Frames());
   int64_t crossings = 0;
   int64_t first = -1, last = -1;
-  int32_t previous = 0;
+  bool wasNegative = false;
   for (int64_t frame = std::max<int64_t>(start, 0); frame < end; ++frame) {
-    int32_t value = int32_t(sound.Left(frame)) + sound.Right(frame);
-    if (previous < 0 && value >= 0) {
+    const bool negative = int32_t(sound.Left(frame)) + sound.Right(frame) < 0;
+    if (wasNegative && !negative) {
       if (first < 0) first = frame;
       last = frame;
       ++crossings;
     }
-    if (value != 0) previous = value;
+    wasNegative = negative;
   }
   if (crossings < 2) return 0.0;
   return double(crossings - 1) * sound.rate / double(last - first);

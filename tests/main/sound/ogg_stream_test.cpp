@@ -141,7 +141,7 @@ TEST_F(OggOpen, ALoopingStreamStartsOverWithoutAGap) {
   EXPECT_LT(clip.elapsed, clip.Duration());
   // A gap at a loop point would show as a run of quiet frames beyond a zero crossing's few.
   EXPECT_EQ(FindSilence(played, 0, 30), -1);
-  EXPECT_NEAR(PitchOf(played, 0, played.Frames()), 300.0, 5.0);
+  EXPECT_NEAR(PitchOf(played, 0, played.Frames()), 300.0, 2.0);
 }
 
 }  // namespace
