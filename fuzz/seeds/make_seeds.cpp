@@ -21,9 +21,11 @@
 #include "tests/support/data_file_writer.h"
 #include "tests/support/font_writer.h"
 #include "tests/support/model_writer.h"
+#include "tests/support/ogg_writer.h"
 #include "tests/support/sprite_writer.h"
 #include "tests/support/tdf_writer.h"
 #include "tests/support/walk_map_writer.h"
+#include "tests/support/wav_writer.h"
 
 namespace {
 
@@ -249,6 +251,20 @@ void SaveGames() {
   Write("save_game", "empty-world", save);
 }
 
+// Samples of each format and chunk layout, and short tones as Ogg streams (one-shot, looping).
+void Sounds() {
+  Write("wav", "mono8.wav", WavOf(1, 11025, 8, ToneSamples(1, 8, 11025, 440, 0.01, 0.5)));
+  Write("wav", "stereo16.wav", WavOf(2, 22050, 16, ToneSamples(2, 16, 22050, 440, 0.01, 0.5)));
+  Write("wav", "fmt18-list.wav",
+        WavFile({{"LIST", "INFOabcd"},
+                 {"fmt ", WavFormatBody(1, 8000, 16, 2)},
+                 {"data", ToneSamples(1, 16, 8000, 300, 0.01, 0.3)}}));
+  Write("wav", "data-cut.wav",
+        WavFile({{"fmt ", WavFormatBody(2, 8000, 8)}, {"data", "abcdef", 4000}}));
+  Write("ogg", "mono-once.ogg", "\x00" + OggTone(1, 8000, 440, 0.1, 0.5));
+  Write("ogg", "stereo-loop.ogg", "\x01" + OggTone(2, 11025, 300, 0.05, 0.5));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -268,5 +284,6 @@ int main(int argc, char** argv) {
   Models();
   Backgrounds();
   SaveGames();
+  Sounds();
   return 0;
 }
