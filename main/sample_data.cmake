@@ -5,13 +5,25 @@ set(sample_source ${PROJECT_SOURCE_DIR}/data/sample)
 set(sample_output ${CMAKE_BINARY_DIR}/sample-data)
 file(GLOB_RECURSE sample_files CONFIGURE_DEPENDS ${sample_source}/*)
 set(sample_common ${sample_output}/dat/common)
-set(sample_packs lang voice sounds other)
-set(sample_pack_names lang.dat voice.dat sound.dat other.dat)
+set(sample_packs lang other)
+set(sample_pack_names lang.dat other.dat)
 set(pack_commands)
 foreach(source name IN ZIP_LISTS sample_packs sample_pack_names)
   list(APPEND pack_commands COMMAND $<TARGET_FILE:quarnel_datapack> ${sample_common}/${name}
        ${sample_source}/dat/common/${source})
 endforeach()
+# The sounds (sound.dat) and the music and voices (voice.dat) are synthesised by samplesound
+# beside the folders' own files.
+set(sample_sounds ${CMAKE_BINARY_DIR}/sample-sounds)
+list(APPEND pack_commands
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${sample_sounds}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${sample_source}/dat/common/sounds
+          ${sample_sounds}/sounds
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${sample_source}/dat/common/voice
+          ${sample_sounds}/voice
+  COMMAND $<TARGET_FILE:quarnel_samplesound> ${sample_sounds}
+  COMMAND $<TARGET_FILE:quarnel_datapack> ${sample_common}/sound.dat ${sample_sounds}/sounds
+  COMMAND $<TARGET_FILE:quarnel_datapack> ${sample_common}/voice.dat ${sample_sounds}/voice)
 # The sprite data (common and of the location "sample") is drawn by samplegfx, then packed.
 set(sample_graphics ${CMAKE_BINARY_DIR}/sample-graphics)
 list(APPEND pack_commands
@@ -54,6 +66,6 @@ add_custom_command(OUTPUT ${sample_output}/.built
   ${pack_commands}
   COMMAND ${CMAKE_COMMAND} -E touch ${sample_output}/.built
   DEPENDS ${sample_files} quarnel_datapack quarnel_samplegfx quarnel_samplemodel quarnel_samplefx
-          quarnel_samplewalk
+          quarnel_samplewalk quarnel_samplesound
   COMMENT "Building the sample data")
 add_custom_target(sample_data ALL DEPENDS ${sample_output}/.built)
