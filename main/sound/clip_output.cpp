@@ -142,7 +142,8 @@ void ClearClipForLoad(SoundClip& clip) {
   clip.streamSection = 0;
   clip.started = 0;
   clip.playing = 0;
-  clip.elapsed = clip.duration = 0.0f;
+  clip.elapsed = 0.0f;
+  clip.duration = 0.0f;
   clip.totalFrames = clip.finishedFrames = 0;
 }
 

@@ -67,7 +67,7 @@ class SoundClip {
   int32_t loop = 0;
   std::atomic<double> volume{0.0};
   std::atomic<double> pan{0.0};
-  float elapsed = 0.0f;  // seconds of the current pass that the device has played
+  std::atomic<float> elapsed{0.0f};  // seconds of the current pass the device has played
   float duration = 0.0f;
   OggDecoder* decoder = nullptr;
   SoundFeed feed = nullptr;

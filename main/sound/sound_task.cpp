@@ -151,16 +151,16 @@ void QuitTask() {
 
 }  // namespace
 
+// The wake-up is given while the lock is held: once the receiver can see the message it may
+// free the port (the task frees its own after replying Quit), so the sender must be done with it.
 void SoundPort::Put(SoundMessage* message) {
-  {
-    std::lock_guard<std::mutex> held(lock_);
-    message->nextInPort = nullptr;
-    if (tail_ != nullptr)
-      tail_->nextInPort = message;
-    else
-      head_ = message;
-    tail_ = message;
-  }
+  std::lock_guard<std::mutex> held(lock_);
+  message->nextInPort = nullptr;
+  if (tail_ != nullptr)
+    tail_->nextInPort = message;
+  else
+    head_ = message;
+  tail_ = message;
   wake_.notify_one();
 }
 
@@ -185,10 +185,8 @@ void SoundPort::Wait(int32_t timeoutMs) {
 }
 
 void SoundPort::Signal() {
-  {
-    std::lock_guard<std::mutex> held(lock_);
-    signalled_ = true;
-  }
+  std::lock_guard<std::mutex> held(lock_);
+  signalled_ = true;
   wake_.notify_one();
 }
 
