@@ -165,3 +165,5 @@ void TimerDelay(IORequest* request, uint32_t seconds, uint32_t micros) {
 int OpenLibraryCount() { return openLibraries; }
 
 void ShutdownPlatform() { SDL_Quit(); }
+
+void EndPlatformThread() { SDL_TLSCleanup(); }

@@ -37,3 +37,6 @@ int OpenLibraryCount();
 
 // Last call of the process: shuts the platform's libraries down (after the display closed).
 void ShutdownPlatform();
+// Last call of a thread of our own (the sound task) that used the platform: frees what SDL
+// keeps for the thread (its error text), which it would otherwise keep after the thread ends.
+void EndPlatformThread();

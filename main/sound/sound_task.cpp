@@ -15,6 +15,7 @@
 #include "main/sound/sound_effects.h"
 #include "main/sound/sound_reset.h"
 #include "main/sound/wav_sample.h"
+#include "platform/exec.h"
 #include "platform/sound_device.h"
 
 constinit int32_t SoundPlayingCount = 0;
@@ -202,8 +203,9 @@ int SoundInit() {
   AwaitReply(*port, &startup);
   SoundMessage* quit = opened ? Serve(*port) : nullptr;
   CloseClipOutput();
-  if (quit != nullptr) Reply(*quit);
   delete port;
+  EndPlatformThread();
+  if (quit != nullptr) Reply(*quit);
   return 0;
 }
 
