@@ -1,8 +1,8 @@
 // Test hook of every platform stand-in: a named call can be made to fail on demand, so the
 // failure paths of start-up, display and sound (requester and exit code 1, GL-to-software
-// fallback, sound off for the run) run in tests. The environment variable QUARNEL_FAIL (names separated by commas) sets the same
-// switches for a whole process, for tests that run the game itself; it is read at the first
-// question after program start or after ResetPlatformState.
+// fallback, sound off for the run) run in tests. The environment variable QUARNEL_FAIL (names
+// separated by commas) sets the same switches for a whole process, for tests that run the game
+// itself; it is read at the first question after program start or after ResetPlatformState.
 #pragma once
 
 enum class PlatformCall {

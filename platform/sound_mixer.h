@@ -14,7 +14,7 @@
 #include <cstdint>
 
 enum SoundSampleType : int32_t {
-  kSoundMono8 = 0,  // unsigned, 128 is silence
+  kSoundMono8 = 0,   // unsigned, 128 is silence
   kSoundMono16 = 1,  // signed, native order
   kSoundStereo8 = 2,
   kSoundStereo16 = 3,  // interleaved left, right

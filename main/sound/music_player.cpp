@@ -216,7 +216,9 @@ void MusicPlayer::PlayVoice(const char* name) {
   VoiceClip->Play(0, 1, Level(voiceLevel), 0.0);
 }
 
-float MusicPlayer::GetVoiceTime() const { return VoiceClip != nullptr ? VoiceClip->Duration() : 0.0f; }
+float MusicPlayer::GetVoiceTime() const {
+  return VoiceClip != nullptr ? VoiceClip->Duration() : 0.0f;
+}
 
 int MusicTrackExists(const char* name) {
   if (name == nullptr) return 0;

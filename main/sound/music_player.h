@@ -13,7 +13,7 @@ constexpr int32_t kMusicSlotNameSize = 32;  // 31 characters are kept
 enum MusicFadeState : int32_t {
   kMusicIdle = 0,
   kMusicPlaying = 1,
-  kMusicLeaving = 2,  // the active slot's level runs down
+  kMusicLeaving = 2,   // the active slot's level runs down
   kMusicEntering = 3,  // the new slot plays, the level runs back up
 };
 

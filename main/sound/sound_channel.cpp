@@ -146,8 +146,7 @@ int StartSound(const char* name, const Vec3& position, float baseVolume) {
   return -1;
 }
 
-int KeepLoopingSound(const char* name, const void* owner, const Vec3& position,
-                     float baseVolume) {
+int KeepLoopingSound(const char* name, const void* owner, const Vec3& position, float baseVolume) {
   InitTable();
   for (int32_t i = 0; i < kSoundTableChannels; ++i) {
     SoundChannel& channel = table.channels[i];

@@ -21,7 +21,9 @@ ConsoleCommand svolCommand("svol", SvolCommand);
 
 void SetSoundEnabled(int on) { SoundEffectsEnabled = on != 0 && SoundAvailable ? 1 : 0; }
 
-void SetSfxVolume(double volume) { SfxVolume = std::isnan(volume) ? 0.0 : std::clamp(volume, 0.0, 1.0); }
+void SetSfxVolume(double volume) {
+  SfxVolume = std::isnan(volume) ? 0.0 : std::clamp(volume, 0.0, 1.0);
+}
 
 double GetSfxVolume() { return SfxVolume; }
 

@@ -32,10 +32,10 @@ struct SoundMessage {
   int32_t command = kSoundStarted;
   SoundClip* clip = nullptr;
   const void* argument = nullptr;  // LoadSample: the sample's name; OpenStream: the Ogg data
-  int32_t size = 0;  // OpenStream: the data's bytes; the start-up message: the output rate
-  double volume = 0.0;             // Play
-  double pan = 0.0;                // Play: -1.0 left .. +1.0 right
-  int32_t loop = 0;                // Play: non-zero loops
+  int32_t size = 0;     // OpenStream: the data's bytes; the start-up message: the output rate
+  double volume = 0.0;  // Play
+  double pan = 0.0;     // Play: -1.0 left .. +1.0 right
+  int32_t loop = 0;     // Play: non-zero loops
   // A fatal error the command raised on the task, raised again on the sender's thread.
   std::exception_ptr error;
 };

@@ -17,9 +17,9 @@ constexpr size_t kChunkHeaderBytes = 8;
 constexpr uint32_t kFormatBytes = 16;
 
 struct Chunk {
-  size_t body;        // offset of its body in the entry
-  uint32_t size;      // as the header states it
-  uint64_t nextChunk; // 64-bit: a size near 4 GB cannot wrap
+  size_t body;         // offset of its body in the entry
+  uint32_t size;       // as the header states it
+  uint64_t nextChunk;  // 64-bit: a size near 4 GB cannot wrap
 };
 
 // The first chunk from `at` on for which `wanted` holds; false when none starts inside the

@@ -135,10 +135,10 @@ TEST(SoundMixer, PanLawKeepsTheCentreFullAndFadesTheFarSide) {
     int32_t position;
     int32_t left, right;
   };
-  const Case cases[] = {{kSoundLeft, 0x10000, 0},      {0x4000, 0x10000, 0x8000},
-                        {kSoundCentre, 0x10000, 0x10000}, {0xC000, 0x8000, 0x10000},
-                        {kSoundRight, 0, 0x10000},      {-5, 0x10000, 0},
-                        {0x20000, 0, 0x10000}};
+  const Case cases[] = {
+      {kSoundLeft, 0x10000, 0},  {0x4000, 0x10000, 0x8000}, {kSoundCentre, 0x10000, 0x10000},
+      {0xC000, 0x8000, 0x10000}, {kSoundRight, 0, 0x10000}, {-5, 0x10000, 0},
+      {0x20000, 0, 0x10000}};
   for (const Case& c : cases) {
     SoundPanGains gains = PanGains(c.position);
     EXPECT_EQ(gains.left, c.left) << c.position;

@@ -7,7 +7,6 @@
 #include <vector>
 
 // The interleaved 16-bit frames encoded at the given quality (-0.1 .. 1.0).
-std::string OggOf(int channels, int rate, const std::vector<int16_t>& frames,
-                  float quality = 0.4f);
+std::string OggOf(int channels, int rate, const std::vector<int16_t>& frames, float quality = 0.4f);
 // A sine tone, the same on every channel.
 std::string OggTone(int channels, int rate, double hertz, double seconds, double amplitude);

@@ -22,7 +22,8 @@ PlayedSound ReadDiskOutput(const std::string& path, int32_t rate) {
   std::ifstream in(path, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   sound.samples.resize(bytes.size() / 4 * 2);
-  std::copy_n(bytes.data(), sound.samples.size() * 2, reinterpret_cast<char*>(sound.samples.data()));
+  std::copy_n(bytes.data(), sound.samples.size() * 2,
+              reinterpret_cast<char*>(sound.samples.data()));
   return sound;
 }
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 struct WavChunk {
-  std::string id;            // four letters
+  std::string id;  // four letters
   std::string body;
-  int64_t statedSize = -1;   // the size the header states; -1 for the body's own
+  int64_t statedSize = -1;  // the size the header states; -1 for the body's own
 };
 
 // "RIFF", the size of what follows, "WAVE", then the chunks as given (no pad bytes).

@@ -93,10 +93,11 @@ constexpr Blip kInterfaceSounds[] = {
 
 // A bell: inharmonic partials, the higher ones fading sooner.
 Signal Bell() {
-  constexpr double kPartials[][3] = {{1.0, 0.45, 2.0}, {2.0, 0.25, 3.0}, {2.76, 0.18, 4.5},
-                                     {5.4, 0.1, 7.0}};
+  constexpr double kPartials[][3] = {
+      {1.0, 0.45, 2.0}, {2.0, 0.25, 3.0}, {2.76, 0.18, 4.5}, {5.4, 0.1, 7.0}};
   Signal out = Silence(1.8);
-  for (const auto& p : kPartials) AddTone(out, 0, 1.8, 523 * p[0], 523 * p[0], p[1], Shape::kSine, p[2]);
+  for (const auto& p : kPartials)
+    AddTone(out, 0, 1.8, 523 * p[0], 523 * p[0], p[1], Shape::kSine, p[2]);
   return out;
 }
 
@@ -171,7 +172,8 @@ struct VoiceLine {
 
 // The sample dialog's lines (dat/common/lang/sample.dlg): speech-like syllables, a few
 // harmonics of a wandering pitch.
-constexpr VoiceLine kVoiceLines[] = {{"sample_ov_00.ogg", 9, 140.0}, {"sample_bt_01.ogg", 11, 210.0}};
+constexpr VoiceLine kVoiceLines[] = {{"sample_ov_00.ogg", 9, 140.0},
+                                     {"sample_bt_01.ogg", 11, 210.0}};
 
 Signal Voice(const VoiceLine& line) {
   constexpr double kSyllable = 0.17;

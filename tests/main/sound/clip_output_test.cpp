@@ -35,16 +35,17 @@ TEST_F(ClipOutput, DeviceLevelsSaturate) {
     double volume;
     int32_t device;
   };
-  const Case volumes[] = {{1.0, 65536}, {0.5, 32768}, {2.0, 131072}, {1e300, INT32_MAX},
-                          {-1e300, INT32_MIN}, {NAN, 0}, {0.99999, 65535}};
+  const Case volumes[] = {{1.0, 65536},        {0.5, 32768}, {2.0, 131072},   {1e300, INT32_MAX},
+                          {-1e300, INT32_MIN}, {NAN, 0},     {0.99999, 65535}};
   for (const Case& c : volumes) EXPECT_EQ(DeviceVolume(c.volume), c.device) << c.volume;
-  const Case pans[] = {{-1.0, 0},      {0.0, 32768}, {1.0, 65536}, {0.5, 49152},
-                       {3.0, 65536},   {-7.0, 0},    {NAN, 32768}};
+  const Case pans[] = {{-1.0, 0},    {0.0, 32768}, {1.0, 65536}, {0.5, 49152},
+                       {3.0, 65536}, {-7.0, 0},    {NAN, 32768}};
   for (const Case& c : pans) EXPECT_EQ(DevicePosition(c.volume), c.device) << c.volume;
 }
 
 TEST_F(ClipOutput, ASampleEndsWhenTheDeviceHasPlayedItNotWhenTimePassed) {
-  SoundDataFiles files({{"tone.wav", WavOf(1, 22050, 16, ToneSamples(1, 16, 22050, 440, 0.5, 0.5))}});
+  SoundDataFiles files(
+      {{"tone.wav", WavOf(1, 22050, 16, ToneSamples(1, 16, 22050, 440, 0.5, 0.5))}});
   LoadWavSample(clip, "tone.wav");
   ASSERT_EQ(StartClipOutput(clip, 1.0, 0.0, 0), 1);
   // However long the task sleeps before its next pass, nothing was played yet.
@@ -60,7 +61,8 @@ TEST_F(ClipOutput, ASampleEndsWhenTheDeviceHasPlayedItNotWhenTimePassed) {
 }
 
 TEST_F(ClipOutput, VolumeAndPanReachTheDevice) {
-  SoundDataFiles files({{"tone.wav", WavOf(1, 44100, 16, ToneSamples(1, 16, 44100, 440, 0.2, 0.5))}});
+  SoundDataFiles files(
+      {{"tone.wav", WavOf(1, 44100, 16, ToneSamples(1, 16, 44100, 440, 0.2, 0.5))}});
   LoadWavSample(clip, "tone.wav");
   StartClipOutput(clip, 0.5, 0.5, 0);
   PlayedSound played = output.PullSeconds(0.2);
@@ -72,7 +74,8 @@ TEST_F(ClipOutput, VolumeAndPanReachTheDevice) {
 
 TEST_F(ClipOutput, ALoopingSampleRepeatsWithoutAGapAndTakesANewVolumeAtItsNextPass) {
   const double seconds = 0.1;
-  SoundDataFiles files({{"loop.wav", WavOf(1, kManualRate, 16, ClickThenTone(kManualRate, seconds))}});
+  SoundDataFiles files(
+      {{"loop.wav", WavOf(1, kManualRate, 16, ClickThenTone(kManualRate, seconds))}});
   LoadWavSample(clip, "loop.wav");
   ASSERT_EQ(StartClipOutput(clip, 1.0, 0.0, 1), 1);
   PlayedSound played = output.PullSeconds(0.05);
@@ -89,7 +92,8 @@ TEST_F(ClipOutput, ALoopingSampleRepeatsWithoutAGapAndTakesANewVolumeAtItsNextPa
 }
 
 TEST_F(ClipOutput, StopSilencesAtOnceAndTakesTheClipOffTheList) {
-  SoundDataFiles files({{"tone.wav", WavOf(1, 22050, 16, ToneSamples(1, 16, 22050, 440, 1.0, 0.5))}});
+  SoundDataFiles files(
+      {{"tone.wav", WavOf(1, 22050, 16, ToneSamples(1, 16, 22050, 440, 1.0, 0.5))}});
   LoadWavSample(clip, "tone.wav");
   StartClipOutput(clip, 1.0, 0.0, 0);
   output.PullSeconds(0.1);

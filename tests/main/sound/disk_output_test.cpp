@@ -37,7 +37,8 @@ std::string Click(int rate, double seconds) {
 SoundViewPoint ScreenPoint(const Vec3& position) { return {position.x, position.y, 0.0f, 0.0f}; }
 
 // Logic ticks at about 30 a second, each ending with UpdateSounds, as the main loop runs them.
-void Ticks(int count, const std::function<void()>& each = [] {}) {
+void Ticks(
+    int count, const std::function<void()>& each = [] {}) {
   for (int i = 0; i < count; ++i) {
     each();
     UpdateSounds();
@@ -123,15 +124,14 @@ TEST_F(DiskOutput, SoundsLoopsMusicAndVoicesAsTheyAreHeard) {
   ASSERT_GT(music, previous);
   EXPECT_NEAR(PitchOf(played, music, played.FramesOf(0.4)), 500, 5);
   int64_t switched = music;
-  while (switched < played.Frames() &&
-         PitchOf(played, switched, played.FramesOf(0.05)) < 625)
+  while (switched < played.Frames() && PitchOf(played, switched, played.FramesOf(0.05)) < 625)
     switched += played.FramesOf(0.01);
   ASSERT_LT(switched, played.Frames());
   EXPECT_NEAR(LevelsOf(played, switched - played.FramesOf(0.2), played.FramesOf(0.2)).left, kFull,
               0.05 * kFull);
   EXPECT_NEAR(PitchOf(played, switched + played.FramesOf(0.05), played.FramesOf(0.3)), 750, 5);
-  EXPECT_NEAR(LevelsOf(played, switched + played.FramesOf(0.05), played.FramesOf(0.3)).left,
-              kFull, 0.05 * kFull);
+  EXPECT_NEAR(LevelsOf(played, switched + played.FramesOf(0.05), played.FramesOf(0.3)).left, kFull,
+              0.05 * kFull);
   // The voice line after the pause, faded out once skipped.
   const int64_t paused = FindSilence(played, switched, quiet);
   const int64_t voice = FindOnset(played, paused);

@@ -21,13 +21,10 @@ DataFileFixtureEntry Track(const char* name, double hertz, double seconds = 2.0)
 
 class Music : public ::testing::Test {
  protected:
-  SoundDataFiles files{{},
-                       {Track("01_port.ogg", 300),
-                        Track("battle2.ogg", 500),
-                        Track("battle2_enemy.ogg", 700),
-                        Track("credits.ogg", 900),
-                        Track("line01.ogg", 600, 0.5),
-                        Track("line02.ogg", 800, 0.5)}};
+  SoundDataFiles files{
+      {},
+      {Track("01_port.ogg", 300), Track("battle2.ogg", 500), Track("battle2_enemy.ogg", 700),
+       Track("credits.ogg", 900), Track("line01.ogg", 600, 0.5), Track("line02.ogg", 800, 0.5)}};
   ManualSoundTask task;
   MusicPlayer& music = TheMusicPlayer;
 
@@ -66,8 +63,8 @@ TEST_F(Music, AChangeOverLeavesInStepsSwitchesAndEnters) {
   struct Step {
     int32_t level, state, active;
   };
-  const Step steps30[] = {{70, 2, 0},  {40, 2, 0}, {10, 2, 0},  {10, 3, 1},
-                          {40, 3, 1},  {70, 3, 1}, {100, 3, 1}, {100, 1, 1}};
+  const Step steps30[] = {{70, 2, 0}, {40, 2, 0}, {10, 2, 0},  {10, 3, 1},
+                          {40, 3, 1}, {70, 3, 1}, {100, 3, 1}, {100, 1, 1}};
   music.PlayByName("battle2", 1, 0.0f);
   music.SelectSlot(1, 30);
   for (const Step& step : steps30) {
@@ -190,8 +187,7 @@ TEST_F(Music, TheVolumeIsAbsoluteAndHeardFromTheNextBuffer) {
   PlayedSound played = task.PullSeconds(0.5);
   const double full = kAmplitude * 32767 / std::sqrt(2.0);
   // Two buffers of 0.19 s were queued at the old volume.
-  EXPECT_NEAR(LevelsOf(played, played.FramesOf(0.4), played.FramesOf(0.1)).left, full,
-              0.05 * full);
+  EXPECT_NEAR(LevelsOf(played, played.FramesOf(0.4), played.FramesOf(0.1)).left, full, 0.05 * full);
 }
 
 TEST_F(Music, TheConsoleCommandsClampTheirValues) {

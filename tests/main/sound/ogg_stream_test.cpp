@@ -19,10 +19,10 @@ TEST(MemoryReader, SeeksStayInsideTheBlock) {
     int result;
     int64_t position;
   };
-  const Case cases[] = {{50, SEEK_SET, 0, 50},    {-1, SEEK_SET, -1, 0},
-                        {101, SEEK_SET, -1, 100}, {5, SEEK_CUR, 0, 15},
-                        {-20, SEEK_CUR, -1, 0},   {0, SEEK_END, 0, 100},
-                        {-100, SEEK_END, 0, 0},   {1, SEEK_END, -1, 100},
+  const Case cases[] = {{50, SEEK_SET, 0, 50},          {-1, SEEK_SET, -1, 0},
+                        {101, SEEK_SET, -1, 100},       {5, SEEK_CUR, 0, 15},
+                        {-20, SEEK_CUR, -1, 0},         {0, SEEK_END, 0, 100},
+                        {-100, SEEK_END, 0, 0},         {1, SEEK_END, -1, 100},
                         {INT64_MAX, SEEK_CUR, -1, 100}, {INT64_MIN, SEEK_END, -1, 0}};
   uint8_t block[100] = {};
   for (const Case& c : cases) {

@@ -30,12 +30,11 @@ class SampleSounds : public ::testing::Test {
 
 TEST_F(SampleSounds, EveryNamedSoundLoadsAndEveryTrackAndLineOpens) {
   ManualSoundTask task;
-  for (const char* name :
-       {"click.wav", "menu1.wav", "keyaccept.wav", "keyboard.wav", "menu_open.wav",
-        "menu_close.wav", "selecthero.wav", "Itemchoose.wav", "setway.wav", "setway-wrong.wav",
-        "invselect.wav", "invgive.wav", "takeitems1.wav", "battle_menuslide_in.wav",
-        "battle_menuslide_out.wav", "safekey.wav", "battle_noammo.wav", "bell.wav",
-        "fountain.wav"}) {
+  for (const char* name : {"click.wav", "menu1.wav", "keyaccept.wav", "keyboard.wav",
+                           "menu_open.wav", "menu_close.wav", "selecthero.wav", "Itemchoose.wav",
+                           "setway.wav", "setway-wrong.wav", "invselect.wav", "invgive.wav",
+                           "takeitems1.wav", "battle_menuslide_in.wav", "battle_menuslide_out.wav",
+                           "safekey.wav", "battle_noammo.wav", "bell.wav", "fountain.wav"}) {
     SoundClip clip;
     clip.LoadWav(name);
     ASSERT_TRUE(clip.Loaded()) << name;
@@ -44,8 +43,8 @@ TEST_F(SampleSounds, EveryNamedSoundLoadsAndEveryTrackAndLineOpens) {
     EXPECT_NE(FindOnset(task.Pull(2048), 0, 500), -1) << name;
     clip.Free();
   }
-  for (const char* track : {"menu", "battle", "battle_enemy", "victory", "gameover",
-                            "statistics", "screenoff4", "sample"}) {
+  for (const char* track : {"menu", "battle", "battle_enemy", "victory", "gameover", "statistics",
+                            "screenoff4", "sample"}) {
     ASSERT_EQ(MusicTrackExists(track), 1) << track;
     TheMusicPlayer.Play(4, track, 1);
     ASSERT_NE(TheMusicPlayer.slots[4].clip, nullptr) << track;

@@ -37,15 +37,13 @@ std::vector<ParseCase> ParseCases() {
       {"mono 16-bit", WavOf(1, 22050, 16, samples), WavResult::kSample, kClipMono16, 100},
       {"stereo 8-bit", WavOf(2, 22050, 8, samples), WavResult::kSample, kClipStereo8, 100},
       {"stereo 16-bit", WavOf(2, 22050, 16, samples), WavResult::kSample, kClipStereo16, 100},
-      {"fmt of 18 bytes",
-       WavFile({{"fmt ", WavFormatBody(1, 22050, 16, 2)}, {"data", samples}}),
+      {"fmt of 18 bytes", WavFile({{"fmt ", WavFormatBody(1, 22050, 16, 2)}, {"data", samples}}),
        WavResult::kSample, kClipMono16, 100},
       {"chunks around the fmt",
        WavFile({{"LIST", "abcdef"}, {"fmt ", format16}, {"fact", "1234"}, {"data", samples}}),
        WavResult::kSample, kClipMono16, 100},
-      {"data past the end is cut",
-       WavFile({{"fmt ", format16}, {"data", samples, 100000}}), WavResult::kSample,
-       kClipMono16, 100},
+      {"data past the end is cut", WavFile({{"fmt ", format16}, {"data", samples, 100000}}),
+       WavResult::kSample, kClipMono16, 100},
       {"data before fmt", WavFile({{"data", samples}, {"fmt ", format16}}), WavResult::kNoData},
       {"no fmt", WavFile({{"data", samples}}), WavResult::kNoFormat},
       {"no data", WavFile({{"fmt ", format16}}), WavResult::kNoData},
@@ -149,11 +147,10 @@ TEST_F(WavLoad, RefusedFilesLeaveTheClipUnloadedAndSayWhy) {
       {"deep.wav", "ERROR: Unsupported WAV format in deep.wav (1 channels, 24 bits, 22050 Hz)\n"},
       {"short.wav", "ERROR: Short WAV format chunk in short.wav\n"},
   };
-  SoundDataFiles files(
-      {{"plain.wav", "plain text, not a RIFF file"},
-       {"avi.wav", Bytes("RIFF\4\0\0\0AVI ")},
-       {"deep.wav", WavOf(1, 22050, 24, "abc")},
-       {"short.wav", WavFile({{"fmt ", "0123456789"}, {"data", "ab"}})}});
+  SoundDataFiles files({{"plain.wav", "plain text, not a RIFF file"},
+                        {"avi.wav", Bytes("RIFF\4\0\0\0AVI ")},
+                        {"deep.wav", WavOf(1, 22050, 24, "abc")},
+                        {"short.wav", WavFile({{"fmt ", "0123456789"}, {"data", "ab"}})}});
   ManualClipOutput output;
   for (const Case& c : cases) {
     testing::internal::CaptureStderr();
