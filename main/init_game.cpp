@@ -91,9 +91,13 @@ void OpenVoiceData() {
 
 void StartPipeline() { InitPipeline(256); }
 
+// A sound task that cannot start leaves sound off for the run: no music at start, no voices.
 void StartSoundTaskStep() {
   soundTask.running = true;
   soundTask.started = Sound().StartSoundTask();
+  if (soundTask.started) return;
+  MusicOffAtStart = 1;
+  dialog_sound_control = 0;
 }
 
 void ResumeMusic() {

@@ -1,7 +1,7 @@
-// The game's own sound, the default of Sound() (sound_services.h). Each method is defined either
-// by the sound code or, until that is built, by sound_services_standin.cpp (every stand-in
-// listed in tools/standins.txt). Only sound_services.cpp and the files that define these
-// methods include this header.
+// The game's own sound, the default of Sound() (sound_services.h). Its methods hand each call to
+// the sound code; they are defined with the game (main/sound/objects/game_sound.cpp), since two
+// of them make game objects, but PlayMovie, still a stand-in (sound_services_standin.cpp, listed
+// in tools/standins.txt). Only the files that define these methods include this header.
 #pragma once
 
 #include "main/sound/sound_services.h"
@@ -26,8 +26,8 @@ class GameSound final : public SoundServices {
   void Release(SoundChannel& channel) override;
   void Resume(MusicPlayer& music) override;
   void StopAll(MusicPlayer& music) override;
-  void Play(MusicPlayer& music, const char* name, int32_t loop) override;
-  void PlayByName(MusicPlayer& music, float start, const char* name, int32_t loop) override;
+  void Play(MusicPlayer& music, int32_t slot, const char* name, int32_t once) override;
+  void PlayByName(MusicPlayer& music, const char* name, int32_t loop, float position) override;
   void SelectSlot(MusicPlayer& music, int32_t slot, int32_t fade) override;
   void SkipVoice(MusicPlayer& music) override;
   int32_t ActiveMusicSlot(MusicPlayer& music) override;

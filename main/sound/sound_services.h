@@ -1,15 +1,9 @@
 // What the rest of the game calls of sound, music and movies: one interface, reached through
-// Sound(), with the records the game holds (a game object's sound channels, the music player's
-// volumes). The game's own implementation is GameSound (game_sound.h). Until sound is built, its
-// methods are stand-ins (sound_services_standin.cpp, each method listed in tools/standins.txt
-// with what it waits for): the volumes are kept, nothing plays, and channels behave as with
-// sound off (a started clip never loads and the channel's next update frees it). Tests install
-// their doubles with SetSoundServices (tests/support/sound_double.h).
-//
-// When the sound code lands, it defines the GameSound methods it builds (a real file of this
-// folder), deletes their stand-ins and their rows, and, once the stand-in file is empty, the
-// file. A method defined twice does not link, and tools/check_standins.py fails when a listed
-// stand-in's real code exists anywhere else.
+// Sound(), with the records the game holds (a game object's sound channels, the music player).
+// The game's own implementation is GameSound (game_sound.h), which hands each call to the sound
+// code (sound_channel.h, music_player.h, sound_task.h); the movie player is still a stand-in
+// (sound_services_standin.cpp, listed in tools/standins.txt). Tests install their doubles with
+// SetSoundServices (tests/support/sound_double.h).
 //
 // A name of the form Class::Method becomes Method taking the object first
 // (SoundChannel::Start is Start (channel, ...), MusicPlayer::Play is Play (music, ...)).
@@ -18,35 +12,10 @@
 #include <cstdint>
 
 #include "core/mat3.h"
+#include "main/sound/music_player.h"
+#include "main/sound/sound_channel.h"
 
 class GameObject;
-class SoundClip;
-
-// A positional sound: the global channel table holds 16, and every game object 16 of its own.
-// A channel without a clip is free.
-struct SoundChannel {
-  // Clip null, finished 0, keep-alive 0, owner null.
-  void Reset() {
-    clip = nullptr;
-    finished = 0;
-    keepAlive = 0;
-    owner = nullptr;
-  }
-
-  SoundClip* clip = nullptr;
-  Vec3 position = {0.0f, 0.0f, 0.0f};
-  float baseVolume = 0.0f;
-  int32_t finished = 0;
-  int32_t keepAlive = 0;  // 3 for looping sounds, refreshed by their owner
-  const void* owner = nullptr;
-};
-
-// The music player's volumes, the settings' (percent).
-struct MusicPlayer {
-  int32_t musicVolume = 100;
-  int32_t voiceVolume = 85;
-};
-extern MusicPlayer TheMusicPlayer;
 
 class SoundServices {
  public:
@@ -69,7 +38,7 @@ class SoundServices {
   virtual void StopAllSounds() = 0;
   virtual int32_t SoundsPlaying() = 0;
   // A looping ambient sound object named `name` playing `sound` at a floor position; the caller
-  // adds it to the world. Null while the sound classes are not built.
+  // adds it to the world.
   virtual GameObject* NewLoopingSound(const char* name, const char* sound,
                                       const Vec3& position) = 0;
 
@@ -82,12 +51,13 @@ class SoundServices {
   virtual void Update(SoundChannel& channel) = 0;
   virtual void Release(SoundChannel& channel) = 0;
 
-  // The music player. Play: the same name already in the slot does nothing. PlayByName: slot 0,
-  // with the "_enemy" companion unless the name begins with "battle".
+  // The music player. Play loads a track into a slot without starting it (the same name already
+  // there does nothing); PlayByName is a level's music in slot 0, with the "_enemy" companion
+  // waiting in slot 1 when the name begins with "battle".
   virtual void Resume(MusicPlayer& music) = 0;
   virtual void StopAll(MusicPlayer& music) = 0;
-  virtual void Play(MusicPlayer& music, const char* name, int32_t loop) = 0;
-  virtual void PlayByName(MusicPlayer& music, float start, const char* name, int32_t loop) = 0;
+  virtual void Play(MusicPlayer& music, int32_t slot, const char* name, int32_t once) = 0;
+  virtual void PlayByName(MusicPlayer& music, const char* name, int32_t loop, float position) = 0;
   virtual void SelectSlot(MusicPlayer& music, int32_t slot, int32_t fade) = 0;
   virtual void SkipVoice(MusicPlayer& music) = 0;
   // The music player's active slot.

@@ -31,7 +31,6 @@ struct SoundTaskState {
   SoundPort* gameReplyPort = nullptr;
   SoundPort* taskPort = nullptr;  // from the start-up message
   std::thread* thread = nullptr;
-  int ran = 0;
   int32_t rate = 0;
 };
 constinit SoundTaskState task;
@@ -215,7 +214,6 @@ int StartSoundTask() {
     task.thread = new std::thread(SoundInit);
     AwaitStartup(*task.gameReplyPort);
     if (SoundAvailable) {
-      task.ran = 1;
       GameLogPrintf("Sound: %s driver at %d Hz\n", SoundDeviceDriver(), task.rate);
       return 1;
     }
@@ -229,12 +227,8 @@ int StartSoundTask() {
 
 void StopSoundTask() {
   ShutdownChannels();
-  if (task.taskPort == nullptr) return;
-  QuitTask();
-  SoundAvailable = 0;
+  if (task.taskPort != nullptr) QuitTask();
 }
-
-int SoundTaskRan() { return task.ran; }
 
 int32_t SoundOutputRate() { return task.rate; }
 

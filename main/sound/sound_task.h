@@ -64,16 +64,15 @@ class SoundPort {
 // the run (SoundAvailable and SoundEffectsEnabled then clear). Nothing when SoundAvailable is
 // already clear.
 int StartSoundTask();
-// Stops every channel; while the task runs, sends Quit, waits until the task has ended and
-// clears SoundAvailable, so that no later command waits on it. Every clip must be freed first.
+// Stops every channel; while the task runs, sends Quit and waits until the task has ended. Every
+// clip must be freed first. SoundAvailable keeps its value (the settings writer reads it after
+// the stop); a command sent later is dropped, since no task is there to wait on.
 void StopSoundTask();
-// 1 once the task has started in this run, also after it was stopped.
-int SoundTaskRan();
 // The rate the device opened at (Hz); 0 before the task started or when it failed.
 int32_t SoundOutputRate();
 
-// Game thread: puts the message to the task and waits until it comes back. Only while the task
-// runs (SoundAvailable set).
+// Game thread: puts the message to the task and waits until it comes back; nothing once the task
+// has ended or when it never started.
 void SendSoundCommand(SoundMessage& message);
 
 // The task's whole life; 0 when it ends.

@@ -92,7 +92,7 @@ TEST(ProgramState, ResetPutsEveryProgramRecordBackToItsStart) {
   EXPECT_EQ(BottomPanelShown, 0);
   EXPECT_EQ(BottomPanelHeight, 50);
   EXPECT_EQ(TheMusicPlayer.musicVolume, 100);
-  EXPECT_EQ(TheMusicPlayer.voiceVolume, 85);
+  EXPECT_EQ(TheMusicPlayer.voiceVolume, 100);
   EXPECT_DOUBLE_EQ(Sound().GetSfxVolume(), 1.0);
   EXPECT_EQ(MusicOffAtStart, 0);
   EXPECT_EQ(TheConsole->visible, 0);

@@ -121,13 +121,19 @@ class RecordingSound : public SoundDouble {
     log_.Record(Call("PlayMovie", {SeamText(name), Int(a), Int(b), Int(c)}));
     return Next().PlayMovie(name, a, b, c);
   }
-  void Play(MusicPlayer& music, const char* name, int32_t loop) override {
-    log_.Record(Call("MusicPlayer::Play", {SeamText(name), Int(loop)}));
-    Next().Play(music, name, loop);
+  void Play(MusicPlayer& music, int32_t slot, const char* name, int32_t once) override {
+    log_.Record(Call("MusicPlayer::Play", {Int(slot), SeamText(name), Int(once)}));
+    Next().Play(music, slot, name, once);
   }
-  void PlayByName(MusicPlayer& music, float start, const char* name, int32_t loop) override {
-    log_.Record(Call("MusicPlayer::PlayByName", {SeamText(start), SeamText(name), Int(loop)}));
-    Next().PlayByName(music, start, name, loop);
+  void PlayByName(MusicPlayer& music, const char* name, int32_t loop, float position) override {
+    log_.Record(Call("MusicPlayer::PlayByName", {SeamText(name), Int(loop), SeamText(position)}));
+    Next().PlayByName(music, name, loop, position);
+  }
+  int PlaySoundDelayed(const char* name, int32_t delay, const Vec3& position,
+                       float volume) override {
+    log_.Record(Call("PlaySoundDelayed",
+                     {SeamText(name), Int(delay), SeamText(position), SeamText(volume)}));
+    return Next().PlaySoundDelayed(name, delay, position, volume);
   }
   void SelectSlot(MusicPlayer& music, int32_t slot, int32_t fade) override {
     log_.Record(Call("MusicPlayer::SelectSlot", {Int(slot), Int(fade)}));
@@ -170,8 +176,9 @@ SeamRecorder::SeamRecorder() {
   });
   SetStandInRecorder([](const char* call, const char* argument) {
     // The doubles record these themselves, with every argument.
-    for (const char* doubled : {"StartSound", "HideSignature", "MusicPlayer::Play",
-                                "MusicPlayer::PlayByName", "MusicPlayer::SelectSlot"})
+    for (const char* doubled :
+         {"StartSound", "PlaySoundDelayed", "HideSignature", "MusicPlayer::Play",
+          "MusicPlayer::PlayByName", "MusicPlayer::SelectSlot"})
       if (strcmp(call, doubled) == 0) return;
     active->Record(std::string("standin.") + call + "(" + (argument != nullptr ? argument : "") +
                    ")");

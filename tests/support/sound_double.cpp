@@ -2,6 +2,9 @@
 
 #include <strings.h>
 
+#include <string>
+
+#include "core/standin_calls.h"
 #include "tests/support/double_chain.h"
 
 namespace {
@@ -39,11 +42,11 @@ void SoundDouble::Update(SoundChannel& channel) { Next().Update(channel); }
 void SoundDouble::Release(SoundChannel& channel) { Next().Release(channel); }
 void SoundDouble::Resume(MusicPlayer& music) { Next().Resume(music); }
 void SoundDouble::StopAll(MusicPlayer& music) { Next().StopAll(music); }
-void SoundDouble::Play(MusicPlayer& music, const char* name, int32_t loop) {
-  Next().Play(music, name, loop);
+void SoundDouble::Play(MusicPlayer& music, int32_t slot, const char* name, int32_t once) {
+  Next().Play(music, slot, name, once);
 }
-void SoundDouble::PlayByName(MusicPlayer& music, float start, const char* name, int32_t loop) {
-  Next().PlayByName(music, start, name, loop);
+void SoundDouble::PlayByName(MusicPlayer& music, const char* name, int32_t loop, float position) {
+  Next().PlayByName(music, name, loop, position);
 }
 void SoundDouble::SelectSlot(MusicPlayer& music, int32_t slot, int32_t fade) {
   Next().SelectSlot(music, slot, fade);
@@ -53,6 +56,29 @@ int32_t SoundDouble::ActiveMusicSlot(MusicPlayer& music) { return Next().ActiveM
 int SoundDouble::MusicTrackExists(const char* name) { return Next().MusicTrackExists(name); }
 int SoundDouble::PlayMovie(const char* name, int32_t a, int32_t b, int32_t c) {
   return Next().PlayMovie(name, a, b, c);
+}
+
+int NotingSound::StartSound(const char* name, const Vec3& position, float volumeFactor) {
+  NoteStandInCall("StartSound", name);
+  return Next().StartSound(name, position, volumeFactor);
+}
+int NotingSound::PlaySoundDelayed(const char* name, int32_t delay, const Vec3& position,
+                                  float volume) {
+  NoteStandInCall("PlaySoundDelayed",
+                  (std::string(name != nullptr ? name : "") + " " + std::to_string(delay)).c_str());
+  return Next().PlaySoundDelayed(name, delay, position, volume);
+}
+void NotingSound::Play(MusicPlayer& music, int32_t slot, const char* name, int32_t once) {
+  NoteStandInCall("MusicPlayer::Play", name);
+  Next().Play(music, slot, name, once);
+}
+void NotingSound::PlayByName(MusicPlayer& music, const char* name, int32_t loop, float position) {
+  NoteStandInCall("MusicPlayer::PlayByName", name);
+  Next().PlayByName(music, name, loop, position);
+}
+void NotingSound::SelectSlot(MusicPlayer& music, int32_t slot, int32_t fade) {
+  NoteStandInCall("MusicPlayer::SelectSlot", std::to_string(slot).c_str());
+  Next().SelectSlot(music, slot, fade);
 }
 
 // The sound below decides on the listener's volume and keeps the base volume asked for.

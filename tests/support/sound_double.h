@@ -36,8 +36,8 @@ class SoundDouble : public SoundServices {
   void Release(SoundChannel& channel) override;
   void Resume(MusicPlayer& music) override;
   void StopAll(MusicPlayer& music) override;
-  void Play(MusicPlayer& music, const char* name, int32_t loop) override;
-  void PlayByName(MusicPlayer& music, float start, const char* name, int32_t loop) override;
+  void Play(MusicPlayer& music, int32_t slot, const char* name, int32_t once) override;
+  void PlayByName(MusicPlayer& music, const char* name, int32_t loop, float position) override;
   void SelectSlot(MusicPlayer& music, int32_t slot, int32_t fade) override;
   void SkipVoice(MusicPlayer& music) override;
   int32_t ActiveMusicSlot(MusicPlayer& music) override;
@@ -47,6 +47,20 @@ class SoundDouble : public SoundServices {
  protected:
   // The sound below this double.
   SoundServices& Next() const;
+};
+
+// Notes, as the sound's stand-ins noted them before the sound was built (core/standin_calls.h),
+// the calls the callers' tests watch: StartSound (name), PlaySoundDelayed ("name delay") and the
+// music player's Play, PlayByName (name) and SelectSlot (slot); every call then goes on to the
+// sound below.
+class NotingSound : public SoundDouble {
+ public:
+  int StartSound(const char* name, const Vec3& position, float volumeFactor) override;
+  int PlaySoundDelayed(const char* name, int32_t delay, const Vec3& position,
+                       float volume) override;
+  void Play(MusicPlayer& music, int32_t slot, const char* name, int32_t once) override;
+  void PlayByName(MusicPlayer& music, const char* name, int32_t loop, float position) override;
+  void SelectSlot(MusicPlayer& music, int32_t slot, int32_t fade) override;
 };
 
 // Sound a test steers, over the sound below (whose clips it uses: as with sound off, a clip it

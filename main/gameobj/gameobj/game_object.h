@@ -137,6 +137,9 @@ class GameObject : public GODummy {
   virtual ObjectShadow* MakeShadow() { return nullptr; }
   virtual void ApplyShadow(ObjectShadow* shadow) {}
   virtual void OnEnemyTurnStart() {}
+  // 0: the object is left out of save games and stored locations (it could not come back as
+  // what it is).
+  virtual int32_t IsSaved() { return 1; }
 
   // Copies the script's int "nameID" when the script declares one.
   void ReadNameID();

@@ -205,6 +205,7 @@ void Level::ApplyCamera() {
   values.actorScale = *actorScale;
   values.speedScale = *speedScale;
   ApplyLevelCamera(values);
+  SetSoundProjection(LevelSoundView);
 }
 
 int32_t Level::GridSize() const { return *grid < 1 ? kDefaultGrid : *grid; }

@@ -182,7 +182,7 @@ void MeltOut() {
   LevelRenderStep();
   Fx().allocBuffers();
   Fx().capture();
-  Sound().Play(TheMusicPlayer, "screenoff4", 1);
+  Sound().Play(TheMusicPlayer, kMeltMusicSlot, "screenoff4", 0);
   Sound().SelectSlot(TheMusicPlayer, kMeltMusicSlot, kMeltMusicFade);
   std::vector<MeltRow> rows(kScreenFxHeight);
   for (MeltRow& row : rows) {
@@ -326,13 +326,13 @@ void FlushInput() {
 
 void ChooseMusic(const char* name, float position) {
   if (Sound().MusicTrackExists(name))
-    Sound().PlayByName(TheMusicPlayer, position, name, 1);
+    Sound().PlayByName(TheMusicPlayer, name, 1, position);
   else if (strstr(name, "03_museum_") != nullptr)
-    Sound().PlayByName(TheMusicPlayer, position, "03_museum", 1);
+    Sound().PlayByName(TheMusicPlayer, "03_museum", 1, position);
   else if (strstr(name, "01_port_") != nullptr)
-    Sound().PlayByName(TheMusicPlayer, position, "01_port", 1);
+    Sound().PlayByName(TheMusicPlayer, "01_port", 1, position);
   else if (CombatMode != 0 && Sound().MusicTrackExists("battle"))
-    Sound().PlayByName(TheMusicPlayer, position, "battle", 1);
+    Sound().PlayByName(TheMusicPlayer, "battle", 1, position);
 }
 
 void PreloadCombatEffects() {

@@ -238,6 +238,14 @@ void ResetExtraViewTransform() {
   ExtraViewOffset = ZeroVec3;
 }
 
+SoundViewPoint LevelSoundView(const Vec3& point) {
+  SoundViewPoint view{};
+  ProjectToScreen(point, &view.x, &view.y);
+  view.scrollX = float(TheBitmapEngine.scrollX);
+  view.scrollY = float(TheBitmapEngine.scrollY);
+  return view;
+}
+
 void ProjectToScreen(const Vec3& point, float* x, float* y) {
   if (PerspectiveMode == 0) {
     *x = FixedMatrix[0] * point.x + FixedMatrix[1] * point.y + FixedMatrix[2] * point.z;

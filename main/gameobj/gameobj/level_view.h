@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "core/mat3.h"
+#include "main/sound/sound_channel.h"
 
 // The view globals, set by ApplyLevelCamera (defaults applied) and read everywhere.
 extern uint8_t PerspectiveMode;  // 0 fixed projection, else perspective
@@ -62,6 +63,9 @@ void ResetExtraViewTransform();
 // World point to background coordinates (subtract the scroll for the view). Points on the
 // perspective camera's plane count as just in front of it.
 void ProjectToScreen(const Vec3& point, float* x, float* y);
+// Where the sound's listener sees a world point: its background point and the background
+// view's scroll (the level installs it for the sound's volume and pan).
+SoundViewPoint LevelSoundView(const Vec3& point);
 // Screen pixels to background pixels through the zoom, and back (truncated, saturating).
 void ScreenToLevel(int32_t* x, int32_t* y);
 void LevelToScreen(int32_t* x, int32_t* y);

@@ -237,9 +237,10 @@ void ReadScriptVariables(GameObject& object, DStream& text) {
 void WriteObjectList(GameObject* first, DStream& text, DStream& blob) {
   GameLogPrintf("Saving object list\n");
   for (GameObject* object = first; object != nullptr; object = object->next)
-    object->SaveHeader(text, blob);
+    if (object->IsSaved()) object->SaveHeader(text, blob);
   text.WriteText("\n");
   for (GameObject* object = first; object != nullptr; object = object->next) {
+    if (!object->IsSaved()) continue;
     GameLogPrintf("Saving object: %xh\n",
                   static_cast<unsigned>(reinterpret_cast<uintptr_t>(object)));
     GameLogPrintf("Type: %d\n", object->GetTypeCode());

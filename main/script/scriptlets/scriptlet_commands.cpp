@@ -34,6 +34,7 @@
 namespace {
 
 constexpr float kTickSeconds = 0.033333335f;  // one tick at 30 ticks a second
+constexpr int32_t kScriptletMusicSlot = 2;    // MP3_PLAY's track, switched to at once
 
 struct Command {
   Scriptlet& s;
@@ -554,8 +555,8 @@ Outcome DialogShow(Command& c) {
 
 Outcome Mp3Play(Command& c) {
   Scriptlets.ScriptletMusicSlot = Sound().ActiveMusicSlot(TheMusicPlayer);
-  Sound().Play(TheMusicPlayer, c.a.Text(0), 1);
-  Sound().SelectSlot(TheMusicPlayer, 2, 5);
+  Sound().Play(TheMusicPlayer, kScriptletMusicSlot, c.a.Text(0), 0);
+  Sound().SelectSlot(TheMusicPlayer, kScriptletMusicSlot, 5);
   return Outcome::kGoesOn;
 }
 

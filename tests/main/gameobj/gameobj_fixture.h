@@ -15,6 +15,7 @@
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/script/script_source.h"
 #include "main/script/scripter_registry.h"
+#include "tests/support/sound_double.h"
 #include "tests/support/stub_object.h"
 #include "tests/support/temp_dir.h"
 
@@ -55,6 +56,9 @@ class GameObjectTest : public InTempDirTest {
     SetScriptSource(nullptr);
     InTempDirTest::TearDown();
   }
+
+  // The sound calls are noted among the stand-ins' calls, as before sound was built.
+  NotingSound notingSound;
 
   static std::vector<std::string>& StandInCalls() {
     static std::vector<std::string> calls;

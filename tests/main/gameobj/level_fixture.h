@@ -34,6 +34,7 @@
 #include "renderapi/renderer_switch.h"
 #include "tests/support/gl_display.h"
 #include "tests/support/location_builder.h"
+#include "tests/support/sound_double.h"
 #include "tests/support/stub_object.h"
 #include "tests/support/temp_dir.h"
 
@@ -98,6 +99,9 @@ inline GameObject* MakeHero(Scripter* script) {
 
 class LevelTest : public InTempDirTest {
  protected:
+  // The sound calls are logged among the stand-ins' calls, as before sound was built.
+  NotingSound notingSound;
+
   void SetUp() override {
     InTempDirTest::SetUp();
     ClearErrorText();

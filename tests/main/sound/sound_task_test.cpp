@@ -32,7 +32,6 @@ TEST(SoundTask, ADeviceThatCannotOpenSwitchesSoundOffForTheRun) {
   EXPECT_EQ(SoundAvailable, 0u);
   EXPECT_EQ(SoundEffectsEnabled, 0);
   EXPECT_EQ(SoundOutputRate(), 0);
-  EXPECT_EQ(SoundTaskRan(), 0);
   SoundClip clip;
   clip.LoadWav("tone.wav");
   EXPECT_FALSE(clip.Loaded());
@@ -69,8 +68,7 @@ TEST(SoundTask, StartsOnTheDriverOfTheEnvironmentAndStopsForGood) {
   clip.Free();
   EXPECT_FALSE(clip.Loaded());
   StopSoundTask();
-  EXPECT_EQ(SoundAvailable, 0u);
-  EXPECT_EQ(SoundTaskRan(), 1);
+  EXPECT_EQ(SoundAvailable, 1u);  // the settings writer still saves the volumes
   EXPECT_EQ(SoundDeviceRate(), 0);
   // Nothing waits on the ended task.
   clip.LoadWav("tone.wav");
@@ -167,12 +165,12 @@ TEST(SoundTask, StopRunsAFinalPassAndQuitComesBackLast) {
   SoundClip clip;
   clip.LoadWav("tone.wav");
   clip.Play(1, 1, 1.0, 0.0);
-  const uint64_t passes = SoundServicePassesDone();
   clip.Free();
+  task.Settle();  // nothing plays now: the task sleeps until a message comes
+  const uint64_t begun = SoundServicePassesBegun();
   StopSoundTask();
-  EXPECT_GT(SoundServicePassesDone(), passes);
+  EXPECT_EQ(SoundServicePassesDone(), begun + 1);
   EXPECT_EQ(SoundDeviceRate(), 0);  // the device closed before Quit came back
-  EXPECT_EQ(SoundAvailable, 0u);
 }
 
 TEST(SoundTask, AFatalErrorOfACommandIsRaisedWhereItWasSent) {

@@ -222,7 +222,7 @@ TEST_F(CombatLevelTest, TheStorysCountdownsRunOncePerArming) {
       seen += std::to_string(tick) + ":" + seams->Calls()[i] + " ";
   }
   EXPECT_EQ(seen,
-            "100:standin.PlaySoundDelayed(transformation 2) "
+            "100:PlaySoundDelayed(transformation, 2, 0 0 0, 1) "
             "179:StartDialog(03__museum_child_2, 03__museum_child2.dlg, Vuzoz, 0, 0) ");
   EXPECT_EQ(TransformationCountdown, 0);
   EXPECT_EQ(DialogCountdown, 0);

@@ -148,7 +148,8 @@ TEST_F(ScriptletCommands, EveryCommandPlayedOrSkippedFromTheStartEndsInTheSameSt
   std::string played = RunEveryCommand(false);
   std::string calls = recorder->Text();
   for (const char* call :
-       {"DisableGui() OpenAdvCutscene() MusicPlayer::Play(theme, 1) MusicPlayer::SelectSlot(2, 5) "
+       {"DisableGui() OpenAdvCutscene() MusicPlayer::Play(2, theme, 0) MusicPlayer::SelectSlot(2, "
+        "5) "
         "FocusCameraOn(vuzoz)",
         "StartDialog(vuzoz, talk.dlg, lamia, 1, 0) standin.SetDialogSpeakerMarker(0) "
         "standin.ShowDialogLine(1) standin.SetDialogSpeakerMarker(1)",

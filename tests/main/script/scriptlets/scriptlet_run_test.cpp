@@ -248,7 +248,7 @@ TEST_F(ScriptletRun, ResetRestoresActorsZoomAndCamera) {
   EXPECT_TRUE(Queued(*runner, kCmdEnableIdle));
   EXPECT_EQ(
       Calls("MusicPlayer::"),
-      "MusicPlayer::Play(theme, 1) MusicPlayer::SelectSlot(2, 5) MusicPlayer::SelectSlot(0, 5)");
+      "MusicPlayer::Play(2, theme, 0) MusicPlayer::SelectSlot(2, 5) MusicPlayer::SelectSlot(0, 5)");
 }
 
 // A script function that begins another scriptlet, and one that replaces the world, both run
