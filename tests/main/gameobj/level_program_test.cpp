@@ -18,8 +18,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/gr2d/kanwa/font.h"
@@ -29,6 +31,7 @@
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "tests/support/capture.h"
+#include "tests/support/sound_output.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_pictures.h"
 #include "tests/support/x_display.h"
@@ -98,14 +101,16 @@ std::string Describe(Rgb p) {
 }
 
 // Exit code, or -1 when it did not end by itself. On SDL's offscreen driver, or on the X
-// display named.
+// display named; the environment's pairs are set first.
 int RunGame(const std::string& folder, const std::vector<std::string>& words,
-            const std::string& input, const std::string& display = "") {
+            const std::string& input, const std::string& display = "",
+            const std::vector<std::pair<std::string, std::string>>& environment = {}) {
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(folder.c_str()) != 0) _exit(99);
     if (freopen("stderr.txt", "w", stderr) == nullptr) _exit(98);
     if (freopen("stdout.txt", "w", stdout) == nullptr) _exit(98);
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
     if (!display.empty()) {
       unsetenv("SDL_VIDEODRIVER");
       unsetenv("WAYLAND_DISPLAY");
@@ -465,6 +470,79 @@ TEST_F(SampleLocationProgram, TheConsoleBeforeAnyLevelLeavesNothingBehind) {
     EXPECT_EQ(different, 0) << renderer;
     KeepPicture(ShotNames(folder)[1], std::string("console_before_level_") + renderer + ".bmp");
   }
+}
+
+// The sample location heard through SDL's disk driver, as the README's recipe records it. With
+// the music off (settings) the fountain murmurs from the level's load on, to the right of the
+// view (its spot at x 600 pans it by 0.48: the left side at 0.52 of the right), repeating every
+// 2 s to the frame, and the bell rings out over it, centred; with the music on the location's
+// track plays under both. With the device made to fail the game runs silently and ends
+// normally.
+TEST_F(SampleLocationProgram, TheCourtyardPlaysItsTrackTheBellAndTheFountain) {
+  const std::string input = std::string("log Main loop started;sleep 500;key ") + kF11 +
+                            ";text level sample;key " + kEnter + ";log TxtMan - cleanup;key " +
+                            kF11 + ";sleep 8000;quit";
+  struct Run {
+    PlayedSound played;
+    int64_t first = -1;   // the first sound: the level's load
+    SoundLevels start{};  // before the bell
+  };
+  auto Play = [&](bool music, Run* run) {
+    TempDir folder;
+    std::filesystem::copy(kSampleData, folder.path(), std::filesystem::copy_options::recursive);
+    if (!music) {
+      std::ofstream settings(folder.File("settings.ini"), std::ios::app);
+      settings << "music_volume=0\n";
+    }
+    const std::string output = folder.File("out.raw");
+    int code = RunGame(folder.path(), {"sw", "tolb318459"}, input, "",
+                       {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", output}});
+    ASSERT_EQ(code, 0) << ReadWholeFile(folder.File("stderr.txt"));
+    std::smatch rate;
+    const std::string log = ReadWholeFile(folder.File("game.log"));
+    ASSERT_TRUE(std::regex_search(log, rate, std::regex("Sound: disk driver at ([0-9]+) Hz")));
+    run->played = ReadDiskOutput(output, std::stoi(rate[1]));
+    run->first = FindOnset(run->played, 0, 300);
+    ASSERT_GE(run->first, 0);
+    run->start =
+        LevelsOf(run->played, run->first + run->played.FramesOf(0.1), run->played.FramesOf(0.9));
+  };
+  Run quiet, full;
+  Play(false, &quiet);
+  Play(true, &full);
+  if (HasFatalFailure()) return;
+  const PlayedSound& heard = quiet.played;
+  EXPECT_NEAR(Balance(quiet.start), 1.0 / 1.52, 0.02);
+  // The bell: the first 50 ms that are more than three times as loud as the fountain.
+  const int64_t window = heard.FramesOf(0.05);
+  int64_t bell = -1;
+  for (int64_t at = quiet.first; at + window < heard.Frames() && bell < 0; at += window)
+    if (LevelsOf(heard, at, window).left > 3 * quiet.start.left) bell = at;
+  ASSERT_GT(bell, quiet.first);
+  EXPECT_LT(Balance(LevelsOf(heard, bell, heard.FramesOf(0.3))), 0.56);
+  // Once the bell has died away the fountain repeats exactly, pass after pass.
+  const int64_t after = bell + heard.FramesOf(2.0), period = heard.FramesOf(2.0);
+  ASSERT_LT(after + period + window * 10, heard.Frames());
+  int64_t same = 0;
+  for (int64_t at = after; at < after + window * 10; ++at)
+    same +=
+        heard.Left(at) == heard.Left(at + period) && heard.Right(at) == heard.Right(at + period);
+  EXPECT_GE(same, window * 10 * 99 / 100);
+  // The track: much louder than the fountain alone, and centred.
+  EXPECT_GT(full.start.left, 2 * quiet.start.left);
+  EXPECT_LT(Balance(full.start), 0.56);
+
+  TempDir folder;
+  std::filesystem::copy(kSampleData, folder.path(), std::filesystem::copy_options::recursive);
+  const std::string output = folder.File("out.raw");
+  int code = RunGame(
+      folder.path(), {"sw", "tolb318459"}, input, "",
+      {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", output}, {"QUARNEL_FAIL", "audio"}});
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(std::filesystem::exists(output));
+  EXPECT_NE(ReadWholeFile(folder.File("stderr.txt")).find("SoundInit: could not open AHI Device"),
+            std::string::npos);
+  EXPECT_EQ(ReadWholeFile(folder.File("game.log")).find("Sound:"), std::string::npos);
 }
 
 }  // namespace
