@@ -148,12 +148,16 @@ void SoundMixer::SetRepeatLevels(SoundRequest* request, int32_t volume, int32_t 
   request->nextPosition = position;
 }
 
+// A repeating request may be stepped past several passes at once (a short sample at a high
+// rate): all of them end here, so the work per output frame stays bounded.
 void SoundMixer::FinishFront(Voice& voice, uint64_t frameCount) {
   SoundRequest& request = *voice.queue[0];
   uint64_t carried = voice.phase - std::min(voice.phase, frameCount << 32);
   if (request.repeat && frameCount > 0) {
-    voice.passFrames += frameCount;
-    voice.phase = carried;
+    const uint64_t span = frameCount << 32;
+    voice.passFrames += voice.phase / span * frameCount;
+    voice.phase %= span;
+    request.framesPlayed.store(voice.passFrames + (voice.phase >> 32));
     request.volume = request.nextVolume;
     request.position = request.nextPosition;
   } else {

@@ -214,6 +214,18 @@ TEST(SoundMixer, ARepeatingRequestLoopsWithoutAGapAndTakesItsNextLevelsPerPass) 
   EXPECT_TRUE(request.done);
 }
 
+TEST(SoundMixer, AShortRepeatingRequestSteppedPastManyPassesCountsThemAll) {
+  SoundMixer mixer;
+  std::vector<int16_t> samples = {1234};
+  SoundRequest request;
+  Describe(request, samples, kSoundMono16, kRate * 1000u);
+  request.repeat = true;
+  mixer.Submit(&request);
+  std::vector<int16_t> out = Mix(mixer, 64);
+  for (int i = 0; i < 64; ++i) ASSERT_EQ(out[2 * i], 1234) << i;
+  EXPECT_EQ(request.framesPlayed, 64u * 1000u);
+}
+
 TEST(SoundMixer, RequestsWithNothingToPlayOrNoPlaceAreDoneAtOnce) {
   SoundMixer mixer;
   std::vector<int16_t> samples = Ramp(4, 1, 0);
