@@ -18,7 +18,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -498,10 +497,11 @@ TEST_F(SampleLocationProgram, TheCourtyardPlaysItsTrackTheBellAndTheFountain) {
     int code = RunGame(folder.path(), {"sw", "tolb318459"}, input, "",
                        {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", output}});
     ASSERT_EQ(code, 0) << ReadWholeFile(folder.File("stderr.txt"));
-    std::smatch rate;
     const std::string log = ReadWholeFile(folder.File("game.log"));
-    ASSERT_TRUE(std::regex_search(log, rate, std::regex("Sound: disk driver at ([0-9]+) Hz")));
-    run->played = ReadDiskOutput(output, std::stoi(rate[1]));
+    const std::string opened = "Sound: disk driver at ";
+    const size_t rate = log.find(opened);
+    ASSERT_NE(rate, std::string::npos) << log;
+    run->played = ReadDiskOutput(output, std::stoi(log.substr(rate + opened.size())));
     run->first = FindOnset(run->played, 0, 300);
     ASSERT_GE(run->first, 0);
     run->start =
