@@ -21,7 +21,7 @@ constexpr int32_t kPullFrames = 2048;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzBytes in(data, size);
-  const int32_t loop = in.Below(2);
+  const int32_t loop = int32_t(in.Below(2));
   const std::string_view stream = in.Rest();
   // A block of exactly the stream's size, so that ASan sees any read past it.
   std::vector<uint8_t> block(stream.begin(), stream.end());
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SoundClip clip;
     OpenOggStream(clip, block.data(), int32_t(block.size()));
     if (clip.Loaded() && StartClipOutput(clip, 1.0, -0.5, loop) == 1) {
-      std::vector<int16_t> out(2 * kPullFrames);
+      std::vector<int16_t> out(size_t(2) * kPullFrames);
       for (int32_t i = 0; i < kPulls && clip.IsPlaying(); ++i) {
         PullSoundDevice(out.data(), kPullFrames);
         ServicePlayingClips();

@@ -21,7 +21,7 @@ std::string TopFolder(const std::string&) { return ""; }
 
 void Play(SoundClip& clip) {
   if (!clip.Loaded() || StartClipOutput(clip, 1.5, 0.3, 1) == 0) return;
-  std::vector<int16_t> out(2 * kPullFrames);
+  std::vector<int16_t> out(size_t(2) * kPullFrames);
   for (int32_t i = 0; i < kPulls; ++i) {
     PullSoundDevice(out.data(), kPullFrames);
     ServicePlayingClips();

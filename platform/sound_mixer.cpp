@@ -1,6 +1,7 @@
 #include "platform/sound_mixer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -186,8 +187,9 @@ void SoundMixer::MixVoice(Voice& voice, int32_t* accumulator, int32_t frames, ui
     const SoundRequest* following = voice.count > 1 ? voice.queue[1] : nullptr;
     for (; i < frames && (voice.phase >> 32) < frameCount; ++i) {
       Frame frame = Interpolated(request, voice.phase, frameCount, following);
-      accumulator[2 * i] += Contribution(frame.left, left);
-      accumulator[2 * i + 1] += Contribution(frame.right, right);
+      int32_t* side = accumulator + 2 * ptrdiff_t(i);
+      side[0] += Contribution(frame.left, left);
+      side[1] += Contribution(frame.right, right);
       voice.phase += step;
     }
     request.framesPlayed.store(voice.passFrames + std::min(voice.phase >> 32, frameCount));
@@ -198,10 +200,11 @@ void SoundMixer::Mix(int16_t* out, int32_t frames, int32_t rate) {
   uint32_t outRate = uint32_t(std::max(rate, 1));
   for (int32_t start = 0; start < frames; start += kChunkFrames) {
     int32_t chunk = std::min(kChunkFrames, frames - start);
-    std::fill(accumulator_, accumulator_ + 2 * chunk, 0);
+    std::fill(accumulator_, accumulator_ + 2 * ptrdiff_t(chunk), 0);
     for (Voice& voice : voices_)
       if (voice.count > 0) MixVoice(voice, accumulator_, chunk, outRate);
-    for (int32_t i = 0; i < 2 * chunk; ++i) out[2 * start + i] = Saturated(accumulator_[i]);
+    int16_t* at = out + 2 * ptrdiff_t(start);
+    for (int32_t i = 0; i < 2 * chunk; ++i) at[i] = Saturated(accumulator_[i]);
   }
 }
 

@@ -67,7 +67,7 @@ inline std::string EncodeVorbis(int channels, int rate, const std::vector<int16_
     float** buffer = vorbis_analysis_buffer(&e.dsp, count);
     for (int i = 0; i < count; ++i)
       for (int c = 0; c < channels; ++c)
-        buffer[c][i] = frames[(at + size_t(i)) * size_t(channels) + size_t(c)] / 32768.0f;
+        buffer[c][i] = float(frames[(at + size_t(i)) * size_t(channels) + size_t(c)]) / 32768.0f;
     vorbis_analysis_wrote(&e.dsp, count);
     e.Drain();
   }
