@@ -474,9 +474,9 @@ TEST_F(SampleLocationProgram, TheConsoleBeforeAnyLevelLeavesNothingBehind) {
 // The sample location heard through SDL's disk driver, as the README's recipe records it. With
 // the music off (settings) the fountain murmurs from the level's load on, to the right of the
 // view (its spot at x 600 pans it by 0.48: the left side at 0.52 of the right), repeating every
-// 2 s to the frame, and the bell rings out over it, centred; with the music on the location's
-// track plays under both. With the device made to fail the game runs silently and ends
-// normally.
+// 2 s to the frame, and once the walker has arrived the bell rings out over it, centred; with the
+// music on the location's track plays under both. With the device made to fail the game runs
+// silently and ends normally.
 TEST_F(SampleLocationProgram, TheCourtyardPlaysItsTrackTheBellAndTheFountain) {
   const std::string input = std::string("log Main loop started;sleep 500;key ") + kF11 +
                             ";text level sample;key " + kEnter + ";log TxtMan - cleanup;key " +
@@ -520,11 +520,11 @@ TEST_F(SampleLocationProgram, TheCourtyardPlaysItsTrackTheBellAndTheFountain) {
     if (LevelsOf(heard, at, window).left > 3 * quiet.start.left) bell = at;
   ASSERT_GT(bell, quiet.first);
   EXPECT_LT(Balance(LevelsOf(heard, bell, heard.FramesOf(0.3))), 0.56);
-  // Once the bell has died away the fountain repeats exactly, pass after pass.
-  const int64_t after = bell + heard.FramesOf(2.0), period = heard.FramesOf(2.0);
-  ASSERT_LT(after + period + window * 10, heard.Frames());
+  // Before the bell (the walk takes longer than one pass) the fountain repeats exactly.
+  const int64_t from = quiet.first + heard.FramesOf(0.1), period = heard.FramesOf(2.0);
+  ASSERT_GT(bell, from + period + window * 10) << "the bell came within the fountain's 2nd pass";
   int64_t same = 0;
-  for (int64_t at = after; at < after + window * 10; ++at)
+  for (int64_t at = from; at < from + window * 10; ++at)
     same +=
         heard.Left(at) == heard.Left(at + period) && heard.Right(at) == heard.Right(at + period);
   EXPECT_GE(same, window * 10 * 99 / 100);
