@@ -261,7 +261,7 @@ void Sounds() {
                  {"data", ToneSamples(1, 16, 8000, 300, 0.01, 0.3)}}));
   Write("wav", "data-cut.wav",
         WavFile({{"fmt ", WavFormatBody(2, 8000, 8)}, {"data", "abcdef", 4000}}));
-  Write("ogg", "mono-once.ogg", "\x00" + OggTone(1, 8000, 440, 0.1, 0.5));
+  Write("ogg", "mono-once.ogg", std::string(1, '\0') + OggTone(1, 8000, 440, 0.1, 0.5));
   Write("ogg", "stereo-loop.ogg", "\x01" + OggTone(2, 11025, 300, 0.05, 0.5));
 }
 
