@@ -13,7 +13,7 @@
 #include "fuzz/support/fuzz_support.h"
 #include "main/script/cutscene/cutscene_timeline.h"
 #include "main/script/script_services.h"
-#include "main/script/scriptlets.h"
+#include "main/script/scriptlets/scriptlets.h"
 
 namespace {
 

@@ -1,19 +1,13 @@
 #include "main/debug_console.h"
 
-#include <cstdarg>
-#include <cstdio>
-
 #include "core/debug_flags.h"
 #include "core/gr2d/kanwa/kanwa.h"
 #include "core/input.h"
-#include "core/ut/game_log.h"
-#include "main/main_loop.h"
 
 namespace {
 
 constexpr int32_t kConsoleColour = 14;  // the canvas format's "yellow"
 constexpr int32_t kConsoleLinePitch = 16;
-constexpr int32_t kReportCapacity = 256;
 
 }  // namespace
 
@@ -41,14 +35,4 @@ void DebugConsole::Draw(Kanwa* canvas) {
   for (int32_t i = 0; i < kConsoleShownLines; ++i)
     if (lines[top + i][0] != '\0')
       canvas->Printf(0, kConsoleLinePitch * (i + 1), "%s", lines[top + i]);
-}
-
-void ReportMessage(const char* format, ...) {
-  char message[kReportCapacity];
-  va_list args;
-  va_start(args, format);
-  vsnprintf(message, sizeof message, format, args);
-  va_end(args);
-  ClockRestartRequested = 1;
-  GameLogPrintf("Message: %s\n", message);
 }

@@ -20,7 +20,9 @@
 #include "main/bitmapengine/texture_manager.h"
 #include "main/config_reader.h"
 #include "main/debug_console.h"
-#include "main/gameobj/gameobj_services.h"
+#include "main/gameobj/gameobj/game_clock.h"
+#include "main/gameobj/gameobj/game_tick.h"
+#include "main/gameobj/gameobj/world_list.h"
 #include "main/gui/gui_services.h"
 #include "main/main_loop_commands.h"
 #include "main/sound/sound_services.h"
@@ -32,17 +34,9 @@
 constinit MainLoopState LoopState = {};
 constinit int32_t ModeRequest = kNoModeRequest;
 constinit uint32_t QuitRequested = 0;
-constinit uint8_t ClockRestartRequested = 0;
 constinit float LogicRateF = kDefaultLogicRate;
 constinit float InterpolationFraction = 0.0f;
-constinit int32_t LogicTickCount = 0;
-constinit int32_t ScriptCallsThisTick = 0;
-constinit int32_t RenderedFrameCount = 0;
-constinit uint8_t AnimationsPaused = 0;
 constinit RendererDescriptor* ActiveDisplayMode = nullptr;
-constinit uint8_t ShadowsAvailable = 0;
-
-extern RateCounter FrameRateCounter;
 
 namespace {
 
@@ -83,7 +77,7 @@ DebugConsole& Console() { return *TheConsole; }
 bool ConsoleShown() { return Console().visible != 0; }
 
 void RestartClock() {
-  ClockRestartRequested = 0;
+  GameClock.ClockRestartRequested = 0;
   InitInputTimer(kEventCapacity, double(LogicRateF));
   LoopState.clockStart = GetTimeSeconds();
 }
@@ -99,7 +93,7 @@ void StopRecording() {
   LoopState.recording = 0;
   LoopState.screenshotRequest = 0;
   LogicRateF = kDefaultLogicRate;
-  ClockRestartRequested = 1;
+  GameClock.ClockRestartRequested = 1;
 }
 
 // Recording stops on F7 in every mode: without it a release run could not end a recording
@@ -112,7 +106,7 @@ void HandleLoopKeys() {
     if (KeyDown(kKeyCtrl)) {
       LoopState.recording = 1;
       LogicRateF = 0.0f;
-      ClockRestartRequested = 1;
+      GameClock.ClockRestartRequested = 1;
     }
   }
 }
@@ -159,19 +153,14 @@ std::array<ConsoleCommand, sizeof...(I)> MakeLoopCommandNodes(std::index_sequenc
 std::array<ConsoleCommand, kLoopCommandCount> loopCommandNodes =
     MakeLoopCommandNodes(std::make_index_sequence<kLoopCommandCount>());
 
-// Everything the loop keeps between passes, back to its state at program start. The stats
-// overlay's frame counter belongs to the set-up unit and resets there.
+// Everything the loop keeps between passes, back to its state at program start. The counts it
+// keeps for the game are the game clock's (game_clock.h), which resets them.
 void ResetMainLoop() {
   LoopState = MainLoopState{};
   ModeRequest = kNoModeRequest;
   QuitRequested = 0;
-  ClockRestartRequested = 0;
   LogicRateF = kDefaultLogicRate;
   InterpolationFraction = 0.0f;
-  LogicTickCount = 0;
-  ScriptCallsThisTick = 0;
-  RenderedFrameCount = 0;
-  AnimationsPaused = 0;
   ActiveDisplayMode = nullptr;
   ShadowsAvailable = 0;
 }
@@ -202,12 +191,12 @@ void LogicStep() {
     return;
   }
   Console().HandleInput();
-  AnimationsPaused = ConsoleShown() ? 1 : 0;
+  GameClock.AnimationsPaused = ConsoleShown() ? 1 : 0;
   if (!ConsoleShown()) {
     const ModeSteps* steps = StepsOf(LoopState.currentMode);
     if (steps != nullptr) steps->logic();
   }
-  if (!ClockRestartRequested) HandleLoopKeys();
+  if (!GameClock.ClockRestartRequested) HandleLoopKeys();
   UpdateAllSounds();
 }
 
@@ -222,30 +211,30 @@ void RenderStep() {
   }
   DrawConsole();
   TakeScreenshotIfRequested();
-  ++RenderedFrameCount;
-  FrameRateCounter.Tick();
+  ++GameClock.RenderedFrameCount;
+  GameClock.FrameRateCounter.Tick();
   PresentFrame();
 }
 
 void MainLoop() {
   GameLogPrintf("Main loop started");
   ShadowsAvailable = CreateShadowTexture(kShadowTextureSize) ? 1 : 0;
-  ClockRestartRequested = 1;
+  GameClock.ClockRestartRequested = 1;
   bool tickRun = false;
   while (!QuitRequested) {
     ApplyVideoMode(1, LoopState.fullScreen);
     ApplyModeRequest();
-    if (ClockRestartRequested) RestartClock();
+    if (GameClock.ClockRestartRequested) RestartClock();
     if (PollInputFrame() == 0) {
       tickRun = true;
-      if (ClockRestartRequested) continue;
-      ScriptCallsThisTick = 0;
-      ++LogicTickCount;
+      if (GameClock.ClockRestartRequested) continue;
+      GameClock.ScriptCallsThisTick = 0;
+      ++GameClock.LogicTickCount;
       LogicStep();
       continue;
     }
     if (!tickRun) continue;  // no frame before the first tick
-    if (ClockRestartRequested) continue;
+    if (GameClock.ClockRestartRequested) continue;
     InterpolationFraction = ComputeInterpolationFraction();
     if (IsDisplayOpen()) RenderStep();
   }
@@ -259,7 +248,7 @@ void ApplyVideoMode(int32_t reload, uint8_t fullScreen) {
   } else {
     FullScreenFlag = CurrentDescriptor->windowCapable ? fullScreen : 1;
     ActiveDisplayMode = CurrentDescriptor;
-    ClockRestartRequested = 1;
+    GameClock.ClockRestartRequested = 1;
     CallMessageProcs(MSG_FRAME, 0);
   }
   if (reload) ReloadGraphicsForNewMode();

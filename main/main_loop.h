@@ -35,17 +35,10 @@ extern MainLoopState LoopState;
 
 extern int32_t ModeRequest;
 extern uint32_t QuitRequested;
-extern uint8_t ClockRestartRequested;
 extern float LogicRateF;
 extern float InterpolationFraction;
-extern int32_t LogicTickCount;
-extern int32_t ScriptCallsThisTick;
-extern int32_t RenderedFrameCount;
-// Set while the console is open: actors hold their animations.
-extern uint8_t AnimationsPaused;
 extern int32_t ScreenshotNumber;
 extern RendererDescriptor* ActiveDisplayMode;
-extern uint8_t ShadowsAvailable;
 
 void MainLoop();
 void PushGameMode(int32_t mode);
@@ -57,6 +50,5 @@ void RenderStep();
 void InitGameState();
 void ApplyVideoMode(int32_t reload, uint8_t fullScreen);
 void SaveRenderMode();
-void DrawStatsOverlay();
 // The screenshot step of a frame: one shot, or every second frame while recording.
 void TakeScreenshotIfRequested();

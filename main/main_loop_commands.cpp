@@ -1,4 +1,5 @@
-// The main loop's console commands and the frame-statistics overlay.
+// The main loop's console commands, and the command "heal" and the tunable "no_sound", which
+// register themselves before main.
 #include "main/main_loop_commands.h"
 
 #include <cmath>
@@ -9,14 +10,17 @@
 #include "core/ut/rate_counter.h"
 #include "main/bitmapengine/texture_manager.h"
 #include "main/debug_console.h"
-#include "main/gameobj/gameobj_services.h"
+#include "main/gameobj/actor/fighter.h"
+#include "main/gameobj/gameobj/game_clock.h"
+#include "main/gameobj/gameobj/level_change.h"
+#include "main/gameobj/gameobj/world_list.h"
+#include "main/gui/hero_list.h"
 #include "main/main_loop.h"
 #include "main/sound/sound_services.h"
+#include "main/utility/adjust/adjustable.h"
 #include "renderapi/draw_primitives.h"
 #include "renderapi/render_system.h"
 #include "renderapi/texture_slots.h"
-
-extern RateCounter FrameRateCounter;
 
 namespace {
 
@@ -40,7 +44,7 @@ int32_t NumberOf(const RendererDescriptor* wanted) {
 void LogicRateCommand(const char* text) {
   float rate = LogicRateF;
   if (sscanf(text, "%f", &rate) == 1 && std::isfinite(rate) && rate >= 0.0f) LogicRateF = rate;
-  ClockRestartRequested = 1;
+  GameClock.ClockRestartRequested = 1;
 }
 
 void InvalidateTexturesCommand(const char*) { ReleaseTextureUploads(); }
@@ -86,6 +90,16 @@ void LevelCommand(const char* text) {
   ChangeLevel(level, 0, 0);
 }
 
+void HealCommand(const char*) {
+  Fighter* hero = SelectedHero();
+  if (hero != nullptr) *hero->hp = *hero->max_hp;
+}
+
+int32_t noSound = 0;  // read by nothing
+
+ConsoleCommand healCommand("heal", HealCommand);
+IntAdjustable noSoundTunable("no_sound", &noSound);
+
 }  // namespace
 
 // Registered by the main loop's own static initialiser (main_loop.cpp), one node per entry.
@@ -97,12 +111,3 @@ constinit const LoopCommand kLoopCommands[] = {{"LogicRateF", LogicRateCommand},
                                                {"level", LevelCommand}};
 // The main loop sizes its nodes by the count: an entry added here must raise it.
 static_assert(std::size(kLoopCommands) == size_t(kLoopCommandCount));
-
-void DrawStatsOverlay() {
-  Kanwa* canvas = GetScreenCanvas();
-  canvas->Printf(0, 0, "%dfps, tm: %.1f MB (%d) %d, %d,  snd:%d", FrameRateCounter.rate,
-                 double(TextureMemoryBytes()) / 1048576.0, TexturesInMemory(), TrianglesDrawn(),
-                 ScriptCallsThisTick, Sound().SoundsPlaying());
-  ResetTrianglesDrawn();
-  canvas->Printf(400, 0, "%d", FreeTextureSlots());
-}

@@ -1,4 +1,4 @@
-// The main loop's console commands (handlers beside the statistics overlay).
+// The main loop's console commands.
 #pragma once
 
 using LoopCommandHandler = void (*)(const char* text);

@@ -8,6 +8,7 @@
 #include "core/ozz_amiga/port.h"
 #include "core/rdzen/state_reset.h"
 #include "core/rdzen/stream.h"
+#include "main/gameobj/gameobj/game_clock.h"
 #include "main/main_loop.h"
 #include "renderapi/compositor.h"
 #include "renderapi/render_system.h"
@@ -80,6 +81,6 @@ void SaveScreenshot() {
 
 void TakeScreenshotIfRequested() {
   if (!LoopState.screenshotRequest) return;
-  if (!LoopState.recording || RenderedFrameCount % 2 == 0) SaveScreenshot();
+  if (!LoopState.recording || GameClock.RenderedFrameCount % 2 == 0) SaveScreenshot();
   if (!LoopState.recording) LoopState.screenshotRequest = 0;
 }

@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-class Scripter;
-
 // The steps of main; returns only the exit code (the entry hands it to ProgramExit).
 int RunMain(int argc, char** argv);
 // Opens the system libraries and the timer in their order; a failure never returns.
@@ -22,8 +20,6 @@ bool InitGame();
 // Marks the installed languages and picks CurrentLanguage from the "language" value.
 void MarkInstalledLanguages();
 uint32_t ChooseLanguage(uint32_t wanted);
-// Gives a game object its compiled script.
-Scripter* LoadObjectScript(const char* objectName, const char* scriptFileName);
 
 // Start-up and shutdown report each step by name to an observer (tests record the order).
 using StartupObserver = void (*)(const char* step);

@@ -16,7 +16,7 @@
 #include "main/bitmapengine/konwgraf/conversion_cache.h"
 #include "main/bitmapengine/konwgraf/picture_conversion.h"
 #include "main/bitmapengine/sprite.h"
-#include "main/gameobj/gameobj_services.h"
+#include "main/gameobj/gameobj/world_list.h"
 #include "main/gui/gui_services.h"
 #include "main/gui/strarray/str_array.h"
 #include "main/kernel_messages.h"

@@ -8,12 +8,6 @@
 
 // Binds the natives of the language itself ("print"); other subsystems register their own.
 void RegisterBuiltinFunctions();
-// Start-up hook of the scriptlets: nothing to do.
-void InitScriptlets();
-// Stops the running scriptlets and starts the named one (actor command 48, StartScriptlet).
-void BeginScriptlet(const char* name);
-// Starts the named scriptlet now when none runs, else after the running ones.
-void QueueScriptlet(const char* name);
 // The engine's natives, bound by RegisterBuiltinFunctions after "print": the game installs
 // the binder before main (the language alone has none).
 using ScriptFunctionsBinder = void (*)();

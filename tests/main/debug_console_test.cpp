@@ -18,6 +18,8 @@
 #include "core/rdzen/message_procs.h"
 #include "core/startup_globals.h"
 #include "core/ut/game_log.h"
+#include "main/gameobj/gameobj/game_clock.h"
+#include "main/gameobj/gameobj/report_message.h"
 #include "main/main_loop.h"
 #include "main/utility/adjust/adjustable.h"
 #include "platform/intuition.h"
@@ -477,11 +479,11 @@ TEST_F(ConsoleSession, LogicRateTakesOnlyRatesThatLeaveTicksDue) {
   for (const Case& c :
        {Case{"LogicRateF 60", 60.0f}, Case{"LogicRateF -5", 60.0f}, Case{"logicratef nan", 60.0f},
         Case{"LogicRateF inf", 60.0f}, Case{"LogicRateF", 60.0f}, Case{"LogicRateF 0", 0.0f}}) {
-    ClockRestartRequested = 0;
+    GameClock.ClockRestartRequested = 0;
     InitInputTimer(1000, 30.0);  // the loop would restart its clock at the new rate
     EXPECT_EQ(Run(c.line), "") << c.line;
     EXPECT_EQ(LogicRateF, c.rate) << c.line;
-    EXPECT_EQ(ClockRestartRequested, 1) << c.line;
+    EXPECT_EQ(GameClock.ClockRestartRequested, 1) << c.line;
   }
 }
 
@@ -507,10 +509,10 @@ class ReportMessageTest : public InTempDirTest {
 
 TEST_F(ReportMessageTest, LogsInDebugModeRestartsTheClockAndLeavesTheConsole) {
   DebugMode = 1;
-  ClockRestartRequested = 0;
+  GameClock.ClockRestartRequested = 0;
   ReportMessage("Point %s not found", "p1");
   ReportMessage("%s", Repeat('m', 1000).c_str());
-  EXPECT_EQ(ClockRestartRequested, 1);
+  EXPECT_EQ(GameClock.ClockRestartRequested, 1);
   EXPECT_EQ(ReadWholeFile(dir_.File("game.log")),
             "Logfile created.\nMessage: Point p1 not found\nMessage: " + Repeat('m', 255) + "\n");
   EXPECT_EQ(TheConsole->currentLine, kConsoleScrollBack);
@@ -518,9 +520,9 @@ TEST_F(ReportMessageTest, LogsInDebugModeRestartsTheClockAndLeavesTheConsole) {
 }
 
 TEST_F(ReportMessageTest, OutsideDebugModeOnlyTheClockRestarts) {
-  ClockRestartRequested = 0;
+  GameClock.ClockRestartRequested = 0;
   ReportMessage("quiet");
-  EXPECT_EQ(ClockRestartRequested, 1);
+  EXPECT_EQ(GameClock.ClockRestartRequested, 1);
   EXPECT_FALSE(std::filesystem::exists(dir_.File("game.log")));
 }
 

@@ -15,6 +15,8 @@
 #include "core/input.h"
 #include "core/startup_globals.h"
 #include "main/debug_console.h"
+#include "main/gameobj/gameobj/game_clock.h"
+#include "main/gameobj/gameobj/stats_overlay.h"
 #include "main/main_loop_commands.h"
 #include "platform/intuition.h"
 #include "platform/timer.h"
@@ -119,13 +121,13 @@ TEST_F(MainLoopTest, ScreenshotKeysAndRecordingStoppedByF7InEveryMode) {
   TickWithKeys({0x66, 0x6d});  // ctrl + printscreen
   EXPECT_EQ(LoopState.recording, 1);
   EXPECT_EQ(LogicRateF, 0.0f);
-  EXPECT_EQ(ClockRestartRequested, 1);
-  ClockRestartRequested = 0;
+  EXPECT_EQ(GameClock.ClockRestartRequested, 1);
+  GameClock.ClockRestartRequested = 0;
   TickWithKeys({0x56});  // f7, without debug mode
   EXPECT_EQ(LoopState.recording, 0);
   EXPECT_EQ(LoopState.screenshotRequest, 0);
   EXPECT_EQ(LogicRateF, 30.0f);
-  EXPECT_EQ(ClockRestartRequested, 1);
+  EXPECT_EQ(GameClock.ClockRestartRequested, 1);
 }
 
 TEST_F(MainLoopTest, F12InDebugModeTogglesFullScreenAndNothingElse) {
@@ -198,7 +200,8 @@ TEST_F(ScreenshotTest, AFolderOfAPicturesNameCounts) {
 TEST_F(ScreenshotTest, RecordingSavesEverySecondFrame) {
   LoopState.screenshotRequest = 1;
   LoopState.recording = 1;
-  for (RenderedFrameCount = 0; RenderedFrameCount < 4; ++RenderedFrameCount)
+  for (GameClock.RenderedFrameCount = 0; GameClock.RenderedFrameCount < 4;
+       ++GameClock.RenderedFrameCount)
     TakeScreenshotIfRequested();
   EXPECT_FALSE(ReadWholeFile(folder.File("scr00001.bmp")).empty());
   EXPECT_FALSE(ReadWholeFile(folder.File("scr00002.bmp")).empty());
@@ -232,10 +235,10 @@ TEST(LoopCommands, DisplayModesGammaAndRate) {
   EXPECT_EQ(ConsoleOutput(), "gamma=1.000000\n");
   RunConsoleCommand("gamma", "0.05");
   EXPECT_FLOAT_EQ(GetGamma(), 0.1f);
-  ClockRestartRequested = 0;
+  GameClock.ClockRestartRequested = 0;
   RunConsoleCommand("LogicRateF", "60");
   EXPECT_EQ(LogicRateF, 60.0f);
-  EXPECT_EQ(ClockRestartRequested, 1);
+  EXPECT_EQ(GameClock.ClockRestartRequested, 1);
   RunConsoleCommand("LogicRateF", "");
   EXPECT_EQ(LogicRateF, 60.0f);
   std::string longWord(5000, 'x');
@@ -286,8 +289,8 @@ class MainLoopRunTest : public InTempDirTest {
 TEST_F(MainLoopRunTest, TicksRunAtTheLogicRateAndFramesFillTheGaps) {
   quitAfterReadings = 2000;  // ten fake seconds
   MainLoop();
-  EXPECT_NEAR(LogicTickCount, 300, 3);
-  EXPECT_GT(RenderedFrameCount, 0);
+  EXPECT_NEAR(GameClock.LogicTickCount, 300, 3);
+  EXPECT_GT(GameClock.RenderedFrameCount, 0);
   EXPECT_GE(InterpolationFraction, 0.0f);
   EXPECT_LT(InterpolationFraction, 1.0f);
 }
@@ -296,8 +299,8 @@ TEST_F(MainLoopRunTest, RateZeroAlternatesTicksAndFrames) {
   LogicRateF = 0.0f;
   quitAfterReadings = 1000;
   MainLoop();
-  EXPECT_GT(LogicTickCount, 10);
-  EXPECT_NEAR(RenderedFrameCount, LogicTickCount, 1);
+  EXPECT_GT(GameClock.LogicTickCount, 10);
+  EXPECT_NEAR(GameClock.RenderedFrameCount, GameClock.LogicTickCount, 1);
   EXPECT_EQ(InterpolationFraction, 0.0f);
 }
 

@@ -9,6 +9,8 @@
 #include "core/rdzen/state_reset.h"
 #include "core/startup_globals.h"
 #include "main/debug_console.h"
+#include "main/gameobj/gameobj/game_clock.h"
+#include "main/gameobj/gameobj/game_tick.h"
 #include "main/gui/gui_services.h"
 #include "main/kernel_messages.h"
 #include "main/main_loop.h"
@@ -42,10 +44,10 @@ TEST(ProgramState, ResetPutsEveryProgramRecordBackToItsStart) {
   LoopState.recording = LoopState.screenshotRequest = 1;
   LoopState.clockStart = 12.0;
   ModeRequest = MODE_CREDITS;
-  QuitRequested = ClockRestartRequested = 1;
+  QuitRequested = GameClock.ClockRestartRequested = 1;
   LogicRateF = 0.0f;
   InterpolationFraction = 0.5f;
-  LogicTickCount = ScriptCallsThisTick = RenderedFrameCount = 9;
+  GameClock.LogicTickCount = GameClock.ScriptCallsThisTick = GameClock.RenderedFrameCount = 9;
   ActiveDisplayMode = reinterpret_cast<RendererDescriptor*>(uintptr_t(16));
   ShadowsAvailable = 1;
   ScreenshotNumber = 40;
@@ -79,10 +81,11 @@ TEST(ProgramState, ResetPutsEveryProgramRecordBackToItsStart) {
   EXPECT_EQ(LoopState.clockStart, 0.0);
   EXPECT_EQ(ModeRequest, kNoModeRequest);
   EXPECT_EQ(QuitRequested, 0u);
-  EXPECT_EQ(ClockRestartRequested, 0);
+  EXPECT_EQ(GameClock.ClockRestartRequested, 0);
   EXPECT_EQ(LogicRateF, 30.0f);
   EXPECT_EQ(InterpolationFraction, 0.0f);
-  EXPECT_EQ(LogicTickCount | ScriptCallsThisTick | RenderedFrameCount, 0);
+  EXPECT_EQ(GameClock.LogicTickCount | GameClock.ScriptCallsThisTick | GameClock.RenderedFrameCount,
+            0);
   EXPECT_EQ(ActiveDisplayMode, nullptr);
   EXPECT_EQ(ShadowsAvailable, 0);
   EXPECT_EQ(ScreenshotNumber, 1);
@@ -112,7 +115,7 @@ TEST(ProgramState, CommandsLinkedSinceStartAreDropped) {
   EXPECT_NE(FindConsoleCommand("heal"), nullptr);
 }
 
-// "no_sound" is built before main by the set-up unit; a tunable built in a case releases the
+// "no_sound" is built before main (main_loop_commands.cpp); a tunable built in a case releases the
 // loaded lines when it goes (the first destruction does), and the reset brings them back.
 TEST(ProgramState, StaticTunablesKeepTheirPlaceValueAndLines) {
   Adjustable* head = TunableList;

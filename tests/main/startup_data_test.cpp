@@ -16,6 +16,7 @@
 #include "main/bitmapengine/bitmap_engine.h"
 #include "main/bitmapengine/konwgraf/conversion_cache.h"
 #include "main/bitmapengine/sprite.h"
+#include "main/gameobj/gameobj/world_list.h"
 #include "main/gui/strarray/str_array.h"
 #include "main/kernel_messages.h"
 #include "main/other/datafile_amiga/data_file.h"

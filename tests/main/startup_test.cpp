@@ -13,6 +13,7 @@
 #include "core/rdzen/exit_report.h"
 #include "core/rdzen/log.h"
 #include "core/startup_globals.h"
+#include "main/gameobj/gameobj/game_clock.h"
 #include "main/kernel_messages.h"
 #include "main/main_loop.h"
 #include "platform/fail_on_demand.h"
@@ -51,8 +52,8 @@ void FakeTime(TimeVal* out) {
     PushSystemKey(0x57, false);
     scriptStage = 2;
   } else if (scriptStage == 2 && since > 2000000) {
-    Note("ticks " + std::to_string(LogicTickCount));
-    Note("frames " + std::to_string(RenderedFrameCount));
+    Note("ticks " + std::to_string(GameClock.LogicTickCount));
+    Note("frames " + std::to_string(GameClock.RenderedFrameCount));
     PushSystemQuit();
     scriptStage = 3;
   }

@@ -3,6 +3,7 @@
 #include "main/gameobj/actor/combat_controller.h"
 #include "main/gameobj/actor/enemy_turn.h"
 #include "main/gameobj/actor/fighter.h"
+#include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/main_loop.h"
 #include "main/weapons/weapon_classes.h"
@@ -23,7 +24,7 @@ bool AllSettled() {
 
 void CombatDriver::Tick() {
   ++ticks;
-  ++LogicTickCount;
+  ++GameClock.LogicTickCount;
   ForEachWorldObject([](GameObject& object) {
     if (object.enabled != 0 && object.to_kill == 0) object.PreUpdate();
   });

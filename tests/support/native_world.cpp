@@ -14,6 +14,7 @@
 #include "main/gameobj/actor/combat_controller.h"
 #include "main/gameobj/actor/combat_map.h"
 #include "main/gameobj/gameobj/area_polygons.h"
+#include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gameobj/gameobj/object_script.h"
 #include "main/gameobj/gameobj/world_list.h"
@@ -401,7 +402,7 @@ std::string DumpNativeWorld() {
   Add(out, "fade", FadeLevel);
   Add(out, "fadeTarget", FadeTarget);
   Add(out, "fadeStep", FadeStep);
-  Add(out, "clockRestart", ClockRestartRequested);
+  Add(out, "clockRestart", GameClock.ClockRestartRequested);
   out << "notes=" << NativeWorldNotes() << " scriptlets=";
   for (const Scriptlet* s = Scriptlets.ScriptletRunningList; s != nullptr; s = s->next)
     out << s->path << ' ';

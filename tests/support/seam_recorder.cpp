@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/standin_calls.h"
-#include "main/gameobj/gameobj_services.h"
+#include "main/gameobj/gameobj/level_change.h"
 #include "main/script/natives/level_calls.h"
 #include "main/script/scripter.h"
 #include "tests/support/gui_double.h"

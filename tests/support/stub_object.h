@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "main/gameobj/gameobj_services.h"
+#include "main/gameobj/gameobj/game_object.h"
 
 class StubObject : public GameObject {
  public:

@@ -14,14 +14,14 @@
 #include "main/bitmapengine/sprites.h"
 #include "main/gameobj/actor/actor_level.h"
 #include "main/gameobj/actor/actor_resources.h"
-#include "main/gameobj/actor/item_owner.h"
+#include "main/gameobj/gameobj/game_clock.h"
+#include "main/gameobj/gameobj/item.h"
 #include "main/gameobj/gameobj/level.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gameobj/gameobj/object_script.h"
 #include "main/gameobj/gameobj/required_variable.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/gui/hero_list.h"
-#include "main/main_loop.h"
 #include "main/script/name_table.h"
 #include "main/script/scripter.h"
 #include "main/utility/adjust/adjustable.h"
@@ -216,7 +216,7 @@ void Actor::UpdateLogic() {
     effect.wid_kula = 0;
   }
   StepModelChange();
-  if ((LogicTickCount & 1) != 0) {
+  if ((GameClock.LogicTickCount & 1) != 0) {
     combat.frozen = std::min(combat.frozen, kFrozenLevels);
     combat.i_frozen = std::min(combat.i_frozen, kFrozenLevels);
     if (combat.i_frozen < combat.frozen) ++combat.i_frozen;
@@ -226,7 +226,7 @@ void Actor::UpdateLogic() {
   SpecialEffectStep();
   StepQueue();
   AdvanceBodies();
-  if (AnimationsPaused == 0) {
+  if (GameClock.AnimationsPaused == 0) {
     bool running = player.state != kAnimationIdle;
     if (player.Update(Position()) != 0) OnAnimationEnd(running);
   }

@@ -13,10 +13,10 @@
 #include "main/bitmapengine/texture_manager.h"
 #include "main/gameobj/actor/actor.h"
 #include "main/gameobj/actor/actor_resources.h"
+#include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/level.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gui/gui_services.h"
-#include "main/main_loop.h"
 #include "renderapi/pipeline.h"
 #include "renderapi/render_state.h"
 #include "renderapi/triangle_batch.h"
@@ -118,7 +118,8 @@ void Actor::Draw3D() {
         DrawModel();
         break;
       }
-      float phase = float(((attack_shocker_effect_speed + 1) * RenderedFrameCount) & 255) / 255.0f;
+      float phase =
+          float(((attack_shocker_effect_speed + 1) * GameClock.RenderedFrameCount) & 255) / 255.0f;
       float s = attack_shocker_effect_map_scale;
       const float scale[4] = {s, s, 1.0f, 1.0f};
       const float offset[4] = {phase, std::cos(phase * 6.2831853f), 0.0f, 0.0f};

@@ -8,8 +8,8 @@
 
 #include "main/bitmapengine/model_template.h"
 #include "main/gameobj/actor/actor.h"
+#include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/level_view.h"
-#include "main/main_loop.h"
 #include "main/sound/sound_services.h"
 #include "renderapi/scene_lights.h"
 
@@ -160,7 +160,7 @@ void Actor::SpecialEffectAfterStep() {
 // The flicker follows the rendered frames.
 void Actor::PreDraw3D() {
   if (effect.effectLight == nullptr) return;
-  bool even = (RenderedFrameCount & 1) == 0;
+  bool even = (GameClock.RenderedFrameCount & 1) == 0;
   if (effect.specialEffect == kLightEffect) {
     float level = even ? 0.3f : 1.0f;
     SetColour(*effect.effectLight, level, level, level);

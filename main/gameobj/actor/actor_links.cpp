@@ -18,12 +18,11 @@
 #include "main/bitmapengine/model_render.h"
 #include "main/bitmapengine/model_template.h"
 #include "main/gameobj/actor/actor_resources.h"
-#include "main/gameobj/actor/item_owner.h"
+#include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/item.h"
 #include "main/gameobj/gameobj/level.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/gui/gui_services.h"
-#include "main/main_loop.h"
 #include "renderapi/pipeline.h"
 #include "renderapi/render_state.h"
 #include "renderapi/texture_slots.h"
@@ -130,7 +129,7 @@ void DrawLinkModel(const ActorLink& link, const Mat3& rotation, const Vec3& posi
       SetBlendMode(1);
       SetDepthWrite(0);
       SetDepthTest(1);
-      int32_t frame = int32_t(uint32_t(LogicTickCount) - uint32_t(link.startTick)) %
+      int32_t frame = int32_t(uint32_t(GameClock.LogicTickCount) - uint32_t(link.startTick)) %
                       std::min(texture->frameCount, kAnimatedTextureFrames);
       if (frame < 0) frame += std::min(texture->frameCount, kAnimatedTextureFrames);
       forcedTextureSlot = texture->frames[frame];
@@ -266,7 +265,7 @@ void Actor::ActivateLink(const char* linkPointName, ModelTemplate* linkModel, in
   link.linkPoint = point;
   link.mode = linkMode;
   link.texture = AddAnimatedTextureUse(linkTexture);
-  link.startTick = LogicTickCount;
+  link.startTick = GameClock.LogicTickCount;
   link.offset = linkOffset;
   link.orientation = linkOrientation;
   link.scale = linkScale;

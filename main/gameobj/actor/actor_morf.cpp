@@ -9,10 +9,10 @@
 #include "main/gameobj/actor/actor.h"
 #include "main/gameobj/actor/actor_resources.h"
 #include "main/gameobj/actor/morf.h"
+#include "main/gameobj/gameobj/object_files.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/script/scripter.h"
 #include "main/script/scripter_registry.h"
-#include "main/startup.h"
 
 namespace {
 

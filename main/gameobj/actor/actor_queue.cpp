@@ -19,7 +19,7 @@
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/gui/gui_services.h"
-#include "main/script/script_services.h"
+#include "main/script/scriptlets/scriptlets.h"
 
 namespace {
 

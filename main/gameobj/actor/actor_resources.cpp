@@ -6,10 +6,10 @@
 #include "main/bitmapengine/model_placement.h"
 #include "main/bitmapengine/model_template.h"
 #include "main/gameobj/actor/actor.h"
+#include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gameobj/gameobj/object_script.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/main_loop.h"
 #include "main/other/datafile_amiga/resource_path.h"
 #include "main/script/name_table.h"
 #include "main/script/scripter.h"
@@ -77,7 +77,7 @@ ScriptValue CallScriptFunctionFor(GameObject& object, Scripter* script, const ch
     ~ObjectScope() { CurrentScriptObject = saved; }
   } keepObject;
   CurrentScriptObject = &object;
-  ++ScriptCallsThisTick;
+  ++GameClock.ScriptCallsThisTick;
   return script->Invoke(declared, nullptr);
 }
 

@@ -16,11 +16,11 @@
 #include "core/ut/game_log.h"
 #include "main/bitmapengine/bitmap_engine.h"
 #include "main/gameobj/actor/walk_data.h"
+#include "main/gameobj/gameobj/object_files.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "main/script/name_table.h"
 #include "main/script/scripter.h"
 #include "main/script/scripter_registry.h"
-#include "main/startup.h"
 #include "renderapi/render_system.h"
 
 namespace {

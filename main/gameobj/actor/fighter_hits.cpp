@@ -17,11 +17,11 @@
 #include "main/gameobj/actor/fighter_rules.h"
 #include "main/gameobj/actor/monster_calls.h"
 #include "main/gameobj/actor/protection_table.h"
+#include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/item.h"
 #include "main/gameobj/gameobj/level.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/gui/gui_services.h"
-#include "main/main_loop.h"
 #include "main/script/name_table.h"
 #include "main/script/scripter.h"
 #include "main/weapons/weapon_services.h"
@@ -173,7 +173,7 @@ void Fighter::ShowHpChange(int32_t change, int32_t bonus) {
     snprintf(text, sizeof text, "%lld+%d", static_cast<long long>(shown), bonus);
   const float colour[3] = {rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f};
   Weapons().SpawnTextEffect(*this, text, colour, kHpTextScale, 0);
-  lastHitTime = LogicTickCount;
+  lastHitTime = GameClock.LogicTickCount;
 }
 
 void Fighter::HandleDeath(GameObject* weapon, Fighter* attacker) {

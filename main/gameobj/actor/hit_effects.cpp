@@ -10,11 +10,11 @@
 #include "main/gameobj/actor/actor_resources.h"
 #include "main/gameobj/actor/combat_tunables.h"
 #include "main/gameobj/actor/fighter.h"
+#include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/level_change.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gui/gui_services.h"
 #include "main/gui/strarray/str_array.h"
-#include "main/main_loop.h"
 #include "main/weapons/weapon_services.h"
 #include "renderapi/render_state.h"
 #include "renderapi/screen_rects.h"
@@ -183,7 +183,8 @@ void Fighter::DrawAfter3D() {
     AnimatedTexture* flame = FlameTexture();
     if (flame != nullptr && flame->frameCount > 0) {
       // By the id rather than the address, so fighters flicker out of step and pictures repeat.
-      uint32_t frame = (uint32_t(id) + uint32_t(LogicTickCount)) % uint32_t(flame->frameCount);
+      uint32_t frame =
+          (uint32_t(id) + uint32_t(GameClock.LogicTickCount)) % uint32_t(flame->frameCount);
       float grey = std::clamp(float(display.intensity) * fighter_fire_intensity, 0.0f, 255.0f);
       if (grey != grey) grey = 0.0f;
       const auto c = uint8_t(grey);

@@ -15,16 +15,16 @@
 #include "main/gameobj/actor/actor_level.h"
 #include "main/gameobj/actor/ani_paths.h"
 #include "main/gameobj/actor/combat_map.h"
+#include "main/gameobj/actor/fighter.h"
 #include "main/gameobj/actor/pathfinder.h"
 #include "main/gameobj/actor/walk_data.h"
 #include "main/gameobj/gameobj/area_polygons.h"
+#include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/level.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gameobj/gameobj/object_script.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/gameobj/gameobj_services.h"
 #include "main/gui/hero_list.h"
-#include "main/main_loop.h"
 #include "main/script/name_table.h"
 #include "main/script/scripter.h"
 
@@ -120,7 +120,7 @@ void CallPathScript(Actor& actor, const char* pathName, const char* function, in
     ~ObjectScope() { CurrentScriptObject = saved; }
   } keepObject;
   CurrentScriptObject = &actor;
-  if (path->CallNodeFunction(function, point, direction)) ++ScriptCallsThisTick;
+  if (path->CallNodeFunction(function, point, direction)) ++GameClock.ScriptCallsThisTick;
 }
 
 // One node of a found path, copied out of the search before any script runs.

@@ -10,7 +10,6 @@
 #include "core/rdzen/state_reset.h"
 #include "core/ut/game_log.h"
 #include "main/gameobj/gameobj/attributes.h"
-#include "main/gameobj/gameobj_services.h"
 
 namespace {
 

@@ -33,6 +33,8 @@ struct ClassTableRow {
   int32_t ownAttributes;
 };
 
+// Registers the game-object classes and declares their attribute lists.
+void InitClassRegistry();
 // Logs "Registering class: %s"; a name already held (first 64 characters, any case) only gets
 // the new creator.
 void RegisterClass(const char* name, ClassCreator creator);

@@ -21,12 +21,12 @@
 #include "main/gameobj/gameobj/level_change.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gameobj/gameobj/save_games.h"
+#include "main/gameobj/gameobj/stats_overlay.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/gameobj/gameobj_services.h"
 #include "main/gui/gui_services.h"
 #include "main/main_loop.h"
-#include "main/script/cutscene.h"
-#include "main/script/scriptlets.h"
+#include "main/script/cutscene/cutscene.h"
+#include "main/script/scriptlets/scriptlets.h"
 #include "renderapi/background_depth.h"
 #include "renderapi/projected_shadows.h"
 #include "renderapi/render_state.h"
@@ -37,6 +37,7 @@
 constinit int32_t ScreenShakeFrames = 0;
 constinit uint8_t FreeScrollFlag = 0;
 constinit BackgroundRowLimit DirtyRows[kDirtyRowCount] = {};
+constinit uint8_t ShadowsAvailable = 0;
 
 namespace {
 

@@ -18,7 +18,16 @@ extern uint8_t FreeScrollFlag;
 // {640, -1} is an empty row. Rebuilt only in frames that refresh the depth.
 extern BackgroundRowLimit DirtyRows[kDirtyRowCount];
 
-// One logic tick of the loaded location (also run by the level change to settle a new one).
+// 1 when the display can draw projected shadows: the main loop sets it with each display.
+extern uint8_t ShadowsAvailable;
+
+// The level game mode's logic step (the view keys, then GameTick) and its frame (RenderLevel);
+// the level change runs both to settle and to draw a new location.
+void LevelLogicStep();
+void LevelRenderStep();
+// The level's zoom, restored on the background after the inventory or credits drew.
+float LevelZoomValue();
+// One logic tick of the loaded location.
 void GameTick();
 // One frame of the loaded location, into the frame buffer (the main loop presents it).
 void RenderLevel();

@@ -13,18 +13,17 @@
 #include "main/bitmapengine/model_template.h"
 #include "main/bitmapengine/sprites.h"
 #include "main/gameobj/actor/actor.h"
-#include "main/gameobj/actor/item_owner.h"
+#include "main/gameobj/actor/fighter.h"
 #include "main/gameobj/actor/walk_data.h"
 #include "main/gameobj/gameobj/area_polygons.h"
 #include "main/gameobj/gameobj/attributes.h"
+#include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/level.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gameobj/gameobj/object_script.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/gameobj/gameobj_services.h"
 #include "main/gui/gui_services.h"
 #include "main/gui/hero_list.h"
-#include "main/main_loop.h"
 #include "main/other/datafile_amiga/resource_path.h"
 #include "main/script/name_table.h"
 #include "main/script/scripter.h"
@@ -92,7 +91,7 @@ void CopyText(char (&destination)[kItemTextSize], const char* text) {
 // makes).
 void CountedCall(GameObject& object, const char* function, const ScriptValue* args = nullptr) {
   if (DeclaresScriptFunction(object, function) == 0) {
-    ++ScriptCallsThisTick;
+    ++GameClock.ScriptCallsThisTick;
     return;
   }
   CallDeclaredFunction(object, function, args);
@@ -133,7 +132,6 @@ float ItemGlintBrightness(double t) {
                double(flash_min));
 }
 
-// The actors' seam: a carried item let go gets the owner name.
 void SetItemOwner(GameObject& item, const char* owner) {
   if (auto* carried = dynamic_cast<Item*>(&item)) carried->SetOwner(owner);
 }

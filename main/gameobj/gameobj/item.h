@@ -123,6 +123,9 @@ class Item : public GameObject {
 VariableManager& ItemVariables();
 // The ".itm" entry of the object-file creator table.
 GameObject* CreateItem(Scripter* script);
+// A carried item that its actor lets go gets the empty owner name (Item::SetOwner); any other
+// object is left as it is.
+void SetItemOwner(GameObject& item, const char* owner);
 
 // The world position that an actor's script holds (its x, y and z); false without them.
 bool ScriptWorldPosition(GameObject& object, Vec3* position);

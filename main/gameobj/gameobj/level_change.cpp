@@ -21,6 +21,7 @@
 #include "main/bitmapengine/texture_manager.h"
 #include "main/gameobj/actor/actor_level.h"
 #include "main/gameobj/gameobj/area_polygons.h"
+#include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/game_tick.h"
 #include "main/gameobj/gameobj/level.h"
 #include "main/gameobj/gameobj/level_view.h"
@@ -29,9 +30,7 @@
 #include "main/gameobj/gameobj/object_script.h"
 #include "main/gameobj/gameobj/save_games.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/gameobj/gameobj_services.h"
 #include "main/gui/gui_services.h"
-#include "main/main_loop.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "main/other/datafile_amiga/open_script.h"
 #include "main/other/datafile_amiga/parked_game_state.h"
@@ -316,7 +315,7 @@ void OpenLocationData(const char* name, int32_t kind) {
 // The restart of the tick clock and an input flush, so that the time spent loading is not
 // caught up and no key pressed meanwhile acts.
 void FlushInput() {
-  ClockRestartRequested = 1;
+  GameClock.ClockRestartRequested = 1;
   InitInputTimer(kInputEvents, 0.0);
   PollInputFrame();
   InitInputTimer(kInputEvents, kTransitionRate);
@@ -445,7 +444,7 @@ void LeaveLocation() {
 }
 
 void RunLevelFadeOut(int32_t ticks) {
-  ClockRestartRequested = 1;
+  GameClock.ClockRestartRequested = 1;
   LevelRenderStep();
   Fx().allocBuffers();
   Fx().captureTinted(0);

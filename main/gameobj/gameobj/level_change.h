@@ -10,6 +10,12 @@
 // under it stops (its world was replaced).
 extern uint32_t LevelChangeCount;
 
+// Fatal when the level cannot be loaded; a null name leaves the location without loading one.
+// The second argument is not used; a non-zero after-battle flag runs the new level's
+// "AfterBattle".
+void ChangeLevel(const char* levelName, int32_t second, int32_t afterBattle);
+// Whether ChangeLevel would find the location (its name and data file); changes nothing.
+bool LocationExists(const char* name);
 // Leaves the location: walk data and combat map freed, a snapshot stored, the non-persistent
 // objects destroyed, the area polygons freed.
 void LeaveLocation();

@@ -23,11 +23,12 @@
 #include "main/gui/hero_list.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "main/other/datafile_amiga/object_file_tags.h"
+#include "main/other/datafile_amiga/parked_game_state.h"
 #include "main/script/name_table.h"
 #include "main/script/script_paths.h"
 #include "main/script/scripter.h"
 #include "main/script/scripter_registry.h"
-#include "main/startup.h"
+#include "main/script/string_space.h"
 #include "main/weapons/weapon_services.h"
 
 namespace {
@@ -111,6 +112,13 @@ void InitialiseNewObject(GameObject& object, int32_t* levelManagers) {
 }
 
 }  // namespace
+
+Scripter* LoadObjectScript(const char* objectName, const char* scriptFileName) {
+  ClearStringSpace();
+  if (ScriptNameHasLocation) return RegisterScripter(objectName, scriptFileName);
+  std::string withLocation = std::string(scriptFileName) + "?" + CurrentLocationName;
+  return RegisterScripter(objectName, withLocation.c_str());
+}
 
 void SetObjectFileCreator(const char* extension, ObjectFileCreator creator) {
   std::string name = std::string("x") + (extension != nullptr ? extension : "");

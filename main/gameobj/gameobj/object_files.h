@@ -15,6 +15,11 @@ using ObjectFileCreator = GameObject* (*)(Scripter* script);
 // a line in game.log. The class issues fill the table; the state reset restores it.
 void SetObjectFileCreator(const char* extension, ObjectFileCreator creator);
 
+// Gives a game object its compiled script: the object's name and its script file, which is
+// looked up in the current location unless the name already says where
+// (ScriptNameHasLocation).
+Scripter* LoadObjectScript(const char* objectName, const char* scriptFileName);
+
 // The new object, not linked and not initialised; null for an extension outside the table or
 // one whose class makes none. A name without a "." is fatal ("Unsupported file extension").
 GameObject* CreateObjectFromFile(const char* fileName);

@@ -1,9 +1,9 @@
 #include "main/gameobj/gameobj/object_script.h"
 
 #include "core/rdzen/state_reset.h"
+#include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/game_object.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/main_loop.h"
 #include "main/script/name_table.h"
 #include "main/script/scripter.h"
 
@@ -44,6 +44,6 @@ ScriptValue CallDeclaredFunction(GameObject& object, int32_t functionId, const S
   Scripter* scripter = object.scripter;
   DeferDestruction keepObjects;
   ScriptObjectScope scope(object);
-  ++ScriptCallsThisTick;
+  ++GameClock.ScriptCallsThisTick;
   return scripter->Invoke(declared, args);
 }

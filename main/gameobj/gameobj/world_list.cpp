@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/rdzen/state_reset.h"
+#include "main/gameobj/gameobj/level_change.h"
 #include "main/gameobj/gameobj/object_files.h"
-#include "main/gameobj/gameobj_services.h"
 #include "main/gui/gui_services.h"
 #include "main/gui/hero_list.h"
 

@@ -13,11 +13,11 @@
 #include "main/bitmapengine/animation_template.h"
 #include "main/bitmapengine/model_placement.h"
 #include "main/bitmapengine/model_template.h"
-#include "main/debug_console.h"
 #include "main/gameobj/actor/actor.h"
 #include "main/gameobj/actor/actor_resources.h"
 #include "main/gameobj/gameobj/level_view.h"
-#include "main/script/cutscene.h"
+#include "main/gameobj/gameobj/report_message.h"
+#include "main/script/cutscene/cutscene.h"
 #include "renderapi/face_list_mesh.h"
 
 constinit CutsceneTimeline TheCutsceneTimeline;

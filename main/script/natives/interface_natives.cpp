@@ -7,7 +7,7 @@
 #include "main/gui/gui_services.h"
 #include "main/script/natives/native_args.h"
 #include "main/script/natives/natives.h"
-#include "main/script/script_services.h"
+#include "main/script/scriptlets/scriptlets.h"
 
 namespace {
 

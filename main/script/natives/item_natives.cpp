@@ -4,6 +4,7 @@
 
 #include "main/gameobj/actor/fighter.h"
 #include "main/gameobj/gameobj/item.h"
+#include "main/gameobj/gameobj/object_files.h"
 #include "main/gameobj/gameobj/object_script.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/gui/hero_list.h"
@@ -11,7 +12,6 @@
 #include "main/script/natives/natives.h"
 #include "main/script/scripter.h"
 #include "main/script/scripter_registry.h"
-#include "main/startup.h"
 #include "main/weapons/weapon_services.h"
 
 namespace {

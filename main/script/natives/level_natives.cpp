@@ -3,8 +3,8 @@
 
 #include "core/rdzen/state_reset.h"
 #include "main/gameobj/gameobj/level.h"
+#include "main/gameobj/gameobj/level_change.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/gameobj/gameobj_services.h"
 #include "main/gui/gui_services.h"
 #include "main/script/natives/level_calls.h"
 #include "main/script/natives/native_args.h"

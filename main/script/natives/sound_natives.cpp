@@ -5,11 +5,11 @@
 
 #include "core/input.h"
 #include "core/random_source.h"
+#include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/level_change.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gameobj/gameobj/object_script.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/main_loop.h"
 #include "main/script/natives/native_args.h"
 #include "main/script/natives/natives.h"
 #include "main/sound/sound_services.h"
@@ -69,7 +69,7 @@ ScriptValue NativePlayRandomSound2D(const ScriptValue* args) {
   int32_t chance = in.OptionalInt(0);
   if (!in.Ok()) return NativeNone();
   if (chance > 0 && GameRandom() % chance != 0) return NativeNone();
-  SeedGameRandom(uint32_t(LogicTickCount));
+  SeedGameRandom(uint32_t(GameClock.LogicTickCount));
   const Vec3 point = FloorPoint(x, y);
   std::string names[kMostRandomSounds];
   int32_t count = SplitSoundList(list, names);
@@ -106,6 +106,6 @@ ScriptValue NativeAVI_Play(const ScriptValue* args) {
   InitInputTimer(kInputEvents, kMovieTickRate);
   while (PollInputFrame() != 0) {
   }
-  ClockRestartRequested = 1;
+  GameClock.ClockRestartRequested = 1;
   return NativeNone();
 }

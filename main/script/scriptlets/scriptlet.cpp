@@ -13,8 +13,8 @@
 #include "main/other/datafile_amiga/open_script.h"
 #include "main/script/global_strings.h"
 #include "main/script/script_services.h"
-#include "main/script/scriptlets.h"
 #include "main/script/scriptlets/scriptlet_internal.h"
+#include "main/script/scriptlets/scriptlets.h"
 #include "main/sound/sound_services.h"
 
 constinit ScriptletModule Scriptlets;

@@ -81,8 +81,8 @@ struct ScriptletModule {
 };
 extern ScriptletModule Scriptlets;
 
-// InitScriptlets, BeginScriptlet and QueueScriptlet are declared in main/script/script_services.h,
-// ResetScriptlets, UpdateScriptlets and ScriptletRunning in main/script/scriptlets.h.
+// What the rest of the game calls (InitScriptlets, BeginScriptlet, QueueScriptlet,
+// ResetScriptlets, UpdateScriptlets, ScriptletRunning) is declared in scriptlets.h.
 
 // The player's skip request (the interface's input handling).
 void SkipScriptlet();

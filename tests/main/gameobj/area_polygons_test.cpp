@@ -20,6 +20,7 @@
 #include "core/rdzen/log.h"
 #include "main/bitmapengine/bitmap_engine.h"
 #include "main/gameobj/actor/walk_data.h"
+#include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/main_loop.h"
 #include "tests/support/areas_writer.h"
@@ -428,10 +429,10 @@ TEST_F(AreaPolygons, TheEditorsWriterWritesTheListInItsOrderToTheRememberedPath)
   second.controlPoint = {7, 7};
   EXPECT_EQ(written, AreasFileText({second, first}));
   // Nothing written where the file cannot be made; the message restarts the tick clock.
-  ClockRestartRequested = 0;
+  GameClock.ClockRestartRequested = 0;
   LoadAreas("dat\\missing\\Other\\none.ar");
   SaveAreas();
-  EXPECT_EQ(ClockRestartRequested, 1);
+  EXPECT_EQ(GameClock.ClockRestartRequested, 1);
   EXPECT_FALSE(std::filesystem::exists("dat/missing"));
 }
 

@@ -13,7 +13,6 @@
 #include "core/rdzen/log.h"
 #include "main/gameobj/gameobj/attributes.h"
 #include "main/gameobj/gameobj/game_object.h"
-#include "main/gameobj/gameobj_services.h"
 #include "main/sound/objects/looping_sound.h"
 #include "main/weapons/effect_classes.h"
 #include "main/weapons/missile_classes.h"

@@ -13,7 +13,6 @@
 #include "main/bitmapengine/model_render.h"
 #include "main/bitmapengine/model_template.h"
 #include "main/gameobj/actor/actor.h"
-#include "main/gameobj/actor/item_owner.h"
 #include "main/gameobj/actor/walk_data.h"
 #include "main/gameobj/gameobj/area_polygons.h"
 #include "main/gameobj/gameobj/game_tick.h"

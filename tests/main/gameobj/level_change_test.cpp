@@ -12,9 +12,9 @@
 #include "main/bitmapengine/model_template.h"
 #include "main/gameobj/actor/actor.h"
 #include "main/gameobj/actor/walk_data.h"
+#include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/game_tick.h"
 #include "main/gameobj/gameobj/save_games.h"
-#include "main/gameobj/gameobj_services.h"
 #include "main/main_loop.h"
 #include "main/other/datafile_amiga/parked_game_state.h"
 #include "main/script_functions.h"
@@ -524,7 +524,7 @@ TEST_F(LevelChange, TheFadeOutBlendsToTheTintedPictureOrEndsAtAKey) {
   RunLevelFadeOut(2);  // at least 3 ticks
   EXPECT_EQ(Squeezed(Only({"fx."})),
             "fx.alloc fx.tint 0 " + Weights(0, {256, 170, 85, 0}) + " fx.free");
-  EXPECT_EQ(ClockRestartRequested, 1);
+  EXPECT_EQ(GameClock.ClockRestartRequested, 1);
 
   Log().clear();
   IntuiMessage esc = {};

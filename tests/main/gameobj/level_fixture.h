@@ -23,7 +23,6 @@
 #include "main/gameobj/gameobj/level_change.h"
 #include "main/gameobj/gameobj/object_files.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/gameobj/gameobj_services.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "main/script/native_functions.h"
 #include "main/script/script_value.h"

@@ -15,6 +15,7 @@
 #include "main/gameobj/gameobj/location_snapshots.h"
 #include "main/script/script_services.h"
 #include "main/script/scriptlets/scriptlet.h"
+#include "main/script/scriptlets/scriptlets.h"
 #include "tests/main/gameobj/level_fixture.h"
 #include "tests/support/areas_writer.h"
 

@@ -9,7 +9,6 @@
 #include "core/rdzen/log.h"
 #include "main/gameobj/gameobj/class_registry.h"
 #include "main/gameobj/gameobj/location_snapshots.h"
-#include "main/gameobj/gameobj_services.h"
 #include "main/script/name_table.h"
 #include "main/script/scripter.h"
 #include "main/weapons/effect_classes.h"

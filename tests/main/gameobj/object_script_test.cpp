@@ -3,6 +3,7 @@
 #include "main/gameobj/gameobj/object_script.h"
 
 #include "core/rdzen/log.h"
+#include "main/gameobj/gameobj/game_clock.h"
 #include "main/main_loop.h"
 #include "main/script/name_table.h"
 #include "main/script/native_functions.h"
@@ -38,13 +39,13 @@ TEST_F(ObjectScript, AnUndeclaredFunctionIsNotCalled) {
   RegisterNatives();
   GameObject object(Script("door", "function init() { return whoami(); };"));
   GameObject unscripted(nullptr);
-  ScriptCallsThisTick = 0;
+  GameClock.ScriptCallsThisTick = 0;
   EXPECT_EQ(CallDeclaredFunction(object, "post_init").type, SV_NONE);
   EXPECT_EQ(CallDeclaredFunction(unscripted, "init").type, SV_NONE);
   EXPECT_EQ(CallDeclaredFunction(object, "never_named_anywhere").type, SV_NONE);
   EXPECT_EQ(DeclaresScriptFunction(object, "post_init"), 0);
   EXPECT_EQ(DeclaresScriptFunction(object, "init"), 1);
-  EXPECT_EQ(ScriptCallsThisTick, 0);
+  EXPECT_EQ(GameClock.ScriptCallsThisTick, 0);
 }
 
 TEST_F(ObjectScript, TheCallingObjectIsCurrentForItsCallAndNestedCallsRestoreIt) {
@@ -52,11 +53,11 @@ TEST_F(ObjectScript, TheCallingObjectIsCurrentForItsCallAndNestedCallsRestoreIt)
   GameObject door(Script("door", "function init() { return callother(); };"));
   GameObject lamp(Script("lamp", "int seen; function g() { seen = whoami(); };"));
   other = &lamp;
-  ScriptCallsThisTick = 0;
+  GameClock.ScriptCallsThisTick = 0;
   EXPECT_EQ(CallDeclaredFunction(door, "init").i, door.id);
   EXPECT_EQ(*lamp.scripter->FindIntVariable(InternName("seen")), lamp.id);
   EXPECT_EQ(CurrentScriptObject, nullptr);
-  EXPECT_EQ(ScriptCallsThisTick, 2);
+  EXPECT_EQ(GameClock.ScriptCallsThisTick, 2);
 }
 
 TEST_F(ObjectScript, AFatalErrorInsideTheCallRestoresTheCurrentObject) {

@@ -3,6 +3,7 @@
 #include "core/random_source.h"
 #include "core/rdzen/log.h"
 #include "main/bitmapengine/model_template.h"
+#include "main/gameobj/gameobj/game_clock.h"
 #include "main/main_loop.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "main/script_functions.h"
@@ -45,7 +46,7 @@ std::vector<std::string>& ActorTest::Events() {
 }
 
 void ActorTest::RecordingCallback(Actor& actor) {
-  Events().push_back(std::string(actor.GetName()) + "@" + std::to_string(LogicTickCount));
+  Events().push_back(std::string(actor.GetName()) + "@" + std::to_string(GameClock.LogicTickCount));
 }
 
 void ActorTest::SetUp() {
@@ -93,7 +94,7 @@ Actor* ActorTest::Make(const std::string& name, const ActorScriptBuilder& script
 
 void ActorTest::Tick(Actor& actor, int count) {
   for (int i = 0; i < count; ++i) {
-    ++LogicTickCount;
+    ++GameClock.LogicTickCount;
     actor.Update();
   }
 }

@@ -15,6 +15,7 @@
 #include "main/bitmapengine/model_template.h"
 #include "main/gameobj/actor/actor_command.h"
 #include "main/gameobj/actor/actor_shadow.h"
+#include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/item.h"
 #include "main/gameobj/gameobj/level.h"
 #include "main/main_loop.h"
@@ -83,7 +84,7 @@ TEST_F(ActorLinksTest, LinksAppendAndTheLatestOnAPointIsRemovedFirst) {
   Actor* actor = Rig("carrier");
   ModelTemplate* model = actor->model;
   const int32_t uses = Uses(model);
-  LogicTickCount = 77;
+  GameClock.LogicTickCount = 77;
   actor->ActivateLink("two_hands", model, 0, nullptr, ZeroVec3, IdentityMat3, 1.0f);
   actor->ActivateLink("back", model, 3, nullptr, ZeroVec3, IdentityMat3, 1.5f);
   actor->ActivateLink("two_hands", model, 0, nullptr, ZeroVec3, IdentityMat3, 2.0f);
@@ -152,7 +153,7 @@ TEST_F(ActorLinksTest, LinkedActorsAreHiddenOncePerLinkAndNeverFormACycle) {
 TEST_F(ActorLinksTest, TheSaveLinesAndTheLinkBlockComeBackByteForByte) {
   Actor* a = Rig("a");
   Actor* b = Rig("b");
-  LogicTickCount = 1234;
+  GameClock.LogicTickCount = 1234;
   const Mat3 turned = {{0.0f, -1.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}};
   a->ActivateModelLink("two_hands", "rig", 3, nullptr, {1.5f, -2.0f, 0.25f}, turned, 0.75f);
   a->ActivateModelLink("back", "rig", 0, nullptr, ZeroVec3, IdentityMat3, 1.0f);
@@ -218,7 +219,7 @@ TEST_F(ActorLinksTest, TheWholeRecordKeepsItsBytesAndComesBackUnchanged) {
   Actor* b = Rig("b");
   Item* sword = MakeItem("sword", "function init() { meshFile = \"rig\"; };");
   Item* shield = MakeItem("shield", "");
-  LogicTickCount = 77;
+  GameClock.LogicTickCount = 77;
   const Mat3 turned = {{0.0f, -1.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}};
   a->ActivateModelLink("two_hands", "rig", 3, nullptr, {1.5f, -2.0f, 0.25f}, turned, 0.75f);
   a->ActivateModelLink("back", "rig", 0, nullptr, {0.0f, 0.5f, 0.0f}, IdentityMat3, 2.0f);

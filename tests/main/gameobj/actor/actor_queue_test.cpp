@@ -9,6 +9,7 @@
 #include "main/bitmapengine/model_template.h"
 #include "main/gameobj/actor/actor_resources.h"
 #include "main/gameobj/actor/enemy_turn_state.h"
+#include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/level.h"
 #include "main/main_loop.h"
 #include "tests/main/gameobj/actor/actor_fixture.h"
@@ -42,7 +43,7 @@ TEST_F(ActorQueueTest, DelaysFinishAtTheirNthTest) {
     SCOPED_TRACE(std::to_string(c.delay) + (c.behindCallback ? " behind" : " alone"));
     ClearWorld(0);
     Events().clear();
-    LogicTickCount = 0;
+    GameClock.LogicTickCount = 0;
     Actor* actor = Make("q", Dude());
     if (c.behindCallback) actor->QueueCallback(Record);
     actor->QueueDelay(c.delay);
@@ -175,7 +176,7 @@ TEST_F(ActorQueueTest, ADrainedQueueStartsOneIdleInTheTickItsLastCommandEnds) {
     SCOPED_TRACE(c.name);
     ClearWorld(0);
     Events().clear();
-    LogicTickCount = 0;
+    GameClock.LogicTickCount = 0;
     Actor* actor = Make("drain", Dude());  // idles "idle" (weight 3) and "idle2" (weight 1)
     actor->QueueCallback(Record);
     actor->QueueCallback(Record);
@@ -443,7 +444,7 @@ TEST_F(ActorQueueTest, NamesStayWithTheirCommandsAndComeBackWhenTheyEnd) {
   Tick(*actor);  // the wave runs: its name stays while it is current
   ASSERT_EQ(actor->queue.currentCommand, &entry[0]);
   EXPECT_EQ(actor->queue.pool.FreeCells(), all - 12);
-  while (!actor->IsIdle() && LogicTickCount < 50) Tick(*actor);
+  while (!actor->IsIdle() && GameClock.LogicTickCount < 50) Tick(*actor);
   ASSERT_TRUE(actor->IsIdle());
   EXPECT_EQ(actor->queue.pool.FreeCells(), all);
   EXPECT_STREQ(actor->CommandName(entry[0]), "");

@@ -16,10 +16,11 @@
 #include "main/bitmapengine/texture_manager.h"
 #include "main/gameobj/actor/actor.h"
 #include "main/gameobj/actor/fighter_factory.h"
+#include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/game_tick.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/main_loop.h"
-#include "main/script/scriptlets.h"
+#include "main/script/scriptlets/scriptlets.h"
 #include "main/script_functions.h"
 #include "platform/intuition.h"
 #include "platform/screen_readback.h"
@@ -125,10 +126,10 @@ class ActorScreenTest : public level_test::LevelTest {
     walker.QueueStraightMove({start.x + 40.0f, start.y, start.z});
     std::vector<Picture> pictures;
     for (int tick = 1; tick <= 40; ++tick) {
-      ++LogicTickCount;
+      ++GameClock.LogicTickCount;
       GameTick();
       RenderLevel();
-      ++RenderedFrameCount;
+      ++GameClock.RenderedFrameCount;
       if (tick == 1 || tick == 8 || tick == 16 || tick == 40) {
         pictures.push_back(Shown());
         WritePicture("actor_walk_" + path + "_" + std::to_string(tick), pictures.back());

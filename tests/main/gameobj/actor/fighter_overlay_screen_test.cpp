@@ -13,12 +13,13 @@
 #include "main/gameobj/actor/combat_tunables.h"
 #include "main/gameobj/actor/fighter.h"
 #include "main/gameobj/actor/fighter_factory.h"
+#include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/game_tick.h"
 #include "main/gameobj/gameobj/level_change.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/main_loop.h"
 #include "main/other/datafile_amiga/data_file.h"
-#include "main/script/scriptlets.h"
+#include "main/script/scriptlets/scriptlets.h"
 #include "main/script_functions.h"
 #include "renderapi/renderer_switch.h"
 #include "tests/main/gameobj/level_fixture.h"
@@ -152,10 +153,10 @@ void FighterOverlayScreenTest::Run() {
     SCOPED_TRACE(c.name);
     fighter->burningTurns = c.burning;
     fighter->stunnedTurns = c.stunned;
-    ++LogicTickCount;
+    ++GameClock.LogicTickCount;
     GameTick();
     RenderLevel();
-    ++RenderedFrameCount;
+    ++GameClock.RenderedFrameCount;
     std::vector<uint16_t> picture = PresentedFrame();
     WriteTestPicture(std::string("fighter_burning_") + c.name, picture);
     if (calm.empty()) {

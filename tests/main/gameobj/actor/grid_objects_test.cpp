@@ -11,7 +11,6 @@
 #include "main/gameobj/actor/time_bomb.h"
 #include "main/gameobj/gameobj/class_registry.h"
 #include "main/gameobj/gameobj/object_files.h"
-#include "main/gameobj/gameobj_services.h"
 #include "tests/main/gameobj/actor/fighter_fixture.h"
 #include "tests/support/seam_recorder.h"
 #include "tests/support/weapon_script.h"

@@ -11,6 +11,7 @@
 #include "core/rdzen/log.h"
 #include "main/bitmapengine/model_template.h"
 #include "main/gameobj/actor/combat_map.h"
+#include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/level_change.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gameobj/gameobj/world_list.h"
@@ -487,14 +488,14 @@ TEST_F(NativeEffects, AMovieHasBlackFramesAroundItAndRestartsTheTickClock) {
   recording.clearScreen = [] { log->push_back("clear"); };
   recording.present = [] { log->push_back("present"); };
   SetLevelTransitionCalls(&recording);
-  ClockRestartRequested = 0;
+  GameClock.ClockRestartRequested = 0;
   Call("AVI_Play", {S("intro"), I(1), I(2), I(3)});
   SetLevelTransitionCalls(nullptr);
   EXPECT_EQ(seams.Text(), "PlayMovie(intro, 1, 2, 3)");
   EXPECT_EQ(calls,
             (std::vector<std::string>{"clear", "present", "clear", "present", "clear", "present",
                                       "clear", "present", "clear", "present", "clear", "present"}));
-  EXPECT_EQ(ClockRestartRequested, 1);
+  EXPECT_EQ(GameClock.ClockRestartRequested, 1);
   log = nullptr;
 }
 

@@ -5,7 +5,7 @@
 #include "main/gameobj/gameobj/level_change.h"
 #include "main/other/datafile_amiga/parked_game_state.h"
 #include "main/script/script_services.h"
-#include "main/script/scriptlets.h"
+#include "main/script/scriptlets/scriptlets.h"
 #include "tests/main/gameobj/level_fixture.h"
 #include "tests/support/scriptlet_data.h"
 

@@ -1,4 +1,4 @@
-// What the level render calls of the cutscene timeline (main/script/cutscene/).
+// What the level render calls of the cutscene timeline (cutscene_timeline.h).
 #pragma once
 
 // Draws the timeline's active devices (CutsceneTimeline::UpdateDevices): once per frame.
