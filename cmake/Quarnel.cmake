@@ -1,6 +1,10 @@
+include(${CMAKE_CURRENT_LIST_DIR}/IncludeRoots.cmake)
+
 # quarnel_library(NAME [TOP] [DIRS dir...] [DEPS lib...])
 # One static library per source folder group: TOP takes the .cpp files of this folder itself,
-# DIRS every .cpp under the subfolders given.
+# DIRS every .cpp under the subfolders given. It compiles against its own include root
+# (IncludeRoots.cmake), which holds only what cmake/layers.txt lets it include; the programs
+# and tests above the libraries write their includes against the project root.
 function(quarnel_library name)
   cmake_parse_arguments(ARG "TOP" "" "DIRS;DEPS" ${ARGN})
   set(sources)
@@ -15,7 +19,7 @@ function(quarnel_library name)
     set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  quarnel_include_roots(${name} ${name} ${sources})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 

@@ -5,21 +5,12 @@
 
 #include <cstdint>
 
-struct RendererDescriptor;
+#include "main/game_modes.h"
 
-enum GameMode : int32_t {
-  MODE_NONE = 0,
-  MODE_LEVEL = 1,
-  MODE_INVENTORY = 2,
-  MODE_MENU = 3,
-  MODE_DEMO_END = 5,
-  MODE_CREDITS = 6,
-};
+struct RendererDescriptor;
 
 constexpr int32_t kModeStackCapacity = 31;
 constexpr float kDefaultLogicRate = 30.0f;
-constexpr int32_t kNoModeRequest = -1;
-constexpr int32_t kPopModeRequest = -2;
 
 struct MainLoopState {
   int32_t viewX, viewY, viewWidth, viewHeight;
@@ -41,8 +32,6 @@ extern int32_t ScreenshotNumber;
 extern RendererDescriptor* ActiveDisplayMode;
 
 void MainLoop();
-void PushGameMode(int32_t mode);
-void PopGameMode();
 // Consumes ModeRequest.
 void ApplyModeRequest();
 void LogicStep();

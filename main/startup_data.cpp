@@ -20,6 +20,7 @@
 #include "main/gui/gui_services.h"
 #include "main/gui/strarray/str_array.h"
 #include "main/kernel_messages.h"
+#include "main/loading_screen.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "main/other/datafile_amiga/parked_game_state.h"
 #include "main/other/datafile_amiga/resource_path.h"

@@ -13,10 +13,7 @@ void LoadCommonData();
 // Converts the location's and the common sprite data again after a display-mode change, loads
 // the background again and lets every game object fetch its graphics again.
 void ReloadLocationGraphics();
-// Around a level change's loading. A loading-screen task would draw meanwhile; none runs on
-// this platform, so both return at once.
-void StartLoadingScreen();
-void StopLoadingScreen();
+// Around a level change's loading: StartLoadingScreen and StopLoadingScreen (loading_screen.h).
 // The loading animation ("pila.spr" of the common data file, converted), empty without one.
 const Sprite& LoadingAnimation();
 // Releases what the loaders hold (the loading animation, the background, the sprite data

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "main/ai/monster_calls.h"
 #include "main/ai/monster_rule.h"
 #include "main/bitmapengine/animated_texture.h"
 #include "main/bitmapengine/model_template.h"
-#include "main/gameobj/actor/monster_calls.h"
 #include "main/gameobj/gameobj/attributes.h"
 #include "main/weapons/weapon_services.h"
 

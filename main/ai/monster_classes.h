@@ -1,4 +1,4 @@
-// The monster classes, one file each, for the class registry and the fighter factory.
+// The monster classes, one file each, for the class table and the fighter classes' factory.
 #pragma once
 
 #include "main/ai/ai_cripple.h"

@@ -2,10 +2,10 @@
 // screen openings, the signature's end and the adventure actions are noted. Deleted by the real
 // code.
 #include "core/standin_calls.h"
+#include "main/game_modes.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/gui/game_gui.h"
 #include "main/gui/hero_list.h"
-#include "main/main_loop.h"
 
 void GameGui::OpenMainMenu() {}
 // Without the menu's screens, a level the console loaded takes over: the menu's way back to

@@ -5,6 +5,7 @@
 
 #include "core/rdzen/state_reset.h"
 #include "main/gameobj/actor/fighter.h"
+#include "main/gameobj/gameobj/item.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/script/global_strings.h"
 
@@ -78,6 +79,11 @@ void EnableAllHeroes() {
   for (GameObject* object = WorldObjectListHead(); object != nullptr; object = object->next)
     if (object->IsHero() != 0 && !AvoidsEnumeration(*object)) object->enabled = 1;
   RefreshHeroList();
+}
+
+bool ActiveHeroPosition(int32_t index, Vec3* position) {
+  if (index < 0 || index >= ActiveHeroCount || ActiveHeroList[index] == nullptr) return false;
+  return ScriptWorldPosition(*ActiveHeroList[index], position);
 }
 
 void DropFromHeroList(const GameObject* object) {

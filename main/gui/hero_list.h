@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "core/mat3.h"
+
 class Fighter;
 class GameObject;
 
@@ -17,5 +19,8 @@ void SelectHero(Fighter* hero);
 void RefreshHeroList();
 // Enables every hero not excluded from the enumeration, then rebuilds the list.
 void EnableAllHeroes();
+// The world position that hero i of the list holds in its script (ScriptWorldPosition); false
+// past the list's end or without one.
+bool ActiveHeroPosition(int32_t index, Vec3* position);
 // An object being destroyed leaves the list and the selection.
 void DropFromHeroList(const GameObject* object);

@@ -19,6 +19,7 @@
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/gui/strarray/str_array.h"
 #include "main/kernel_messages.h"
+#include "main/loading_screen.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "main/other/datafile_amiga/parked_game_state.h"
 #include "tests/support/background_writer.h"

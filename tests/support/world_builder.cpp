@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/rdzen/stream.h"
+#include "main/class_table.h"
 #include "main/gameobj/actor/actor.h"
 #include "main/gameobj/actor/protection_table.h"
 #include "main/gameobj/gameobj/area_polygons.h"

@@ -12,6 +12,8 @@
 #include "main/bitmapengine/model_placement.h"
 #include "main/bitmapengine/model_template.h"
 #include "main/bitmapengine/sprites.h"
+#include "main/gameobj/actor/actor_creators.h"
+#include "main/gameobj/actor/actor_frame.h"
 #include "main/gameobj/actor/actor_level.h"
 #include "main/gameobj/actor/actor_resources.h"
 #include "main/gameobj/gameobj/game_clock.h"
@@ -356,8 +358,8 @@ void Actor::ResetForNewLevel() {
   player.blendPosition = 1.0f;
 }
 
-void ResetHeroForNewLevel(GameObject& hero) {
-  if (hero.IsActor() != 0) static_cast<Actor&>(hero).ResetForNewLevel();
+void ResetActorForNewLevel(GameObject& object) {
+  if (object.IsActor() != 0) static_cast<Actor&>(object).ResetForNewLevel();
 }
 
 GameObject* CreateActor(Scripter* script) { return new Actor(script); }

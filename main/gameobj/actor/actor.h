@@ -332,12 +332,8 @@ class Actor : public GameObject {
 // one under 40 KB.
 static_assert(sizeof(Actor) < 40960, "an actor is under 40 KB");
 
-// The creator of ".act" object files and of the class name "Actor": the actor owns the script.
-GameObject* CreateActor(Scripter* script);
 // The world object of that name when it is an actor, else null.
 Actor* FindActor(const char* name);
-// The game tick's hook after every object's update; nothing to do.
-void ActorsEndFrame();
 // The model renderer's mesh-draw hooks while an overlay is forced (frozen, shocked): each
 // flushes the collected triangles in two passes with the overlay texture.
 void DrawMeshWithNumberedOverlay();

@@ -18,6 +18,7 @@
 #include "main/bitmapengine/model_render.h"
 #include "main/bitmapengine/model_template.h"
 #include "main/gameobj/actor/actor_resources.h"
+#include "main/gameobj/actor/carried_items.h"
 #include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/item.h"
 #include "main/gameobj/gameobj/level.h"
@@ -542,3 +543,37 @@ int32_t Actor::ParseExtraKey(const char* key, const char* value, DStream& blob) 
   }
   return 0;
 }
+
+void PutInCarriedSlot(GameObject& owner, GameObject* item, int32_t place) {
+  auto& actor = static_cast<Actor&>(owner);
+  switch (place) {
+    case kItemPlaceLeftHand:
+      actor.carried.LHandItem = item;
+      break;
+    case kItemPlaceRightHand:
+      actor.carried.RHandItem = item;
+      break;
+    case kItemPlaceHead:
+      actor.carried.headItem = item;
+      break;
+    case kItemPlaceTorso:
+      actor.carried.torsoItem = item;
+      break;
+    default:
+      break;
+  }
+}
+
+void EmptyCarriedSlot(GameObject& owner, int32_t place) {
+  auto* actor = dynamic_cast<Actor*>(&owner);
+  if (actor == nullptr) return;
+  if (place == kItemPlaceRightHand) {
+    actor->carried.RHandItem = nullptr;
+    actor->linking.linkCnt = 0;
+    actor->SetState(0);
+    return;
+  }
+  PutInCarriedSlot(*actor, nullptr, place);
+}
+
+void UpdateCarriedWeapon(GameObject& owner) { static_cast<Actor&>(owner).UpdateCarriedWeapon(); }

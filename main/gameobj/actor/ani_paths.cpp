@@ -15,6 +15,7 @@
 #include "core/rdzen/stream.h"
 #include "core/ut/game_log.h"
 #include "main/bitmapengine/bitmap_engine.h"
+#include "main/gameobj/actor/actor_frame.h"
 #include "main/gameobj/actor/walk_data.h"
 #include "main/gameobj/gameobj/object_files.h"
 #include "main/other/datafile_amiga/data_file.h"

@@ -92,10 +92,3 @@ void SelectAniPath(AniPath* path);
 // Mode 2: whether the point may be removed (neither the first nor the last). Otherwise selects
 // the path, remembers the point and answers 1.
 int32_t SelectAniPathPoint(int32_t mode, AniPath* path, int32_t point);
-// Every path on the screen canvas.
-void DrawAniPaths();
-
-// The debug display of the location's animation paths (key "5"), which the level's overlay
-// pass draws with DrawAniPaths while it is on.
-void ToggleAniPathDisplay();
-bool AniPathDisplayShown();

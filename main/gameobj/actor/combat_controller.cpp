@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "main/bitmapengine/bitmap_engine.h"
+#include "main/gameobj/actor/actor_frame.h"
 #include "main/gameobj/actor/attack_animation.h"
 #include "main/gameobj/actor/combat_heal.h"
 #include "main/gameobj/actor/combat_level.h"

@@ -37,9 +37,6 @@ extern CombatController TheCombatController;
 // Queues the push of `pushed` onto (destCol, destRow) on the pusher.
 void PushObject(Fighter* pusher, Fighter* pushed, int32_t destCol, int32_t destRow);
 
-void CombatControllerBeginFrame();
-void CombatControllerEndFrame();
-
 // The colours of the floating texts of an attack out of range, and of a weapon without
 // ammunition or still recharging (tunables of the controller).
 extern uint8_t cfcOutofrange[3];

@@ -8,8 +8,7 @@ class CombatLevel;
 class GameObject;
 class Scripter;
 
-// The CombatLevel of the script, which then owns it.
-GameObject* CreateCombatLevel(Scripter* script);
+// Its creator, CreateCombatLevel, is the object loader's (actor_creators.h).
 // The current level manager when it is a CombatLevel, else null.
 CombatLevel* CurrentCombatLevel();
 

@@ -7,6 +7,7 @@
 #include "core/rdzen/state_reset.h"
 #include "main/bitmapengine/animated_texture.h"
 #include "main/bitmapengine/model_template.h"
+#include "main/gameobj/actor/actor_creators.h"
 #include "main/gameobj/actor/combat_level.h"
 #include "main/gameobj/actor/combat_map.h"
 #include "main/gameobj/actor/fighter.h"

@@ -13,6 +13,8 @@
 #include "core/rdzen/state_reset.h"
 #include "core/rdzen/stream.h"
 #include "main/bitmapengine/bitmap_engine.h"
+#include "main/gameobj/actor/actor_frame.h"
+#include "main/gameobj/actor/actor_level.h"
 #include "main/gameobj/actor/combat_controller.h"
 #include "main/gameobj/gameobj/game_object.h"
 #include "main/gameobj/gameobj/level_view.h"
@@ -426,3 +428,5 @@ void ToggleCombatGridDisplay() {
 void CombatController::ClearGrid() {
   if (map != nullptr) map->ClearState();
 }
+
+void ClearCombatGrid() { TheCombatController.ClearGrid(); }

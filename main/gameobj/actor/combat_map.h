@@ -201,10 +201,6 @@ void LoadCombatMap(const char* levelName);
 void FreeCombatMap();
 // What the current map must forget of an object being deleted (occupied cells, layer key).
 void ForgetCombatMapObject(const GameObject* object);
-// 1 when a combat map exists and its grid display state is not 0.
-int32_t CombatGridShown();
-// Draws the current map's grid in the 3D scene.
-void DrawCombatGrid();
 // The "tab" key of the combat level: state 1 becomes 2, anything else 1; the grow budget
 // starts again at 0 and the grid takes one step.
 void ToggleCombatGridDisplay();

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "core/rdzen/state_reset.h"
-#include "main/ai/monster_classes.h"
+#include "main/ai/monster_factory.h"
+#include "main/gameobj/actor/actor_creators.h"
 #include "main/gameobj/actor/fighter.h"
 #include "main/gameobj/actor/fighter_class_shells.h"
 #include "main/gameobj/actor/hero.h"
@@ -23,34 +24,6 @@ const StateReset factoryReset(
     ResetLifetime::kGame, ResetLayer::kGameStore, "created heroes",
     [] { Factory = FactoryState(); },
     [] { return "created=" + std::to_string(Factory.createdHeroes.size()); });
-
-template <class F>
-Fighter* Build(Scripter* script) {
-  return new F(script);
-}
-
-struct ClassRow {
-  int32_t classType;
-  Fighter* (*build)(Scripter*);
-};
-constexpr ClassRow kClassTable[] = {
-    {kClassGarcia, &Build<FighterGarcia>},
-    {kClassMonitor, &Build<FighterMonitor>},
-    {kClassSmokeRider, &Build<FighterSmokeRider>},
-    {kClassGrandma, &Build<FighterGrandma>},
-    {kClassGrandmaChild, &Build<FighterGrandmaChild>},
-    {kClassStinger, &Build<FighterStinger>},
-    {kClassFatman, &Build<FighterFatman>},
-    {kClassIncubus, &Build<FighterIncubus>},
-    {kClassCripple, &Build<FighterCripple>},
-    {kClassPuppet, &Build<FighterPuppet>},
-    {kClassGuard, &Build<FighterGuard>},
-    {kClassJudge, &Build<FighterJudge>},
-    {kClassJudgeChild, &Build<FighterJudgeChild>},
-    {kClassSchizo, &Build<FighterSchizo>},
-    {kClassMessiah, &Build<FighterMessiah>},
-    {kClassLamare, &Build<FighterLamare>},
-};
 
 void CallIfDeclared(Scripter& script, const char* function) {
   int32_t id = FindNameId(function);
@@ -85,10 +58,7 @@ GameObject* CreateFighter(Scripter* script, int32_t hero) {
   CallIfDeclared(*script, "init");
   int32_t id = FindNameId("classType");
   const int32_t* classType = id >= 0 ? script->FindIntVariable(id) : nullptr;
-  Fighter* fighter = nullptr;
-  if (classType != nullptr)
-    for (const ClassRow& row : kClassTable)
-      if (row.classType == *classType) fighter = row.build(script);
+  Fighter* fighter = classType != nullptr ? BuildClassFighter(*classType, script) : nullptr;
   if (fighter == nullptr) fighter = hero != 0 ? new Hero(script) : new Fighter(script);
   if (hero != 0) AddCreatedFighter(fighter);
   return fighter;

@@ -31,11 +31,7 @@ enum FighterClassType : int32_t {
 
 // Forgets the fighters made from hero files (the world reset does).
 void ClearCreatedHeroes();
-// Runs the script's "class_init" and "init" with no current script object, then builds the
-// class that "classType" names; any other value (or none) gives a Hero from a hero file (hero
-// 1), a plain Fighter otherwise. The fighter owns the script and is not yet in the world. A
-// missing statistic is fatal ("Variable %s not found").
-GameObject* CreateFighter(Scripter* script, int32_t hero);
+// The factory's creator, CreateFighter, is the object loader's (actor_creators.h).
 void AddCreatedFighter(Fighter* fighter);
 // The fighters made from hero files since the last reset, oldest first.
 const std::vector<Fighter*>& CreatedHeroes();

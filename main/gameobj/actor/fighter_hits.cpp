@@ -10,12 +10,12 @@
 
 #include "core/random_source.h"
 #include "core/rdzen/state_reset.h"
+#include "main/ai/monster_calls.h"
 #include "main/gameobj/actor/actor_resources.h"
 #include "main/gameobj/actor/combat_tunables.h"
 #include "main/gameobj/actor/enemy_turn_state.h"
 #include "main/gameobj/actor/fighter.h"
 #include "main/gameobj/actor/fighter_rules.h"
-#include "main/gameobj/actor/monster_calls.h"
 #include "main/gameobj/actor/protection_table.h"
 #include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/item.h"

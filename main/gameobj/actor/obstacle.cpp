@@ -1,6 +1,7 @@
 // Obstacles and obstacle items.
 #include "main/gameobj/actor/obstacle.h"
 
+#include "main/gameobj/actor/actor_creators.h"
 #include "main/gameobj/gameobj/attributes.h"
 
 QUARNEL_CLASS_WITHOUT_ATTRIBUTES(Obstacle, Fighter)

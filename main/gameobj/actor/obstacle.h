@@ -34,6 +34,4 @@ class ObstacleItem : public Fighter {
 };
 QUARNEL_DECLARE_CLASS_LIST(ObstacleItem)
 
-// The object-file creators of ".obs" and ".obs_i".
-GameObject* CreateObstacle(Scripter* script);
-GameObject* CreateObstacleItem(Scripter* script);
+// Their object-file creators are the object loader's (actor_creators.h).

@@ -11,37 +11,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "main/gameobj/actor/level_walk_maps.h"
+
 class AniPath;
 class BStream;
 class DStream;
 
-constexpr int32_t kDefaultWalkCellSize = 8;
 // Larger walk-map files are refused: no level needs them, and a damaged header must not ask
 // for a huge grid.
 constexpr uint32_t kMaxWalkMapSide = 4096;
 constexpr int32_t kWalkMapNameSize = 128;
-
-// Cell flag bits. Both walkable bits are set or both clear; the search tests both, the click
-// flood fill bit 30 alone.
-constexpr uint32_t kWalkBit31 = 0x80000000u;
-constexpr uint32_t kWalkBit30 = 0x40000000u;
-constexpr uint32_t kWalkableBits = kWalkBit31 | kWalkBit30;
-constexpr uint32_t kLinkStartBit = 1u << 29;
-constexpr uint32_t kLinkEndBit = 1u << 28;
-constexpr int kHeightShift = 16;  // bits 27..16: signed 12-bit height
-constexpr uint32_t kHeightMask = 0x0FFF0000u;
-constexpr int kFloorTagShift = 13;  // bits 15..13: floor tag 0..7
-constexpr uint32_t kFloorTagMask = 0x0000E000u;
-
-struct WalkCell {
-  uint32_t flags = 0;
-
-  bool Walkable() const { return (flags & kWalkableBits) == kWalkableBits; }
-  // Sign-extended from bit 11 of the stored 12 bits.
-  int32_t Height() const { return int32_t(flags << 4) >> 20; }
-  int32_t FloorTag() const { return int32_t((flags & kFloorTagMask) >> kFloorTagShift); }
-};
-static_assert(sizeof(WalkCell) == 4, "a cell is one 32-bit word");
+// The cell word, its bits and the default cell size are in level_walk_maps.h.
 
 // Room for the eight neighbours and both links of a cell that starts one path and ends another.
 constexpr int kPathNodeChildren = 10;

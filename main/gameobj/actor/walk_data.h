@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "main/gameobj/actor/level_walk_maps.h"
 #include "main/gameobj/actor/pathfinder.h"
 
 struct WalkData {
@@ -17,36 +18,13 @@ struct WalkData {
 // The one record of the current level.
 extern WalkData CurrentWalkData;
 
-// The cell size the walk maps loaded next are read with; 8 when below 1.
-void SetWalkMapCellSize(int32_t size);
+// What the level, the areas and the items call (loading, freeing, the walk circles, the cells'
+// view) is declared in level_walk_maps.h.
 int32_t WalkCellSize();
-// Frees the old data, then loads both maps (each defaulting to the background's size in
-// cells, nothing walkable, when its file is missing) and the level's animation paths.
-void LoadWalkData(const char* levelName);
-// Frees the animation paths with their scripts, then walk map 1 and walk map 0.
-void FreeWalkData();
 // Writes both maps and the animation-path file (development tool).
 void SaveWalkData();
-// The names the level calls.
-inline void LoadLevelWalkData(const char* levelName) { LoadWalkData(levelName); }
-inline void FreeLevelWalkData() { FreeWalkData(); }
 
 // Walk map 0 or 1 of the level; null for another index or while there is none.
 Pathfinder* GetWalkMap(int32_t walkMap);
 // Ends the last search of both maps: its nodes refer to animation paths about to go.
 void ForgetWalkSearches();
-
-// The items' walk circles: MarkCircle with walkable 1 or 0 on that walk map (nothing without).
-void EnableWalkCircle(int32_t walkMap, int32_t x, int32_t y, int32_t radius);
-void DisableWalkCircle(int32_t walkMap, int32_t x, int32_t y, int32_t radius);
-
-// What the areas write through: one walk map's cell words. The cell (c, r) of the map is
-// cells[(r + 1) * stride + c + 1]; the border cells around the width x height map must stay 0.
-// cells is null while the level has no such map.
-struct WalkMapView {
-  int32_t cellSize = kDefaultWalkCellSize;
-  int32_t width = 0, height = 0;  // cells, without the border
-  int32_t stride = 0, rows = 0;   // width + 2 and height + 2
-  WalkCell* cells = nullptr;
-};
-WalkMapView GetWalkMapView(int32_t walkMap);

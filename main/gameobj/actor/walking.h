@@ -41,7 +41,5 @@ void ClearFootprint(uint8_t window[kClickWindowCells], int32_t wx, int32_t wy);
 // -1, 0 or 1 by trackLength, for sorting actors by the length of their walks.
 int32_t CompareTrackLength(const Actor* a, const Actor* b);
 
-// The re-placement switch that ReplaceActorsOnWalkMaps tests (on at start; a game load turns
-// it off around its own level change).
-void SetActorReplacement(int32_t on);
-int32_t ActorReplacement();
+// The re-placement switch (SetActorReplacement, ActorReplacement) is the level change's and
+// the load's (actor_level.h).

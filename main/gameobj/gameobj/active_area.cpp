@@ -7,7 +7,6 @@
 #include "core/rdzen/log.h"
 #include "core/rdzen/state_reset.h"
 #include "main/bitmapengine/texture_manager.h"
-#include "main/gameobj/actor/fighter.h"
 #include "main/gameobj/gameobj/area_polygons.h"
 #include "main/gameobj/gameobj/item.h"
 #include "main/gameobj/gameobj/level_view.h"
@@ -45,8 +44,7 @@ int32_t* BindAreaVariable(Scripter* script, const char* name) {
 bool HeroNear(int32_t x, int32_t y) {
   for (int32_t i = 0; i < ActiveHeroCount; ++i) {
     Vec3 position;
-    if (ActiveHeroList[i] == nullptr || !ScriptWorldPosition(*ActiveHeroList[i], &position))
-      continue;
+    if (!ActiveHeroPosition(i, &position)) continue;
     float sx = 0.0f, sy = 0.0f;
     ProjectToScreen(position, &sx, &sy);
     double dx = double(sx) - x, dy = double(sy) - y;

@@ -15,7 +15,7 @@
 #include "core/rdzen/state_reset.h"
 #include "core/rdzen/stream.h"
 #include "main/bitmapengine/bitmap_engine.h"
-#include "main/gameobj/actor/walk_data.h"
+#include "main/gameobj/actor/level_walk_maps.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gameobj/gameobj/report_message.h"
 #include "main/gameobj/gameobj/world_list.h"

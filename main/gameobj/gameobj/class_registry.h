@@ -46,15 +46,11 @@ GameObject* CreateObjectByClass(const char* name, Scripter* script);
 // The newest record; the walk follows next.
 const ClassRecord* ClassListHead();
 
-// The 107 classes of the game's table in its order, then the classes that only the table's
-// second part named (beams, projectiles, grenades, fighters, heroes, obstacles, bombs,
-// distractor), each with its own list chained to its base's.
-const ClassTableRow* RegisteredClassTable(int32_t* count);
-// The row of exactly that name, or null.
+// The registration table's row of exactly that name (main/class_table.h), or null.
 const ClassTableRow* FindClassTableRow(const char* name);
 // True when the table's class of that name is the ancestor or derives from it.
 bool ClassDescendsFrom(const char* name, const char* ancestor);
-constexpr int32_t kTableClassCount = 107;
+// Registers every class of the table in its order and declares its list.
 void RegisterAllClasses();
 
 // The empty lists of the registered classes without attributes of their own whose code was

@@ -12,9 +12,8 @@
 #include "main/bitmapengine/model_placement.h"
 #include "main/bitmapengine/model_template.h"
 #include "main/bitmapengine/sprites.h"
-#include "main/gameobj/actor/actor.h"
-#include "main/gameobj/actor/fighter.h"
-#include "main/gameobj/actor/walk_data.h"
+#include "main/gameobj/actor/carried_items.h"
+#include "main/gameobj/actor/level_walk_maps.h"
 #include "main/gameobj/gameobj/area_polygons.h"
 #include "main/gameobj/gameobj/attributes.h"
 #include "main/gameobj/gameobj/game_clock.h"
@@ -194,25 +193,10 @@ void Item::Init() {
 void Item::PostInit() {
   CountedCall(*this, "post_init");
   CountedCall(*this, "post_init_box");
-  Actor* owner = FindActor(ownerName);
-  if (owner == nullptr) return;
-  switch (*place) {
-    case kItemPlaceLeftHand:
-      owner->carried.LHandItem = this;
-      break;
-    case kItemPlaceRightHand:
-      owner->carried.RHandItem = this;
-      break;
-    case kItemPlaceHead:
-      owner->carried.headItem = this;
-      break;
-    case kItemPlaceTorso:
-      owner->carried.torsoItem = this;
-      break;
-    default:
-      break;
-  }
-  if (owner->IsHero() == 0 && model != nullptr) owner->UpdateCarriedWeapon();
+  GameObject* owner = FindObjectByName(ownerName);
+  if (owner == nullptr || owner->IsActor() == 0) return;
+  PutInCarriedSlot(*owner, this, *place);
+  if (owner->IsHero() == 0 && model != nullptr) UpdateCarriedWeapon(*owner);
 }
 
 void Item::ReadOwner() {
@@ -220,8 +204,8 @@ void Item::ReadOwner() {
   CopyText(ownerName, owner != nullptr ? owner : "n/a");
   // Never cleared: an item once a hero's stays the party's.
   if (owner != nullptr) {
-    Actor* actor = FindActor(owner);
-    if (actor != nullptr && actor->IsHero() != 0) ownedByHero = 1;
+    GameObject* actor = FindObjectByName(owner);
+    if (actor != nullptr && actor->IsActor() != 0 && actor->IsHero() != 0) ownedByHero = 1;
   }
   const char* animationName = ScriptText(scripter, "useAnim");
   CopyText(useAnim, animationName != nullptr ? animationName : "n/a");
@@ -247,7 +231,7 @@ void Item::Update() {
     const double range = double(flash_range) * double(ActorScale);
     for (int32_t i = 0; i < ActiveHeroCount; ++i) {
       Vec3 hero;
-      if (ActiveHeroList[i] == nullptr || !ScriptWorldPosition(*ActiveHeroList[i], &hero)) continue;
+      if (!ActiveHeroPosition(i, &hero)) continue;
       double dx = double(hero.x) - here.x, dy = double(hero.y) - here.y;
       double dz = double(hero.z) - here.z;
       if (std::sqrt(dx * dx + dy * dy + dz * dz) < range) {
@@ -329,28 +313,7 @@ void Item::SetPlace(int32_t newPlace) {
     DeferDestruction keepObjects;
     GameObject* owner = FindObjectByName(ownerName);
     SetOwner("");
-    Actor* actor =
-        owner != nullptr && owner->IsActor() != 0 ? dynamic_cast<Actor*>(owner) : nullptr;
-    if (actor != nullptr) {
-      switch (*place) {
-        case kItemPlaceLeftHand:
-          actor->carried.LHandItem = nullptr;
-          break;
-        case kItemPlaceRightHand:
-          actor->carried.RHandItem = nullptr;
-          actor->linking.linkCnt = 0;
-          actor->SetState(0);
-          break;
-        case kItemPlaceHead:
-          actor->carried.headItem = nullptr;
-          break;
-        case kItemPlaceTorso:
-          actor->carried.torsoItem = nullptr;
-          break;
-        default:
-          break;
-      }
-    }
+    if (owner != nullptr && owner->IsActor() != 0) EmptyCarriedSlot(*owner, *place);
   }
   *place = newPlace;
 }

@@ -8,7 +8,7 @@
 #include "main/bitmapengine/animated_texture.h"
 #include "main/bitmapengine/bitmap_engine.h"
 #include "main/bitmapengine/light_icons.h"
-#include "main/gameobj/actor/walk_data.h"
+#include "main/gameobj/actor/level_walk_maps.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gameobj/gameobj/object_script.h"
 #include "main/gameobj/gameobj/required_variable.h"

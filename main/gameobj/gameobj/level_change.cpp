@@ -31,12 +31,12 @@
 #include "main/gameobj/gameobj/save_games.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/gui/gui_services.h"
+#include "main/loading_screen.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "main/other/datafile_amiga/open_script.h"
 #include "main/other/datafile_amiga/parked_game_state.h"
 #include "main/other/datafile_amiga/resource_path.h"
 #include "main/sound/sound_services.h"
-#include "main/startup_data.h"
 #include "renderapi/render_system.h"
 #include "renderapi/scene_lights.h"
 
@@ -292,7 +292,7 @@ void RemoveKilledObjects() {
 
 void ResetHeroes() {
   ForEachWorldObject([](GameObject& object) {
-    if (object.GetTypeCode() == kTypeHero) ResetHeroForNewLevel(object);
+    if (object.GetTypeCode() == kTypeHero) ResetActorForNewLevel(object);
   });
 }
 

@@ -11,7 +11,7 @@
 #include "core/rdzen/log.h"
 #include "core/rdzen/stream.h"
 #include "core/ut/game_log.h"
-#include "main/gameobj/actor/actor.h"
+#include "main/gameobj/actor/actor_level.h"
 #include "main/gameobj/gameobj/attributes.h"
 #include "main/gameobj/gameobj/class_registry.h"
 #include "main/gameobj/gameobj/location_snapshots.h"
@@ -337,7 +337,7 @@ void ReadObjectSection(const std::string& name, const SavedObjectList& list, std
       delete object;
     }
     for (GameObject* object = WorldList.head; object != nullptr; object = object->next)
-      if (object->IsActor() != 0) static_cast<Actor*>(object)->ResetForNewLevel();
+      ResetActorForNewLevel(*object);
     return;
   }
   std::vector<GameObject*> objects = TakeWorldObjects();

@@ -20,9 +20,7 @@
 #include "core/ut/game_log.h"
 #include "core/ut/save_record.h"
 #include "main/gameobj/actor/actor_level.h"
-#include "main/gameobj/actor/combat_controller.h"
 #include "main/gameobj/actor/protection_table.h"
-#include "main/gameobj/actor/walking.h"
 #include "main/gameobj/gameobj/area_polygons.h"
 #include "main/gameobj/gameobj/attributes.h"
 #include "main/gameobj/gameobj/class_registry.h"
@@ -291,7 +289,7 @@ void LoadSavedLevel(const std::string& level) {
   }
   ResetWorld();
   LocationLoaded = 1;
-  TheCombatController.ClearGrid();
+  ClearCombatGrid();
 }
 
 // Where the id counter starts the rebuild: at the last saved counter, above every saved id.

@@ -15,6 +15,7 @@
 #include "core/rdzen/log.h"
 #include "core/rdzen/stream.h"
 #include "main/bitmapengine/bitmap_engine.h"
+#include "main/gameobj/actor/actor_frame.h"
 #include "main/gameobj/gameobj/object_files.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "main/script/native_functions.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/rdzen/log.h"
+#include "main/class_table.h"
 #include "main/gameobj/gameobj/attributes.h"
 #include "main/gameobj/gameobj/game_object.h"
 #include "main/sound/objects/looping_sound.h"

@@ -20,6 +20,7 @@
 #include "main/bitmapengine/bitmap_engine.h"
 #include "main/bitmapengine/konwgraf/conversion_cache.h"
 #include "main/bitmapengine/model_placement.h"
+#include "main/gameobj/actor/actor_frame.h"
 #include "main/gameobj/actor/combat_map.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "platform/intuition.h"

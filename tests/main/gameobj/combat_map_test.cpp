@@ -19,6 +19,7 @@
 #include "core/rdzen/log.h"
 #include "core/rdzen/stream.h"
 #include "main/bitmapengine/bitmap_engine.h"
+#include "main/gameobj/actor/actor_frame.h"
 #include "main/gameobj/actor/combat_controller.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/other/datafile_amiga/data_file.h"

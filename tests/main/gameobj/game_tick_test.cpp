@@ -8,6 +8,7 @@
 #include "core/random_source.h"
 #include "main/bitmapengine/konwgraf/conversion_cache.h"
 #include "main/bitmapengine/model_render.h"
+#include "main/gameobj/actor/actor_frame.h"
 #include "main/gameobj/actor/ani_paths.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gui/gui_services.h"

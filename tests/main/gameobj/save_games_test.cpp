@@ -21,6 +21,7 @@
 
 #include "core/debug_flags.h"
 #include "core/ut/game_log.h"
+#include "main/class_table.h"
 #include "main/gameobj/actor/actor_shadow.h"
 #include "main/gameobj/actor/protection_table.h"
 #include "main/gameobj/gameobj/attributes.h"

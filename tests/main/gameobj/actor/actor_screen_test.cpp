@@ -15,6 +15,7 @@
 #include "core/rdzen/stream.h"
 #include "main/bitmapengine/texture_manager.h"
 #include "main/gameobj/actor/actor.h"
+#include "main/gameobj/actor/actor_creators.h"
 #include "main/gameobj/actor/fighter_factory.h"
 #include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/game_tick.h"

@@ -10,6 +10,7 @@
 
 #include "main/bitmapengine/animated_texture.h"
 #include "main/bitmapengine/texture_manager.h"
+#include "main/gameobj/actor/actor_creators.h"
 #include "main/gameobj/actor/combat_tunables.h"
 #include "main/gameobj/actor/fighter.h"
 #include "main/gameobj/actor/fighter_factory.h"

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "main/class_table.h"
 #include "main/gameobj/actor/distractor.h"
 #include "main/gameobj/actor/obstacle.h"
 #include "main/gameobj/actor/time_bomb.h"

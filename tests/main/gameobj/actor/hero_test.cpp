@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/rdzen/log.h"
+#include "main/gameobj/actor/actor_creators.h"
 #include "main/gameobj/actor/fighter_factory.h"
 #include "main/gameobj/gameobj/object_script.h"
 #include "main/script/name_table.h"

@@ -1,6 +1,7 @@
 // The registration table: the game's 107 classes in its order, then the classes its second
 // part named, each registered under its own name so a reload keeps every object's class.
-#include <cstring>
+#include "main/class_table.h"
+
 #include <iterator>
 
 #include "main/ai/monster_classes.h"
@@ -32,10 +33,6 @@ namespace {
 template <class T>
 GameObject* Create(Scripter* script) {
   return new T(script);
-}
-
-VariableManager& EmptyListOf(VariableManager& manager, VariableManager& base) {
-  return DeclaredList(manager, &base, [](AttributeList&) {});
 }
 
 const ClassTableRow kClassTable[] = {
@@ -211,46 +208,7 @@ const ClassTableRow kClassTable[] = {
 
 }  // namespace
 
-VariableManager& LevelVariables() {
-  static VariableManager manager;
-  return EmptyListOf(manager, GameObjectVariables());
-}
-
-VariableManager& ActiveAreaVariables() {
-  static VariableManager manager;
-  return EmptyListOf(manager, GameObjectVariables());
-}
-
-VariableManager& ActiveBitmapAnimationVariables() {
-  static VariableManager manager;
-  return EmptyListOf(manager, BitmapAnimationVariables());
-}
-
 const ClassTableRow* RegisteredClassTable(int32_t* count) {
   *count = int32_t(std::size(kClassTable));
   return kClassTable;
-}
-
-const ClassTableRow* FindClassTableRow(const char* name) {
-  if (name == nullptr) return nullptr;
-  for (const ClassTableRow& row : kClassTable)
-    if (strcmp(row.name, name) == 0) return &row;
-  return nullptr;
-}
-
-bool ClassDescendsFrom(const char* name, const char* ancestor) {
-  // The bases form a tree rooted at GameObject; the bound only guards a broken table.
-  const ClassTableRow* row = FindClassTableRow(name);
-  for (size_t depth = 0; row != nullptr && depth < std::size(kClassTable); ++depth) {
-    if (strcmp(row->name, ancestor) == 0) return true;
-    row = FindClassTableRow(row->base);
-  }
-  return false;
-}
-
-void RegisterAllClasses() {
-  for (const ClassTableRow& row : kClassTable) {
-    RegisterClass(row.name, row.creator);
-    row.list();
-  }
 }

@@ -1,4 +1,4 @@
-// What the fighters' rules call of the monster classes (main/ai/).
+// What the fighters' rules (main/gameobj/actor) call of the monster classes.
 #pragma once
 
 #include <cstdint>
