@@ -3,8 +3,12 @@
 // grids, the turn's rules (passive, locked target, distractors, ties, locks) and the queued turn.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "main/gameobj/actor/enemy_turn_state.h"
@@ -241,6 +245,71 @@ TEST_F(CombatAiBaseTest, PlansMatchTheLiteralSearchOnBuiltGrids) {
   // Both kinds of plan were compared.
   EXPECT_GT(attacks, 4);
   EXPECT_GE(walks, 2);
+}
+
+// The base valuation of every cell of a 5 x 5 grid, each value worked out by hand from the
+// rules (attack, danger, position), not from the engine:
+//        col 0   1   2   3   4          F friend, A and B heroes, M a hero of classType 5 (the
+//   row 0    .   .   F   .   A          monitor), # unusable; danger marks 4 at (2,2), 5 at
+//   row 1    .   .   .   .   B          (3,2), 7 at (3,3), 2 at (1,3); aicAttack 2, aicDefense 3,
+//   row 2    .   #   .   .   .          aicPlayerDist 2. "claw" strikes the eight neighbours
+//   row 3    .   .   .   .   .          (max_damage 10: a hero 15, M 30, the friend -150), "spit"
+//   row 4    M   .   .   .   .          the tile two to the right at 70% with the cell above it
+// (a hero 15 x 70 / 100 = 10 per cell, so A and B together 20, not 21). For example (2,1): claw
+// only reaches F, spit on (4,1) hits B and A: 20 x 2 = 40; the first queue entry next to a hero
+// is (3,1) at 1.0, and with an attack planned int(1.0) x 2 is added: 42. (1,0): nothing to
+// attack; (3,1) is reached at 2.5 first, int(2.5) = 2: -4. (3,3): danger 7 x 3 = 21, B is
+// reached through (3,2) at 1.0: -23.
+TEST_F(CombatAiBaseTest, ValuationOfEveryCellOfAHandWorkedGrid) {
+  CombatMap& map = UseMap(5, 5);
+  map.CellAt(1, 2)->flags = 0;
+  Fighter* enemy = Place("enemy", 0, 0, Stats(3, 2, 3, 2));
+  Place("friend", 2, 0);
+  TestHero* a = Hero("a", 4, 0);
+  Hero("b", 4, 1);
+  Hero("monitor", 0, 4, Stats(2).Set("classType", 5));
+  for (auto [col, row, mark] : {std::tuple{2, 2, 4}, {3, 2, 5}, {3, 3, 7}, {1, 3, 2}})
+    map.MarkCell(map.GetLayer(a), col, row, mark);
+  Arm(*enemy, "claw", Melee(10));
+  PatternWeapons::Pattern spit;
+  spit.tiles = {{2, 0, 0, 70}};
+  spit.area = {{0, 0}, {0, -1}};
+  spit.maxDamage = 10;
+  Arm(*enemy, "spit", spit);
+
+  constexpr int32_t x = INT32_MIN;  // not a free cell: not valued
+  const int32_t scores[5][5] = {{-6, -4, x, 30, x},
+                                {-4, -4, 42, 30, x},
+                                {-2, x, 10, 15, 30},
+                                {60, 54, -2, -23, -2},
+                                {x, 60, -2, -4, -4}};
+  const std::map<std::pair<int32_t, int32_t>, std::string> attacks = {
+      {{3, 0}, "claw@0 on 4,0 value 30"}, {{2, 1}, "spit@0 on 4,1 value 40"},
+      {{3, 1}, "claw@0 on 4,0 value 30"}, {{2, 2}, "spit@0 on 4,2 value 20"},
+      {{3, 2}, "claw@0 on 4,1 value 30"}, {{4, 2}, "claw@0 on 4,1 value 30"},
+      {{0, 3}, "claw@0 on 0,4 value 60"}, {{1, 3}, "claw@0 on 0,4 value 60"},
+      {{1, 4}, "claw@0 on 0,4 value 60"}};
+  ASSERT_TRUE(PrepareFighterTurn(*enemy));
+  for (int32_t row = 0; row < 5; ++row) {
+    for (int32_t col = 0; col < 5; ++col) {
+      if (scores[row][col] == x) continue;
+      SCOPED_TRACE("cell " + std::to_string(col) + "," + std::to_string(row));
+      enemy->MoveToCell(col, row);
+      TheAiContext.bestScore = INT_MIN;
+      TheAiContext.bestPathLength = 0;
+      int32_t value = 0, step = 0, tileCol = 0, tileRow = 0;
+      GameObject* weapon = nullptr;
+      enemy->AiEvaluateCell(0, col, row, &value, &step, &tileCol, &tileRow, &weapon);
+      EXPECT_EQ(TheAiContext.bestScore, scores[row][col]);
+      auto attack = attacks.find({col, row});
+      std::string planned = weapon == nullptr
+                                ? "none"
+                                : std::string(weapon->GetName()) + "@" + std::to_string(step) +
+                                      " on " + std::to_string(tileCol) + "," +
+                                      std::to_string(tileRow) + " value " + std::to_string(value);
+      EXPECT_EQ(planned, attack != attacks.end() ? attack->second : "none");
+    }
+  }
 }
 
 // A walk range beyond the plan's 32 cells searches paths of up to 32 cells; the walk range of a
