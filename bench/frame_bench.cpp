@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "core/angles.h"
 #include "core/gr2d/bmp.h"
 #include "core/gr2d/kanwa/kanwa.h"
 #include "core/gr2d/kanwa/pixel_format.h"
@@ -52,7 +53,7 @@ constexpr int32_t kRings = 31, kSegments = 32;  // 992 vertices per sub-mesh
 constexpr int32_t kFrames = 16;
 constexpr double kWindowSeconds = 0.3;
 constexpr double kTickMs = 1000.0 / 30.0;
-constexpr float kTilt = 0.7853982f;
+constexpr float kTilt = kPiF / 4;
 constexpr size_t kPixels = size_t(kScreenWidth) * kScreenHeight;
 
 const Mat3 kView = {
@@ -74,9 +75,9 @@ ModelFileSubMesh Tube(const std::string& name, float y0, float y1, int32_t bone)
   mesh.name = name;
   for (int32_t r = 0; r < kRings; ++r) {
     float t = float(r) / float(kRings - 1);
-    float y = y0 + (y1 - y0) * t, radius = 9.0f + 5.0f * std::sin(t * float(M_PI));
+    float y = y0 + (y1 - y0) * t, radius = 9.0f + 5.0f * std::sin(t * kPiF);
     for (int32_t s = 0; s < kSegments; ++s) {
-      float a = 2.0f * float(M_PI) * float(s) / float(kSegments);
+      float a = 2.0f * kPiF * float(s) / float(kSegments);
       mesh.vertices.push_back(
           {radius * std::cos(a), y, radius * std::sin(a), float(s) / kSegments, t});
       mesh.ranges.push_back(
@@ -109,7 +110,7 @@ ModelFile Figure() {
 std::vector<float> WalkPoses() {
   std::vector<float> poses;
   for (int32_t f = 0; f < kFrames; ++f) {
-    float angle = 0.4f * std::sin(2.0f * float(M_PI) * float(f) / kFrames);
+    float angle = 0.4f * std::sin(2.0f * kPiF * float(f) / kFrames);
     float c = std::cos(angle), s = std::sin(angle);
     const float still[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
     const float bent[12] = {1, 0, 0, 0, c, s, 0, -s, c, 0, 50 - c * 50, -s * 50};

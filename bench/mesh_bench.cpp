@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "core/angles.h"
 #include "core/mat3.h"
 #include "renderapi/face_list_mesh.h"
 #include "renderapi/pipeline.h"
@@ -59,7 +60,7 @@ Torus MakeTorus() {
   for (int32_t r = 0; r < kRings; ++r)
     for (int32_t s = 0; s < kSegments; ++s) {
       int32_t i = r * kSegments + s;
-      float u = 6.2831853f * float(s) / kSegments, v = 6.2831853f * float(r) / kRings;
+      float u = 2.0f * kPiF * float(s) / kSegments, v = 2.0f * kPiF * float(r) / kRings;
       Vec3 n = {std::cos(u) * std::cos(v), std::sin(u) * std::cos(v), std::sin(v)};
       Vec3 p = {(kMajor + kMinor * std::cos(v)) * std::cos(u),
                 (kMajor + kMinor * std::cos(v)) * std::sin(u), kMinor * std::sin(v)};

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/angles.h"
 #include "main/bitmapengine/mesh_template.h"
 #include "main/bitmapengine/model_placement.h"
 #include "renderapi/pipeline.h"
@@ -32,7 +33,7 @@ void BuildSubMesh(MeshTemplate& mesh, int32_t index, uint32_t& seed) {
   mesh.vertexCount = kColumns * kRows;
   for (int32_t r = 0; r < kRows; ++r)
     for (int32_t c = 0; c < kColumns; ++c) {
-      float angle = 2.0f * float(M_PI) * float(c % (kColumns - 1)) / float(kColumns - 1);
+      float angle = 2.0f * kPiF * float(c % (kColumns - 1)) / float(kColumns - 1);
       float height = float(index * kRows + r) * 0.1f;
       mesh.restPositions.push_back({std::cos(angle), height, std::sin(angle)});
       mesh.loadCoordinates.push_back({float(c) / kColumns, float(r) / kRows});

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/angles.h"
 #include "main/ai/monster_rule.h"
 #include "main/bitmapengine/animated_texture.h"
 #include "main/bitmapengine/model_template.h"
@@ -31,8 +32,7 @@ class PuppetTurn : public MonsterTurn {
 // The angle between the direction to the attacker and the facing, folded into [0, pi].
 double OffFacing(const Fighter& fighter, const Fighter& attacker) {
   double towards = std::atan2(double(*attacker.y) - *fighter.y, double(*attacker.x) - *fighter.x);
-  double off = std::fmod(std::fabs(towards - double(*fighter.angle)), 2.0 * M_PI);
-  return off > M_PI ? 2.0 * M_PI - off : off;
+  return AngleBetween(double(*fighter.angle), towards);
 }
 
 }  // namespace

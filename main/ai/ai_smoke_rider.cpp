@@ -3,13 +3,14 @@
 
 #include <cmath>
 
+#include "core/angles.h"
 #include "main/ai/monster_rule.h"
 #include "main/bitmapengine/animated_texture.h"
 #include "main/bitmapengine/model_template.h"
 #include "main/gameobj/gameobj/attributes.h"
 
 namespace {
-constexpr double kAheadAngle = M_PI / 4.0;
+constexpr double kAheadAngle = kPi / 4.0;
 
 class RiderRule : public MonsterRule {
   bool Attacks(Fighter&) override { return true; }
@@ -18,9 +19,7 @@ class RiderRule : public MonsterRule {
     Vec3 centre;
     CellToWorld(float(tile.col) + 0.5f, float(tile.row) + 0.5f, &centre);
     double towards = std::atan2(double(centre.y) - *fighter.y, double(centre.x) - *fighter.x);
-    double off = std::fmod(std::fabs(towards - double(*fighter.angle)), 2.0 * M_PI);
-    if (off > M_PI) off = 2.0 * M_PI - off;
-    return off <= kAheadAngle;
+    return AngleBetween(double(*fighter.angle), towards) <= kAheadAngle;
   }
   int64_t TileStart(Fighter& fighter, int32_t col, int32_t row, const AttackTile& tile) override {
     if (fighter.CanMove() != 0) return 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/angles.h"
 #include "core/rdzen/log.h"
 #include "tests/support/capture.h"
 
@@ -55,7 +56,7 @@ TEST(Mat3, ElementWiseOperations) {
 
 TEST(Mat3, AxisAngleRotatesCounterClockwise) {
   Mat3 r;
-  Mat3FromAxisAngle(r, Vec3{0, 0, 1}, float(M_PI / 2));
+  Mat3FromAxisAngle(r, Vec3{0, 0, 1}, kPiF / 2);
   Vec3 v = Apply(r, Vec3{1, 0, 0});
   EXPECT_NEAR(v.x, 0.0f, 1e-6f);
   EXPECT_NEAR(v.y, 1.0f, 1e-6f);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/angles.h"
 #include "tools/sample_support.h"
 
 namespace {
@@ -142,7 +143,7 @@ std::array<float, 12> Pose(const FigureSpec& spec, int32_t bone, float angle, fl
 std::array<std::array<float, 12>, kBones> FramePoses(const FigureSpec& spec, int32_t frame) {
   float swing = 0.0f, lift = 0.0f;
   if (frame < kWalkFrames) {
-    float phase = 2.0f * float(M_PI) * float(frame) / kWalkFrames;
+    float phase = 2.0f * kPiF * float(frame) / kWalkFrames;
     swing = std::sin(phase);
     lift = 1.5f * std::fabs(std::cos(phase));
   }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/angles.h"
 #include "core/rdzen/state_reset.h"
 #include "main/bitmapengine/animated_texture.h"
 #include "main/bitmapengine/model_placement.h"
@@ -122,7 +123,7 @@ void Actor::Draw3D() {
           float(((attack_shocker_effect_speed + 1) * GameClock.RenderedFrameCount) & 255) / 255.0f;
       float s = attack_shocker_effect_map_scale;
       const float scale[4] = {s, s, 1.0f, 1.0f};
-      const float offset[4] = {phase, std::cos(phase * 6.2831853f), 0.0f, 0.0f};
+      const float offset[4] = {phase, std::cos(phase * 2.0f * kPiF), 0.0f, 0.0f};
       SetTextureCoordTransform(scale, offset);
       DrawState.overlaySlot = slot;
       MeshFlushHook = DrawMeshWithCurrentOverlay;

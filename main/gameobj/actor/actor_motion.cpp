@@ -1,25 +1,16 @@
 // The straight step of command 17 and the turn step of commands 0, 17 and 18.
 #include <cmath>
 
+#include "core/angles.h"
 #include "core/ut/game_log.h"
 #include "main/gameobj/actor/actor.h"
 #include "main/gameobj/gameobj/level_view.h"
 
 namespace {
 
-constexpr float kTwoPi = 6.2831853f;
 constexpr float kArrivalFactor = 1.5f;
 // A move that cannot advance (a step of 0 or less) gives up as a blocked walk does.
 constexpr int32_t kStuckMoveTicks = 40;
-
-// The signed shortest turn from a heading to a target.
-float ShortestTurn(float from, float to) {
-  float raw = to - from;
-  float size = std::fmod(std::fabs(raw), kTwoPi);
-  float sign = raw >= 0.0f ? 1.0f : -1.0f;
-  if (kTwoPi - size < size) return -sign * (kTwoPi - size);
-  return sign * size;
-}
 
 }  // namespace
 
@@ -34,7 +25,7 @@ bool Actor::TurnStep() {
     *angle = walk.destAngle;
     return true;
   }
-  *angle = std::fmod(*angle + walk.angleStep, kTwoPi);
+  *angle = std::fmod(*angle + walk.angleStep, 2.0f * kPiF);
   return false;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/angles.h"
 #include "core/ut/game_log.h"
 #include "main/bitmapengine/animated_texture.h"
 #include "main/bitmapengine/model_placement.h"
@@ -50,13 +51,6 @@ Vec3 Minus(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b
 
 float HeadingOf(const Vec3& v) { return std::atan2(v.y, v.x); }
 
-// |shortest signed turn| from one heading to another.
-float TurnSize(float from, float to) {
-  constexpr float kTwoPi = 6.2831853f;
-  float d = std::fmod(std::fabs(to - from), kTwoPi);
-  return std::min(d, kTwoPi - d);
-}
-
 // A zoom that cannot move (speed 0 or less) is put on its target at once.
 bool ZoomArrived() {
   if (ZoomSpeed <= 0.0f) Zoom = ZoomTarget;
@@ -83,7 +77,7 @@ void StartWalk(Actor& a, ActorCommand& c) {
     const ActorCommand& next = a.queue.commands[a.queue.cmdOut];
     if (next.code == kCmdWalkTo) {
       float later = HeadingOf(Minus(next.values.point, a.Position()));
-      if (TurnSize(*a.angle, later) < TurnSize(*a.angle, a.walk.destAngle))
+      if (AngleBetween(*a.angle, later) < AngleBetween(*a.angle, a.walk.destAngle))
         a.walk.destAngle = later;
     }
   }
@@ -143,7 +137,7 @@ bool StraightDone(Actor& a, ActorCommand& c) { return a.StraightStep(c); }
 void StartTurn(Actor& a, ActorCommand& c) {
   a.walk.destAngle = c.values.value;
   a.AimTurn();
-  if (a.anim.walkAnim == 0 && TurnSize(*a.angle, a.walk.destAngle) > kStepTurnThreshold)
+  if (a.anim.walkAnim == 0 && AngleBetween(*a.angle, a.walk.destAngle) > kStepTurnThreshold)
     a.PlayAnimationByKind(kKindStepping, 0, 1, 0);
 }
 bool TurnDone(Actor& a, ActorCommand&) { return a.TurnStep(); }

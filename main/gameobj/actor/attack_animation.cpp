@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/angles.h"
 #include "core/rdzen/log.h"
 #include "core/rdzen/state_reset.h"
 #include "main/bitmapengine/animated_texture.h"
@@ -33,7 +34,6 @@ constexpr int32_t kAnimatedTextureResourceKind = 7;
 constexpr int32_t kEffectModelSlots = 1;
 constexpr int32_t kBindEffect = 3;
 constexpr int32_t kSawBlendTicks = 8;
-constexpr float kPi = 3.14159265358979f;
 
 // The shared flash model and textures, each taken once and then kept with its use.
 struct EffectResources {
@@ -149,7 +149,7 @@ void QueueBindingBite(const SequenceContext& context, const SequenceItem& item) 
   KASSERT(WorldList.passDepth == 0, "main/gameobj/actor");
   UnlinkObject(&attacker);
   LinkObjectAtHead(&attacker);
-  victim->QueueTurn(context.heading + kPi);
+  victim->QueueTurn(context.heading + kPiF);
   char bind[64];
   snprintf(bind, sizeof bind, "hand,%f", double(attack_cutterpill_bind_level));
   attacker.QueueWaitForActor(victim->GetName());

@@ -6,13 +6,12 @@
 #include <array>
 #include <initializer_list>
 
+#include "core/angles.h"
 #include "main/gameobj/actor/attack_animation.h"
 #include "main/gameobj/actor/attack_tunables.h"
 #include "main/weapons/weapon_tunables.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 // --- Waits ---
 SequenceTicks T(const int32_t* tunable) { return {tunable, nullptr, nullptr, 1, 0}; }
@@ -35,7 +34,7 @@ const Offset kNoOffset = {F(0.0f), F(0.0f), F(0.0f)};
 SequenceRotation Rx(float angle) { return {'x', angle}; }
 SequenceRotation Ry(float angle) { return {'y', angle}; }
 SequenceRotation Rz(float angle) { return {'z', angle}; }
-constexpr SequenceRotation kPistol = {'p', 0.0f};
+constexpr SequenceRotation kPiFstol = {'p', 0.0f};
 
 // --- Items ---
 SequenceItem Op(SequenceOp op) {
@@ -139,12 +138,12 @@ std::vector<SequenceItem> SawAttack() {
           D(&attack_headnail_delay2),
           C(StartSawRotation, 1),
           D(&attack_headnail_delay3),
-          L("pila lewa", kEffectSparks, F(2.0f), left, {Rz(kPi), Rx(kPi / 2)}, 2),
+          L("pila lewa", kEffectSparks, F(2.0f), left, {Rz(kPiF), Rx(kPiF / 2)}, 2),
           E(5),
           D(&attack_headnail_delay4),
           Off("pila lewa"),
           D(&attack_headnail_delay5),
-          L("pila prawa", kEffectSparks, F(2.0f), right, {Rz(kPi), Rx(kPi / 2)}, 2),
+          L("pila prawa", kEffectSparks, F(2.0f), right, {Rz(kPiF), Rx(kPiF / 2)}, 2),
           E(5),
           D(&attack_headnail_delay6),
           Off("pila prawa")};
@@ -208,7 +207,7 @@ std::vector<SequenceRow> BuildAttackerSequences() {
       Row({118}, kAny, Join(SawAttack(), {D(30), Down()})),
       Row({119}, {1021},
           {A(kShort), D(&attack_medusa_s_delay),
-           L("paszcza", kEffectGas, F(&attack_medusa_s_scale), medusa, {Rz(kPi), Rx(kPi / 2)}),
+           L("paszcza", kEffectGas, F(&attack_medusa_s_scale), medusa, {Rz(kPiF), Rx(kPiF / 2)}),
            E(5), D(&attack_medusa_s_timeout), Off("paszcza"), D(30), Down()}),
       Row({119}, kAny,
           {A(kLong), D(&attack_medusa_l_delay), E(31), D(&attack_medusa_l_delay2), D(20), Down()}),
@@ -229,7 +228,7 @@ std::vector<SequenceRow> BuildAttackerSequences() {
            D(&attack_cripple_delay2), Down()}),
       Row({126}, kAny,
           {A(kLong), D(&attack_revinsect_delay),
-           L("chaingun", kEffectNitro, F(1.0f), revinsect, {Ry(kPi)}), D(&attack_revinsect_delay2),
+           L("chaingun", kEffectNitro, F(1.0f), revinsect, {Ry(kPiF)}), D(&attack_revinsect_delay2),
            E(24), D(&attack_revinsect_delay3), Off("chaingun"), D(30), Down()}),
       Row({127}, {1071},
           {A(kShort), D(&attack_stinger_s_delay), E(43), D(&attack_stinger_s_delay2), Down()}),
@@ -255,7 +254,7 @@ std::vector<SequenceRow> BuildAttackerSequences() {
           {A(kShort), D(&attack_schizo_t_delay), E(5), D(&attack_schizo_t_delay2), Down()}),
       Row({136}, {1078},
           {A(kLong), D(&attack_schizo_g_delay),
-           L("dmuchawa", kEffectGas3, F(&attack_schizo_g_scale), schizo, {Rz(kPi)}),
+           L("dmuchawa", kEffectGas3, F(&attack_schizo_g_scale), schizo, {Rz(kPiF)}),
            D(&attack_schizo_g_delay2), E(49), D(&attack_schizo_g_delay3), Off("dmuchawa"), Down()}),
       Row({136}, kAny,
           {A("attack_3"), D(&attack_schizo_r_delay),
@@ -324,15 +323,15 @@ std::vector<SequenceRow> BuildWeaponSequences() {
           {A("attack_boxing"), D(HeroMinus(&attack_fist_hit_delay, &wdelay_fist)), E(5), Down()}),
       Row({26}, {49},
           {A("attack_gun"), D(HeroPlus(&wdelay_pistol, &attack_dartgun_delay)),
-           L("one_hand", kEffectChaingun, pistolScale, pistolRaised, {Rz(-0.2f), kPistol}), E(11),
+           L("one_hand", kEffectChaingun, pistolScale, pistolRaised, {Rz(-0.2f), kPiFstol}), E(11),
            D(&attack_rifle_flash_timeout), Off("one_hand"), Down()}),
       Row(kAny, {49},
           {A("attack_gun"), D(HeroPlus(&wdelay_pistol, &attack_dartgun_delay)),
-           L("one_hand", kEffectChaingun, pistolScale, pistol, {kPistol}), E(11),
+           L("one_hand", kEffectChaingun, pistolScale, pistol, {kPiFstol}), E(11),
            D(&attack_rifle_flash_timeout), Off("one_hand"), Down()}),
       Row(kAny, {50},
           {A("attack_gun"), D(&attack_dartgun_delay),
-           L("one_hand", kEffectChaingun, pistolScale, pistol, {kPistol}, 1,
+           L("one_hand", kEffectChaingun, pistolScale, pistol, {kPiFstol}, 1,
              &attack_revolver_flash_disp),
            E(11), D(&attack_rifle_flash_timeout), Off("one_hand"), Down()}),
       Row(kAny, {52},
@@ -360,7 +359,7 @@ std::vector<SequenceRow> BuildWeaponSequences() {
       Row(kAny, {1024}, {A("attack_bazooka"), D(&attack_rocketl_shot_delay), E(23)}),
       Row(kAny, {1025},
           {ASilent("attack_flame"), D(&attack_nitro_shot_delay),
-           L("two_hands", kEffectNitro, F(1.0f), nitro, {Ry(kPi - 0.1f)}), E(24),
+           L("two_hands", kEffectNitro, F(1.0f), nitro, {Ry(kPiF - 0.1f)}), E(24),
            D(&attack_nitro_timeout), Off("two_hands"), Down()}),
       Row(kAny, {1026}, {A("attack_flame"), D(&attack_flameth_shot_delay), E(25)}),
       Row(kAny, {1027},

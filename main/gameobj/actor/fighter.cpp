@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "core/angles.h"
 #include "core/rdzen/log.h"
 #include "main/gameobj/actor/actor_attributes.h"
 #include "main/gameobj/actor/enemy_turn_state.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
 constexpr double kQuarterTurn = kPi / 2.0;
 constexpr double kEighthTurn = kPi / 4.0;

@@ -2,11 +2,12 @@
 // the reachable cells, the queued combat walk and the entrance.
 #include <cmath>
 
+#include "core/angles.h"
 #include "main/gameobj/actor/fighter.h"
 
 namespace {
 
-constexpr float kFacingStep = 0.78539816f;  // 45 degrees
+constexpr float kFacingStep = kPiF / 4.0f;  // 45 degrees
 constexpr int32_t kInvisibleOnPlacementNameId = 120;
 constexpr int32_t kOccupiedBlocks = 1;  // FindPath and ComputeReach: occupied cells block
 

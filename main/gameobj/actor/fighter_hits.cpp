@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "core/angles.h"
 #include "core/random_source.h"
 #include "core/rdzen/state_reset.h"
 #include "main/ai/monster_calls.h"
@@ -58,9 +59,7 @@ int32_t ClampedSubtract(int32_t a, int32_t b) { return Clamped(int64_t(a) - b); 
 int32_t FacingBonus(const Fighter& fighter, const Fighter& attacker) {
   double dx = double(*attacker.x) - *fighter.x, dy = double(*attacker.y) - *fighter.y;
   if (dx == 0.0 && dy == 0.0) return 0;
-  double towards = std::atan2(dy, dx);
-  double off = std::fmod(std::fabs(towards - double(*fighter.angle)), 2.0 * M_PI);
-  if (off > M_PI) off = 2.0 * M_PI - off;
+  double off = AngleBetween(double(*fighter.angle), std::atan2(dy, dx));
   if (off >= kBackBonusFrom) return kBackBonus;
   if (off >= kSideBonusFrom) return kSideBonus;
   return 0;

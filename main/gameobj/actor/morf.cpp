@@ -1,7 +1,6 @@
 #include "main/gameobj/actor/morf.h"
 
-#include <numbers>
-
+#include "core/angles.h"
 #include "core/random_source.h"
 #include "main/bitmapengine/model_template.h"
 #include "main/gameobj/actor/actor.h"
@@ -26,7 +25,7 @@ Morf::Morf(const Vec3& at, float turn, const char* dissolveModel, int32_t ticks,
     player.Play(animation, 1, 1, 0, 0, 1);
   }
   for (MorfParticle& particle : particles) {
-    particle.angle = float(GameRandom() % 32) * std::numbers::pi_v<float> / 16.0f;
+    particle.angle = float(GameRandom() % 32) * kPiF / 16.0f;
     particle.speed = float(GameRandom() % 32) / 290.0f + 0.2f;
     particle.rise = 4.0f * ActorScale;
     particle.height = 200.0f * ActorScale;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/angles.h"
 #include "core/random_source.h"
 #include "core/rdzen/state_reset.h"
 #include "core/ut/game_log.h"
@@ -41,7 +42,7 @@ constexpr int32_t kAbandonAfter = 40;
 // A walk stops being built while fewer entries than this are free in the ring: the closing
 // commands and what a path script queues between points need room.
 constexpr int32_t kRingReserve = 24;
-constexpr float kDegrees = 3.14159265358979f / 180.0f;
+constexpr float kDegrees = kPiF / 180.0f;
 
 struct WalkingState {
   int32_t replaceActors = 1;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/angles.h"
 #include "core/rdzen/state_reset.h"
 #include "main/bitmapengine/bitmap_engine.h"
 #include "main/bitmapengine/model_placement.h"
@@ -38,7 +39,6 @@ namespace {
 
 constexpr float kDefaultCameraScale = 0.0057f;
 constexpr float kDefaultActorScale = 0.15f;
-constexpr float kPi = 3.14159265358979f;
 // The floor rotation of ScreenToFloor (-30 degrees), whatever the level's RotXY.
 constexpr float kFloorCos = 0.8660254f;
 constexpr float kFloorSin = -0.5f;
@@ -129,7 +129,7 @@ void SetupFixedCamera(int32_t w, int32_t h) {
 }
 
 void SetupPerspectiveCamera(int32_t w, int32_t h) {
-  float t = std::tan(FieldOfView * kPi / 360.0f);
+  float t = std::tan(FieldOfView * kPiF / 360.0f);
   // Without a background the screen stands in for it.
   int32_t bgW = TheBitmapEngine.backgroundWidth > 0 ? TheBitmapEngine.backgroundWidth : w;
   int32_t bgH = TheBitmapEngine.backgroundHeight > 0 ? TheBitmapEngine.backgroundHeight : h;
@@ -148,7 +148,7 @@ void SetupPerspectiveCamera(int32_t w, int32_t h) {
   Vec3 d = Normalised(Sub(ViewPos, AimPos), {0.0f, 0.0f, 1.0f});
   Vec3 up = {0.0f, 1.0f, 0.0f};
   if (CameraRoll != 0.0f) {
-    float r = CameraRoll * kPi / 180.0f;
+    float r = CameraRoll * kPiF / 180.0f;
     up = {-std::sin(r), std::cos(r), 0.0f};
   }
   SetCamera(Sub(ViewPos, d), d, up, 1.0f, VerticalFactor());

@@ -1,8 +1,8 @@
 // Commands of the actor whose script is running (CurrentScriptObject): queued animations,
 // walks, waits and links, its state, its animation tables and its drawing offsets. Each does
 // nothing when the current script object is not an actor.
-#include <numbers>
 
+#include "core/angles.h"
 #include "core/mat3.h"
 #include "main/bitmapengine/model_template.h"
 #include "main/gameobj/actor/actor.h"
@@ -211,8 +211,7 @@ ScriptValue NativeAdjustAngle(const ScriptValue* args) {
   NativeArgs in(args);
   float degrees = in.Float();
   Actor* actor = ScriptActor();
-  if (in.Ok() && actor != nullptr)
-    actor->display.angleAdd = degrees * std::numbers::pi_v<float> / 180.0f;
+  if (in.Ok() && actor != nullptr) actor->display.angleAdd = degrees * kPiF / 180.0f;
   return NativeNone();
 }
 

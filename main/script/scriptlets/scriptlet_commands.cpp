@@ -110,11 +110,6 @@ float ZoomTargetOf(int32_t percent) {
   return float(percent) * 0.01f;
 }
 
-float NormalisedHeading(float angle) {
-  constexpr float kTwoPi = 6.2831855f;
-  return std::fmod(std::fmod(angle, kTwoPi) + kTwoPi, kTwoPi);
-}
-
 // The heroes as they stand now: the list may be rebuilt by what is done to them.
 int32_t HeroesNow(Fighter* (&heroes)[kActiveHeroCapacity]) {
   int32_t count = ActiveHeroCount;

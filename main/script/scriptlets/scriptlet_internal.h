@@ -1,8 +1,10 @@
 // What the scriptlet runner, its command table and its waits share.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
+#include "core/angles.h"
 #include "main/script/scriptlets/scriptlet.h"
 
 // One scanned argument: a text (quoted, or a "#" global string) or an integer.
@@ -23,6 +25,12 @@ struct ScriptletArguments {
     return IsInt(i) ? items[i].number : fallback;
   }
 };
+
+// A point's heading in [0, 2 pi), as the walks to points take it.
+inline float NormalisedHeading(float angle) {
+  constexpr float kTurn = 2.0f * kPiF;
+  return std::fmod(std::fmod(angle, kTurn) + kTurn, kTurn);
+}
 
 // Scans the arguments after the line's first "(" in place (closing quotes become ends).
 void ScanScriptletArguments(char* line, ScriptletArguments& out);

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
-
 ActiveBitmapAnimation* NamedBackgroundAnimation(const char* name) {
   GameObject* object = FindObjectByName(name);
   if (object == nullptr || object->GetTypeCode() != kTypeActiveBitmapAnimation) return nullptr;
@@ -27,8 +25,7 @@ bool Walk(Scriptlet& s) {
   Actor* actor = FindActor(s.actorName);
   const ScriptletPoint* point = FindScriptletPoint(s, s.pointName);
   if (actor == nullptr || point == nullptr) return true;
-  float heading = std::fmod(std::fmod(point->angle, kTwoPi) + kTwoPi, kTwoPi);
-  if (!actor->WalkToMapPosition(point->x, point->y, heading, 1))
+  if (!actor->WalkToMapPosition(point->x, point->y, NormalisedHeading(point->angle), 1))
     ReportMessage("Actor: %s -> unable to walk to: %s\n", s.actorName, s.pointName);
   return true;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/angles.h"
 #include "core/random_source.h"
 #include "core/rdzen/log.h"
 #include "main/bitmapengine/animation_player.h"
@@ -305,9 +306,9 @@ TEST_F(AnimationTest, RootMotionFollowsBoneZeroAndNeverTurnsByNaN) {
   EXPECT_FLOAT_EQ(a.dx, 3.0f);
   EXPECT_FLOAT_EQ(a.dy, 4.0f);
   EXPECT_FLOAT_EQ(a.dz, 5.0f);
-  EXPECT_FLOAT_EQ(a.turn, -float(M_PI) / 2);  // from x towards z: v.x u.y - v.y u.x < 0
-  root->ComputeSequenceOffset("b", "c");      // from z back to x
-  EXPECT_FLOAT_EQ(root->FindSequence("b")->turn, float(M_PI) / 2);
+  EXPECT_FLOAT_EQ(a.turn, -kPiF / 2);     // from x towards z: v.x u.y - v.y u.x < 0
+  root->ComputeSequenceOffset("b", "c");  // from z back to x
+  EXPECT_FLOAT_EQ(root->FindSequence("b")->turn, kPiF / 2);
   root->ComputeSequenceOffset("flat", "a");
   EXPECT_EQ(root->FindSequence("flat")->turn, 0.0f);
   root->ComputeSequenceOffset("same", "same2");

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/angles.h"
 #include "core/gr2d/kanwa/pixel_format.h"
 #include "core/rdzen/log.h"
 #include "core/rdzen/message_procs.h"
@@ -46,7 +47,7 @@ namespace {
 
 using Picture = std::vector<uint16_t>;
 constexpr size_t kPixels = size_t(kScreenWidth) * kScreenHeight;
-constexpr float kTilt = 0.7853982f;  // the camera looks down at 45 degrees
+constexpr float kTilt = kPiF / 4;  // the camera looks down at 45 degrees
 
 uint16_t Rgb555(int32_t r, int32_t g, int32_t b) {
   return uint16_t((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));

@@ -8,13 +8,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/angles.h"
 #include "main/bitmapengine/bitmap_engine.h"
 #include "renderapi/pipeline.h"
 #include "tests/main/bitmapengine/model_fixture.h"
 
 namespace {
 
-constexpr float kHalfTurn = float(M_PI) / 2;
+constexpr float kHalfTurn = kPiF / 2;
 
 Vec3 Apply(const Mat3& m, const Vec3& v) {
   return {m[0] * v.x + m[1] * v.y + m[2] * v.z, m[3] * v.x + m[4] * v.y + m[5] * v.z,

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/angles.h"
 #include "core/debug_flags.h"
 #include "core/gr2d/kanwa/pixel_format.h"
 #include "core/rdzen/log.h"
@@ -41,7 +42,7 @@ namespace {
 
 using Picture = std::vector<uint16_t>;
 constexpr size_t kPixels = size_t(kScreenWidth) * kScreenHeight;
-constexpr float kTilt = 0.7853982f;  // the camera looks down at 45 degrees
+constexpr float kTilt = kPiF / 4;  // the camera looks down at 45 degrees
 const Mat3 kView = {
     {1, 0, 0, 0, std::sin(kTilt), std::cos(kTilt), 0, -std::cos(kTilt), std::sin(kTilt)}};
 

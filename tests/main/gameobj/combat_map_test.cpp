@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/angles.h"
 #include "core/debug_flags.h"
 #include "core/rdzen/log.h"
 #include "core/rdzen/stream.h"
@@ -297,7 +298,7 @@ TEST_F(CombatMapTest, TheLevelsMapComesFromItsDataFileOrTheLooseFileInDevelopmen
 }
 
 TEST_F(CombatMapTest, ConversionsOnATurnedGridWithUnequalCellSides) {
-  const float kHalfTurn = 1.5707964f;
+  const float kHalfTurn = kPiF / 2;
   CombatMapText text = OpenCombatMap(6, 5);
   text.rotation = kHalfTurn;
   text.xSize = 2.0f;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/angles.h"
 #include "main/bitmapengine/bitmap_engine.h"
 #include "main/bitmapengine/model_placement.h"
 #include "main/gameobj/gameobj/level.h"
@@ -80,7 +81,7 @@ TEST_F(LevelView, TheFixedProjectionMapsWorldPointsToBackgroundPixels) {
   } cases[] = {
       {0.0f, {10.0f, 20.0f, 0.0f}, 10.0f, 14.142136f},
       {0.0f, {0.0f, 0.0f, 10.0f}, 0.0f, -7.0710678f},
-      {float(M_PI / 2), {10.0f, 20.0f, 0.0f}, 20.0f, -7.0710678f},
+      {kPiF / 2, {10.0f, 20.0f, 0.0f}, 20.0f, -7.0710678f},
   };
   for (const Case& c : cases) {
     Fixed(c.rotxy);

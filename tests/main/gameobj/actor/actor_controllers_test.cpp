@@ -6,15 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 
+#include "core/angles.h"
 #include "main/gameobj/actor/script_calls.h"
 #include "main/script/natives/natives.h"
 #include "tests/main/gameobj/actor/actor_fixture.h"
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 
 class ActorControllersTest : public ActorTest {
  protected:
@@ -67,10 +65,10 @@ TEST_F(ActorControllersTest, TheLinkedActorFollowsTheTurnedAndOffsetBase) {
   };
   const Case cases[] = {
       {0, {0, 0, 0}, 0, {1, 0, 0}, 0, {4, 4, 1}, 0},
-      {kPi / 2, {0, 0, 0}, 0, {1, 0, 0}, 0, {3, 5, 1}, kPi / 2},
+      {kPiF / 2, {0, 0, 0}, 0, {1, 0, 0}, 0, {3, 5, 1}, kPiF / 2},
       {0, {0, 0, 5}, 0, {0, 0, 0}, 0, {3, 4, 6}, 0},
-      {0, {1, 2, 0}, kPi, {1, 0, 2}, 0.5f, {3, 6, 3}, kPi + 0.5f},
-      {kPi / 2, {0, 0, 0}, 0, {0, 1, 0}, -1, {2, 4, 1}, kPi / 2 - 1},
+      {0, {1, 2, 0}, kPiF, {1, 0, 2}, 0.5f, {3, 6, 3}, kPiF + 0.5f},
+      {kPiF / 2, {0, 0, 0}, 0, {0, 1, 0}, -1, {2, 4, 1}, kPiF / 2 - 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.baseAngle + 10 * c.angleAdd);
@@ -129,7 +127,7 @@ TEST_F(ActorControllersTest, DetachActorsFromMatchesTheBaseNameInAnyCase) {
 
 TEST_F(ActorControllersTest, VibratoBobsTheDrawnHeightOverOnePeriodAndResetsWhenEnded) {
   *rider->z = 7;
-  GameObject* made = CreateVibrato("rider", 2, kPi / 30);
+  GameObject* made = CreateVibrato("rider", 2, kPiF / 30);
   auto* vibrato = static_cast<cVibrato*>(made);
   EXPECT_FLOAT_EQ(vibrato->const_z, 7);
   AddObject(made);
@@ -141,7 +139,7 @@ TEST_F(ActorControllersTest, VibratoBobsTheDrawnHeightOverOnePeriodAndResetsWhen
   }
   EXPECT_NEAR(low, -2, 1e-3f);
   EXPECT_NEAR(high, 2, 1e-3f);
-  EXPECT_NEAR(vibrato->sin_step, 2 * kPi, 1e-4f);
+  EXPECT_NEAR(vibrato->sin_step, 2 * kPiF, 1e-4f);
   EndTick();  // the 61st tick draws at sin(2 pi) again
   EXPECT_NEAR(rider->display.zAdd, 0, 1e-4f);
   EndTick();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/angles.h"
 #include "main/bitmapengine/animated_texture.h"
 #include "main/bitmapengine/model_template.h"
 #include "main/gameobj/actor/actor_resources.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int32_t kHeroDelayStep = 100000;
 constexpr int32_t kIonLifeTicks = 9000;
 
@@ -513,26 +513,26 @@ TEST_F(AttackAnimationTest, FlashLinkArguments) {
        "nitro",
        1.0f,
        {attack_nitro_x_disp, attack_nitro_y_disp, attack_nitro_start_level},
-       Ry(kPi - 0.1f),
+       Ry(kPiF - 0.1f),
        1},
       {101, 67, "chaingun", "chaingun", 1.0f, {0, 0, 0}, IdentityMat3, 1},
-      {118, 0, "pila lewa", "sparks", 2.0f, {549, 137, 0}, Product(Rz(kPi), Rx(kPi / 2)), 2},
+      {118, 0, "pila lewa", "sparks", 2.0f, {549, 137, 0}, Product(Rz(kPiF), Rx(kPiF / 2)), 2},
       {119,
        1021,
        "paszcza",
        "gas",
        attack_medusa_s_scale,
        {attack_medusa_s_disp_x, attack_medusa_s_disp_y, attack_medusa_s_disp_z},
-       Product(Rz(kPi), Rx(kPi / 2)),
+       Product(Rz(kPiF), Rx(kPiF / 2)),
        1},
-      {126, 0, "chaingun", "nitro", 1.0f, {320, 0, 0}, Ry(kPi), 1},
+      {126, 0, "chaingun", "nitro", 1.0f, {320, 0, 0}, Ry(kPiF), 1},
       {136,
        1078,
        "dmuchawa",
        "gas3",
        attack_schizo_g_scale,
        {attack_schizo_g_disp_x, attack_schizo_g_disp_y, attack_schizo_g_disp_z},
-       Rz(kPi),
+       Rz(kPiF),
        1},
   };
   ModelTemplate* flash = AcquireEffectModel(0, "chaingun");
@@ -561,8 +561,8 @@ TEST_F(AttackAnimationTest, PistolFlashOrientationIsTheProductOfItsThreeTurns) {
   const Mat3 expected = Product(Product(Rx(-0.3f), Ry(-0.6f)), Rz(-2.1f));
   for (int i = 0; i < 9; ++i) EXPECT_NEAR(pistolFlashOrientation[i], expected[i], 1e-6) << i;
   // Rz turns x towards y; Ry turns x away from z.
-  EXPECT_NEAR(Rz(kPi / 2)[3], 1.0f, 1e-6);
-  EXPECT_NEAR(Ry(kPi / 2)[6], 1.0f, 1e-6);
+  EXPECT_NEAR(Rz(kPiF / 2)[3], 1.0f, 1e-6);
+  EXPECT_NEAR(Ry(kPiF / 2)[6], 1.0f, 1e-6);
 }
 
 // Kept sequences leave the count of effects in flight raised for their projectile; the others
@@ -617,7 +617,7 @@ TEST_F(AttackAnimationTest, BindingBiteBothBranches) {
   std::vector<const ActorCommand*> turns = Commands(*victim, kCmdTurn);
   ASSERT_EQ(turns.size(), 1u);
   EXPECT_NEAR(TurnDifference(turns[0]->values.value, Commands(*biter, kCmdTurn)[0]->values.value),
-              kPi, 1e-5);
+              kPiF, 1e-5);
 }
 
 TEST_F(AttackAnimationTest, BindingBiteRelinkNeverRunsInsideAPass) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/angles.h"
 #include "core/rdzen/log.h"
 #include "main/gameobj/actor/attack_event.h"
 #include "main/gameobj/actor/attack_tunables.h"
@@ -292,7 +293,7 @@ TEST_F(AttackEventsTest, EveryTypeMakesItsSeamCallsFromItsOwnTunables) {
 
 TEST_F(AttackEventsTest, TheLaunchPointTurnsWithTheHeadingAndItsOffset) {
   // Heading pi/4 plus angleAdd pi/4: y runs along +y, x along +x.
-  SetPose(*attacker, kAttackerAt, 0.78539816f, 0.78539816f);
+  SetPose(*attacker, kAttackerAt, kPiF / 4, kPiF / 4);
   SetTunable("attack_grenade_x_disp", kFirst);
   SetTunable("attack_grenade_y_disp", kSecond);
   SetTunable("attack_grenade_start_level", kThird);
@@ -368,7 +369,7 @@ TEST_F(AttackEventsTest, AMissileMadeGetsItsAttackerWeaponAndScale) {
 }
 
 TEST_F(AttackEventsTest, TheShotLightLivesOnADelayerAtTheMuzzle) {
-  SetPose(*attacker, kAttackerAt, 1.57079633f, 0.0f);  // facing +y
+  SetPose(*attacker, kAttackerAt, kPiF / 2, 0.0f);  // facing +y
   shot_light_color[0] = 255;
   shot_light_color[1] = 51;
   shot_light_color[2] = 0;

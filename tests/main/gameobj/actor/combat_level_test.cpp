@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "core/angles.h"
 #include "core/input.h"
 #include "main/bitmapengine/bitmap_engine.h"
 #include "main/gameobj/actor/combat_level_class.h"
@@ -163,7 +164,7 @@ TEST_F(CombatLevelTest, RestoreLoadsTheGridAndDerivesTheScales) {
   EXPECT_FLOAT_EQ(FloorHeight, 3.0f);
   // Along the grid's column axis, turned by 0.5.
   EXPECT_LT(TurnDifference(*hero->angle, 0.5), 1e-3) << *hero->angle;
-  EXPECT_LT(TurnDifference(*monster->angle, 0.5 + 3.14159265358979), 1e-3) << *monster->angle;
+  EXPECT_LT(TurnDifference(*monster->angle, 0.5 + kPi), 1e-3) << *monster->angle;
   // Moved by hand, the geometry is put back from the map before the next frame.
   CombatGrid.origin = {};
   FloorHeight = 0.0f;

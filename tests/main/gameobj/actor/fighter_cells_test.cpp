@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/angles.h"
 #include "tests/main/gameobj/actor/fighter_fixture.h"
 
 namespace {
@@ -80,7 +81,7 @@ TEST_F(FighterCellsTest, CellsAndWorldPointsForEachSize) {
     EXPECT_NEAR(fighter->Position().x, expected.x, 1e-4);
     EXPECT_NEAR(fighter->Position().y, expected.y, 1e-4);
     EXPECT_FLOAT_EQ(fighter->Position().z, kOrigin.z);
-    EXPECT_FLOAT_EQ(*fighter->angle, 2.0f * 0.78539816f);  // facing in steps of 45 degrees
+    EXPECT_FLOAT_EQ(*fighter->angle, 2.0f * (kPiF / 4));  // facing in steps of 45 degrees
     EXPECT_EQ(fighter->mapx, 3);
     EXPECT_EQ(fighter->mapy, 5);
     EXPECT_FLOAT_EQ(fighter->walkLength, 0.0f);
@@ -268,7 +269,7 @@ TEST_F(FighterCellsTest, QueueCommandsTwoAndTenActOnFighters) {
     Tick(*monster);
     EXPECT_EQ(monster->combat.walking, 0);
     // Command 10 moved only the occupation: the hero stands four rows on from (2, 2).
-    EXPECT_LT(TurnDifference(*monster->angle, c.turns ? 1.5707963 : 0.0), 1e-5);
+    EXPECT_LT(TurnDifference(*monster->angle, c.turns ? kPi / 2 : 0.0), 1e-5);
   }
 }
 

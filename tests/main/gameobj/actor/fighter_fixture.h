@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/angles.h"
 #include "main/gameobj/actor/combat_controller.h"
 #include "main/gameobj/actor/combat_map.h"
 #include "main/gameobj/actor/fighter.h"
@@ -94,7 +95,5 @@ class FighterTest : public ActorTest {
   }
 
   // The same direction: the difference is a whole number of turns.
-  static double TurnDifference(double a, double b) {
-    return std::fabs(std::remainder(a - b, 2.0 * 3.14159265358979323846));
-  }
+  static double TurnDifference(double a, double b) { return AngleBetween(a, b); }
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/angles.h"
 #include "main/gameobj/actor/combat_tunables.h"
 #include "main/gameobj/actor/enemy_turn_state.h"
 #include "main/gameobj/actor/protection_table.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int32_t kNoWorn = -1000;
 
 class CombatArena : public Level {
@@ -261,6 +261,41 @@ TEST_F(FighterHitsTest, DamageByFacingArmourAndStance) {
     EXPECT_EQ(*target->hp, 50 - c.loss);
     EXPECT_EQ(Texts(), c.text);
     EXPECT_EQ(*target->rage, c.loss > 0 ? 1 : 0);  // no rage without damage
+  }
+}
+
+// The facing bonus where the facing and the direction to the attacker lie on both sides of the
+// half turn, or a whole turn apart: what counts is the angle between them, folded into [0, pi]
+// (front below 42.75 degrees, side to 128.25, behind from there).
+TEST_F(FighterHitsTest, FacingBonusAcrossTheHalfTurn) {
+  struct Case {
+    double facing, direction;
+    int32_t bonus;
+  };
+  const Case cases[] = {
+      {3.0, -3.0, 0},                  // 0.28 apart across the half turn
+      {-3.0, 3.0, 0},                  //
+      {-kPi + 0.1, kPi, 0},            // atan2's own half turn, 0.1 apart
+      {0.1, kPi, 4},                   //
+      {3.0 + 2 * kPi, -3.0, 0},        // a facing a whole turn on
+      {3.0 + 2 * kPi, 3.0 - kPi, 4},   // directly behind it
+      {-3.0 - 4 * kPi, 3.0 - kPi, 4},  // two turns back
+      {3.0, 3.0 - kPi / 2, 2},         // a quarter turn
+      {-3.0, 2.0, 2},                  // 1.28 apart across the half turn (5.0 unfolded)
+      {-3.0, 0.5, 4},                  // 2.78 apart
+      {kPi, -kPi + 0.74, 0},           // just inside 42.75 degrees, across the half turn
+      {kPi, -kPi + 0.75, 2},           // just past it
+      {-kPi, kPi - 2.23, 2},           // just inside 128.25 degrees
+      {-kPi, kPi - 2.245, 4},          // just past it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("facing " + std::to_string(c.facing) + " attacker at " +
+                 std::to_string(c.direction));
+    ClearWorld(0);
+    Fighter* target = Target("target", false, Fighters().Set("hp", 50).Set("max_hp", 50));
+    *target->angle = float(c.facing);
+    EXPECT_EQ(target->TakeDamage(10, nullptr, AttackerAt(c.direction)), 1);
+    EXPECT_EQ(*target->hp, 50 - 10 - c.bonus);
   }
 }
 

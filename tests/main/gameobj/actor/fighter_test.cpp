@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/angles.h"
 #include "core/rdzen/log.h"
 #include "core/rdzen/stream.h"
 #include "main/gameobj/actor/enemy_turn_state.h"
@@ -17,8 +18,6 @@
 #include "tests/main/gameobj/actor/fighter_fixture.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 using FighterClassTest = FighterTest;
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/angles.h"
 #include "core/random_source.h"
 #include "core/rdzen/log.h"
 #include "main/bitmapengine/model_template.h"
@@ -174,11 +175,11 @@ TEST_F(NativeEffects, PlaceCombatActorPutsTheActorOnTheCellsPoint) {
   EXPECT_EQ(world.walker->Position().x, 13.0f);
   EXPECT_EQ(world.walker->Position().y, 26.0f);
   EXPECT_EQ(world.walker->Position().z, 1.0f);
-  EXPECT_FLOAT_EQ(*world.walker->angle, 1.5707964f);
+  EXPECT_FLOAT_EQ(*world.walker->angle, kPiF / 2);
   Call("PlaceCombatActor", {S("walker"), F(-1.0f), F(0.0f), I(-180)});
   EXPECT_EQ(world.walker->Position().x, 8.0f);
   EXPECT_EQ(world.walker->Position().y, 20.0f);
-  EXPECT_FLOAT_EQ(*world.walker->angle, -3.1415927f);
+  EXPECT_FLOAT_EQ(*world.walker->angle, -kPiF);
   CombatGrid = saved;
 }
 

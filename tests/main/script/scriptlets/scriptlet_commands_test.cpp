@@ -13,6 +13,7 @@
 #include "main/gameobj/gameobj/level.h"
 #include "main/gui/gui_services.h"
 #include "main/gui/hero_list.h"
+#include "main/script/scriptlets/scriptlet_internal.h"
 #include "tests/main/script/scriptlets/scriptlet_fixture.h"
 #include "tests/support/gui_double.h"
 #include "tests/support/object_scripts.h"
@@ -34,8 +35,7 @@ class ScriptletCommands : public ScriptletTest {
         int32_t px = 0, py = 0;
         actor.WalkMapPoint(&px, &py);
         char heading[32];
-        snprintf(heading, sizeof heading, "%.2f",
-                 std::fmod(std::fmod(*actor.angle, 6.2831855) + 6.2831855, 6.2831855));
+        snprintf(heading, sizeof heading, "%.2f", NormalisedHeading(*actor.angle));
         out << " cell=" << px / kCell << "," << py / kCell << " heading=" << heading
             << " z=" << std::lround(*actor.z) << " state=" << actor.anim.state
             << " links=" << actor.linking.linkCnt << " idle=" << actor.IsIdle();
