@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
   const GLFunctionPointers& gl = GLFunctionTable;
   const char* renderer = reinterpret_cast<const char*>(gl.glGetString(kGlRenderer));
   MakeTexture();
-  SetBlendMode(0);
+  SetBlendMode(kBlendOpaque);
   LoadBlockTransform(IdentityMat3, ZeroVec3, 0);
   Mesh mesh = MakeMesh();
   std::vector<DeviceVertex> scratch(mesh.positions.size());

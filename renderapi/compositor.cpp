@@ -46,7 +46,7 @@ void BeginCompositorQuads() {
   PushTextureMode();
   SetTextureMode(3);
   PushBlendMode();
-  SetBlendMode(0);
+  SetBlendMode(kBlendOpaque);
   PushDepthWrite();
   SetDepthWrite(0);
   PushDepthTest();

@@ -318,7 +318,7 @@ void DrawShadowOverlay(ShadowBufferState&) {
                      kGlUnsignedByte, ShadowTexture.pixels);
   RenderStates.boundTexture = -1;
   if (!flagged) return;
-  SetBlendMode(3);
+  SetBlendMode(kBlendDarken);
   PushTextureMode();
   SetTextureMode(3);
   PushDepthWrite();
@@ -337,7 +337,7 @@ void DrawShadowOverlay(ShadowBufferState&) {
   PopDepthTest();
   PopDepthWrite();
   PopTextureMode();
-  SetBlendMode(0);
+  SetBlendMode(kBlendOpaque);
 }
 
 void ResetShadowBuffer(ShadowBufferState& buffer) {

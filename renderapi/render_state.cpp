@@ -19,18 +19,14 @@ struct BlendRow {
   int32_t softwareCode;
 };
 
-constexpr int32_t kBlendModeCount = 6;
-constexpr int32_t kMultiplyMode = 5;
-constexpr int32_t kAlphaMode = 2;
-
-// Mode 5 is replaced by GL_DST_COLOR, GL_ZERO without blend-square.
+// By mode; multiply is replaced by GL_DST_COLOR, GL_ZERO without blend-square.
 constexpr BlendRow kBlendRows[kBlendModeCount] = {
-    {false, kGlZero, kGlZero, kRasterBlendNormal},
-    {true, kGlOne, kGlOne, kRasterBlendAdditive},
-    {true, kGlSrcAlpha, kGlOneMinusSrcAlpha, kRasterBlendScreenDoor},
-    {true, kGlZero, kGlOneMinusSrcColor, kRasterBlendScreenDoor},
-    {true, kGlOne, kGlOneMinusSrcColor, kRasterBlendScreen},
-    {true, kGlSrcColor, kGlSrcColor, kRasterBlendNormal},
+    /* kBlendOpaque */ {false, kGlZero, kGlZero, kRasterBlendNormal},
+    /* kBlendAdditive */ {true, kGlOne, kGlOne, kRasterBlendAdditive},
+    /* kBlendAlpha */ {true, kGlSrcAlpha, kGlOneMinusSrcAlpha, kRasterBlendScreenDoor},
+    /* kBlendDarken */ {true, kGlZero, kGlOneMinusSrcColor, kRasterBlendScreenDoor},
+    /* kBlendScreen */ {true, kGlOne, kGlOneMinusSrcColor, kRasterBlendScreen},
+    /* kBlendMultiply */ {true, kGlSrcColor, kGlSrcColor, kRasterBlendNormal},
 };
 
 template <typename T>
@@ -58,7 +54,7 @@ void SendBlendRow(int32_t mode) {
     return;
   }
   GLFunctionTable.glEnable(kGlBlend);
-  if (mode == kMultiplyMode && !GLExtensionFlags.blendSquare)
+  if (mode == kBlendMultiply && !GLExtensionFlags.blendSquare)
     GLFunctionTable.glBlendFunc(kGlDstColor, kGlZero);
   else
     GLFunctionTable.glBlendFunc(row.source, row.destination);
@@ -191,7 +187,7 @@ void PopWireframe() {
 
 void SetColorSum(int32_t on) {
   RenderStates.colorSum = on;
-  RenderStates.effectiveColorSum = on != 0 && RenderStates.blendMode != kAlphaMode;
+  RenderStates.effectiveColorSum = on != 0 && RenderStates.blendMode != kBlendAlpha;
   if (IsSoftwareRenderer() || !GLExtensionFlags.secondaryColor) return;
   if (RenderStates.effectiveColorSum)
     GLFunctionTable.glEnable(kGlColorSumExt);

@@ -9,6 +9,18 @@
 
 constexpr int32_t kStateStackDepth = 8;
 
+// How what is drawn meets the frame. A mode held as a number (the cache, its stack, a data
+// file's draw mode) takes these values; others are stored only.
+enum BlendMode : int32_t {
+  kBlendOpaque = 0,
+  kBlendAdditive = 1,
+  kBlendAlpha = 2,
+  kBlendDarken = 3,  // the frame times one minus the source colour
+  kBlendScreen = 4,
+  kBlendMultiply = 5,
+};
+constexpr int32_t kBlendModeCount = 6;
+
 template <typename T>
 struct StateStack {
   T entries[kStateStackDepth] = {};
@@ -19,14 +31,14 @@ struct RenderStateCache {
   uint8_t depthTest = 1;
   uint32_t depthFunction = kGlLequal;
   int32_t depthWrite = 1;
-  int32_t blendMode = 0;
+  int32_t blendMode = kBlendOpaque;
   int32_t softwareBlendCode = 0;
   int32_t textureMode = 3;   // bit 0 textured, bit 1 smooth shading
   int32_t texturingOff = 0;  // 1 while the GL texture mode has no texturing
   int32_t boundTexture = -1;
   uint8_t wireframe = 0;
   int32_t colorSum = 0;
-  int32_t effectiveColorSum = 0;  // requested and blend mode not 2
+  int32_t effectiveColorSum = 0;  // requested and the blend mode not kBlendAlpha
   int32_t textureWrap = 1;        // 1 repeat, else clamp
   uint32_t minFilter = kGlLinear;
   uint32_t magFilter = kGlLinear;
@@ -56,7 +68,6 @@ void SetDepthWrite(int32_t on);
 void PushDepthWrite();
 void PopDepthWrite();
 
-// Modes 0 opaque, 1 additive, 2 alpha, 3 darken, 4 screen, 5 multiply; others are stored only.
 void SetBlendMode(int32_t mode);
 void PushBlendMode();
 void PopBlendMode();

@@ -173,7 +173,7 @@ void FinishVideoStart() {
   ScreenHeight = kScreenHeight;
   HideSystemPointer();
   InitCompositor();
-  RenderStates.blendMode = 0;  // no GL call: the new context starts in its default state
+  RenderStates.blendMode = kBlendOpaque;  // no GL call: the new context starts in its default state
 }
 
 // The display files reset the display, the depth buffer and the screen canvas; this one gives

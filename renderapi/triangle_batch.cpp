@@ -147,7 +147,7 @@ void FlushTrianglesSW(int32_t count) {
 
 void SecondPassSW() {
   PushBlendMode();
-  SetBlendMode(2);
+  SetBlendMode(kBlendAlpha);
   PushDepthWrite();
   SetDepthWrite(0);
   BindTexture(Batch.secondPassTexture);

@@ -77,7 +77,7 @@ void ResetAnimatedTextures() {
 }
 const StateReset animatedTexturesReset(ResetLayer::kResources, ResetAnimatedTextures);
 
-int32_t DefaultDrawMode() { return IsSoftwareRenderer() ? 1 : 4; }
+int32_t DefaultDrawMode() { return IsSoftwareRenderer() ? kBlendAdditive : kBlendScreen; }
 
 // The list's folder: up to and including its last separator; none without one.
 std::string ListFolder(const char* name) {
@@ -89,9 +89,9 @@ std::string ListFolder(const char* name) {
 
 // The mode a line sets, or -1 for a texture line.
 int32_t LineMode(const char* line) {
-  if (strstr(line, "[alpha]") != nullptr) return 2;
-  if (strstr(line, "[add]") != nullptr) return 1;
-  if (strstr(line, "[ala]") != nullptr) return IsSoftwareRenderer() ? 1 : 2;
+  if (strstr(line, "[alpha]") != nullptr) return kBlendAlpha;
+  if (strstr(line, "[add]") != nullptr) return kBlendAdditive;
+  if (strstr(line, "[ala]") != nullptr) return IsSoftwareRenderer() ? kBlendAdditive : kBlendAlpha;
   return -1;
 }
 
@@ -198,8 +198,9 @@ void AnimatedTexture::DrawFrame(float x, float y, float z, int32_t n, float size
   batch.drawMode = drawMode;
   int32_t quad = batch.currentQuad;
   batch.quads[quad] = {{x, y, z}, size, 0};
-  const float colour[4] = {drawMode == 2 ? red : red * alpha, drawMode == 2 ? green : green * alpha,
-                           drawMode == 2 ? blue : blue * alpha, drawMode == 2 ? alpha : 1.0f};
+  const bool alphaMode = drawMode == kBlendAlpha;
+  const float colour[4] = {alphaMode ? red : red * alpha, alphaMode ? green : green * alpha,
+                           alphaMode ? blue : blue * alpha, alphaMode ? alpha : 1.0f};
   SetQuadColour(quad, colour);
   SetQuadTexture(quad, frames[frame]);
   if (AdvanceQuadBatch() != 0) DrawQuadBatch();

@@ -9,6 +9,7 @@
 
 #include "core/mat3.h"
 #include "main/bitmapengine/resource_list.h"
+#include "renderapi/render_state.h"
 
 constexpr int32_t kAnimatedTextureFrames = 256;
 constexpr int32_t kQuadBatchCapacity = 256;
@@ -33,7 +34,7 @@ class AnimatedTexture {
 
   int32_t frameCount = 0;
   int32_t frames[kAnimatedTextureFrames] = {};  // texture slots, -1 for a texture not loaded
-  int32_t drawMode = 4;
+  int32_t drawMode = kBlendScreen;              // a BlendMode
 };
 
 inline void FreeResourceContents(AnimatedTexture& texture) { texture.Release(); }

@@ -281,7 +281,7 @@ TEST_F(ShadowTest, OverlayClearsConvertsAndDrawsOnlyFlaggedTiles) {
   ASSERT_EQ(colour.size(), 1u);
   EXPECT_EQ(colour[0].args, (std::vector<double>{0.5, 0.5, 0.5, 1.0}));
   EXPECT_EQ(RecordedCalls("glSecondaryColor3ubEXT").size(), 1u);
-  EXPECT_EQ(GetBlendMode(), 0);
+  EXPECT_EQ(GetBlendMode(), kBlendOpaque);
   EXPECT_EQ(RenderStates.depthWrite, depthWrite);
   EXPECT_EQ(RenderStates.depthWriteStack.count, 0);
   EXPECT_EQ(RenderStates.boundTexture, -1);

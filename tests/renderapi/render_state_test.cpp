@@ -107,21 +107,23 @@ TEST_F(StateCacheGL, DepthWriteStack) {
 
 TEST_F(StateCacheGL, BlendModesSendTheirRowEveryTime) {
   const std::string env = "glTexEnvi(2300,2200,2100)";
+  // The numbers are the design's: data files and scripts give modes as numbers.
   const struct {
-    int32_t mode;
+    int32_t mode, number;
     uint8_t blendSquare;
     Calls expected;
   } cases[] = {
-      {0, 0, {env, "glDisable(BE2)"}},
-      {1, 0, {env, "glEnable(BE2)", "glBlendFunc(1,1)"}},
-      {2, 0, {env, "glEnable(BE2)", "glBlendFunc(302,303)"}},
-      {3, 0, {env, "glEnable(BE2)", "glBlendFunc(0,301)"}},
-      {4, 0, {env, "glEnable(BE2)", "glBlendFunc(1,301)"}},
-      {5, 0, {env, "glEnable(BE2)", "glBlendFunc(306,0)"}},
-      {5, 1, {env, "glEnable(BE2)", "glBlendFunc(300,300)"}},
-      {7, 1, {}},
+      {kBlendOpaque, 0, 0, {env, "glDisable(BE2)"}},
+      {kBlendAdditive, 1, 0, {env, "glEnable(BE2)", "glBlendFunc(1,1)"}},
+      {kBlendAlpha, 2, 0, {env, "glEnable(BE2)", "glBlendFunc(302,303)"}},
+      {kBlendDarken, 3, 0, {env, "glEnable(BE2)", "glBlendFunc(0,301)"}},
+      {kBlendScreen, 4, 0, {env, "glEnable(BE2)", "glBlendFunc(1,301)"}},
+      {kBlendMultiply, 5, 0, {env, "glEnable(BE2)", "glBlendFunc(306,0)"}},
+      {kBlendMultiply, 5, 1, {env, "glEnable(BE2)", "glBlendFunc(300,300)"}},
+      {7, 7, 1, {}},
   };
   for (const auto& c : cases) {
+    EXPECT_EQ(c.mode, c.number);
     GLExtensionFlags.blendSquare = c.blendSquare;
     SetBlendMode(c.mode);
     SetBlendMode(c.mode);
@@ -133,9 +135,9 @@ TEST_F(StateCacheGL, BlendModesSendTheirRowEveryTime) {
 }
 
 TEST_F(StateCacheGL, BlendStackRestoresThroughTheSetter) {
-  SetBlendMode(1);
+  SetBlendMode(kBlendAdditive);
   PushBlendMode();
-  SetBlendMode(0);
+  SetBlendMode(kBlendOpaque);
   Take();
   PopBlendMode();
   EXPECT_EQ(Take(), (Calls{"glTexEnvi(2300,2200,2100)", "glEnable(BE2)", "glBlendFunc(1,1)"}));
@@ -182,13 +184,13 @@ TEST_F(StateCacheGL, WireframeAndItsStack) {
 
 TEST_F(StateCacheGL, ColourSumFollowsBlendModeAndExtension) {
   GLExtensionFlags.secondaryColor = 1;
-  SetBlendMode(2);
+  SetBlendMode(kBlendAlpha);
   Take();
   SetColorSum(1);
   EXPECT_EQ(RenderStates.effectiveColorSum, 0);
   EXPECT_EQ(GetColorSum(), 1);
   EXPECT_EQ(Take(), Calls{"glDisable(8458)"});
-  SetBlendMode(0);
+  SetBlendMode(kBlendOpaque);
   Take();
   SetColorSum(1);
   EXPECT_EQ(RenderStates.effectiveColorSum, 1);
@@ -233,7 +235,7 @@ TEST_F(StateCacheGL, InitialValues) {
   EXPECT_EQ(fresh.boundTexture, -1);
   EXPECT_EQ(fresh.textureWrap, 1);
   EXPECT_EQ(fresh.minFilter, kGlLinear);
-  EXPECT_EQ(RenderStates.blendMode, 0);
+  EXPECT_EQ(RenderStates.blendMode, kBlendOpaque);
 }
 
 class StateCacheSoftware : public testing::Test {
@@ -264,12 +266,12 @@ TEST_F(StateCacheSoftware, DepthSwitchesGoToTheRasteriserEveryTime) {
 }
 
 TEST_F(StateCacheSoftware, BlendModesGiveSoftwareCodes) {
-  const int32_t codes[6] = {0, 3, 1, 1, 2, 0};
-  for (int32_t mode = 0; mode < 6; ++mode) {
+  const int32_t codes[kBlendModeCount] = {0, 3, 1, 1, 2, 0};
+  for (int32_t mode = kBlendOpaque; mode < kBlendModeCount; ++mode) {
     SetBlendMode(mode);
     EXPECT_EQ(GetSoftwareBlendCode(), codes[mode]) << mode;
   }
-  SetBlendMode(4);
+  SetBlendMode(kBlendScreen);
   SetBlendMode(7);
   EXPECT_EQ(GetBlendMode(), 7);
   EXPECT_EQ(GetSoftwareBlendCode(), 2);

@@ -121,7 +121,7 @@ TEST_F(ScreenRectsTest, TintAndDarkenBlendOnGL) {
   for (const Case& c : {Case{false, kOne, kSrcAlpha, {51.0f / 255.0f, 102.0f / 255.0f, 1.0f, 0.2f}},
                         Case{true, kZero, kSrcAlpha, {0, 0, 0, 0.75f}}}) {
     InstallGLRecorder();
-    SetBlendMode(0);
+    SetBlendMode(kBlendOpaque);
     RecordedGL.clear();
     if (c.darken)
       DarkenRect(0, 0, 10, 10, 0.25f);
@@ -135,8 +135,8 @@ TEST_F(ScreenRectsTest, TintAndDarkenBlendOnGL) {
     ASSERT_EQ(colour.size(), 1u);
     for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(float(colour[0].args[k]), float(c.colour[k]));
     EXPECT_EQ(RecordedCalls("glEnable")[0].args[0], kBlend);
-    EXPECT_EQ(RecordedCalls("glDisable").back().args[0], kBlend) << "blend mode 0 again";
-    EXPECT_EQ(GetBlendMode(), 0);
+    EXPECT_EQ(RecordedCalls("glDisable").back().args[0], kBlend) << "opaque again";
+    EXPECT_EQ(GetBlendMode(), kBlendOpaque);
   }
 }
 

@@ -166,14 +166,14 @@ TEST_F(TriangleBatchTest, TwoPassFlushByMode) {
     EmitRow(3);
     SetIndices({0, 1, 2});
     SetSecondPassMode(c.mode);
-    SetBlendMode(0);
+    SetBlendMode(kBlendOpaque);
     SetDepthWrite(1);
     RenderStates.texturingOff = 0;
     ResetTrianglesDrawn();
     FlushTrianglesTwoPass();
     EXPECT_EQ(TrianglesDrawn(), c.counter) << "mode " << c.mode << " software " << c.software;
     EXPECT_EQ(RecordedCalls("glDrawElements").size(), c.software ? 0u : size_t(c.counter));
-    EXPECT_EQ(GetBlendMode(), 0);
+    EXPECT_EQ(GetBlendMode(), kBlendOpaque);
     EXPECT_EQ(RenderStates.depthWrite, 1);
     EXPECT_EQ(RenderStates.texturingOff, 0);
     if (c.software && c.mode == 1) {

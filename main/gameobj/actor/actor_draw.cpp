@@ -160,7 +160,7 @@ void Actor::Draw3D() {
 void Actor::DrawFaded(float alpha, bool additive) {
   PushBlendMode();
   PushDepthWrite();
-  SetBlendMode(additive ? 1 : 2);
+  SetBlendMode(additive ? kBlendAdditive : kBlendAlpha);
   if (additive || morph.i_zmiana > 0) SetDepthWrite(0);
   float saved[4];
   std::copy(ModelFlatColor, ModelFlatColor + 4, saved);
@@ -188,7 +188,7 @@ void Actor::DrawAfter3D() {
     } else if (DrawState.glow != nullptr && model != nullptr) {
       PushBlendMode();
       PushDepthWrite();
-      SetBlendMode(1);
+      SetBlendMode(kBlendAdditive);
       SetDepthWrite(0);
       for (const char* point : {"t1", "t2", "t3", "t4", "t5", "t6"}) {
         Vec3 p = GetBonePosition(point);

@@ -127,7 +127,7 @@ void DrawLinkModel(const ActorLink& link, const Mat3& rotation, const Vec3& posi
       PushBlendMode();
       PushDepthWrite();
       PushDepthTest();
-      SetBlendMode(1);
+      SetBlendMode(kBlendAdditive);
       SetDepthWrite(0);
       SetDepthTest(1);
       int32_t frame = int32_t(uint32_t(GameClock.LogicTickCount) - uint32_t(link.startTick)) %

@@ -131,7 +131,7 @@ void CombatMap::Draw() {
   PushDepthTest();
   SetDepthWrite(0);
   SetDepthTest(1);
-  SetBlendMode(grid_mode == 0 ? 1 : 0);
+  SetBlendMode(grid_mode == 0 ? kBlendAdditive : kBlendOpaque);
   if (GridTexture.looked == 0) {
     GridTexture.slot = TxtMan::AddTexture(ResourcePath(kTextureKind, kGridTexture));
     GridTexture.looked = 1;

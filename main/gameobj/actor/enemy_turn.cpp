@@ -33,7 +33,6 @@ constinit uint8_t cftAiCharacterRange[4] = {};
 
 namespace {
 
-constexpr int32_t kBlendAlpha = 2;
 constexpr float kOverlayLift = 0.1f;
 // These classes act twice per turn.
 constexpr int32_t kDoubleActionClasses[] = {11, 12};

@@ -53,7 +53,6 @@ Vec3 Along(const Vec3& from, const Vec3& unit, float distance) {
 Vec3 SourceOf(Fighter* attacker) { return attacker != nullptr ? attacker->Position() : ViewPos; }
 
 constexpr int32_t kAnimatedTextureKind = 7;
-constexpr int32_t kAdditive = 1;
 constexpr float kCaptionScale = 0.5f;
 
 // The one "Flame" texture of every burning fighter, kept in the shared list for the run.
@@ -190,7 +189,7 @@ void Fighter::DrawAfter3D() {
       const auto c = uint8_t(grey);
       PushBlendMode();
       PushDepthWrite();
-      SetBlendMode(kAdditive);
+      SetBlendMode(kBlendAdditive);
       SetDepthWrite(0);
       BindTexture(flame->frames[frame]);
       DrawTexturedRect(r.left, r.top - height / 8, width, height, PackVertexColour(c, c, c, 255),
@@ -204,7 +203,7 @@ void Fighter::DrawAfter3D() {
   const uint8_t* rgb = fighter_stunned_color;
   PushBlendMode();
   PushDepthWrite();
-  SetBlendMode(kAdditive);
+  SetBlendMode(kBlendAdditive);
   SetDepthWrite(0);
   Gui().DrawTextCentered(r.left + width / 2, r.top + fighter_stunned_level, kCaptionScale,
                          GameFont3D, caption.c_str(),

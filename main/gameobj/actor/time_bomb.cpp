@@ -29,7 +29,6 @@ namespace {
 
 const StateReset countersReset(ResetLayer::kGame, [] { GridObjectCount = GridObjectCounters(); });
 
-constexpr int32_t kAdditive = 1;
 constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 constexpr float kLabelScale = 0.4f;
 
@@ -152,7 +151,7 @@ void TimeBomb::DrawAfter3D() {
   snprintf(text, sizeof text, "time %d", countdown);
   PushBlendMode();
   PushDepthWrite();
-  SetBlendMode(kAdditive);
+  SetBlendMode(kBlendAdditive);
   SetDepthWrite(0);
   Gui().DrawText(GameFont3D, text, boundingRect.left, boundingRect.top, kOpaqueWhite, 0,
                  kLabelScale);

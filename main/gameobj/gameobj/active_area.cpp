@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int32_t kAdditiveBlend = 1;
-
 struct HintArrowState {
   int32_t texture = -1;
   float pulse = 0.0f;
@@ -113,7 +111,7 @@ void ActiveArea::DrawAfter3D() {
   PushBlendMode();
   PushDepthWrite();
   PushDepthTest();
-  SetBlendMode(kAdditiveBlend);
+  SetBlendMode(kBlendAdditive);
   SetDepthWrite(0);
   SetDepthTest(0);
   BindTexture(Arrow.texture);

@@ -36,7 +36,6 @@ constexpr int32_t kWalkTargetUp = 15;
 constexpr int32_t kPlacedWalkTargetDown = 20;  // SetPos's, below the point
 constexpr int32_t kDrawAllSubMeshes = 100000;
 constexpr int32_t kBoxBlendTicks = 8;
-constexpr int32_t kAlphaBlend = 2;
 
 // The 27 variables in their binding order: the first missing one is the one reported.
 struct BoundVariable {
@@ -255,7 +254,7 @@ void Item::Draw3D() {
     return;
   }
   PushBlendMode();
-  SetBlendMode(kAlphaBlend);
+  SetBlendMode(kBlendAlpha);
   ModelBrightnessFactor = ItemGlintBrightness(GetTimeSeconds());
   model->Render(&animation, 0, 0, 0, kDrawAllSubMeshes);
   // Later models draw at full brightness.

@@ -71,18 +71,21 @@ TEST_F(AnimatedTextureTest, ListFilesGiveFramesInTheirFolderAndTheLastModeLine) 
       {"additive",
        {"[add]", "a.3df", "b.3df", "c.3df"},
        {"fx\\a.3df", "fx\\b.3df", "fx\\c.3df"},
-       1},
+       kBlendAdditive},
       {"alpha after names wins",
        {"a.3df", "[add]", "b.3df", "x [alpha] y"},
        {"fx\\a.3df", "fx\\b.3df"},
-       2},
-      {"[ala] in software is additive", {"[ala]", "c.3df"}, {"fx\\c.3df"}, 1},
-      {"an empty line ends the list", {"a.3df", "", "b.3df", "[alpha]"}, {"fx\\a.3df"}, 1},
+       kBlendAlpha},
+      {"[ala] in software is additive", {"[ala]", "c.3df"}, {"fx\\c.3df"}, kBlendAdditive},
+      {"an empty line ends the list",
+       {"a.3df", "", "b.3df", "[alpha]"},
+       {"fx\\a.3df"},
+       kBlendAdditive},
       {"a missing texture is a frame of slot -1",
        {"a.3df", "gone.3df", "b.3df"},
        {"fx\\a.3df", nullptr, "fx\\b.3df"},
-       1},
-      {"no lines", {}, {}, 1},
+       kBlendAdditive},
+      {"no lines", {}, {}, kBlendAdditive},
   };
   for (const Case& c : cases) {
     ResetAllSubsystemState();
@@ -112,7 +115,7 @@ TEST_F(AnimatedTextureTest, ANameWithoutAFolderAndTooManyLinesAreHandled) {
   AnimatedTexture big;
   big.Load("many.lst");
   EXPECT_EQ(big.frameCount, kAnimatedTextureFrames);
-  EXPECT_EQ(big.drawMode, 2);
+  EXPECT_EQ(big.drawMode, kBlendAlpha);
   EXPECT_EQ(Count("top.3df"), 1 + kAnimatedTextureFrames);
   big.Release();
   top.Release();
@@ -124,11 +127,11 @@ TEST_F(AnimatedTextureTest, TheGLPathDefaultsToScreenAndReadsAlaAsAlpha) {
   UseData({{"ala.lst", Lines({"[ala]"})}, {"none.lst", Lines({})}});
   SetSoftwareRenderer(0);
   AnimatedTexture ala, none;
-  EXPECT_EQ(none.drawMode, 4);
+  EXPECT_EQ(none.drawMode, kBlendScreen);
   ala.Load("ala.lst");
   none.Load("none.lst");
-  EXPECT_EQ(ala.drawMode, 2);
-  EXPECT_EQ(none.drawMode, 4);
+  EXPECT_EQ(ala.drawMode, kBlendAlpha);
+  EXPECT_EQ(none.drawMode, kBlendScreen);
   EXPECT_EQ(none.frameCount, 0);
 }
 
@@ -152,7 +155,7 @@ TEST(QuadBatch, FrameChoiceColoursAndFlushesOnlyOnAModeChange) {
   AnimatedTexture texture;
   texture.frameCount = 3;
   texture.frames[0] = 10, texture.frames[1] = 11, texture.frames[2] = 12;
-  texture.drawMode = 1;
+  texture.drawMode = kBlendAdditive;
   texture.DrawFrame(1, 2, 3, 7, 4.0f, 0.5f, 1, 1, 1);
   texture.DrawFrame(0, 0, 0, -1, 4.0f, 0.5f, 1, 1, 1);
   ASSERT_EQ(QueuedQuadCount(), 1);
@@ -165,7 +168,7 @@ TEST(QuadBatch, FrameChoiceColoursAndFlushesOnlyOnAModeChange) {
   texture.DrawFrame(0, 0, 0, 2, 1.0f, 0.5f, 1, 1, 1);
   EXPECT_EQ(QueuedQuadCount(), 2);  // same mode: one batch
 
-  texture.drawMode = 2;
+  texture.drawMode = kBlendAlpha;
   texture.DrawFrame(0, 0, 0, 0, 1.0f, 0.5f, 1, 0.25f, 1);
   ASSERT_EQ(QueuedQuadCount(), 1);
   EXPECT_EQ(QuadBatchDrawMode(), 2);

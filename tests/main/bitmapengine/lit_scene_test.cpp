@@ -424,7 +424,7 @@ TEST_F(LitSceneTest, TheSampleLocationsModelIsLitAndCastsItsShadow) {
   EXPECT_FLOAT_EQ(SceneLights.shadowLightPosition.z, 600.0f);
   EXPECT_FLOAT_EQ(ShadowIntensity, 0.45f);
   EXPECT_EQ(fire_->frameCount, 4);
-  EXPECT_EQ(fire_->drawMode, 1);
+  EXPECT_EQ(fire_->drawMode, kBlendAdditive);
   Frames gl, software;
   DrawBothPaths(&gl, &software, "sample_scene");
   if (HasFatalFailure() || IsSkipped()) return;

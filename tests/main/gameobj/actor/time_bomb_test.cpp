@@ -377,7 +377,7 @@ TEST_F(TimeBombTest, TheLabelShowsTheCountAdditivelyWithoutDepthWrites) {
   PlaceTimeBomb(1, 1, nullptr);
   TimeBomb* bomb = Bomb("TimeBomb1");
   bomb->boundingRect = {40, 30, 90, 120};
-  SetBlendMode(2);
+  SetBlendMode(kBlendAlpha);
   SetDepthWrite(1);
   bomb->DrawAfter3D();
   bomb->OnTurn(1, 1);
@@ -389,9 +389,9 @@ TEST_F(TimeBombTest, TheLabelShowsTheCountAdditivelyWithoutDepthWrites) {
   EXPECT_EQ(drawn[0].y, 30);
   EXPECT_EQ(drawn[0].colour, 0xFFFFFFFFu);
   EXPECT_FLOAT_EQ(drawn[0].scale, 0.4f);
-  EXPECT_EQ(drawn[0].blend, 1);
+  EXPECT_EQ(drawn[0].blend, kBlendAdditive);
   EXPECT_EQ(drawn[0].depthWrite, 0);
-  EXPECT_EQ(RenderStates.blendMode, 2);
+  EXPECT_EQ(RenderStates.blendMode, kBlendAlpha);
   EXPECT_EQ(RenderStates.depthWrite, 1);
   EXPECT_EQ(RenderStates.blendModeStack.count, 0);
   EXPECT_EQ(RenderStates.depthWriteStack.count, 0);
