@@ -27,7 +27,7 @@
 #include "main/script/cutscene/cutscene_timeline.h"
 #include "main/script/script_services.h"
 #include "main/script/scriptlets/scriptlets.h"
-#include "main/sound/sound_services.h"
+#include "main/sound/objects/sound.h"
 #include "main/startup.h"
 #include "main/startup_data.h"
 #include "main/user_settings.h"

@@ -3,7 +3,7 @@
 #include "main/bitmapengine/model_services.h"
 
 #include "main/main_loop.h"
-#include "main/sound/sound_services.h"
+#include "main/sound/objects/sound.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/startup_globals.h"
 #include "main/config_reader.h"
 #include "main/gui/gui_services.h"
-#include "main/sound/sound_services.h"
+#include "main/sound/objects/sound.h"
 #include "renderapi/render_system.h"
 
 constinit uint8_t MusicOffAtStart = 0;

@@ -1,9 +1,10 @@
 // What the rest of the game calls of sound, music and movies: one interface, reached through
 // Sound(), with the records the game holds (a game object's sound channels, the music player).
-// The game's own implementation is GameSound (game_sound.h), which hands each call to the sound
-// code (sound_channel.h, music_player.h, sound_task.h); the movie player is still a stand-in
-// (sound_services_standin.cpp, listed in tools/standins.txt). Tests install their doubles with
-// SetSoundServices (tests/support/sound_double.h).
+// The game's own implementation is GameSound (main/sound/objects/game_sound.h), which hands each
+// call to the sound code (sound_channel.h, music_player.h, sound_task.h); the movie player is
+// still a stand-in (main/sound/objects/sound_services_standin.cpp, listed in
+// tools/standins.txt). Tests install their doubles with SetSoundServices
+// (tests/support/sound_double.h).
 //
 // A name of the form Class::Method becomes Method taking the object first
 // (SoundChannel::Start is Start (channel, ...), MusicPlayer::Play is Play (music, ...)).
@@ -70,7 +71,5 @@ class SoundServices {
   virtual int PlayMovie(const char* name, int32_t a, int32_t b, int32_t c) = 0;
 };
 
-// The sound in use: the one installed, else the game's own.
-SoundServices& Sound();
-// Installs another sound (a test's double); null, and the state reset, put the game's own back.
-void SetSoundServices(SoundServices* services);
+// The game reaches it through Sound() and installs another through SetSoundServices
+// (main/sound/objects/sound.h), beside its own implementation.

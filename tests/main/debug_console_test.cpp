@@ -1,7 +1,5 @@
 // The debug console driven as a person drives it: keys and typed characters go through the input
 // layer as window messages, and each step is one logic tick of the main loop.
-#include "main/debug_console.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,6 +20,7 @@
 #include "main/gameobj/gameobj/report_message.h"
 #include "main/main_loop.h"
 #include "main/utility/adjust/adjustable.h"
+#include "main/utility/console/console.h"
 #include "platform/intuition.h"
 #include "platform/screen_readback.h"
 #include "platform/timer.h"

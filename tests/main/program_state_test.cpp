@@ -8,15 +8,15 @@
 #include "core/debug_flags.h"
 #include "core/rdzen/state_reset.h"
 #include "core/startup_globals.h"
-#include "main/debug_console.h"
 #include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/game_tick.h"
 #include "main/gui/gui_services.h"
 #include "main/kernel_messages.h"
 #include "main/main_loop.h"
-#include "main/sound/sound_services.h"
+#include "main/sound/objects/sound.h"
 #include "main/user_settings.h"
 #include "main/utility/adjust/adjustable.h"
+#include "main/utility/console/console.h"
 
 namespace {
 

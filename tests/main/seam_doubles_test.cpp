@@ -12,7 +12,7 @@
 #include "core/standin_calls.h"
 #include "main/gameobj/gameobj/game_object.h"
 #include "main/gui/gui_services.h"
-#include "main/sound/sound_services.h"
+#include "main/sound/objects/sound.h"
 #include "main/weapons/weapon_services.h"
 #include "tests/support/gui_double.h"
 #include "tests/support/sound_double.h"

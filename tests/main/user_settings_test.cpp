@@ -8,7 +8,7 @@
 #include "core/startup_globals.h"
 #include "main/gui/gui_services.h"
 #include "main/settings_file.h"
-#include "main/sound/sound_services.h"
+#include "main/sound/objects/sound.h"
 #include "renderapi/render_system.h"
 #include "tests/support/capture.h"
 #include "tests/support/data_file_writer.h"

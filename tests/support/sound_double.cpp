@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/standin_calls.h"
+#include "main/sound/objects/sound.h"
 #include "tests/support/double_chain.h"
 
 namespace {

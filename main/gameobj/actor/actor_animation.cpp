@@ -14,7 +14,7 @@
 #include "main/gameobj/actor/actor.h"
 #include "main/gameobj/gameobj/level.h"
 #include "main/gameobj/gameobj/level_view.h"
-#include "main/sound/sound_services.h"
+#include "main/sound/objects/sound.h"
 #include "main/weapons/weapon_services.h"
 
 namespace {

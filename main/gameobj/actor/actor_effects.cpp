@@ -10,7 +10,7 @@
 #include "main/gameobj/actor/actor.h"
 #include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/level_view.h"
-#include "main/sound/sound_services.h"
+#include "main/sound/objects/sound.h"
 #include "renderapi/scene_lights.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "main/gameobj/actor/fighter.h"
 #include "main/gameobj/gameobj/game_tick.h"
 #include "main/gameobj/gameobj/level_view.h"
-#include "main/sound/sound_services.h"
+#include "main/sound/objects/sound.h"
 #include "main/weapons/weapon_classes.h"
 #include "main/weapons/weapon_services.h"
 

@@ -19,7 +19,7 @@
 #include "main/gui/strarray/str_array.h"
 #include "main/script/name_table.h"
 #include "main/script/scripter.h"
-#include "main/sound/sound_services.h"
+#include "main/sound/objects/sound.h"
 #include "main/utility/adjust/adjustable.h"
 #include "main/weapons/weapon_classes.h"
 #include "main/weapons/weapon_services.h"

@@ -18,7 +18,7 @@
 #include "main/gui/gui_services.h"
 #include "main/script/name_table.h"
 #include "main/script/scripter.h"
-#include "main/sound/sound_services.h"
+#include "main/sound/objects/sound.h"
 
 constinit int32_t TransformationCountdown = kCountdownIdle;
 constinit int32_t DialogCountdown = kCountdownIdle;

@@ -13,7 +13,7 @@
 #include "main/gameobj/gameobj/object_files.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/gui/gui_services.h"
-#include "main/sound/sound_services.h"
+#include "main/sound/objects/sound.h"
 #include "main/weapons/weapon_classes.h"
 #include "main/weapons/weapon_services.h"
 #include "main/weapons/weapon_tunables.h"

@@ -17,7 +17,7 @@
 #include "main/other/datafile_amiga/open_script.h"
 #include "main/script/name_table.h"
 #include "main/script/scripter_registry.h"
-#include "main/sound/sound_services.h"
+#include "main/sound/objects/sound.h"
 #include "renderapi/scene_lights.h"
 
 constinit int32_t NextObjectId = 0;

@@ -36,7 +36,7 @@
 #include "main/other/datafile_amiga/open_script.h"
 #include "main/other/datafile_amiga/parked_game_state.h"
 #include "main/other/datafile_amiga/resource_path.h"
-#include "main/sound/sound_services.h"
+#include "main/sound/objects/sound.h"
 #include "renderapi/render_system.h"
 #include "renderapi/scene_lights.h"
 

@@ -3,7 +3,7 @@
 #include "core/gr2d/kanwa/kanwa.h"
 #include "main/bitmapengine/texture_manager.h"
 #include "main/gameobj/gameobj/game_clock.h"
-#include "main/sound/sound_services.h"
+#include "main/sound/objects/sound.h"
 #include "renderapi/draw_primitives.h"
 #include "renderapi/render_system.h"
 #include "renderapi/texture_slots.h"

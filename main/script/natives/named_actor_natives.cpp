@@ -18,7 +18,7 @@
 #include "main/script/natives/native_args.h"
 #include "main/script/natives/natives.h"
 #include "main/script/natives/object_calls.h"
-#include "main/sound/sound_services.h"
+#include "main/sound/objects/sound.h"
 #include "main/weapons/weapon_services.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/script/natives/native_args.h"
 #include "main/script/natives/natives.h"
-#include "main/sound/sound_services.h"
+#include "main/sound/objects/sound.h"
 
 namespace {
 

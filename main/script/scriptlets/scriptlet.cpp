@@ -15,7 +15,7 @@
 #include "main/script/script_services.h"
 #include "main/script/scriptlets/scriptlet_internal.h"
 #include "main/script/scriptlets/scriptlets.h"
-#include "main/sound/sound_services.h"
+#include "main/sound/objects/sound.h"
 
 constinit ScriptletModule Scriptlets;
 

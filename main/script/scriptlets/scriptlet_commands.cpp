@@ -28,7 +28,7 @@
 #include "main/script/natives/natives.h"
 #include "main/script/natives/object_calls.h"
 #include "main/script/scriptlets/scriptlet_internal.h"
-#include "main/sound/sound_services.h"
+#include "main/sound/objects/sound.h"
 #include "main/weapons/weapon_services.h"
 
 namespace {

@@ -1,10 +1,11 @@
 // The game's own sound (game_sound.h): each call goes to the sound code; the looping and the
 // delayed sound are game objects of this folder. Also the seam's default and its setter.
-#include "main/sound/game_sound.h"
+#include "main/sound/objects/game_sound.h"
 
 #include "core/rdzen/state_reset.h"
 #include "main/sound/objects/looping_sound.h"
 #include "main/sound/objects/snd_delayed.h"
+#include "main/sound/objects/sound.h"
 #include "main/sound/sound_effects.h"
 #include "main/sound/sound_task.h"
 

@@ -1,7 +1,7 @@
 // The debug console: the registry of console commands and the console's text (scroll-back,
-// input line, history, completion and execution). It sits beside the tunables, below the render
-// system and the game, so that any subsystem can register commands and print answers; reading
-// the keyboard and drawing belong to the game (main/debug_console.cpp).
+// input line, history, completion and execution), with its keys and its drawing on the screen
+// canvas (console_screen.cpp). It sits beside the tunables, below the render system and the
+// game, so that any subsystem can register commands and print answers.
 #pragma once
 
 #include <cstdint>
@@ -48,10 +48,10 @@ class DebugConsole {
 
   // Back to a new console; TheConsole then points here.
   void Init();
-  // Once per logic tick: the opening key (debug mode only) and this tick's typed characters.
-  // Defined with the game (main/debug_console.cpp), which reads the input layer.
+  // Once per logic tick: the opening key (debug mode only) and this tick's typed characters
+  // (console_screen.cpp, with the drawing).
   void HandleInput();
-  // The lines from viewTop on, in yellow, while the console is shown. Defined with the game.
+  // The lines from viewTop on, in yellow, while the console is shown.
   void Draw(Kanwa* canvas);
   // One typed character code: 32-255 edits, 8 deletes, 9 completes, 13 executes, the four
   // navigation codes walk the history and scroll by a page; others are ignored.

@@ -1,8 +1,9 @@
-#include "main/debug_console.h"
-
+// The console on the screen: the opening key and the typed characters of each tick, and the
+// lines drawn over the frame.
 #include "core/debug_flags.h"
 #include "core/gr2d/kanwa/kanwa.h"
 #include "core/input.h"
+#include "main/utility/console/console.h"
 
 namespace {
 

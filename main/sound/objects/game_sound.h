@@ -1,7 +1,7 @@
-// The game's own sound, the default of Sound() (sound_services.h). Its methods hand each call to
-// the sound code; they are defined with the game (main/sound/objects/game_sound.cpp), since two
-// of them make game objects, but PlayMovie, still a stand-in (sound_services_standin.cpp, listed
-// in tools/standins.txt). Only the files that define these methods include this header.
+// The game's own sound, the default of Sound() (sound.h). Its methods hand each call to the
+// sound code (game_sound.cpp; two of them make game objects), but PlayMovie, still a stand-in
+// (sound_services_standin.cpp, listed in tools/standins.txt). Only the files that define these
+// methods include this header.
 #pragma once
 
 #include "main/sound/sound_services.h"
