@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-class Kanwa;
+struct Kanwa;
 
 constexpr int32_t kAreaPointCapacity = 63;
 constexpr int32_t kAreaNameSize = 32;  // 31 characters and the terminator

@@ -333,6 +333,44 @@ TEST_F(ActorQueueTest, AStraightMoveWalksToItsPointWithTheWalkAnimation) {
   EXPECT_FLOAT_EQ(actor->Position().x, 10.0f);
 }
 
+// A point within sqrt(1.5) steps (3D distance) is reached by snapping onto it; farther away the
+// move takes one step of 2 a tick. Counted from the tick after the start.
+TEST_F(ActorQueueTest, AStraightMoveSnapsOntoAPointWithinOneAndAHalfSquaredSteps) {
+  struct Case {
+    const char* name;
+    Vec3 point;
+    float firstX;  // after the first tested tick
+    int32_t doneTick;
+  };
+  const Case cases[] = {
+      // |d|^2 = 1 + 1 + 4 = 6 = 1.5 x 2^2: on the border counts as reached.
+      {"on the border", {1.0f, 1.0f, 2.0f}, 1.0f, 1},
+      {"just inside", {2.4f, 0.0f, 0.0f}, 2.4f, 1},
+      // 2.45^2 = 6.0025: one step, then 0.45 is left.
+      {"just outside", {2.45f, 0.0f, 0.0f}, 2.0f, 2},
+      // 10 - 2k <= sqrt(6) first for k = 4.
+      {"four steps", {10.0f, 0.0f, 0.0f}, 2.0f, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearWorld(0);
+    Actor* actor = Make("mover", Dude().WalkSpeed("walk", 2.0f));
+    actor->QueueStraightMove(c.point);
+    Tick(*actor);  // starts
+    Tick(*actor);
+    EXPECT_FLOAT_EQ(actor->Position().x, c.firstX);
+    int32_t tick = 1;
+    while (!actor->IsIdle() && tick < 50) {
+      Tick(*actor);
+      ++tick;
+    }
+    EXPECT_EQ(tick, c.doneTick);
+    EXPECT_EQ(actor->Position().x, c.point.x);
+    EXPECT_EQ(actor->Position().y, c.point.y);
+    EXPECT_EQ(actor->Position().z, c.point.z);
+  }
+}
+
 TEST_F(ActorQueueTest, AStraightMoveThatCannotAdvanceGivesUp) {
   Actor* actor = Make("stuck", Dude().WalkSpeed("walk", 0.0f));
   actor->QueueStraightMove({10.0f, 0.0f, 0.0f});
