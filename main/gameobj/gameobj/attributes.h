@@ -130,6 +130,10 @@ class GODictVariable : public GOVariable {
   bool Parse(GameObject& object, const char* value, DStream& blob) override;
   FieldAccess<T*> field;
   ObjectManager<T>* manager;
+
+ private:
+  // A counted use of the named resource; null for "(null)", a refused name or a failed load.
+  T* AcquireNamed(const char* value);
 };
 
 // The attribute list of one class, chained to its base class's.
@@ -290,20 +294,30 @@ void GODictVariable<T>::Write(GameObject& object, DStream& text, DStream& blob) 
 }
 
 // A load that raises leaves the field null and the block goes on: the loader's own report is
-// in the log and the collected error text, and the list keeps nothing of it.
+// in the log and the collected error text, and the list keeps nothing of it. The use the field
+// held (the object's Init takes one before a save's block is read) goes back once the read
+// resource has its own, so a resource named again is not loaded again.
 template <class T>
 bool GODictVariable<T>::Parse(GameObject& object, const char* value, DStream& blob) {
   T*& resource = field(object);
+  T* const held = resource;
   resource = nullptr;
-  if (std::strcmp(value, "(null)") == 0 || manager == nullptr) return true;
+  if (manager == nullptr) return true;
+  resource = AcquireNamed(value);
+  manager->Release(held);
+  return true;
+}
+
+template <class T>
+T* GODictVariable<T>::AcquireNamed(const char* value) {
+  if (std::strcmp(value, "(null)") == 0) return nullptr;
   if (!IsAcceptableResourceName(value)) {
     attribute_dict::ReportRefusedName(*this, value);
-    return true;
+    return nullptr;
   }
   try {
-    resource = manager->Acquire(value);
+    return manager->Acquire(value);
   } catch (const Exception&) {
-    resource = nullptr;
+    return nullptr;
   }
-  return true;
 }

@@ -292,9 +292,9 @@ void Item::Restore() {
 void Item::ReadExtraData(DStream& text, DStream& blob) {
   GameObject::ReadExtraData(text, blob);
   ReadOwner();
-  // A model read from a save has no player binding yet.
-  if (model != nullptr && animation.animation != model->animation)
-    animation.SetTemplate(model->animation);
+  // A model read from a save has no player binding yet; the model Init bound may be gone.
+  AnimationTemplate* bound = model != nullptr ? model->animation : nullptr;
+  if (animation.animation != bound) animation.SetTemplate(bound);
   PoseBox();
 }
 

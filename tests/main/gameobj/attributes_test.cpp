@@ -279,6 +279,28 @@ TEST_F(Attributes, SharedResourcesAreFoundWithoutCaseAndKeepTheirFirstName) {
   EXPECT_EQ(ValueOf(second, "model"), "(null)");
 }
 
+// A block read over a field that holds a use (an object's Init took one before a save's block
+// is read) gives that use back: the same name keeps its one use and its one load, any other
+// value lets the old resource go.
+TEST_F(Attributes, AReadResourceTakesOverTheUseTheFieldHeld) {
+  Probe probe("p");
+  LoadInto(probe, "model=Rock\r\n");
+  LoadInto(probe, "model=ROCK\r\n");
+  ASSERT_NE(Models().head, nullptr);
+  EXPECT_EQ(Models().head->useCount, 1);
+  EXPECT_EQ(Models().loads, std::vector<std::string>{"Rock"});
+  LoadInto(probe, "model=Stone\r\n");
+  ASSERT_EQ(Models().Count(), 1);
+  EXPECT_STREQ(Models().head->name, "Stone");
+  EXPECT_EQ(probe.model, Models().head->object);
+  for (const char* value : {"(null)", "..\\rock", "broken_rock"}) {
+    LoadInto(probe, "model=Stone\r\n");
+    LoadInto(probe, std::string("model=") + value + "\r\n");
+    EXPECT_EQ(probe.model, nullptr) << value;
+    EXPECT_EQ(Models().head, nullptr) << value;
+  }
+}
+
 TEST_F(Attributes, ALoadThatThrowsLeavesTheFieldNullAndTheBlockGoesOn) {
   Probe probe("p");
   probe.model = reinterpret_cast<ModelTemplate*>(&probe);  // whatever it held before

@@ -15,6 +15,7 @@
 #include "main/gameobj/actor/actor.h"
 #include "main/gameobj/actor/walk_data.h"
 #include "main/gameobj/gameobj/area_polygons.h"
+#include "main/gameobj/gameobj/attributes.h"
 #include "main/gameobj/gameobj/game_tick.h"
 #include "main/gameobj/gameobj/level.h"
 #include "main/gameobj/gameobj/level_view.h"
@@ -435,6 +436,31 @@ TEST_F(ItemTest, ALoadedBoxShowsThePoseItsFuncIdSelects) {
   ReadExtra(*plain);
   EXPECT_EQ(plain->animation.sequence, nullptr);
   EXPECT_STREQ(plain->ownerName, "other");
+}
+
+// The save reader makes each item (its Init loads the model of its meshFile), then reads its
+// block, which names the model again or another: the item keeps one use of what the block
+// names, bound to its player, and once the items are gone no model stays loaded.
+TEST_F(ItemTest, AnItemReadOverItsInitKeepsOneUseOfTheModelItsBlockNames) {
+  Item* saved = MakeItem("gem", "function init() { meshFile = \"crate\"; };");
+  const Written block =
+      Write([saved](DStream& text, DStream& blob) { saved->WriteAttributes(text, blob); });
+  RemoveObject(saved);
+  for (const std::string& text : {block.text, std::string("model=(null)\r\n")}) {
+    Item* loaded = MakeItem("gem", "function init() { meshFile = \"crate\"; };");
+    ReadStreams in(text, block.blob);
+    ASSERT_TRUE(loaded->GetVariableManager()->Load(in.text, in.blob, *loaded));
+    ReadExtra(*loaded);
+    if (loaded->model != nullptr) {
+      EXPECT_EQ(ModelManager().NodeOf(loaded->model)->useCount, 1);
+      EXPECT_EQ(loaded->animation.animation, loaded->model->animation);
+    } else {
+      EXPECT_EQ(ModelManager().head, nullptr);
+      EXPECT_EQ(loaded->animation.animation, nullptr);
+    }
+    RemoveObject(loaded);
+    EXPECT_EQ(ModelManager().head, nullptr) << text;
+  }
 }
 
 TEST_F(ItemTest, TheWalkCircleMarksTheMapAroundTheItem) {
