@@ -1,7 +1,11 @@
-// Writes the binary seeds of the fuzz corpora with the test suite's own fixture writers:
-//   make_fuzz_seeds FUZZ_FOLDER
-// (fuzz/seeds/make_seeds.sh runs it and adds the seeds made by public tools). Text seeds are
-// kept by hand in the corpus folders.
+// Writes the binary seeds of the fuzz corpora with the test suite's own fixture writers, and
+// the whole-game targets' seeds from the sample data:
+//   make_fuzz_seeds FUZZ_FOLDER SAMPLE_SOURCE SAMPLE_LOCATION
+// SAMPLE_SOURCE is data/sample; SAMPLE_LOCATION the sample location's files with the walk maps
+// samplewalk adds, as the build packs them (fuzz/seeds/make_seeds.sh runs it and adds the seeds
+// made by public tools and the saves the game writes). Text seeds are kept by hand in the
+// corpus folders.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +18,7 @@
 
 #include "main/gameobj/gameobj/save_games.h"
 #include "main/utility/adjust/tunables_scramble.h"
+#include "tests/support/actor_script_builder.h"
 #include "tests/support/areas_writer.h"
 #include "tests/support/background_writer.h"
 #include "tests/support/bmp_writer.h"
@@ -265,11 +270,147 @@ void Sounds() {
   Write("ogg", "stereo-loop.ogg", "\x01" + OggTone(2, 11025, 300, 0.05, 0.5));
 }
 
+using NamedFiles = std::vector<std::pair<std::string, std::string>>;
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    fprintf(stderr, "make_fuzz_seeds: cannot read %s\n", path.c_str());
+    exit(1);
+  }
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A folder's files by name, sorted.
+NamedFiles FolderFiles(const fs::path& folder) {
+  NamedFiles files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    if (entry.is_regular_file())
+      files.emplace_back(entry.path().filename().string(), FileBytes(entry.path()));
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// The files as the whole-game targets split them: a line of byte 0x01 and a name starts each
+// one after the first; a line end is added only where a file has none.
+std::string Packed(const std::string& first, const NamedFiles& more) {
+  std::string input = first;
+  for (const auto& [name, bytes] : more) {
+    if (bytes.find("\n\x01") != std::string::npos || bytes.rfind("\x01", 0) == 0) {
+      fprintf(stderr, "make_fuzz_seeds: %s holds a file marker\n", name.c_str());
+      exit(1);
+    }
+    if (!input.empty() && input.back() != '\n') input += '\n';
+    input += "\x01" + name + "\n" + bytes;
+  }
+  return input;
+}
+
+// A world input: the location's byte, its level script first, then its other files.
+std::string WorldInput(uint8_t location, const std::string& level, NamedFiles files) {
+  std::string levelText;
+  NamedFiles others;
+  for (auto& file : files) {
+    if (file.first == level)
+      levelText = file.second;
+    else
+      others.push_back(std::move(file));
+  }
+  return Packed(std::string(1, char(location)) + levelText, others);
+}
+
+void Replace(NamedFiles& files, const std::string& name, const std::string& from,
+             const std::string& to) {
+  for (auto& file : files)
+    if (file.first == name) file.second.replace(file.second.find(from), from.size(), to);
+}
+
+// Each sample location whole; the courtyard with an actor more, the yard with an obstacle and
+// an obstacle item (fighters' scripts) placed on its grid.
+void WorldSeeds(const fs::path& sample, const fs::path& courtyard) {
+  const NamedFiles sampleFiles = FolderFiles(courtyard);
+  const NamedFiles arenaFiles = FolderFiles(sample / "dat" / "arena" / "other");
+  Write("game_world", "sample", WorldInput(0, "sample.lev", sampleFiles));
+  Write("game_world", "arena", WorldInput(1, "arena.lev", arenaFiles));
+
+  NamedFiles moreActors = sampleFiles;
+  moreActors.emplace_back("guard.act", ActorScriptBuilder()
+                                           .Mesh("walker")
+                                           .At(420.0f, 620.0f, 0.0f)
+                                           .Animation(0, "walk", "walk")
+                                           .Idle(0, "idle", 2)
+                                           .Idle(0, "fidget", 1)
+                                           .WalkSpeed("walk", 1.5f)
+                                           .Text());
+  Write("game_world", "sample-with-actor", WorldInput(0, "sample.lev", moreActors));
+
+  NamedFiles obstacles = arenaFiles;
+  std::string brute;
+  for (const auto& file : arenaFiles)
+    if (file.first == "brute.ftr") brute = file.second;
+  obstacles.emplace_back("crate.obs", brute);
+  obstacles.emplace_back("barrel.obs_i", brute);
+  Replace(obstacles, "arena.lev", "PlaceActor(\"brute\", 6, 3, 4);",
+          "PlaceActor(\"brute\", 6, 3, 4);\n  PlaceActor(\"crate\", 4, 1, 0);\n"
+          "  PlaceActor(\"barrel\", 3, 5, 0);");
+  Write("game_world", "arena-with-obstacles", WorldInput(1, "arena.lev", obstacles));
+}
+
+// Cutscenes of the locations' actors with scriptlets: the sample's own entrance, one of most
+// commands on the courtyard's objects, one that changes location part way, and one in the yard.
+void SceneSeeds(const fs::path& sample) {
+  const fs::path scriptlets = sample / "dat" / "common" / "other" / "scriptlets";
+  const std::string walkerScene =
+      "len=60\nobjectNo=1\n{\nactor:walker,200.000000,560.000000,0.000000,1.570000\n}\n"
+      "obj:0 action:anim delay:2 param:walker,walk,1\n"
+      "obj:0 action:anim delay:0 param:walker,fidget,0\n";
+  const std::string courtyardPoints = "courtyard,340,470,1.570796\ngate,480,290,4.712389\n";
+  Write("game_scene", "sample-intro",
+        Packed("\x10" + walkerScene, {{"intro.scr", FileBytes(scriptlets / "intro.scr")},
+                                      {"intro.pts", FileBytes(scriptlets / "intro.pts")}}));
+  const std::string commands =
+      "NO_SKIP\nPLACE(\"walker\", \"courtyard\")\nWALKTO(\"walker\", \"gate\")\n"
+      "ACTORSETSTATE(\"walker\", 0)\nIDLE_OFF(\"walker\")\n"
+      "IDLE_ANIMATION(\"walker\", \"fidget\")\nWALK_ANIMATION(\"walker\", \"walk\")\n"
+      "IDLE_ON(\"walker\")\nANIMATION(\"walker\", \"fidget\", 1)\n"
+      "FAST_ANIMATION(\"walker\", \"idle\")\nUSEANIMATION(\"walker\", \"fidget\")\n"
+      "WAITFORANIMATION(\"walker\")\nABA_STATE(\"gatedoor\", 1)\n"
+      "ABA_POS(\"gatedoor\", 421, 151)\nABA_MOVE(\"gatedoor\", 430, 151, 10)\n"
+      "IMPULSEOBJECT(\"gatedoor\")\nDISABLEOBJECT(\"flag2\", 1)\n"
+      "ASSIGN_ITEM(\"walker\", \"statuette\")\nFORBID_WALK_IN_AREA(\"gate\", 1)\n"
+      "ALLOW_WALK_IN_AREA(\"gate\", 1)\nWALKAREA(\"gate\", 1, 0)\nEARTHQUAKE(10)\n"
+      "ZOOM(150, 20)\nDOLLY(\"gate\", 50, 120)\nPANORAMA_ON\nPANORAMA_OFF\nAUTOCAMERA_ON\n"
+      "AUTOCAMERA_OFF\nSIGNATURE_ON(1)\nSIGNATURE_OFF\nGUI_DISABLE\nGUI_CUTSCENE\n"
+      "GUI_ENABLE\nDIALOG_INIT(\"walker\", \"a.dlg\")\nDIALOG_DISPLAY(1)\n"
+      "SOUND(\"bell.wav\")\nSETHERO(\"walker\", 1)\n"
+      "STOP_HEROES\nPLACEHEROES(\"courtyard\", 0)\nACTOR_GOINDOWN(\"walker\", 10, 20)\n"
+      "WAITFORACTOR(\"walker\")\nDELAY(5)\nDELETEOBJECT(\"flag\")\nFADE_OUT\n"
+      "FADE_BLACK\nFADE_IN\n";
+  Write("game_scene", "sample-commands",
+        Packed("\x30" + walkerScene, {{"intro.scr", commands}, {"intro.pts", courtyardPoints}}));
+  Write("game_scene", "sample-to-arena",
+        Packed("\x3f" + walkerScene,
+               {{"intro.scr",
+                 "WALKTO(\"walker\", \"gate\")\nDELAY(3)\nLOADLEVEL(\"arena\")\n"
+                 "DELAY(3)\nPREVLEVEL\nFADE_IN\n"},
+                {"intro.pts", courtyardPoints}}));
+  Write("game_scene", "arena-fighters",
+        Packed("\x88len=40\nobjectNo=2\n{\nactor:champion,60.000000,140.000000,0.000000,0.000000\n"
+               "actor:brute,260.000000,140.000000,0.000000,3.141593\n}\n"
+               "obj:0 action:anim delay:0 param:walker,walk,1\n"
+               "obj:1 action:anim delay:4 param:walker,fidget,0\n",
+               {{"intro.scr",
+                 "WALKTO(\"champion\", \"middle\")\nWAITFORACTOR(\"champion\")\n"
+                 "ANIMATION(\"brute\", \"fidget\", 1)\nATTACK(\"champion\")\n"
+                 "DELAY(4)\nFADE_IN\n"},
+                {"intro.pts", "middle,300,300,0.0\n"}}));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    fprintf(stderr, "usage: make_fuzz_seeds FUZZ_FOLDER\n");
+  if (argc != 4) {
+    fprintf(stderr, "usage: make_fuzz_seeds FUZZ_FOLDER SAMPLE_SOURCE SAMPLE_LOCATION\n");
     return 2;
   }
   root = argv[1];
@@ -285,5 +426,7 @@ int main(int argc, char** argv) {
   Backgrounds();
   SaveGames();
   Sounds();
+  WorldSeeds(argv[2], argv[3]);
+  SceneSeeds(argv[2]);
   return 0;
 }

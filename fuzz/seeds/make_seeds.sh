@@ -1,15 +1,26 @@
 #!/usr/bin/env bash
-# Rebuilds the binary seeds of fuzz/corpus: those our fixture writers make (make_fuzz_seeds)
-# and pictures made by ImageMagick and libjpeg's cjpeg. Text seeds are kept by hand.
+# Rebuilds the binary seeds of fuzz/corpus: those our fixture writers make (make_fuzz_seeds),
+# pictures made by ImageMagick and libjpeg's cjpeg, the whole-game targets' seeds from the
+# sample data, and for the save target the saves the game writes in each sample location (the
+# world target run on its own seeds). Text seeds are kept by hand.
 #   fuzz/seeds/make_seeds.sh [BUILD_DIR]   (a build with the tests, default build/normal)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build/normal}
-cmake --build "$build" --target make_fuzz_seeds >/dev/null
-"$build/fuzz/make_fuzz_seeds" fuzz
+cmake --build "$build" --target make_fuzz_seeds quarnel_samplewalk fuzz_game_world >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The courtyard's files as the build packs them: its sources and the walk maps samplewalk adds.
+cp -r data/sample/dat/sample/other "$work/courtyard"
+"$build/tools/quarnel_samplewalk" "$work/courtyard"
+"$build/fuzz/make_fuzz_seeds" fuzz data/sample "$work/courtyard"
+
+saves=fuzz/corpus/game_save
+mkdir -p "$saves"
+QUARNEL_FUZZ_SAVE_SEEDS=$(realpath "$saves") "$build/fuzz/fuzz_game_world" \
+  fuzz/corpus/game_world/sample fuzz/corpus/game_world/arena >/dev/null
+
 bmp=fuzz/corpus/bmp
 jpeg=fuzz/corpus/jpeg
 mkdir -p "$bmp" "$jpeg"
