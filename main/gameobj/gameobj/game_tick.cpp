@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 #include "core/debug_flags.h"
 #include "core/gr2d/kanwa/kanwa.h"
@@ -61,6 +62,10 @@ void ResetLevelFrame() {
   Frame = LevelFrameState();
 }
 const StateReset levelFrameReset(ResetLayer::kGame, ResetLevelFrame);
+// A game's screen shake ends with it: a new game or a load starts still.
+const StateReset gameShakeReset(
+    ResetLifetime::kGame, ResetLayer::kGame, "screen shake", [] { ScreenShakeFrames = 0; },
+    [] { return "shake=" + std::to_string(ScreenShakeFrames); });
 
 bool ProjectLevelPoint(const float position[3], float* x, float* y) {
   ProjectToScreen({position[0], position[1], position[2]}, x, y);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "core/rdzen/log.h"
 #include "core/rdzen/state_reset.h"
@@ -66,17 +68,35 @@ struct LevelRecord {
 };
 constinit LevelRecord Levels;
 
-// The tunables keep their values (the tunables layer resets them).
-void ResetLevelState() {
-  CombatMode = 0;
-  LevelLoading = 0;
-  LevelChangeActive = 0;
+// The view effects a game's scripts and scriptlets start (zoom, camera scroll, fade) end with
+// the game: a new game or a load starts with none, as the program does.
+void ResetViewEffects() {
   Zoom = ZoomTarget = 1.0f;
   ZoomSpeed = 0.0f;
   ViewScrollActive = 0;
   AutoCameraOff = 0;
   ViewScroll = {};
   FadeLevel = FadeTarget = FadeStep = 0.0f;
+}
+std::string DescribeViewEffects() {
+  char text[256];
+  snprintf(text, sizeof text,
+           "zoom=%g->%g at %g scroll=%d auto-camera-off=%d %d,%d->%d,%d at %g/%g fade=%g->%g by %g",
+           double(Zoom), double(ZoomTarget), double(ZoomSpeed), ViewScrollActive, AutoCameraOff,
+           ViewScroll.startX, ViewScroll.startY, ViewScroll.targetX, ViewScroll.targetY,
+           double(ViewScroll.progress), double(ViewScroll.speed), double(FadeLevel),
+           double(FadeTarget), double(FadeStep));
+  return text;
+}
+const StateReset viewEffectsReset(ResetLifetime::kGame, ResetLayer::kGame, "view effects",
+                                  ResetViewEffects, DescribeViewEffects);
+
+// The tunables keep their values (the tunables layer resets them).
+void ResetLevelState() {
+  CombatMode = 0;
+  LevelLoading = 0;
+  LevelChangeActive = 0;
+  ResetViewEffects();
   Levels = LevelRecord();
 }
 const StateReset levelReset(ResetLayer::kGame, ResetLevelState);

@@ -11,6 +11,8 @@
 #include "main/gameobj/actor/combat_map.h"
 #include "main/gameobj/actor/fighter_factory.h"
 #include "main/gameobj/gameobj/area_polygons.h"
+#include "main/gameobj/gameobj/game_tick.h"
+#include "main/gameobj/gameobj/level.h"
 #include "main/gameobj/gameobj/level_change.h"
 #include "main/gameobj/gameobj/location_snapshots.h"
 #include "main/script/script_services.h"
@@ -65,14 +67,19 @@ TEST_F(LifetimeResets, ANewGamePutsEveryGameRecordBackAsANewGameLeftIt) {
   ASSERT_FALSE(atStart.empty());
 
   // A game: two locations (the first stored in a snapshot), a fighter made from a hero file,
-  // a scriptlet begun and a skip asked for.
+  // a scriptlet begun and a skip asked for, the screen shaking, zooming, scrolling and fading.
   ChangeLevel("first", 0, 0);
   ChangeLevel("second", 0, 0);
   AddCreatedFighter(nullptr);
   BeginScriptlet("intro");
   SkipScriptlet();
-  const std::vector<std::string> game = {"world objects", "level pointers", "location snapshots",
-                                         "created heroes", "scriptlets"};
+  SetScreenShake(9);
+  SetZoom(1.5f, 0.1f);
+  StartViewScroll(100, 80, 0.2f);
+  StartFade(1.0f, 0.05f);
+  const std::vector<std::string> game = {"world objects",  "level pointers", "location snapshots",
+                                         "created heroes", "scriptlets",     "screen shake",
+                                         "view effects"};
   EXPECT_EQ(Changed(atStart, Described(ResetLifetime::kGame), game), game);
 
   StartNewGame();
