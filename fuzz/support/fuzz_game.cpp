@@ -11,6 +11,8 @@
 #include <sstream>
 #include <utility>
 
+#include "core/random_source.h"
+#include "core/rdzen/clock.h"
 #include "core/rdzen/log.h"
 #include "core/rdzen/state_reset.h"
 #include "core/ut/game_log.h"
@@ -23,6 +25,7 @@
 #include "main/bitmapengine/model_template.h"
 #include "main/bitmapengine/sprites.h"
 #include "main/bitmapengine/texture_manager.h"
+#include "main/gameobj/gameobj/level.h"
 #include "main/gameobj/gameobj/level_change.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/main_loop.h"
@@ -54,6 +57,8 @@ constexpr int32_t kShadowTextureSize = 256;  // as the main loop makes it
 // Inputs kept for a replay of the sequence (QUARNEL_FUZZ_SEQUENCE), the latest ones.
 constexpr int64_t kKeptSequenceLength = 2000;
 constexpr const char* kCommonData = "dat/common/other.dat";
+constexpr uint64_t kClockStart = 1000000;  // microseconds
+constexpr uint32_t kRandomSeed = 1;
 
 struct StartState {
   std::vector<std::pair<std::string, std::string>> records[3];
@@ -61,6 +66,7 @@ struct StartState {
   std::vector<std::string> openFiles;
   MainLoopState loop = {};
   int32_t modeRequest = kNoModeRequest;
+  int32_t logicTicks = 0, renderedFrames = 0;
 };
 
 struct GameProgram {
@@ -73,6 +79,11 @@ struct GameProgram {
   std::string sequenceFolder;
   // QUARNEL_FUZZ_VERBOSE: each refusal's text and each input's game.log on standard error.
   bool verbose = false;
+  // Each input runs twice and must draw the same frames both times (always in the replay,
+  // under libFuzzer with QUARNEL_FUZZ_TWICE).
+  bool twice = false;
+  uint64_t frameHash = 0;
+  uint64_t clockMicros = kClockStart;
   int64_t inputNumber = 0;
 };
 GameProgram Program;
@@ -82,12 +93,7 @@ constexpr ResetLifetime kCheckedLifetimes[] = {ResetLifetime::kGame, ResetLifeti
 
 // Every reading 5 ms later: the level change's timed loops and input flushes end after a few
 // readings, and a run does not depend on the machine's speed.
-void AdvancingClock(TimeVal* out) {
-  static uint64_t micros = 1000000;
-  micros += 5000;
-  out->seconds = uint32_t(micros / 1000000);
-  out->micros = uint32_t(micros % 1000000);
-}
+void AdvancingClock(TimeVal* out);
 
 // The files the process has open, by path (descriptor numbers change when files are reopened).
 // Pipes and sockets are the libraries' and the sanitizers' (a leak check makes pipes).
@@ -133,6 +139,30 @@ std::string Listed(const std::vector<std::string>& files) {
   return text;
 }
 
+void AdvancingClock(TimeVal* out) {
+  Program.clockMicros += 5000;
+  out->seconds = uint32_t(Program.clockMicros / 1000000);
+  out->micros = uint32_t(Program.clockMicros % 1000000);
+}
+
+// Every input starts at the same time of the game clock and the same random numbers, so that
+// what it does depends on the input alone.
+void RestartTimeAndChance() {
+  Program.clockMicros = kClockStart;
+  ResetClock();
+  SeedGameRandom(kRandomSeed);
+}
+
+// FNV-1a over the frame the software renderer drew.
+void HashFrame() {
+  if (FrameBuffer == nullptr) return;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(FrameBuffer);
+  uint64_t hash = Program.frameHash ^ 0xcbf29ce484222325ull;
+  for (size_t i = 0; i < size_t(kScreenWidth) * size_t(kScreenHeight) * 2; ++i)
+    hash = (hash ^ bytes[i]) * 0x100000001b3ull;
+  Program.frameHash = hash;
+}
+
 [[noreturn]] void Finding(const std::string& what) {
   fprintf(stderr, "fuzz: %s\n", what.c_str());
   abort();
@@ -162,6 +192,8 @@ void TakeStartState() {
   start.resources = DescribeResources();
   start.loop = LoopState;
   start.modeRequest = ModeRequest;
+  start.logicTicks = LogicTickCount;
+  start.renderedFrames = RenderedFrameCount;
 }
 
 void CheckStartState() {
@@ -193,9 +225,10 @@ void RestoreCommonData() {
 }
 
 // What the game's shutdown does with the game (the location left, the game lifetime's reset,
-// the cutscene timeline cleared), then what a start has not: no location's data files, no
-// background, no location name, the common data file and the main loop's modes as at start,
-// no unused texture, and the logs begun anew.
+// the cutscene timeline cleared), then what a start has not: no combat mode, no location's data
+// files, no background, no location name, the common data file and the main loop's modes and
+// counters as at start, no unused texture, the clock and the random numbers restarted, and the
+// logs begun anew.
 void ReturnGameToStart() {
   try {
     LeaveLocation();
@@ -204,6 +237,8 @@ void ReturnGameToStart() {
     ResetLifetimeState(ResetLifetime::kLocation);
   }
   ResetWorld();
+  // The last level manager's answer stays until the next one's Init, a new game's included.
+  CombatMode = 0;
   ShutdownCutsceneTimeline();
   LevelDataFile.Close();
   LocationDataFile.Close();
@@ -215,7 +250,10 @@ void ReturnGameToStart() {
   TxtMan::Cleanup();
   LoopState = Program.start.loop;
   ModeRequest = Program.start.modeRequest;
+  LogicTickCount = Program.start.logicTicks;
+  RenderedFrameCount = Program.start.renderedFrames;
   ClearErrorText();
+  RestartTimeAndChance();
   if (Program.verbose) {
     std::ifstream log("game.log");
     std::stringstream text;
@@ -261,6 +299,7 @@ void OnStartupStep(const char* step) {
   ShadowsAvailable = CreateShadowTexture(kShadowTextureSize) ? 1 : 0;
   ApplyVideoMode(1, LoopState.fullScreen);
   ApplyModeRequest();
+  RestartTimeAndChance();
   TakeStartState();
   Program.result = DriveInputs();
   QuitRequested = 1;  // the main loop ends at once and the game shuts down in order
@@ -318,6 +357,11 @@ int RunGameFuzzProgram(int argc, char** argv) {
     fs::create_directories(Program.sequenceFolder);
   }
   Program.verbose = getenv("QUARNEL_FUZZ_VERBOSE") != nullptr;
+#ifdef QUARNEL_FUZZ_DRIVER
+  Program.twice = getenv("QUARNEL_FUZZ_TWICE") != nullptr;
+#else
+  Program.twice = true;  // the replay of the seeds and the kept inputs checks it every time
+#endif
   PrepareGameFolder();
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -333,7 +377,11 @@ int RunGameFuzzProgram(int argc, char** argv) {
   ProgramExit(code != 0 ? code : Program.result);
 }
 
-void RunGameInput(const std::function<void()>& work) {
+namespace {
+
+// One run of the work and the return to the start; the hash of the frames it drew.
+uint64_t RunOnce(const std::function<void()>& work) {
+  Program.frameHash = 0;
   {
     ScriptBudget budget(kScriptBudgetMilliseconds);
     try {
@@ -344,8 +392,19 @@ void RunGameInput(const std::function<void()>& work) {
     }
   }
   ScriptRun.abandoned = false;  // a budget spent between calls leaves the flag behind
+  const uint64_t frames = Program.frameHash;
   ReturnGameToStart();
   CheckStartState();
+  return frames;
+}
+
+}  // namespace
+
+void RunGameInput(const std::function<void()>& work) {
+  const uint64_t first = RunOnce(work);
+  const bool spent = GameInputBudgetSpent();
+  if (Program.twice && RunOnce(work) != first && !spent && !GameInputBudgetSpent())
+    Finding("the input's second run drew other frames than its first: the first left state");
 }
 
 bool GameInputBudgetSpent() { return ScriptBudget::Spent(); }
@@ -359,6 +418,7 @@ void PlayGameFrames(int32_t count) {
     LogicStep();
     InterpolationFraction = 0.5f;
     if (IsDisplayOpen()) RenderStep();
+    if (Program.twice) HashFrame();
   }
 }
 
