@@ -282,6 +282,25 @@ void PushSystemText(const char* text) {
   SDL_PushEvent(&event);
 }
 
+void PushSystemMouseMove(int32_t x, int32_t y) {
+  SDL_Event event = {};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.x = x;
+  event.motion.y = y;
+  SDL_PushEvent(&event);
+}
+
+void PushSystemMouseButton(int32_t x, int32_t y, int32_t button, bool down) {
+  SDL_Event event = {};
+  event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  event.button.button = uint8_t(button);
+  event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.button.clicks = 1;
+  event.button.x = x;
+  event.button.y = y;
+  SDL_PushEvent(&event);
+}
+
 void PushSystemQuit() {
   SDL_Event event = {};
   event.type = SDL_QUIT;

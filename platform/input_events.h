@@ -19,4 +19,8 @@ int32_t RawKeyOfScancode(int32_t scancode);
 void PushSystemKey(int32_t raw, bool down);
 // Typed text (UTF-8, up to 31 bytes), as the system's text input delivers it.
 void PushSystemText(const char* text);
+// The pointer moved to (x, y) of the window, and a press (down) or release of a mouse button
+// there: 1 left, 2 middle, 3 right.
+void PushSystemMouseMove(int32_t x, int32_t y);
+void PushSystemMouseButton(int32_t x, int32_t y, int32_t button, bool down);
 void PushSystemQuit();

@@ -123,6 +123,44 @@ TEST(InputEvents, InjectedMessagesComeFirstOnATestWindow) {
   CloseWindow(window);
 }
 
+// What the scripted game pushes for a click comes back as the window's messages, in order: the
+// move, then each button's press and release with their codes, at the position pushed.
+TEST(InputEvents, PushedPointerEventsComeBackAsMouseMessages) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  WindowSpec spec;
+  spec.title = "test";
+  Window* window = OpenWindowTags(spec);
+  ASSERT_NE(window, nullptr);
+  IntuiMessage out;
+  while (GetWindowMessage(window, &out)) {
+  }
+  PushSystemMouseMove(30, 40);
+  struct Case {
+    int32_t button;
+    uint16_t code;
+  } cases[] = {{1, SELECTDOWN}, {3, MENUDOWN}, {2, MIDDLEDOWN}};
+  for (const Case& c : cases) {
+    PushSystemMouseButton(300, 200, c.button, true);
+    PushSystemMouseButton(301, 202, c.button, false);
+  }
+  ASSERT_TRUE(GetWindowMessage(window, &out));
+  EXPECT_EQ(out.messageClass, IDCMP_MOUSEMOVE);
+  EXPECT_EQ(out.mouseX, 30);
+  EXPECT_EQ(out.mouseY, 40);
+  for (const Case& c : cases) {
+    ASSERT_TRUE(GetWindowMessage(window, &out));
+    EXPECT_EQ(out.messageClass, IDCMP_MOUSEBUTTONS);
+    EXPECT_EQ(out.code, c.code);
+    EXPECT_EQ(out.mouseX, 300);
+    EXPECT_EQ(out.mouseY, 200);
+    ASSERT_TRUE(GetWindowMessage(window, &out));
+    EXPECT_EQ(out.code, c.code | IECODE_UP_PREFIX);
+    EXPECT_EQ(out.mouseX, 301);
+    EXPECT_EQ(out.mouseY, 202);
+  }
+  CloseWindow(window);
+}
+
 TEST(Picasso96, ModesAttributesAndTheBestMode) {
   DisplayModeInfo modes[] = {{0x100, 320, 200, 16}, {0x200, 800, 600, 16}, {0x300, 640, 480, 32}};
   SetDisplayModesForTests(modes, 3);

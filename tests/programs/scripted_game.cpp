@@ -1,10 +1,13 @@
 // The game itself, with a thread that plays a user's input from the environment variable
 // QUARNEL_SCRIPTED_INPUT, for the program tests. The steps are separated by ";":
-//   log TEXT   waits (at most 60 s) until game.log holds TEXT
+//   mark       remembers how long game.log is now
+//   log TEXT   waits (at most 60 s) until game.log holds TEXT after the mark (or anywhere)
 //   sleep MS   waits MS milliseconds
 //   key RAW    presses and releases the key of that raw number (0x hex or decimal)
 //   down RAW   presses the key and holds it; up RAW releases it
 //   text TEXT  types the text
+//   click X Y [BUTTON]  moves the pointer to (X, Y) and clicks there (1 left, the default;
+//              3 right)
 //   settle X Y takes screenshots (F8) until the pixel at (X, Y) is lit and the same in two
 //              shots in a row (at most 60 s), then deletes them: a fade or a load has ended
 //   still NAME writes the quick save (Ctrl+S, debug mode) until the object's x and y in it
@@ -28,15 +31,32 @@
 
 namespace {
 
-bool LogHolds(const std::string& text) {
+std::string LogText() {
   std::ifstream log("game.log", std::ios::binary);
   std::stringstream bytes;
   bytes << log.rdbuf();
-  return bytes.str().find(text) != std::string::npos;
+  return bytes.str();
+}
+
+// Where the log's text that "log" searches starts.
+size_t logMark = 0;
+
+bool LogHolds(const std::string& text) {
+  const std::string log = LogText();
+  return log.size() > logMark && log.find(text, logMark) != std::string::npos;
 }
 
 void Sleep(int milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void Click(int x, int y, int button) {
+  PushSystemMouseMove(x, y);
+  Sleep(40);
+  PushSystemMouseButton(x, y, button, true);
+  Sleep(80);  // held across a logic tick
+  PushSystemMouseButton(x, y, button, false);
+  Sleep(80);
 }
 
 void PressKey(int raw) {
@@ -130,7 +150,9 @@ void RunStep(const std::string& step) {
   size_t space = step.find(' ');
   std::string verb = step.substr(0, space);
   std::string argument = space == std::string::npos ? "" : step.substr(space + 1);
-  if (verb == "log") {
+  if (verb == "mark") {
+    logMark = LogText().size();
+  } else if (verb == "log") {
     for (int i = 0; i < 1200 && !LogHolds(argument); ++i) Sleep(50);
   } else if (verb == "sleep") {
     Sleep(std::atoi(argument.c_str()));
@@ -142,6 +164,10 @@ void RunStep(const std::string& step) {
   } else if (verb == "text") {
     PushSystemText(argument.c_str());
     Sleep(80);
+  } else if (verb == "click") {
+    int x = 0, y = 0, button = 1;
+    std::stringstream(argument) >> x >> y >> button;
+    Click(x, y, button);
   } else if (verb == "settle") {
     int x = 0, y = 0;
     std::stringstream(argument) >> x >> y;
