@@ -55,8 +55,9 @@ cp -r "$data/." "$folder/"
 sed -i 's/^vsync=.*/vsync=0/' "$folder/settings.ini"
 
 # The input: a step list for the scripted game, drawn from the seed. Each step's time is
-# counted as the scripted game takes it (a key 160 ms, text 80 ms, a click 200 ms), and the
-# steps go on until the length is reached. The first quick load comes after the first save.
+# counted as the scripted game takes it (a key 160 ms, text 80 ms, a click 200 ms, a load about
+# half a second), and the steps go on until the length is reached. The warm-up visits both
+# locations and saves and loads in each before the random part.
 input=$(awk -v seed="$seed" -v length_ms=$((seconds * 1000)) '
   function pick(n) { return int(rand() * n) }
   function step(text, ms) { steps = steps ";" text; total += ms }
@@ -68,6 +69,9 @@ input=$(awk -v seed="$seed" -v length_ms=$((seconds * 1000)) '
     step("log TxtMan - cleanup", 400); key("0x4b")
   }
   function ctrl(raw) { step("down 0x66", 80); key(raw); step("up 0x66", 80) }
+  function quicksave() { ctrl("0x21"); step("sleep 300", 300) }
+  # Keys pressed during the load are dropped too: the next step waits until it has ended.
+  function quickload() { step("mark", 0); ctrl("0x28"); step("log Loading level objects", 600) }
   BEGIN {
     srand(seed)
     # Arrows, space, Tab, Esc, Enter, Backspace, letters, digits, F1-F6 and F9-F10.
@@ -83,16 +87,17 @@ input=$(awk -v seed="$seed" -v length_ms=$((seconds * 1000)) '
     nlevels = split("sample arena", levels, " ")
     steps = "log Main loop started;sleep 500"
     total = 500
-    level("sample")
-    saved = 0
+    # Within the warm-up, each location, a save and a load of each once.
+    level("sample"); quicksave(); level("arena"); quicksave(); quickload()
+    level("sample"); quicksave(); quickload()
     while (total < length_ms) {
       r = pick(100)
       if (r < 40) key(keys[1 + pick(nkeys)])
       else if (r < 70) step("click " pick(640) " " pick(480) " " (pick(4) == 0 ? 3 : 1), 200)
       else if (r < 80) console(commands[1 + pick(ncommands)])
       else if (r < 85) level(levels[1 + pick(nlevels)])
-      else if (r < 90) { ctrl("0x21"); saved = 1; step("sleep 300", 300) }
-      else if (r < 94 && saved) { ctrl("0x28"); step("sleep 1000", 1000) }
+      else if (r < 90) quicksave()
+      else if (r < 94) quickload()
       else { ms = 50 + pick(400); step("sleep " ms, ms) }
     }
     print steps ";quit"
