@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fuzz/support/fuzz_game.h"
+#include "fuzz/support/fuzz_support.h"
 #include "main/gameobj/gameobj/save_games.h"
 
 namespace {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "fuzz/support/fuzz_game.h"
+#include "fuzz/support/fuzz_support.h"
+#include "fuzz/support/game_data.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/gameobj/gameobj_services.h"
 #include "main/script/cutscene/cutscene_timeline.h"

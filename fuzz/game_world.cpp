@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "fuzz/support/fuzz_game.h"
+#include "fuzz/support/fuzz_support.h"
+#include "fuzz/support/game_data.h"
 #include "main/gameobj/gameobj/level_change.h"
 #include "main/gameobj/gameobj/save_games.h"
 #include "main/gameobj/gameobj/world_list.h"

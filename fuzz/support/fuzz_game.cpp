@@ -2,28 +2,25 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <utility>
 
 #include "core/random_source.h"
 #include "core/rdzen/clock.h"
 #include "core/rdzen/log.h"
 #include "core/rdzen/state_reset.h"
 #include "core/ut/game_log.h"
+#include "fuzz/support/fuzz_support.h"
+#include "fuzz/support/game_data.h"
+#include "fuzz/support/game_state.h"
 #include "fuzz/support/replay.h"
 #include "fuzz/support/script_budget.h"
-#include "main/bitmapengine/animated_texture.h"
-#include "main/bitmapengine/animation_template.h"
 #include "main/bitmapengine/bitmap_engine.h"
 #include "main/bitmapengine/konwgraf/conversion_cache.h"
-#include "main/bitmapengine/model_template.h"
-#include "main/bitmapengine/sprites.h"
 #include "main/bitmapengine/texture_manager.h"
 #include "main/gameobj/gameobj/level.h"
 #include "main/gameobj/gameobj/level_change.h"
@@ -31,14 +28,12 @@
 #include "main/main_loop.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "main/other/datafile_amiga/parked_game_state.h"
-#include "main/other/datafile_amiga/resource_path.h"
 #include "main/script/cutscene/cutscene_timeline.h"
 #include "main/script/script_run_state.h"
 #include "main/startup.h"
 #include "platform/timer.h"
 #include "renderapi/render_system.h"
 #include "renderapi/shadow_texture.h"
-#include "renderapi/texture_slots.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 #ifdef QUARNEL_FUZZ_DRIVER
@@ -56,14 +51,11 @@ constexpr int kScriptBudgetMilliseconds = 1500;
 constexpr int32_t kShadowTextureSize = 256;  // as the main loop makes it
 // Inputs kept for a replay of the sequence (QUARNEL_FUZZ_SEQUENCE), the latest ones.
 constexpr int64_t kKeptSequenceLength = 2000;
-constexpr const char* kCommonData = "dat/common/other.dat";
 constexpr uint64_t kClockStart = 1000000;  // microseconds
 constexpr uint32_t kRandomSeed = 1;
 
-struct StartState {
-  std::vector<std::pair<std::string, std::string>> records[3];
-  std::string resources;
-  std::vector<std::string> openFiles;
+// What the main loop had at the start, which the return puts back.
+struct LoopStart {
   MainLoopState loop = {};
   int32_t modeRequest = kNoModeRequest;
   int32_t logicTicks = 0, renderedFrames = 0;
@@ -74,8 +66,7 @@ struct GameProgram {
   char** argv = nullptr;
   int result = 0;
   bool driven = false;
-  StartState start;
-  bool commonReplaced = false;
+  LoopStart start;
   std::string sequenceFolder;
   // QUARNEL_FUZZ_VERBOSE: each refusal's text and each input's game.log on standard error.
   bool verbose = false;
@@ -88,56 +79,9 @@ struct GameProgram {
 };
 GameProgram Program;
 
-constexpr ResetLifetime kCheckedLifetimes[] = {ResetLifetime::kGame, ResetLifetime::kLocation,
-                                               ResetLifetime::kCombatTurn};
-
 // Every reading 5 ms later: the level change's timed loops and input flushes end after a few
 // readings, and a run does not depend on the machine's speed.
 void AdvancingClock(TimeVal* out);
-
-// The files the process has open, by path (descriptor numbers change when files are reopened).
-// Pipes and sockets are the libraries' and the sanitizers' (a leak check makes pipes).
-std::vector<std::string> OpenFiles() {
-  std::vector<std::string> files;
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd", error)) {
-    const std::string target = fs::read_symlink(entry.path(), error).string();
-    if (!error && target.rfind("/", 0) == 0 && target.rfind("/proc/", 0) != 0)
-      files.push_back(target);
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-template <class T>
-void DescribeList(std::string& text, const char* title, const ObjectManager<T>& list) {
-  text += title;
-  for (const ResourceNode<T>* node = list.head; node != nullptr; node = node->next)
-    text += std::string(" ") + node->name + " (" + std::to_string(node->useCount) + ")";
-  text += "\n";
-}
-
-// The shared resources by name and use count, and the texture slots in use: what the game's
-// objects acquire and must give back.
-std::string DescribeResources() {
-  std::string text;
-  DescribeList(text, "models:", ModelManager());
-  DescribeList(text, "animations:", AnimationList());
-  DescribeList(text, "sprites:", SpriteList());
-  DescribeList(text, "animated textures:", AnimatedTextureList());
-  // The hint arrow's texture stays once an area took it: every area raises its use and none
-  // gives it back, so it stays loaded while any location uses it.
-  const int32_t kept = TxtMan::Find(ResourcePath(5, "strzalki.3df")) != nullptr ? 1 : 0;
-  text += "texture slots in use, the hint arrow's aside: " +
-          std::to_string(kTextureSlotCount - TxtMan::FreeSlotCount() - kept) + "\n";
-  return text;
-}
-
-std::string Listed(const std::vector<std::string>& files) {
-  std::string text;
-  for (const std::string& file : files) text += "\n  " + file;
-  return text;
-}
 
 void AdvancingClock(TimeVal* out) {
   Program.clockMicros += 5000;
@@ -163,17 +107,12 @@ void HashFrame() {
   Program.frameHash = hash;
 }
 
-[[noreturn]] void Finding(const std::string& what) {
-  fprintf(stderr, "fuzz: %s\n", what.c_str());
-  abort();
-}
-
 // The sample data's copy, with vsync off so that frames do not wait for a display refresh.
 void PrepareGameFolder() {
   const fs::path folder = FuzzWorkFolder();
   std::error_code error;
   fs::copy(QUARNEL_SAMPLE_DATA, folder, fs::copy_options::recursive, error);
-  if (error) Finding("cannot copy the sample data " QUARNEL_SAMPLE_DATA ": " + error.message());
+  if (error) GameFinding("cannot copy the sample data " QUARNEL_SAMPLE_DATA ": " + error.message());
   const fs::path settings = folder / "settings.ini";
   std::ifstream in(settings);
   std::stringstream text;
@@ -181,47 +120,12 @@ void PrepareGameFolder() {
     text << (line.rfind("vsync=", 0) == 0 ? "vsync=0" : line) << "\n";
   in.close();
   std::ofstream(settings, std::ios::trunc) << text.str();
-  fs::copy_file(folder / kCommonData, folder / "sample-common-other.dat", error);
-  if (error) Finding("cannot keep the sample's common data: " + error.message());
+  KeepSampleCommonData();
 }
 
-void TakeStartState() {
-  StartState& start = Program.start;
-  for (int i = 0; i < 3; ++i) start.records[i] = DescribeLifetimeState(kCheckedLifetimes[i]);
-  start.openFiles = OpenFiles();
-  start.resources = DescribeResources();
-  start.loop = LoopState;
-  start.modeRequest = ModeRequest;
-  start.logicTicks = LogicTickCount;
-  start.renderedFrames = RenderedFrameCount;
-}
-
-void CheckStartState() {
-  const StartState& start = Program.start;
-  for (int i = 0; i < 3; ++i) {
-    auto now = DescribeLifetimeState(kCheckedLifetimes[i]);
-    if (now.size() != start.records[i].size()) Finding("the records of a lifetime changed");
-    for (size_t r = 0; r < now.size(); ++r)
-      if (now[r] != start.records[i][r])
-        Finding("the input's state outlived the return to the start: record \"" + now[r].first +
-                "\" is\n" + now[r].second + "\ninstead of\n" + start.records[i][r].second);
-  }
-  if (const std::string resources = DescribeResources(); resources != start.resources)
-    Finding("the resources after the input:\n" + resources + "instead of\n" + start.resources);
-  if (const std::vector<std::string> files = OpenFiles(); files != start.openFiles)
-    Finding("the files open after the input:" + Listed(files) + "\ninstead of" +
-            Listed(start.openFiles));
-}
-
-void RestoreCommonData() {
-  if (!Program.commonReplaced) return;
-  Program.commonReplaced = false;
-  CommonDataFile.Close();
-  const fs::path folder = FuzzWorkFolder();
-  fs::copy_file(folder / "sample-common-other.dat", folder / kCommonData,
-                fs::copy_options::overwrite_existing);
-  if (!CommonDataFile.Open("dat\\Common\\other.dat", "dat\\Common\\Other", 0))
-    Finding("the sample's common data does not open again");
+void TakeStart() {
+  TakeGameStart();
+  Program.start = {LoopState, ModeRequest, LogicTickCount, RenderedFrameCount};
 }
 
 // What the game's shutdown does with the game (the location left, the game lifetime's reset,
@@ -300,7 +204,7 @@ void OnStartupStep(const char* step) {
   ApplyVideoMode(1, LoopState.fullScreen);
   ApplyModeRequest();
   RestartTimeAndChance();
-  TakeStartState();
+  TakeStart();
   Program.result = DriveInputs();
   QuitRequested = 1;  // the main loop ends at once and the game shuts down in order
 }
@@ -394,7 +298,7 @@ uint64_t RunOnce(const std::function<void()>& work) {
   ScriptRun.abandoned = false;  // a budget spent between calls leaves the flag behind
   const uint64_t frames = Program.frameHash;
   ReturnGameToStart();
-  CheckStartState();
+  CheckGameStart();
   return frames;
 }
 
@@ -404,7 +308,7 @@ void RunGameInput(const std::function<void()>& work) {
   const uint64_t first = RunOnce(work);
   const bool spent = GameInputBudgetSpent();
   if (Program.twice && RunOnce(work) != first && !spent && !GameInputBudgetSpent())
-    Finding("the input's second run drew other frames than its first: the first left state");
+    GameFinding("the input's second run drew other frames than its first: the first left state");
 }
 
 bool GameInputBudgetSpent() { return ScriptBudget::Spent(); }
@@ -421,66 +325,3 @@ void PlayGameFrames(int32_t count) {
     if (Program.twice) HashFrame();
   }
 }
-
-namespace {
-
-void WriteFiles(const fs::path& source, const std::vector<FuzzFile>& files,
-                std::string (*folder)(const std::string& name)) {
-  for (const FuzzFile& f : files) {
-    const std::string name = f.name[0] == '.' ? "f" + f.name : f.name;  // never "." or ".."
-    const fs::path at = source / (folder != nullptr ? folder(name) : "") / name;
-    fs::create_directories(at.parent_path());
-    std::ofstream(at, std::ios::binary | std::ios::trunc)
-        .write(f.text.data(), std::streamsize(f.text.size()));
-  }
-}
-
-// The sample's common sources, unpacked once from its data file.
-const fs::path& CommonSources() {
-  static const fs::path source = [] {
-    const fs::path at = fs::path(FuzzWorkFolder()) / "common_src";
-    for (int32_t i = 0; i < CommonDataFile.entryCount; ++i) {
-      const DataFileEntry& entry = CommonDataFile.entries[i];
-      if (entry.name[0] == '\0') continue;
-      uint8_t* block = nullptr;
-      int32_t size = 0;
-      if (!CommonDataFile.Find(entry.name, &block, &size, 1) || block == nullptr) continue;
-      std::string name = entry.name;
-      for (char& c : name)
-        if (c == '\\') c = '/';
-      fs::create_directories((at / name).parent_path());
-      std::ofstream(at / name, std::ios::binary).write(reinterpret_cast<char*>(block), size);
-    }
-    return at;
-  }();
-  return source;
-}
-
-}  // namespace
-
-void WriteLocationData(const std::string& location, const std::vector<FuzzFile>& files) {
-  const fs::path source = fs::path(FuzzWorkFolder()) / "location_src";
-  std::error_code ignored;
-  fs::remove_all(source, ignored);
-  fs::create_directories(source);
-  WriteFiles(source, files, nullptr);
-  const fs::path packed = fs::path(FuzzWorkFolder()) / "dat" / location / "other.dat";
-  DataFile::Build(packed.c_str(), source.c_str());
-}
-
-void ReplaceCommonData(const std::vector<FuzzFile>& files,
-                       std::string (*folder)(const std::string& name)) {
-  const fs::path sample = CommonSources();
-  const fs::path source = fs::path(FuzzWorkFolder()) / "scene_src";
-  std::error_code ignored;
-  fs::remove_all(source, ignored);
-  fs::copy(sample, source, fs::copy_options::recursive);
-  WriteFiles(source, files, folder);
-  Program.commonReplaced = true;
-  CommonDataFile.Close();
-  DataFile::Build((fs::path(FuzzWorkFolder()) / kCommonData).c_str(), source.c_str());
-  if (!CommonDataFile.Open("dat\\Common\\other.dat", "dat\\Common\\Other", 0))
-    RaiseError("The common data file does not open");
-}
-
-const std::string& GameFolder() { return FuzzWorkFolder(); }

@@ -15,19 +15,15 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
-#include <vector>
-
-#include "fuzz/support/fuzz_support.h"
 
 // The program: called by main with its arguments.
 int RunGameFuzzProgram(int argc, char** argv);
 
 // Runs one input's work in the started game; a fatal error (Exception) is a clean refusal. The
 // work runs under a processor-time budget for scripts (script_budget.h): once it is spent, the
-// frames stop. Afterwards the game goes back to its start state (ReturnGameToStart) and must
-// match it: every described record of the game, location and combat-turn lifetimes as at
-// start, and the same files open. Else the input is a finding (abort).
+// frames stop. Afterwards the game goes back to its start and must match it (game_state.h);
+// when the input runs twice, both runs must draw the same frames. Else the input is a finding
+// (abort).
 void RunGameInput(const std::function<void()>& work);
 
 // Frames of the running game as the main loop makes them: the display mode and mode requests
@@ -35,15 +31,3 @@ void RunGameInput(const std::function<void()>& work);
 void PlayGameFrames(int32_t count);
 // True once the running input's script budget is spent.
 bool GameInputBudgetSpent();
-
-// Replaces the data file of a location of the game folder ("dat\NAME\other.dat") by one built
-// of the files, as the game's build packs a folder.
-void WriteLocationData(const std::string& location, const std::vector<FuzzFile>& files);
-// Replaces the common data file ("dat\common\other.dat") by the sample's with the files added
-// or replacing theirs (each in the folder given by its name), and opens it as the game does.
-// The return to the start puts the sample's back.
-void ReplaceCommonData(const std::vector<FuzzFile>& files,
-                       std::string (*folder)(const std::string& name));
-
-// The game folder (the sample data's copy, the working directory).
-const std::string& GameFolder();
