@@ -155,6 +155,8 @@ summarise() {
 failed=0
 failed_count=0
 if [ "$mode" = replay ]; then
+  # The whole-game targets run each input twice, as the test suite's replay does.
+  export QUARNEL_FUZZ_TWICE=1
   for name in $targets; do replay_one "$name" || { failed=1; failed_count=$((failed_count + 1)); }; done
   count=$(echo $targets | wc -w)
   echo "fuzz replay: $((count - failed_count)) passed, $failed_count failed"
