@@ -296,12 +296,15 @@ NamedFiles FolderFiles(const fs::path& folder) {
 std::string Packed(const std::string& first, const NamedFiles& more) {
   std::string input = first;
   for (const auto& [name, bytes] : more) {
-    if (bytes.find("\n\x01") != std::string::npos || bytes.rfind("\x01", 0) == 0) {
+    if (bytes.find("\n\x01") != std::string::npos || bytes.rfind('\x01', 0) == 0) {
       fprintf(stderr, "make_fuzz_seeds: %s holds a file marker\n", name.c_str());
       exit(1);
     }
     if (!input.empty() && input.back() != '\n') input += '\n';
-    input += "\x01" + name + "\n" + bytes;
+    input += '\x01';
+    input += name;
+    input += '\n';
+    input += bytes;
   }
   return input;
 }

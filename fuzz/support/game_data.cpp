@@ -37,7 +37,7 @@ void WriteFiles(const fs::path& source, const std::vector<FuzzFile>& files,
 // The sample's common sources, unpacked once from its data file.
 const fs::path& CommonSources() {
   static const fs::path source = [] {
-    const fs::path at = InGameFolder("common_src");
+    fs::path at = InGameFolder("common_src");
     for (int32_t i = 0; i < CommonDataFile.entryCount; ++i) {
       const DataFileEntry& entry = CommonDataFile.entries[i];
       if (entry.name[0] == '\0') continue;
@@ -68,7 +68,7 @@ void WriteLocationData(const std::string& location, const std::vector<FuzzFile>&
 
 void ReplaceCommonData(const std::vector<FuzzFile>& files,
                        std::string (*folder)(const std::string& name)) {
-  const fs::path sample = CommonSources();
+  const fs::path& sample = CommonSources();
   const fs::path source = InGameFolder("scene_src");
   std::error_code ignored;
   fs::remove_all(source, ignored);

@@ -37,7 +37,7 @@ std::vector<std::string> OpenFiles() {
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd", error)) {
     const std::string target = fs::read_symlink(entry.path(), error).string();
-    if (!error && target.rfind("/", 0) == 0 && target.rfind("/proc/", 0) != 0)
+    if (!error && target.rfind('/', 0) == 0 && target.rfind("/proc/", 0) != 0)
       files.push_back(target);
   }
   std::sort(files.begin(), files.end());
