@@ -4,8 +4,8 @@
 # software renderer with SDL's dummy drivers: keys, clicks, console commands from a list, level
 # changes between the sample locations "sample" and "arena", quick saves (Ctrl+S) and quick
 # loads (Ctrl+L). It passes when the game ends by itself with code 0, the sanitizers reported
-# nothing (leaks included), game.log holds no error, and the resident memory after the warm-up
-# grew by less than 5 %.
+# nothing (leaks included), game.log holds no error, and the resident memory's median over the
+# last minute is less than 5 % above its median over the first minute after the warm-up.
 #
 #   tools/soak.sh [--build DIR] [--seed N] [--seconds N] [--warmup N] [--keep DIR]
 #
@@ -105,8 +105,9 @@ input=$(awk -v seed="$seed" -v length_ms=$((seconds * 1000)) '
 echo "$input" >"$folder/soak-input.txt"
 
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-# A small quarantine, so that the sanitizer's own memory settles within the warm-up.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:intercept_tls_get_addr=0:quarantine_size_mb=16}
+# A small quarantine, so that the sanitizer's own memory (what it holds of freed blocks) settles
+# within the warm-up.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:intercept_tls_get_addr=0:quarantine_size_mb=4}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/.ci/lsan.supp:print_suppressions=0}
 
@@ -140,20 +141,29 @@ if [ "$errors" != 0 ]; then
   fail "game.log holds $errors error line(s):"
   grep -iE "error|assert|fail|currupt|corrupt|could not|unable" "$folder/game.log" | head -20
 fi
-# Memory after the warm-up: its first sample against the highest one from there on.
-read -r base peak last < <(awk -v from="$warmup" '$1 >= from {
-    if (base == "") base = $2
-    if ($2 > peak) peak = $2
-    last = $2 }
-  END { print (base == "" ? 0 : base), (peak == "" ? 0 : peak), (last == "" ? 0 : last) }' \
-  "$folder/rss.txt")
-growth=$(awk -v b="$base" -v p="$peak" 'BEGIN { printf "%.1f", (b > 0 ? 100 * (p - b) / b : 0) }')
+# Memory after the warm-up: the median of its first window (a minute, or a third of a shorter
+# rest) against the median of the last one, so that a level change's or a load's passing peak
+# (ASan's quarantine holds what was freed) is not counted as growth; a leak moves the median.
+read -r base peak last < <(awk -v from="$warmup" '$1 >= from { t[n + 0] = $1; m[n + 0] = $2; n++ }
+  function median(lo, hi,   k, i, j, v, x) {
+    k = 0
+    for (i = 0; i < n; i++) if (t[i] >= lo && t[i] <= hi) v[k++] = m[i]
+    for (i = 1; i < k; i++) { x = v[i]; for (j = i - 1; j >= 0 && v[j] > x; j--) v[j + 1] = v[j]; v[j + 1] = x }
+    return k == 0 ? 0 : v[int(k / 2)]
+  }
+  END {
+    if (n == 0) { print 0, 0, 0; exit }
+    w = (t[n - 1] - t[0]) / 3; if (w > 60) w = 60
+    peak = 0; for (i = 0; i < n; i++) if (m[i] > peak) peak = m[i]
+    print median(t[0], t[0] + w), peak, median(t[n - 1] - w, t[n - 1])
+  }' "$folder/rss.txt")
+growth=$(awk -v b="$base" -v l="$last" 'BEGIN { printf "%.1f", (b > 0 ? 100 * (l - b) / b : 0) }')
 [ "$base" != 0 ] || fail "no memory sample after the warm-up of $warmup s"
 awk -v g="$growth" 'BEGIN { exit !(g >= 5) }' && fail "resident memory grew by $growth % after the warm-up"
 steps=$(tr ';' '\n' <<<"$input" | wc -l)
 
 echo "soak: seed $seed, $seconds s of input ($steps steps) in $elapsed s, exit code $code;" \
-  "resident memory at $warmup s $((base / 1024)) MB, highest after $((peak / 1024)) MB," \
-  "at the end $((last / 1024)) MB: growth $growth %; game.log: $(wc -l <"$folder/game.log")" \
+  "resident memory (medians) after the warm-up of $warmup s $((base / 1024)) MB, at the end" \
+  "$((last / 1024)) MB, highest $((peak / 1024)) MB: growth $growth %; game.log: $(wc -l <"$folder/game.log")" \
   "lines, $errors errors"
 exit $failed
