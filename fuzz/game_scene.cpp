@@ -13,12 +13,12 @@
 #include "fuzz/support/fuzz_game.h"
 #include "fuzz/support/fuzz_support.h"
 #include "fuzz/support/game_data.h"
+#include "main/gameobj/gameobj/level_change.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/gameobj/gameobj_services.h"
 #include "main/script/cutscene/cutscene_timeline.h"
 #include "main/script/script_services.h"
-#include "main/script/scriptlets.h"
 #include "main/script/scriptlets/scriptlet.h"
+#include "main/script/scriptlets/scriptlets.h"
 
 namespace {
 

@@ -20,7 +20,6 @@
 #include "main/gameobj/gameobj/level_change.h"
 #include "main/gameobj/gameobj/save_games.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/gameobj/gameobj_services.h"
 
 namespace {
 

@@ -22,6 +22,8 @@
 #include "main/bitmapengine/bitmap_engine.h"
 #include "main/bitmapengine/konwgraf/conversion_cache.h"
 #include "main/bitmapengine/texture_manager.h"
+#include "main/gameobj/gameobj/game_clock.h"
+#include "main/gameobj/gameobj/game_tick.h"
 #include "main/gameobj/gameobj/level.h"
 #include "main/gameobj/gameobj/level_change.h"
 #include "main/gameobj/gameobj/world_list.h"
@@ -125,7 +127,7 @@ void PrepareGameFolder() {
 
 void TakeStart() {
   TakeGameStart();
-  Program.start = {LoopState, ModeRequest, LogicTickCount, RenderedFrameCount};
+  Program.start = {LoopState, ModeRequest, GameClock.LogicTickCount, GameClock.RenderedFrameCount};
 }
 
 // What the game's shutdown does with the game (the location left, the game lifetime's reset,
@@ -154,8 +156,8 @@ void ReturnGameToStart() {
   TxtMan::Cleanup();
   LoopState = Program.start.loop;
   ModeRequest = Program.start.modeRequest;
-  LogicTickCount = Program.start.logicTicks;
-  RenderedFrameCount = Program.start.renderedFrames;
+  GameClock.LogicTickCount = Program.start.logicTicks;
+  GameClock.RenderedFrameCount = Program.start.renderedFrames;
   ClearErrorText();
   RestartTimeAndChance();
   if (Program.verbose) {
@@ -317,8 +319,8 @@ void PlayGameFrames(int32_t count) {
   for (int32_t frame = 0; frame < count && !GameInputBudgetSpent(); ++frame) {
     ApplyVideoMode(1, LoopState.fullScreen);
     ApplyModeRequest();
-    ScriptCallsThisTick = 0;
-    ++LogicTickCount;
+    GameClock.ScriptCallsThisTick = 0;
+    ++GameClock.LogicTickCount;
     LogicStep();
     InterpolationFraction = 0.5f;
     if (IsDisplayOpen()) RenderStep();
