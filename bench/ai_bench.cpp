@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -19,8 +18,7 @@
 #include "main/weapons/weapon_classes.h"
 #include "tests/support/fighter_script_builder.h"
 #include "tests/support/literal_ai_search.h"
-#include "tests/support/object_scripts.h"
-#include "tests/support/weapon_double.h"
+#include "tests/support/weapon_script.h"
 
 namespace {
 
@@ -33,36 +31,16 @@ class Hero : public Fighter {
   int32_t IsHero() override { return 1; }
 };
 
-// Tiles at fixed offsets from the attacker, areas at fixed offsets from the tile.
-class Patterns : public WeaponDouble {
- public:
-  struct Pattern {
-    std::vector<AttackTile> tiles;
-    std::vector<GridCell> area;
-    int32_t damage;
-  };
-  std::map<const Weapon*, Pattern> patterns;
-  int32_t GetAttackTiles(Weapon& w, int32_t col, int32_t row, AttackTile* out,
-                         int32_t capacity) override {
-    int32_t n = 0;
-    for (const AttackTile& t : patterns[&w].tiles)
-      if (n < capacity && CurrentCombatMap()->InGrid(col + t.col, row + t.row))
-        out[n++] = {col + t.col, row + t.row, 0, t.hitPercent};
-    return n;
-  }
-  int32_t GetEffectArea(Weapon& w, int32_t, int32_t, const AttackTile& tile, GridCell* out,
-                        int32_t capacity) override {
-    int32_t n = 0;
-    for (const GridCell& a : patterns[&w].area)
-      if (n < capacity) out[n++] = {tile.col + a.col, tile.row + a.row};
-    return n;
-  }
-  int32_t WeaponMaxDamage(Weapon& w) override { return patterns[&w].damage; }
+// Tiles at fixed offsets from the attacker (each a line of its own), areas at fixed offsets
+// from the tile.
+struct Pattern {
+  std::vector<AttackTile> tiles;
+  std::vector<AreaTile> area;
+  int32_t damage;
 };
 
 struct Scene {
   MemoryScriptSource scripts;
-  Patterns weapons;
   Fighter* enemy = nullptr;
 };
 
@@ -85,11 +63,13 @@ FighterScriptBuilder Stats(int32_t walk) {
       .Set("aicPlayerDist", 1);
 }
 
-Weapon* Arm(Scene& scene, const std::string& name, const char* owner, Patterns::Pattern p) {
-  auto* w = new Weapon(Script(
-      scene, name, ItemScriptText("function init() { Owner = \"" + std::string(owner) + "\"; };")));
+Weapon* Arm(Scene& scene, const std::string& name, const char* owner, const Pattern& p) {
+  auto* w =
+      new Weapon(Script(scene, name, WeaponScriptText({.maxDamage = p.damage, .owner = owner})));
   AddObject(w);
-  scene.weapons.patterns[w] = std::move(p);
+  WeaponPattern built;
+  for (const AttackTile& t : p.tiles) built.Single(t.col, t.row, t.hitPercent);
+  built.Area(0, p.area).ApplyTo(*w);
   return w;
 }
 
@@ -108,13 +88,13 @@ Scene& TheScene() {
     Fighter* a = Place(*s, new Hero(Script(*s, "heroA", Stats(3).Text())), 3, 4);
     Place(*s, new Hero(Script(*s, "heroB", Stats(3).Text())), 16, 14);
     Place(*s, new Fighter(Script(*s, "friend", Stats(3).Text())), 12, 9);
-    Patterns::Pattern melee{{}, {{0, 0}}, 9};
+    Pattern melee{{}, {{0, 0}}, 9};
     for (int32_t dr = -1; dr <= 1; ++dr)
       for (int32_t dc = -1; dc <= 1; ++dc)
         if (dc != 0 || dr != 0) melee.tiles.push_back({dc, dr, 0, 80});
-    Patterns::Pattern burst{{{3, 0, 0, 70}, {0, 3, 0, 70}, {-3, 0, 0, 70}, {0, -3, 0, 70}},
-                            {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}},
-                            6};
+    Pattern burst{{{3, 0, 0, 70}, {0, 3, 0, 70}, {-3, 0, 0, 70}, {0, -3, 0, 70}},
+                  {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}},
+                  6};
     Arm(*s, "claw", "enemy", melee);
     Arm(*s, "burst", "enemy", burst);
     Arm(*s, "sword", "heroA", melee);

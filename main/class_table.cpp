@@ -52,7 +52,7 @@ const ClassTableRow kClassTable[] = {
     {"BitmapAnimation", "GameObject", &Create<BitmapAnimation>, &BitmapAnimationVariables, 10, 3},
     {"Fighter", "Actor", &Create<Fighter>, &FighterVariables, 2, 24},
     {"Hero", "Fighter", &Create<Hero>, &HeroVariables, 6, 1},
-    {"Delayer", "GameObject", &Create<Delayer>, &DelayerVariables, 25, 2},
+    {"Delayer", "GameObject", &Delayer::DelayerFromScript, &DelayerVariables, 25, 2},
     {"cAttachActors", "GameObject", &Create<cAttachActors>, &cAttachActorsVariables, 14, 4},
     {"cVibrato", "GameObject", &Create<cVibrato>, &cVibratoVariables, 15, 5},
     {"cAutoScrollWin", "GameObject", &Create<cAutoScrollWin>, &cAutoScrollWinVariables, 13, 6},

@@ -8,7 +8,7 @@
 
 namespace {
 class CrippleRule : public MonsterRule {
-  int64_t CellValue(Fighter& fighter, Weapon&, GameObject* occupant, const GridCell&, int32_t,
+  int64_t CellValue(Fighter& fighter, Weapon&, GameObject* occupant, const AreaTile&, int32_t,
                     int32_t, const AttackTile& tile, int64_t md) override {
     if (occupant == nullptr) return 0;
     return StandardValue(fighter, occupant, md, false) * tile.hitPercent / 100;

@@ -8,7 +8,7 @@
 
 namespace {
 class GrandmaRule : public MonsterRule {
-  int64_t CellValue(Fighter& fighter, Weapon&, GameObject* occupant, const GridCell&, int32_t,
+  int64_t CellValue(Fighter& fighter, Weapon&, GameObject* occupant, const AreaTile&, int32_t,
                     int32_t, const AttackTile& tile, int64_t md) override {
     auto& grandma = static_cast<FighterGrandma&>(fighter);
     if (occupant == nullptr || occupant != grandma.revengeTarget) return 0;

@@ -10,7 +10,7 @@
 
 namespace {
 class GuardRule : public MonsterRule {
-  int64_t CellValue(Fighter&, Weapon& weapon, GameObject* occupant, const GridCell&, int32_t,
+  int64_t CellValue(Fighter&, Weapon& weapon, GameObject* occupant, const AreaTile&, int32_t,
                     int32_t, const AttackTile&, int64_t) override {
     if (occupant == nullptr || occupant->IsHero() == 0) return 0;
     Fighter* hero = AsFighter(occupant);

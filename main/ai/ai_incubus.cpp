@@ -26,7 +26,7 @@ int64_t NearestHeroSquared(const AttackTile& tile) {
 }
 
 class IncubusRule : public MonsterRule {
-  int64_t CellValue(Fighter& fighter, Weapon&, GameObject* occupant, const GridCell&, int32_t col,
+  int64_t CellValue(Fighter& fighter, Weapon&, GameObject* occupant, const AreaTile&, int32_t col,
                     int32_t row, const AttackTile& tile, int64_t md) override {
     const int64_t p = tile.hitPercent;
     if (occupant != nullptr) return -10 * md * p / 100;

@@ -27,7 +27,7 @@ class MessiahRule : public MonsterRule {
       return false;
     return true;
   }
-  int64_t CellValue(Fighter&, Weapon&, GameObject* occupant, const GridCell&, int32_t, int32_t,
+  int64_t CellValue(Fighter&, Weapon&, GameObject* occupant, const AreaTile&, int32_t, int32_t,
                     const AttackTile& tile, int64_t md) override {
     if (occupant == nullptr || occupant->IsHero() == 0) return 0;
     return md * tile.hitPercent / 100;

@@ -22,7 +22,7 @@ constexpr int32_t kAssertLine = 222;
 
 class SchizoRule : public MonsterRule {
   bool UsesWeapon(Fighter&, Weapon&, size_t index) override { return index == 0; }
-  int64_t CellValue(Fighter&, Weapon&, GameObject* occupant, const GridCell&, int32_t, int32_t,
+  int64_t CellValue(Fighter&, Weapon&, GameObject* occupant, const AreaTile&, int32_t, int32_t,
                     const AttackTile&, int64_t) override {
     if (occupant == nullptr) return 0;
     return occupant->IsHero() != 0 ? kHeroValue : kOtherValue;

@@ -26,7 +26,7 @@ class RiderRule : public MonsterRule {
     int64_t dc = int64_t(col) - tile.col, dr = int64_t(row) - tile.row;
     return dc * dc + dr * dr;
   }
-  int64_t CellValue(Fighter& fighter, Weapon&, GameObject* occupant, const GridCell&, int32_t,
+  int64_t CellValue(Fighter& fighter, Weapon&, GameObject* occupant, const AreaTile&, int32_t,
                     int32_t, const AttackTile& tile, int64_t md) override {
     if (occupant == nullptr) return 0;
     return StandardValue(fighter, occupant, md, false) * tile.hitPercent / 100;

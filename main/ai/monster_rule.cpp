@@ -6,7 +6,6 @@
 
 #include "main/gameobj/actor/enemy_turn_state.h"
 #include "main/weapons/weapon_classes.h"
-#include "main/weapons/weapon_services.h"
 
 int64_t MonsterRule::StandardValue(Fighter& fighter, GameObject* occupant, int64_t md,
                                    bool lockedValue) {
@@ -16,7 +15,7 @@ int64_t MonsterRule::StandardValue(Fighter& fighter, GameObject* occupant, int64
   return md;
 }
 
-int64_t MonsterRule::CellValue(Fighter& fighter, Weapon&, GameObject* occupant, const GridCell&,
+int64_t MonsterRule::CellValue(Fighter& fighter, Weapon&, GameObject* occupant, const AreaTile&,
                                int32_t, int32_t, const AttackTile& tile, int64_t md) {
   if (occupant == nullptr) return 0;
   return StandardValue(fighter, occupant, md, true) * tile.hitPercent / 100;
@@ -32,7 +31,7 @@ void EvaluateByRule(Fighter& fighter, MonsterRule& rule, int32_t depth, int32_t 
     for (size_t w = 0; w < ai.aiWeapons.size(); ++w) {
       Weapon& arm = *ai.aiWeapons[w];
       if (!rule.UsesWeapon(fighter, arm, w)) continue;
-      int64_t md = Weapons().WeaponMaxDamage(arm);
+      int64_t md = arm.MaxDamage();
       // The rules' callbacks ask for no tiles of their own, so the scratch list stays valid.
       int32_t tileCount = AiAttackTiles(arm, col, row);
       for (int32_t t = 0; t < tileCount; ++t) {
@@ -41,7 +40,7 @@ void EvaluateByRule(Fighter& fighter, MonsterRule& rule, int32_t depth, int32_t 
         int64_t sum = rule.TileStart(fighter, col, row, tile);
         int32_t cellCount = AiEffectArea(arm, col, row, tile);
         for (int32_t i = 0; i < cellCount; ++i) {
-          const GridCell cell = ai.area[size_t(i)];
+          const AreaTile cell = ai.area[size_t(i)];
           sum += rule.CellValue(fighter, arm, map->GetOccupant(cell.col, cell.row), cell, col, row,
                                 tile, md);
         }

@@ -23,7 +23,7 @@ class MonsterRule {
   virtual int64_t TileStart(Fighter&, int32_t col, int32_t row, const AttackTile&) { return 0; }
   // What one effect cell adds; occupant is null where nobody stands. md: "max_damage".
   virtual int64_t CellValue(Fighter& fighter, Weapon& weapon, GameObject* occupant,
-                            const GridCell& cell, int32_t col, int32_t row, const AttackTile& tile,
+                            const AreaTile& cell, int32_t col, int32_t row, const AttackTile& tile,
                             int64_t md);
   // Steps 2 to 4: the danger, and the distance after an attack or without one.
   virtual int32_t Score(Fighter& fighter, int32_t col, int32_t row, const AiCarried& carried) {

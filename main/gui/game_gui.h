@@ -64,6 +64,9 @@ class GameGui final : public GuiServices {
   // hero_stats_standin.cpp: the hero statistics panel.
   void OpenHeroStats(int32_t x, int32_t y, Fighter* hero, int32_t slide, int32_t points) override;
 
+  // game_box_standin.cpp: the game box.
+  void UpdateAmmoCount(int32_t force) override;
+
   // hero_items_standin.cpp: the heroes' special items.
   int32_t IsItemInHeroList(int32_t heroNameId, int32_t itemNameId) override;
 

@@ -84,6 +84,9 @@ class GuiServices {
   // with the upgrade points to distribute (0: only shown).
   virtual void OpenHeroStats(int32_t x, int32_t y, Fighter* hero, int32_t slide,
                              int32_t points) = 0;
+  // The game box's ammunition count of the selected hero's weapon: at once with force, else once
+  // every 16 calls.
+  virtual void UpdateAmmoCount(int32_t force) = 0;
 
   // Dialogs: a dialog file for a speaker object; line n of the open dialog becomes current;
   // AdvanceDialog answers non-zero when the line's time is over, NextDialogLine when it moved on

@@ -10,6 +10,6 @@ struct AttackTile {
   int32_t hitPercent = 0;
 };
 // One cell of an effect area.
-struct GridCell {
+struct AreaTile {
   int32_t col = 0, row = 0;
 };

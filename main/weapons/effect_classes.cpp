@@ -4,7 +4,6 @@
 #include "main/bitmapengine/animated_texture.h"
 #include "main/bitmapengine/model_template.h"
 #include "main/gameobj/gameobj/attributes.h"
-#include "main/gameobj/gameobj/world_list.h"
 
 BitmapEffect::~BitmapEffect() { AnimatedTextureList().Release(txt); }
 
@@ -47,19 +46,6 @@ QUARNEL_CLASS_ATTRIBUTES(HPEffect, GameObject, [](AttributeList& list) {
   list.Float<&HPEffect::intensity2>("intensity2");
   list.Bytes<&HPEffect::color, 12>("color");
   list.Float<&HPEffect::scale>("scale");
-})
-
-QUARNEL_CLASS_ATTRIBUTES(TextEffect, GameObject, [](AttributeList& list) {
-  list.Int<&TextEffect::slide>("slide");
-  list.Bytes<&TextEffect::txt, 32>("txt");
-  list.Int<&TextEffect::mode>("mode");
-  list.Int<&TextEffect::timeLen>("timeLen");
-  list.Int<&TextEffect::x>("x");
-  list.Int<&TextEffect::y>("y");
-  list.Int<&TextEffect::lockOnScreen>("lockOnScreen");
-  list.Float<&TextEffect::intensity>("intensity");
-  list.Bytes<&TextEffect::color, 12>("color");
-  list.Float<&TextEffect::scale>("scale");
 })
 
 ParticleEffect::~ParticleEffect() { AnimatedTextureList().Release(txt); }
@@ -119,11 +105,6 @@ QUARNEL_CLASS_ATTRIBUTES(Shrapnel, GameObject, [](AttributeList& list) {
   list.Link<&Shrapnel::trail>("trail");
 })
 
-QUARNEL_CLASS_ATTRIBUTES(Delayer, GameObject, [](AttributeList& list) {
-  list.Int<&Delayer::timeout>("timeout");
-  list.Link<&Delayer::object>("object");
-})
-
 QUARNEL_CLASS_ATTRIBUTES(cStar, GameObject, [](AttributeList& list) {
   list.Bytes<&cStar::pos, 12>("pos");
   list.Bytes<&cStar::ang, 12>("ang");
@@ -176,8 +157,4 @@ QUARNEL_CLASS_WITHOUT_ATTRIBUTES(Luk, GameObject)
 
 QUARNEL_CLASS_WITHOUT_ATTRIBUTES(Napalm, GameObject)
 
-Delayer::~Delayer() {
-  if (object != nullptr && IsLiveObject(object) && object->prev == nullptr &&
-      object->next == nullptr && WorldList.head != object)
-    DestroyObject(object);
-}
+constinit int32_t NapalmExists = 0;

@@ -1,13 +1,15 @@
 // The effect classes and the beams as registered classes: base, type code, fields and
-// attribute list. Their behaviour (drawing, movement, the particle arrays, the delayed action,
-// cSix's "disturb.3df" texture) comes with the weapons and effects; until then they only exist,
-// save and load. A Delayer's "object" link names the object it holds.
+// attribute list. Their behaviour (drawing, movement, the particle arrays, cSix's "disturb.3df"
+// texture) comes with the effects; until then they only exist, save and load. The floating text
+// and the Delayer are built (text_effect.h, delayer.h).
 #pragma once
 
 #include <cstdint>
 
 #include "core/mat3.h"
 #include "main/gameobj/gameobj/registered_class.h"
+#include "main/weapons/delayer.h"
+#include "main/weapons/text_effect.h"
 
 class AnimatedTexture;
 class DStream;
@@ -75,24 +77,6 @@ class HPEffect : public GameObject {
   float scale = 0.0f;
 };
 QUARNEL_DECLARE_CLASS_LIST(HPEffect)
-
-class TextEffect : public GameObject {
-  QUARNEL_REGISTERED_CLASS(TextEffect)
- public:
-  explicit TextEffect(Scripter* script) : GameObject(script) {}
-  int32_t GetTypeCode() override { return kTypeTextEffect; }
-  int32_t slide = 0;
-  char txt[32] = {};
-  int32_t mode = 0;
-  int32_t timeLen = 0;
-  int32_t x = 0;
-  int32_t y = 0;
-  int32_t lockOnScreen = 0;
-  float intensity = 0.0f;
-  Vec3 color = {};
-  float scale = 0.0f;
-};
-QUARNEL_DECLARE_CLASS_LIST(TextEffect)
 
 class ParticleEffect : public GameObject {
   QUARNEL_REGISTERED_CLASS(ParticleEffect)
@@ -173,18 +157,6 @@ class Shrapnel : public GameObject {
   GameObject* trail = nullptr;
 };
 QUARNEL_DECLARE_CLASS_LIST(Shrapnel)
-
-class Delayer : public GameObject {
-  QUARNEL_REGISTERED_CLASS(Delayer)
- public:
-  explicit Delayer(Scripter* script) : GameObject(script) {}
-  // The held object is the Delayer's until it lets it into the world.
-  ~Delayer() override;
-  int32_t GetTypeCode() override { return kTypeDelayer; }
-  int32_t timeout = 0;
-  GameObject* object = nullptr;
-};
-QUARNEL_DECLARE_CLASS_LIST(Delayer)
 
 class cStar : public GameObject {
   QUARNEL_REGISTERED_CLASS(cStar)
@@ -311,3 +283,6 @@ class Napalm : public GameObject {
   explicit Napalm(Scripter* script) : GameObject(script) {}
 };
 QUARNEL_DECLARE_CLASS_LIST(Napalm)
+
+// 30 while the one tile-fire object exists, else 0 (nothing sets it until the fire is built).
+extern int32_t NapalmExists;

@@ -8,104 +8,89 @@
 
 class GameWeapons final : public WeaponServices {
  public:
-  // weapon_services_standin.cpp: the factory, the explosion, the freezer's sound and the effects'
-  // own operations.
+  // game_weapons.cpp: the factory and the attack, handed on to the weapon code.
   GameObject* CreateWeapon(Scripter* script) override;
   int32_t WeaponAmmunitionId(GameObject& weapon) override;
+  int32_t GetAmmoCount(Weapon& weapon) override;
+  int32_t IsRechargeable(Weapon& weapon) override;
+  int32_t RollAttack(Weapon& weapon, Fighter* attacker, int32_t fromCol, int32_t fromRow,
+                     int32_t toCol, int32_t toRow) override;
+  int32_t ResolveAttack(Weapon& weapon, Fighter* attacker, int32_t fromCol, int32_t fromRow,
+                        int32_t toCol, int32_t toRow, int32_t apply) override;
+  // text_effect.cpp and delayer.cpp: the floating text and the delayed light.
+  void SpawnTextEffect(GameObject& over, const char* text, const float colour[3], float textScale,
+                       int32_t delayTicks) override;
+  void SpawnDelayedLight(const float colour[3], const Vec3& at, float radius,
+                         int32_t ticks) override;
+
+  // weapon_services_standin.cpp: the explosion, the tile fire, the freezer's sound and the
+  // effects' own operations.
   void SpawnExplosion(const Vec3& point) override;
+  void SpawnNapalm() override;
   void PlayFreezerSound(const Vec3& position) override;
   void OnImpact(GameObject& kula) override;
   void Update(Morf& morf) override;
   void Draw3D(Morf& morf) override;
 
-  // weapon_attack_standin.cpp: the attack.
-  int32_t FindAttackTile(Weapon& weapon, int32_t fromCol, int32_t fromRow, int32_t toCol,
-                         int32_t toRow, int32_t mode) override;
-  int32_t GetAmmoCount(Weapon& weapon) override;
-  int32_t IsRechargeable(Weapon& weapon) override;
-  int32_t GetTargetsInArea(Weapon& weapon, int32_t fromCol, int32_t fromRow, int32_t toCol,
-                           int32_t toRow, GameObject** list, int32_t capacity) override;
-  void RollAttack(Weapon& weapon, Fighter* attacker, int32_t fromCol, int32_t fromRow,
-                  int32_t toCol, int32_t toRow) override;
-  void ResolveAttack(Weapon& weapon, Fighter* attacker, int32_t fromCol, int32_t fromRow,
-                     int32_t toCol, int32_t toRow, int32_t flag) override;
-  int32_t GetAttackTiles(Weapon& weapon, int32_t col, int32_t row, AttackTile* out,
-                         int32_t capacity) override;
-  int32_t GetEffectArea(Weapon& weapon, int32_t fromCol, int32_t fromRow, const AttackTile& tile,
-                        GridCell* out, int32_t capacity) override;
-  int32_t WeaponMaxDamage(Weapon& weapon) override;
+  // weapon_time_bomb_standin.cpp: the time bomb's own operations.
   void PlaceBomb(Weapon& weapon, int32_t col, int32_t row) override;
   int32_t& WeaponTimeBombExploding(Weapon& weapon) override;
 
-  // weapon_attack_ai_standin.cpp: what only the AI uses, built on the attack above.
-  int32_t GetAttackTilesWide(Weapon& weapon, int32_t col, int32_t row, AttackTile* out,
-                             int32_t capacity) override;
-  void MarkThreatTiles(Weapon& weapon, int32_t layer, int32_t col, int32_t row) override;
-
-  // weapon_hits_standin.cpp: what the hit rules call.
-  void SetWeaponDelayedAttack(GameObject& weapon, Fighter* attacker, int32_t miss, int32_t col,
-                              int32_t row, int32_t delayTicks) override;
-  void ExplodeAtTile(GameObject& weapon, int32_t col, int32_t row) override;
+  // weapon_hits_standin.cpp: the hit rules' particles.
   void SpawnParticleBurst(const ParticleBurst& burst) override;
-  void SpawnDelayedLight(const float colour[3], const Vec3& at, float radius,
-                         int32_t ticks) override;
-
-  // text_effects_standin.cpp: the floating texts.
-  void SpawnTextEffect(GameObject& over, const char* text, const float colour[3], float textScale,
-                       int32_t delayTicks) override;
 
   // weapon_spawns_standin.cpp: projectiles, beams, flames and flashes.
-  GameObject* SpawnRocket(float heading, float secondAngle, const Vec3& start, GridCell from,
-                          GridCell to, const Vec3& target) override;
-  GameObject* SpawnThrowingKnife(float heading, float secondAngle, const Vec3& start, GridCell from,
-                                 GridCell to, const Vec3& target) override;
-  GameObject* SpawnGrenade(float heading, float secondAngle, const Vec3& start, GridCell from,
-                           GridCell to, const Vec3& target) override;
-  GameObject* SpawnStunBomb(float heading, float secondAngle, const Vec3& start, GridCell from,
-                            GridCell to, const Vec3& target) override;
-  GameObject* SpawnGasGrenade(float heading, float secondAngle, const Vec3& start, GridCell from,
-                              GridCell to, const Vec3& target) override;
-  GameObject* SpawnMolotov(float heading, float secondAngle, const Vec3& start, GridCell from,
-                           GridCell to, const Vec3& target) override;
+  GameObject* SpawnRocket(float heading, float secondAngle, const Vec3& start, AreaTile from,
+                          AreaTile to, const Vec3& target) override;
+  GameObject* SpawnThrowingKnife(float heading, float secondAngle, const Vec3& start, AreaTile from,
+                                 AreaTile to, const Vec3& target) override;
+  GameObject* SpawnGrenade(float heading, float secondAngle, const Vec3& start, AreaTile from,
+                           AreaTile to, const Vec3& target) override;
+  GameObject* SpawnStunBomb(float heading, float secondAngle, const Vec3& start, AreaTile from,
+                            AreaTile to, const Vec3& target) override;
+  GameObject* SpawnGasGrenade(float heading, float secondAngle, const Vec3& start, AreaTile from,
+                              AreaTile to, const Vec3& target) override;
+  GameObject* SpawnMolotov(float heading, float secondAngle, const Vec3& start, AreaTile from,
+                           AreaTile to, const Vec3& target) override;
   GameObject* SpawnCutterpillBullet(float heading, float secondAngle, const Vec3& start,
-                                    GridCell from, GridCell to, const Vec3& target) override;
-  GameObject* SpawnFlare(float heading, float secondAngle, const Vec3& start, GridCell from,
-                         GridCell to, const Vec3& target) override;
-  GameObject* SpawnStone(float heading, float secondAngle, const Vec3& start, GridCell from,
-                         GridCell to, const Vec3& target, const char* model) override;
-  GameObject* SpawnPuszka(float heading, float secondAngle, const Vec3& start, GridCell from,
-                          GridCell to, const Vec3& target, const char* model) override;
-  GameObject* SpawnMissileMozg(const Vec3& start, GridCell from, GridCell to,
+                                    AreaTile from, AreaTile to, const Vec3& target) override;
+  GameObject* SpawnFlare(float heading, float secondAngle, const Vec3& start, AreaTile from,
+                         AreaTile to, const Vec3& target) override;
+  GameObject* SpawnStone(float heading, float secondAngle, const Vec3& start, AreaTile from,
+                         AreaTile to, const Vec3& target, const char* model) override;
+  GameObject* SpawnPuszka(float heading, float secondAngle, const Vec3& start, AreaTile from,
+                          AreaTile to, const Vec3& target, const char* model) override;
+  GameObject* SpawnMissileMozg(const Vec3& start, AreaTile from, AreaTile to,
                                const Vec3& target) override;
-  GameObject* SpawnRV2(const Vec3& start, GridCell from, GridCell to, const Vec3& target) override;
+  GameObject* SpawnRV2(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target) override;
   void SetMissileOwner(GameObject& missile, Actor* attacker, GameObject* weapon) override;
   void SetRocketScale(GameObject* rocket, float scale) override;
-  GameObject* SpawnMissileTrucizna(const Vec3& start, GridCell from, GridCell to,
+  GameObject* SpawnMissileTrucizna(const Vec3& start, AreaTile from, AreaTile to,
                                    const Vec3& target, Actor* attacker,
                                    GameObject* weapon) override;
-  GameObject* SpawnFlamePG(const Vec3& start, GridCell from, GridCell to, const Vec3& target,
+  GameObject* SpawnFlamePG(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
                            Actor* attacker, GameObject* weapon) override;
-  GameObject* SpawnBlaster(const Vec3& start, GridCell from, GridCell to, const Vec3& target,
+  GameObject* SpawnBlaster(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
                            Actor* attacker, GameObject* weapon) override;
-  GameObject* SpawnIon(const Vec3& start, GridCell from, GridCell to, Actor* attacker,
+  GameObject* SpawnIon(const Vec3& start, AreaTile from, AreaTile to, Actor* attacker,
                        GameObject* weapon) override;
-  GameObject* SpawnGaz(const Vec3& start, GridCell from, GridCell to, Actor* attacker,
+  GameObject* SpawnGaz(const Vec3& start, AreaTile from, AreaTile to, Actor* attacker,
                        GameObject* weapon) override;
-  GameObject* SpawnLuk(const Vec3& start, GridCell from, GridCell to, Actor* attacker,
+  GameObject* SpawnLuk(const Vec3& start, AreaTile from, AreaTile to, Actor* attacker,
                        GameObject* weapon) override;
-  GameObject* SpawnLaser(const Vec3& start, GridCell from, GridCell to, const Vec3& target,
+  GameObject* SpawnLaser(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
                          Actor* attacker, GameObject* weapon, const char* linkPoint) override;
-  GameObject* SpawnFlame(const Vec3& start, GridCell from, GridCell to, Actor* attacker,
+  GameObject* SpawnFlame(const Vec3& start, AreaTile from, AreaTile to, Actor* attacker,
                          GameObject* weapon, int32_t extraTicks, int32_t flag, float first,
                          float second) override;
-  GameObject* SpawnKula(const Vec3& start, GridCell from, GridCell to, const Vec3& target,
+  GameObject* SpawnKula(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
                         Actor* attacker, GameObject* weapon, int32_t request) override;
-  GameObject* SpawnKulaWithParams(const Vec3& start, GridCell from, GridCell to, const Vec3& target,
+  GameObject* SpawnKulaWithParams(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
                                   Actor* attacker, GameObject* weapon, int32_t kind, int32_t life,
                                   float ms, int32_t speed) override;
-  GameObject* SpawnEBeam(Actor* attacker, GameObject* weapon, GridCell from, GridCell to) override;
-  GameObject* SpawnLStrike(Actor* attacker, GameObject* weapon, GridCell from,
-                           GridCell to) override;
+  GameObject* SpawnEBeam(Actor* attacker, GameObject* weapon, AreaTile from, AreaTile to) override;
+  GameObject* SpawnLStrike(Actor* attacker, GameObject* weapon, AreaTile from,
+                           AreaTile to) override;
   void SpawnFala(int32_t col, int32_t row) override;
   void SpawnBitmapEffect(const Vec3& at, const char* texture, float scale, float animationSpeed,
                          const float colour[3]) override;

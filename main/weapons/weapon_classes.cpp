@@ -1,19 +1,10 @@
-// The attribute lists of the weapon classes.
+// The attribute lists of the weapon classes and their rows of the factory's class table.
 #include "main/weapons/weapon_classes.h"
 
 #include "main/bitmapengine/animated_texture.h"
 #include "main/bitmapengine/model_template.h"
 #include "main/gameobj/gameobj/attributes.h"
-
-QUARNEL_CLASS_ATTRIBUTES(Weapon, Item, [](AttributeList& list) {
-  list.Int<&Weapon::missedShot>("missedShot");
-  list.Int<&Weapon::criticalShot>("criticalShot");
-  list.Int<&Weapon::explosionPower>("explosionPower");
-  list.Int<&Weapon::experiencePower>("experiencePower");
-  list.Int<&Weapon::explodeDelay>("explodeDelay");
-  list.Int<&Weapon::explodeX>("explodeX");
-  list.Int<&Weapon::explodeY>("explodeY");
-})
+#include "main/weapons/weapon_factory.h"
 
 QUARNEL_CLASS_WITHOUT_ATTRIBUTES(WeaponPistol, Weapon)
 
@@ -156,3 +147,7 @@ QUARNEL_CLASS_WITHOUT_ATTRIBUTES(WeaponSchizo3, Weapon)
 QUARNEL_CLASS_WITHOUT_ATTRIBUTES(WeaponMessiahLeft, Weapon)
 
 QUARNEL_CLASS_WITHOUT_ATTRIBUTES(WeaponMessiahRight, Weapon)
+
+// The weapon classes give their rows here, by classType; until then every classType builds a
+// plain Weapon.
+std::span<const WeaponClassRow> WeaponClassTable() { return {}; }

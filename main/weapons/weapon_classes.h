@@ -1,34 +1,19 @@
-// The weapon base and its 71 weapon classes as registered classes: base, type code, fields and
-// attribute list. Attacks, ammunition and the delayed explosion come with the weapons; until then
-// a weapon is an item that saves and loads its weapon fields.
+// The 71 weapon classes as registered classes on the weapon (weapon.h), each with its own empty
+// attribute list. Their patterns, masks and own rules come with the weapon classes; until then
+// each attacks as the plain weapon does with an empty pattern. The six charged classes already
+// run the charged cycle with their turns.
 #pragma once
 
 #include <cstdint>
 
-#include "main/gameobj/gameobj/item.h"
 #include "main/gameobj/gameobj/registered_class.h"
+#include "main/weapons/weapon.h"
 
 class AnimatedTexture;
 class DStream;
 class ModelTemplate;
 class Scripter;
 class VariableManager;
-
-class Weapon : public Item {
-  QUARNEL_REGISTERED_CLASS(Weapon)
- public:
-  explicit Weapon(Scripter* script) : Item(script) {}
-  int32_t GetTypeCode() override { return kTypeWeapon; }
-  int32_t IsWeapon() override { return 1; }
-  int32_t missedShot = 0;
-  int32_t criticalShot = 0;
-  int32_t explosionPower = 0;
-  int32_t experiencePower = 0;
-  int32_t explodeDelay = 0;
-  int32_t explodeX = 0;
-  int32_t explodeY = 0;
-};
-QUARNEL_DECLARE_CLASS_LIST(Weapon)
 
 class WeaponPistol : public Weapon {
   QUARNEL_REGISTERED_CLASS(WeaponPistol)
@@ -54,7 +39,7 @@ QUARNEL_DECLARE_CLASS_LIST(WeaponTranqGun)
 class WeaponFlameThrower : public Weapon {
   QUARNEL_REGISTERED_CLASS(WeaponFlameThrower)
  public:
-  explicit WeaponFlameThrower(Scripter* script) : Weapon(script) {}
+  explicit WeaponFlameThrower(Scripter* script) : Weapon(script) { MakeCharged(); }
 };
 QUARNEL_DECLARE_CLASS_LIST(WeaponFlameThrower)
 
@@ -75,14 +60,14 @@ QUARNEL_DECLARE_CLASS_LIST(WeaponRocketLauncher)
 class WeaponIonRifle : public Weapon {
   QUARNEL_REGISTERED_CLASS(WeaponIonRifle)
  public:
-  explicit WeaponIonRifle(Scripter* script) : Weapon(script) {}
+  explicit WeaponIonRifle(Scripter* script) : Weapon(script) { MakeCharged(); }
 };
 QUARNEL_DECLARE_CLASS_LIST(WeaponIonRifle)
 
 class WeaponEnergyBlaster : public Weapon {
   QUARNEL_REGISTERED_CLASS(WeaponEnergyBlaster)
  public:
-  explicit WeaponEnergyBlaster(Scripter* script) : Weapon(script) {}
+  explicit WeaponEnergyBlaster(Scripter* script) : Weapon(script) { MakeCharged(); }
 };
 QUARNEL_DECLARE_CLASS_LIST(WeaponEnergyBlaster)
 
@@ -159,7 +144,7 @@ QUARNEL_DECLARE_CLASS_LIST(WeaponBarrel)
 class WeaponNitrogen : public Weapon {
   QUARNEL_REGISTERED_CLASS(WeaponNitrogen)
  public:
-  explicit WeaponNitrogen(Scripter* script) : Weapon(script) {}
+  explicit WeaponNitrogen(Scripter* script) : Weapon(script) { MakeCharged(); }
 };
 QUARNEL_DECLARE_CLASS_LIST(WeaponNitrogen)
 
@@ -194,7 +179,7 @@ QUARNEL_DECLARE_CLASS_LIST(WeaponGasGrenade)
 class WeaponShocker : public Weapon {
   QUARNEL_REGISTERED_CLASS(WeaponShocker)
  public:
-  explicit WeaponShocker(Scripter* script) : Weapon(script) {}
+  explicit WeaponShocker(Scripter* script) : Weapon(script) { MakeCharged(); }
 };
 QUARNEL_DECLARE_CLASS_LIST(WeaponShocker)
 
@@ -362,7 +347,7 @@ QUARNEL_DECLARE_CLASS_LIST(WeaponSisterOfMercy)
 class WeaponMedusaShort : public Weapon {
   QUARNEL_REGISTERED_CLASS(WeaponMedusaShort)
  public:
-  explicit WeaponMedusaShort(Scripter* script) : Weapon(script) {}
+  explicit WeaponMedusaShort(Scripter* script) : Weapon(script) { MakeCharged(); }
 };
 QUARNEL_DECLARE_CLASS_LIST(WeaponMedusaShort)
 

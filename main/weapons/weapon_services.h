@@ -1,18 +1,20 @@
-// What the rest of the game calls of the weapons, projectiles and effects: one interface,
-// reached through Weapons(). The game's own implementation is GameWeapons (game_weapons.h).
-// Until the weapons are built, its methods are stand-ins (the *_standin.cpp files beside this
-// header, each method listed in tools/standins.txt with what it waits for): no cell is in range,
-// there is no ammunition, nothing is hit, made or spawned, and most calls are noted with their
-// arguments (core/standin_calls.h). Tests install their doubles with SetWeaponServices
-// (tests/support/weapon_double.h).
+// What the rest of the game calls of the weapons, projectiles and effects that is not a weapon's
+// own operation: one interface, reached through Weapons(). The game's own implementation is
+// GameWeapons (game_weapons.h). The weapon itself (weapon.h) is built: its geometry is called
+// directly, and the calls of the attack below hand on to its members (Weapon::RollAttack ...),
+// so that a test can watch or answer them. What is not built yet (projectiles, beams, effects,
+// the time bomb's own operations) is a stand-in (the *_standin.cpp files beside this header,
+// each method listed in tools/standins.txt with what it waits for): nothing is spawned, and most
+// calls are noted with their arguments (core/standin_calls.h). Tests install their doubles with
+// SetWeaponServices (tests/support/weapon_double.h).
 //
-// When the weapons code lands, it defines the GameWeapons methods it builds (a real file of this
-// folder), deletes their stand-ins and their rows, and, once a stand-in file is empty, the file.
-// A method defined twice does not link, and tools/check_standins.py fails when a listed
-// stand-in's real code exists anywhere else.
+// When the code of a stand-in lands, it defines the GameWeapons method (a real file of this
+// folder), deletes the stand-in and its row, and, once a stand-in file is empty, the file. A
+// method defined twice does not link, and tools/check_standins.py fails when a listed stand-in's
+// real code exists anywhere else.
 //
 // A name of the form Class::Method becomes Method taking the object first (Weapon::RollAttack is
-// RollAttack (weapon, ...)). Until the weapon classes carry their attacks, callers hold weapons,
+// RollAttack (weapon, ...)). Until the effect classes carry their behaviour, callers hold
 // missiles and effects as game objects.
 #pragma once
 
@@ -43,54 +45,26 @@ class WeaponServices {
   virtual ~WeaponServices() = default;
 
   // The weapon object of the class that the script variable "classType" names (running the
-  // script's "class_init" and "init"); the caller adds it to the world.
+  // script's "class_init" and "init"); the caller adds it to the world (CreateWeapon).
   virtual GameObject* CreateWeapon(Scripter* script) = 0;
-  // The nameID of the items that load the weapon (its ammunition); -1 for none.
+  // The nameID of the items that load the weapon (its "ammoUsed"); -1 for an object that is no
+  // weapon.
   virtual int32_t WeaponAmmunitionId(GameObject& weapon) = 0;
-
-  // The attack: range, ammunition, targets, the roll and its resolution.
-  // The area-mask index of the attack tile from (fromCol, fromRow) that strikes (toCol, toRow);
-  // below 0 when none does.
-  virtual int32_t FindAttackTile(Weapon& weapon, int32_t fromCol, int32_t fromRow, int32_t toCol,
-                                 int32_t toRow, int32_t mode) = 0;
+  // The attack as the combat flow asks it: ammunition, the recharge, the roll and its
+  // resolution (the Weapon members of the same names).
   virtual int32_t GetAmmoCount(Weapon& weapon) = 0;
   virtual int32_t IsRechargeable(Weapon& weapon) = 0;
-  // The objects an attack on (toCol, toRow) would strike, at most `capacity` of them; answers
-  // their count.
-  virtual int32_t GetTargetsInArea(Weapon& weapon, int32_t fromCol, int32_t fromRow, int32_t toCol,
-                                   int32_t toRow, GameObject** list, int32_t capacity) = 0;
-  // Decides hit or miss (Weapon::missedShot), a critical hit (Weapon::criticalShot) and the
-  // damage, kept in the weapon for the attack events.
-  virtual void RollAttack(Weapon& weapon, Fighter* attacker, int32_t fromCol, int32_t fromRow,
-                          int32_t toCol, int32_t toRow) = 0;
-  // Applies the rolled attack; `flag` is handed on to the hit application.
-  virtual void ResolveAttack(Weapon& weapon, Fighter* attacker, int32_t fromCol, int32_t fromRow,
-                             int32_t toCol, int32_t toRow, int32_t flag) = 0;
-  // For the AI's valuation: both answer their count, at most `capacity`.
-  virtual int32_t GetAttackTiles(Weapon& weapon, int32_t col, int32_t row, AttackTile* out,
-                                 int32_t capacity) = 0;
-  virtual int32_t GetEffectArea(Weapon& weapon, int32_t fromCol, int32_t fromRow,
-                                const AttackTile& tile, GridCell* out, int32_t capacity) = 0;
-  // The attack tiles the AI overlay shows; at most `capacity`.
-  virtual int32_t GetAttackTilesWide(Weapon& weapon, int32_t col, int32_t row, AttackTile* out,
-                                     int32_t capacity) = 0;
-  // Raises the danger marks of `layer` on the current combat map for every cell the weapon could
-  // strike from (col, row).
-  virtual void MarkThreatTiles(Weapon& weapon, int32_t layer, int32_t col, int32_t row) = 0;
-  // The weapon's script int "max_damage" (0 when it has none).
-  virtual int32_t WeaponMaxDamage(Weapon& weapon) = 0;
+  virtual int32_t RollAttack(Weapon& weapon, Fighter* attacker, int32_t fromCol, int32_t fromRow,
+                             int32_t toCol, int32_t toRow) = 0;
+  // `apply` 0 only shows the hits.
+  virtual int32_t ResolveAttack(Weapon& weapon, Fighter* attacker, int32_t fromCol, int32_t fromRow,
+                                int32_t toCol, int32_t toRow, int32_t apply) = 0;
   // WeaponTimeBomb::PlaceBomb: a time bomb of this weapon on the cell.
   virtual void PlaceBomb(Weapon& weapon, int32_t col, int32_t row) = 0;
   // A WeaponTimeBomb's exploding flag: set while its bombs go off.
   virtual int32_t& WeaponTimeBombExploding(Weapon& weapon) = 0;
 
   // What the fighters' hit rules call.
-  // The weapon resolves its attack on the cell after delayTicks ticks, credited to attacker (may
-  // be null); then the attacker earns its pending experience.
-  virtual void SetWeaponDelayedAttack(GameObject& weapon, Fighter* attacker, int32_t miss,
-                                      int32_t col, int32_t row, int32_t delayTicks) = 0;
-  // The weapon's explosion on a cell.
-  virtual void ExplodeAtTile(GameObject& weapon, int32_t col, int32_t row) = 0;
   virtual void SpawnParticleBurst(const ParticleBurst& burst) = 0;
   // A light of colour (0..1) at the point with the radius, living on a Delayer of `ticks`.
   virtual void SpawnDelayedLight(const float colour[3], const Vec3& at, float radius,
@@ -106,69 +80,69 @@ class WeaponServices {
   // and the target point. A missile that is answered is then given its attacker and weapon
   // (SetMissileOwner); it gives back the attacker's count of effects in flight when it ends.
   virtual GameObject* SpawnRocket(float heading, float secondAngle, const Vec3& start,
-                                  GridCell from, GridCell to, const Vec3& target) = 0;
+                                  AreaTile from, AreaTile to, const Vec3& target) = 0;
   virtual GameObject* SpawnThrowingKnife(float heading, float secondAngle, const Vec3& start,
-                                         GridCell from, GridCell to, const Vec3& target) = 0;
+                                         AreaTile from, AreaTile to, const Vec3& target) = 0;
   virtual GameObject* SpawnGrenade(float heading, float secondAngle, const Vec3& start,
-                                   GridCell from, GridCell to, const Vec3& target) = 0;
+                                   AreaTile from, AreaTile to, const Vec3& target) = 0;
   virtual GameObject* SpawnStunBomb(float heading, float secondAngle, const Vec3& start,
-                                    GridCell from, GridCell to, const Vec3& target) = 0;
+                                    AreaTile from, AreaTile to, const Vec3& target) = 0;
   virtual GameObject* SpawnGasGrenade(float heading, float secondAngle, const Vec3& start,
-                                      GridCell from, GridCell to, const Vec3& target) = 0;
+                                      AreaTile from, AreaTile to, const Vec3& target) = 0;
   virtual GameObject* SpawnMolotov(float heading, float secondAngle, const Vec3& start,
-                                   GridCell from, GridCell to, const Vec3& target) = 0;
+                                   AreaTile from, AreaTile to, const Vec3& target) = 0;
   virtual GameObject* SpawnCutterpillBullet(float heading, float secondAngle, const Vec3& start,
-                                            GridCell from, GridCell to, const Vec3& target) = 0;
-  virtual GameObject* SpawnFlare(float heading, float secondAngle, const Vec3& start, GridCell from,
-                                 GridCell to, const Vec3& target) = 0;
+                                            AreaTile from, AreaTile to, const Vec3& target) = 0;
+  virtual GameObject* SpawnFlare(float heading, float secondAngle, const Vec3& start, AreaTile from,
+                                 AreaTile to, const Vec3& target) = 0;
   // Thrown objects of a model ("stone", "vodka", "butlagas", "napalmcan").
-  virtual GameObject* SpawnStone(float heading, float secondAngle, const Vec3& start, GridCell from,
-                                 GridCell to, const Vec3& target, const char* model) = 0;
+  virtual GameObject* SpawnStone(float heading, float secondAngle, const Vec3& start, AreaTile from,
+                                 AreaTile to, const Vec3& target, const char* model) = 0;
   virtual GameObject* SpawnPuszka(float heading, float secondAngle, const Vec3& start,
-                                  GridCell from, GridCell to, const Vec3& target,
+                                  AreaTile from, AreaTile to, const Vec3& target,
                                   const char* model) = 0;
-  virtual GameObject* SpawnMissileMozg(const Vec3& start, GridCell from, GridCell to,
+  virtual GameObject* SpawnMissileMozg(const Vec3& start, AreaTile from, AreaTile to,
                                        const Vec3& target) = 0;
-  virtual GameObject* SpawnRV2(const Vec3& start, GridCell from, GridCell to,
+  virtual GameObject* SpawnRV2(const Vec3& start, AreaTile from, AreaTile to,
                                const Vec3& target) = 0;
   // The attacker and the weapon of a missile answered by a spawn; the rocket's drawn scale.
   virtual void SetMissileOwner(GameObject& missile, Actor* attacker, GameObject* weapon) = 0;
   virtual void SetRocketScale(GameObject* rocket, float scale) = 0;
   // Effects that know their attacker and weapon from the start.
-  virtual GameObject* SpawnMissileTrucizna(const Vec3& start, GridCell from, GridCell to,
+  virtual GameObject* SpawnMissileTrucizna(const Vec3& start, AreaTile from, AreaTile to,
                                            const Vec3& target, Actor* attacker,
                                            GameObject* weapon) = 0;
-  virtual GameObject* SpawnFlamePG(const Vec3& start, GridCell from, GridCell to,
+  virtual GameObject* SpawnFlamePG(const Vec3& start, AreaTile from, AreaTile to,
                                    const Vec3& target, Actor* attacker, GameObject* weapon) = 0;
-  virtual GameObject* SpawnBlaster(const Vec3& start, GridCell from, GridCell to,
+  virtual GameObject* SpawnBlaster(const Vec3& start, AreaTile from, AreaTile to,
                                    const Vec3& target, Actor* attacker, GameObject* weapon) = 0;
-  virtual GameObject* SpawnIon(const Vec3& start, GridCell from, GridCell to, Actor* attacker,
+  virtual GameObject* SpawnIon(const Vec3& start, AreaTile from, AreaTile to, Actor* attacker,
                                GameObject* weapon) = 0;
-  virtual GameObject* SpawnGaz(const Vec3& start, GridCell from, GridCell to, Actor* attacker,
+  virtual GameObject* SpawnGaz(const Vec3& start, AreaTile from, AreaTile to, Actor* attacker,
                                GameObject* weapon) = 0;
   // The electric arc, updated once at once.
-  virtual GameObject* SpawnLuk(const Vec3& start, GridCell from, GridCell to, Actor* attacker,
+  virtual GameObject* SpawnLuk(const Vec3& start, AreaTile from, AreaTile to, Actor* attacker,
                                GameObject* weapon) = 0;
   // A ray from the start to the target from the model's link point; weapon may be null.
-  virtual GameObject* SpawnLaser(const Vec3& start, GridCell from, GridCell to, const Vec3& target,
+  virtual GameObject* SpawnLaser(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
                                  Actor* attacker, GameObject* weapon, const char* linkPoint) = 0;
   // The flame's two floats and its flag are the flame's own (the flame thrower gives -0.8 and
   // 250.0, the stinger 0.0 and its reach).
-  virtual GameObject* SpawnFlame(const Vec3& start, GridCell from, GridCell to, Actor* attacker,
+  virtual GameObject* SpawnFlame(const Vec3& start, AreaTile from, AreaTile to, Actor* attacker,
                                  GameObject* weapon, int32_t extraTicks, int32_t flag, float first,
                                  float second) = 0;
   // The glowing ball of an actor (a Kula): updated once and added to the world. `request` is
   // the actor's wid_kula (1 or 2).
-  virtual GameObject* SpawnKula(const Vec3& start, GridCell from, GridCell to, const Vec3& target,
+  virtual GameObject* SpawnKula(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
                                 Actor* attacker, GameObject* weapon, int32_t request) = 0;
   // The glowing ball with the stinger's parameters (kind, life, ms, speed).
-  virtual GameObject* SpawnKulaWithParams(const Vec3& start, GridCell from, GridCell to,
+  virtual GameObject* SpawnKulaWithParams(const Vec3& start, AreaTile from, AreaTile to,
                                           const Vec3& target, Actor* attacker, GameObject* weapon,
                                           int32_t kind, int32_t life, float ms, int32_t speed) = 0;
-  virtual GameObject* SpawnEBeam(Actor* attacker, GameObject* weapon, GridCell from,
-                                 GridCell to) = 0;
-  virtual GameObject* SpawnLStrike(Actor* attacker, GameObject* weapon, GridCell from,
-                                   GridCell to) = 0;
+  virtual GameObject* SpawnEBeam(Actor* attacker, GameObject* weapon, AreaTile from,
+                                 AreaTile to) = 0;
+  virtual GameObject* SpawnLStrike(Actor* attacker, GameObject* weapon, AreaTile from,
+                                   AreaTile to) = 0;
   // The floor wave of a bite on the cell.
   virtual void SpawnFala(int32_t col, int32_t row) = 0;
   // A BitmapEffect of the animated texture at the point (scale, animation speed, colour
@@ -177,6 +151,8 @@ class WeaponServices {
                                  float animationSpeed, const float colour[3]) = 0;
   // The explosion light and the "explosion1" effect at a world point.
   virtual void SpawnExplosion(const Vec3& point) = 0;
+  // The one tile-fire object (Napalm): made, added to the world and updated once.
+  virtual void SpawnNapalm() = 0;
   // Plays "weapons\zamrazacz.wav" at the position.
   virtual void PlayFreezerSound(const Vec3& position) = 0;
 

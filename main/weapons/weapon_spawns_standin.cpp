@@ -24,7 +24,7 @@ class Arguments {
   Arguments& Point(const char* label, const Vec3& p) {
     return Add(label, Format("%.2f", p.x) + " " + Format("%.2f", p.y) + " " + Format("%.2f", p.z));
   }
-  Arguments& Cells(GridCell from, GridCell to) {
+  Arguments& Cells(AreaTile from, AreaTile to) {
     return Add("from", std::to_string(from.col) + " " + std::to_string(from.row))
         .Add("to", std::to_string(to.col) + " " + std::to_string(to.row));
   }
@@ -51,8 +51,8 @@ class Arguments {
   std::string text_;
 };
 
-GameObject* Flight(const char* call, float heading, float second, const Vec3& start, GridCell from,
-                   GridCell to, const Vec3& target) {
+GameObject* Flight(const char* call, float heading, float second, const Vec3& start, AreaTile from,
+                   AreaTile to, const Vec3& target) {
   return Arguments()
       .Angles(heading, second)
       .Point("start", start)
@@ -61,7 +61,7 @@ GameObject* Flight(const char* call, float heading, float second, const Vec3& st
       .Note(call);
 }
 
-GameObject* Armed(const char* call, const Vec3& start, GridCell from, GridCell to,
+GameObject* Armed(const char* call, const Vec3& start, AreaTile from, AreaTile to,
                   const Vec3& target, Actor* attacker, GameObject* weapon) {
   return Arguments()
       .Point("start", start)
@@ -72,7 +72,7 @@ GameObject* Armed(const char* call, const Vec3& start, GridCell from, GridCell t
       .Note(call);
 }
 
-GameObject* Beam(const char* call, const Vec3& start, GridCell from, GridCell to, Actor* attacker,
+GameObject* Beam(const char* call, const Vec3& start, AreaTile from, AreaTile to, Actor* attacker,
                  GameObject* weapon) {
   return Arguments()
       .Point("start", start)
@@ -84,40 +84,40 @@ GameObject* Beam(const char* call, const Vec3& start, GridCell from, GridCell to
 
 }  // namespace
 
-GameObject* GameWeapons::SpawnRocket(float heading, float second, const Vec3& start, GridCell from,
-                                     GridCell to, const Vec3& target) {
+GameObject* GameWeapons::SpawnRocket(float heading, float second, const Vec3& start, AreaTile from,
+                                     AreaTile to, const Vec3& target) {
   return Flight("SpawnRocket", heading, second, start, from, to, target);
 }
 GameObject* GameWeapons::SpawnThrowingKnife(float heading, float second, const Vec3& start,
-                                            GridCell from, GridCell to, const Vec3& target) {
+                                            AreaTile from, AreaTile to, const Vec3& target) {
   return Flight("SpawnThrowingKnife", heading, second, start, from, to, target);
 }
-GameObject* GameWeapons::SpawnGrenade(float heading, float second, const Vec3& start, GridCell from,
-                                      GridCell to, const Vec3& target) {
+GameObject* GameWeapons::SpawnGrenade(float heading, float second, const Vec3& start, AreaTile from,
+                                      AreaTile to, const Vec3& target) {
   return Flight("SpawnGrenade", heading, second, start, from, to, target);
 }
 GameObject* GameWeapons::SpawnStunBomb(float heading, float second, const Vec3& start,
-                                       GridCell from, GridCell to, const Vec3& target) {
+                                       AreaTile from, AreaTile to, const Vec3& target) {
   return Flight("SpawnStunBomb", heading, second, start, from, to, target);
 }
 GameObject* GameWeapons::SpawnGasGrenade(float heading, float second, const Vec3& start,
-                                         GridCell from, GridCell to, const Vec3& target) {
+                                         AreaTile from, AreaTile to, const Vec3& target) {
   return Flight("SpawnGasGrenade", heading, second, start, from, to, target);
 }
-GameObject* GameWeapons::SpawnMolotov(float heading, float second, const Vec3& start, GridCell from,
-                                      GridCell to, const Vec3& target) {
+GameObject* GameWeapons::SpawnMolotov(float heading, float second, const Vec3& start, AreaTile from,
+                                      AreaTile to, const Vec3& target) {
   return Flight("SpawnMolotov", heading, second, start, from, to, target);
 }
 GameObject* GameWeapons::SpawnCutterpillBullet(float heading, float second, const Vec3& start,
-                                               GridCell from, GridCell to, const Vec3& target) {
+                                               AreaTile from, AreaTile to, const Vec3& target) {
   return Flight("SpawnCutterpillBullet", heading, second, start, from, to, target);
 }
-GameObject* GameWeapons::SpawnFlare(float heading, float second, const Vec3& start, GridCell from,
-                                    GridCell to, const Vec3& target) {
+GameObject* GameWeapons::SpawnFlare(float heading, float second, const Vec3& start, AreaTile from,
+                                    AreaTile to, const Vec3& target) {
   return Flight("SpawnFlare", heading, second, start, from, to, target);
 }
-GameObject* GameWeapons::SpawnStone(float heading, float second, const Vec3& start, GridCell from,
-                                    GridCell to, const Vec3& target, const char* model) {
+GameObject* GameWeapons::SpawnStone(float heading, float second, const Vec3& start, AreaTile from,
+                                    AreaTile to, const Vec3& target, const char* model) {
   return Arguments()
       .Angles(heading, second)
       .Point("start", start)
@@ -126,8 +126,8 @@ GameObject* GameWeapons::SpawnStone(float heading, float second, const Vec3& sta
       .Text("model", model)
       .Note("SpawnStone");
 }
-GameObject* GameWeapons::SpawnPuszka(float heading, float second, const Vec3& start, GridCell from,
-                                     GridCell to, const Vec3& target, const char* model) {
+GameObject* GameWeapons::SpawnPuszka(float heading, float second, const Vec3& start, AreaTile from,
+                                     AreaTile to, const Vec3& target, const char* model) {
   return Arguments()
       .Angles(heading, second)
       .Point("start", start)
@@ -136,7 +136,7 @@ GameObject* GameWeapons::SpawnPuszka(float heading, float second, const Vec3& st
       .Text("model", model)
       .Note("SpawnPuszka");
 }
-GameObject* GameWeapons::SpawnMissileMozg(const Vec3& start, GridCell from, GridCell to,
+GameObject* GameWeapons::SpawnMissileMozg(const Vec3& start, AreaTile from, AreaTile to,
                                           const Vec3& target) {
   return Arguments()
       .Point("start", start)
@@ -144,7 +144,7 @@ GameObject* GameWeapons::SpawnMissileMozg(const Vec3& start, GridCell from, Grid
       .Point("target", target)
       .Note("SpawnMissileMozg");
 }
-GameObject* GameWeapons::SpawnRV2(const Vec3& start, GridCell from, GridCell to,
+GameObject* GameWeapons::SpawnRV2(const Vec3& start, AreaTile from, AreaTile to,
                                   const Vec3& target) {
   return Arguments().Point("start", start).Cells(from, to).Point("target", target).Note("SpawnRV2");
 }
@@ -166,32 +166,32 @@ void GameWeapons::SetRocketScale(GameObject* rocket, float scale) {
   if (auto* flying = dynamic_cast<Missile*>(rocket)) flying->scale = scale;
 }
 
-GameObject* GameWeapons::SpawnMissileTrucizna(const Vec3& start, GridCell from, GridCell to,
+GameObject* GameWeapons::SpawnMissileTrucizna(const Vec3& start, AreaTile from, AreaTile to,
                                               const Vec3& target, Actor* attacker,
                                               GameObject* weapon) {
   return Armed("SpawnMissileTrucizna", start, from, to, target, attacker, weapon);
 }
-GameObject* GameWeapons::SpawnFlamePG(const Vec3& start, GridCell from, GridCell to,
+GameObject* GameWeapons::SpawnFlamePG(const Vec3& start, AreaTile from, AreaTile to,
                                       const Vec3& target, Actor* attacker, GameObject* weapon) {
   return Armed("SpawnFlamePG", start, from, to, target, attacker, weapon);
 }
-GameObject* GameWeapons::SpawnBlaster(const Vec3& start, GridCell from, GridCell to,
+GameObject* GameWeapons::SpawnBlaster(const Vec3& start, AreaTile from, AreaTile to,
                                       const Vec3& target, Actor* attacker, GameObject* weapon) {
   return Armed("SpawnBlaster", start, from, to, target, attacker, weapon);
 }
-GameObject* GameWeapons::SpawnIon(const Vec3& start, GridCell from, GridCell to, Actor* attacker,
+GameObject* GameWeapons::SpawnIon(const Vec3& start, AreaTile from, AreaTile to, Actor* attacker,
                                   GameObject* weapon) {
   return Beam("SpawnIon", start, from, to, attacker, weapon);
 }
-GameObject* GameWeapons::SpawnGaz(const Vec3& start, GridCell from, GridCell to, Actor* attacker,
+GameObject* GameWeapons::SpawnGaz(const Vec3& start, AreaTile from, AreaTile to, Actor* attacker,
                                   GameObject* weapon) {
   return Beam("SpawnGaz", start, from, to, attacker, weapon);
 }
-GameObject* GameWeapons::SpawnLuk(const Vec3& start, GridCell from, GridCell to, Actor* attacker,
+GameObject* GameWeapons::SpawnLuk(const Vec3& start, AreaTile from, AreaTile to, Actor* attacker,
                                   GameObject* weapon) {
   return Beam("SpawnLuk", start, from, to, attacker, weapon);
 }
-GameObject* GameWeapons::SpawnLaser(const Vec3& start, GridCell from, GridCell to,
+GameObject* GameWeapons::SpawnLaser(const Vec3& start, AreaTile from, AreaTile to,
                                     const Vec3& target, Actor* attacker, GameObject* weapon,
                                     const char* linkPoint) {
   return Arguments()
@@ -203,7 +203,7 @@ GameObject* GameWeapons::SpawnLaser(const Vec3& start, GridCell from, GridCell t
       .Text("link", linkPoint)
       .Note("SpawnLaser");
 }
-GameObject* GameWeapons::SpawnFlame(const Vec3& start, GridCell from, GridCell to, Actor* attacker,
+GameObject* GameWeapons::SpawnFlame(const Vec3& start, AreaTile from, AreaTile to, Actor* attacker,
                                     GameObject* weapon, int32_t extraTicks, int32_t flag,
                                     float first, float second) {
   return Arguments()
@@ -217,7 +217,7 @@ GameObject* GameWeapons::SpawnFlame(const Vec3& start, GridCell from, GridCell t
       .Number("b", second)
       .Note("SpawnFlame");
 }
-GameObject* GameWeapons::SpawnKula(const Vec3& start, GridCell from, GridCell to,
+GameObject* GameWeapons::SpawnKula(const Vec3& start, AreaTile from, AreaTile to,
                                    const Vec3& target, Actor* attacker, GameObject* weapon,
                                    int32_t request) {
   return Arguments()
@@ -229,7 +229,7 @@ GameObject* GameWeapons::SpawnKula(const Vec3& start, GridCell from, GridCell to
       .Integer("request", request)
       .Note("SpawnKula");
 }
-GameObject* GameWeapons::SpawnKulaWithParams(const Vec3& start, GridCell from, GridCell to,
+GameObject* GameWeapons::SpawnKulaWithParams(const Vec3& start, AreaTile from, AreaTile to,
                                              const Vec3& target, Actor* attacker,
                                              GameObject* weapon, int32_t kind, int32_t life,
                                              float ms, int32_t speed) {
@@ -245,16 +245,16 @@ GameObject* GameWeapons::SpawnKulaWithParams(const Vec3& start, GridCell from, G
       .Integer("speed", speed)
       .Note("SpawnKulaWithParams");
 }
-GameObject* GameWeapons::SpawnEBeam(Actor* attacker, GameObject* weapon, GridCell from,
-                                    GridCell to) {
+GameObject* GameWeapons::SpawnEBeam(Actor* attacker, GameObject* weapon, AreaTile from,
+                                    AreaTile to) {
   return Arguments()
       .Object("by", attacker)
       .Object("weapon", weapon)
       .Cells(from, to)
       .Note("SpawnEBeam");
 }
-GameObject* GameWeapons::SpawnLStrike(Actor* attacker, GameObject* weapon, GridCell from,
-                                      GridCell to) {
+GameObject* GameWeapons::SpawnLStrike(Actor* attacker, GameObject* weapon, AreaTile from,
+                                      AreaTile to) {
   return Arguments()
       .Object("by", attacker)
       .Object("weapon", weapon)

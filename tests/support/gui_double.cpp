@@ -51,6 +51,7 @@ void GuiDouble::DrawTileFrame(int32_t col, int32_t row, int32_t style, float red
 void GuiDouble::OpenHeroStats(int32_t x, int32_t y, Fighter* hero, int32_t slide, int32_t points) {
   Next().OpenHeroStats(x, y, hero, slide, points);
 }
+void GuiDouble::UpdateAmmoCount(int32_t force) { Next().UpdateAmmoCount(force); }
 void GuiDouble::StartDialog(const char* speaker, const char* dialogFile, const char* third,
                             int32_t push, int32_t flag) {
   Next().StartDialog(speaker, dialogFile, third, push, flag);

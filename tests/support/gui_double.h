@@ -54,6 +54,7 @@ class GuiDouble : public GuiServices {
   void DrawTileFrame(int32_t col, int32_t row, int32_t style, float red, float green, float blue,
                      float height) override;
   void OpenHeroStats(int32_t x, int32_t y, Fighter* hero, int32_t slide, int32_t points) override;
+  void UpdateAmmoCount(int32_t force) override;
   void StartDialog(const char* speaker, const char* dialogFile, const char* third, int32_t push,
                    int32_t flag) override;
   void ShowDialogLine(int32_t line) override;

@@ -27,6 +27,7 @@
 #include "main/script/scripter.h"
 #include "main/script/scripter_registry.h"
 #include "main/script/scriptlets/scriptlet.h"
+#include "main/weapons/weapon.h"
 #include "tests/support/areas_writer.h"
 #include "tests/support/attack_effects.h"
 #include "tests/support/data_file_writer.h"
@@ -35,6 +36,7 @@
 #include "tests/support/model_writer.h"
 #include "tests/support/object_scripts.h"
 #include "tests/support/seam_recorder.h"
+#include "tests/support/weapon_script.h"
 
 namespace {
 
@@ -344,9 +346,13 @@ NativeWorld BuildNativeWorld(MemoryScriptSource& scripts) {
 
   world.key = new Item(Register(scripts, "key", ItemScript(5, "place = 0; two_handed = 1;")));
   AddObject(world.key);
-  world.pistol =
-      new TestWeapon(Register(scripts, "pistol", ItemScript(33, "place = 1; Owner = \"vuzoz\";")));
-  world.pistol->ammunition = NativeWorld::kAmmunition;
+  world.pistol = new Weapon(
+      Register(scripts, "pistol",
+               WeaponScriptText({.ammoUsed = NativeWorld::kAmmunition,
+                                 .nameId = 33,
+                                 .owner = "vuzoz",
+                                 .place = 1,
+                                 .extra = "function SetOwner(string o) { Owner = o; };"})));
   AddObject(world.pistol);
   world.clip = new Item(
       Register(scripts, "clip",

@@ -18,7 +18,7 @@
 #include "main/gameobj/gameobj/level.h"
 #include "main/script/script_source.h"
 
-class TestWeapon;
+class Weapon;
 
 // A hero of the party: a fighter of type code 6.
 class TestHero : public Fighter {
@@ -35,15 +35,15 @@ struct NativeWorld {
   static constexpr int32_t kLamiaX = 200, kLamiaY = 200;
   static constexpr int32_t kAmmunition = 77;
 
-  Level* level = nullptr;        // "town", CurrentLevel, "advVar" 3
-  TestHero* vuzoz = nullptr;     // nameID 20, selected
-  TestHero* lamia = nullptr;     // nameID 21
-  Actor* walker = nullptr;       // nameID 40, model "dude" with the link point "hand"
-  Fighter* guard = nullptr;      // nameID 100, standing on combat cell (2, 2)
-  Item* key = nullptr;           // nameID 5, on the floor, two-handed, "SetOwner" declared
-  TestWeapon* pistol = nullptr;  // nameID 33, loaded by nameID 77, owned by vuzoz
-  Item* clip = nullptr;          // nameID 77, counter 5, owned by vuzoz
-  ActiveArea* gate = nullptr;    // "areaName" "court"
+  Level* level = nullptr;      // "town", CurrentLevel, "advVar" 3
+  TestHero* vuzoz = nullptr;   // nameID 20, selected
+  TestHero* lamia = nullptr;   // nameID 21
+  Actor* walker = nullptr;     // nameID 40, model "dude" with the link point "hand"
+  Fighter* guard = nullptr;    // nameID 100, standing on combat cell (2, 2)
+  Item* key = nullptr;         // nameID 5, on the floor, two-handed, "SetOwner" declared
+  Weapon* pistol = nullptr;    // nameID 33, loaded by nameID 77, owned by vuzoz
+  Item* clip = nullptr;        // nameID 77, counter 5, owned by vuzoz
+  ActiveArea* gate = nullptr;  // "areaName" "court"
   ActiveBitmapAnimation* door = nullptr;
 };
 

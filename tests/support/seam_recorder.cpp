@@ -7,6 +7,7 @@
 #include "main/gameobj/gameobj/level_change.h"
 #include "main/script/natives/level_calls.h"
 #include "main/script/scripter.h"
+#include "tests/support/effect_watch.h"
 #include "tests/support/gui_double.h"
 #include "tests/support/sound_double.h"
 #include "tests/support/weapon_double.h"
@@ -144,19 +145,13 @@ class RecordingSound : public SoundDouble {
   SeamRecorder& log_;
 };
 
-// Weapons made from scripts are TestWeapon objects naming the recorder's ammunition.
+// The weapons made from scripts, recorded before the weapons below make them.
 class RecordingWeapons : public WeaponDouble {
  public:
   explicit RecordingWeapons(SeamRecorder& log) : log_(log) {}
   GameObject* CreateWeapon(Scripter* script) override {
     log_.Record(Call("CreateWeapon", {script != nullptr ? NameText(script->nameId) : "null"}));
-    if (script == nullptr) return nullptr;
-    auto* weapon = new TestWeapon(script);
-    weapon->ammunition = log_.weaponAmmunition;
-    return weapon;
-  }
-  int32_t WeaponAmmunitionId(GameObject& weapon) override {
-    return weapon.GetTypeCode() == kTypeWeapon ? static_cast<TestWeapon&>(weapon).ammunition : -1;
+    return Next().CreateWeapon(script);
   }
 
  private:
@@ -170,6 +165,7 @@ SeamRecorder::SeamRecorder() {
   gui_ = std::make_unique<RecordingGui>(*this);
   sound_ = std::make_unique<RecordingSound>(*this);
   weapons_ = std::make_unique<RecordingWeapons>(*this);
+  effects_ = std::make_unique<EffectWatch>([this](const std::string& call) { Record(call); });
   SetNativeLevelChange([](const char* name, int32_t second, int32_t afterBattle) {
     active->Record(Call("ChangeLevel", {SeamText(name), Int(second), Int(afterBattle)}));
     if (!active->levelChangeRecordsOnly) ChangeLevel(name, second, afterBattle);
@@ -188,6 +184,7 @@ SeamRecorder::SeamRecorder() {
 SeamRecorder::~SeamRecorder() {
   SetStandInRecorder(nullptr);
   SetNativeLevelChange(nullptr);
+  effects_.reset();
   weapons_.reset();
   sound_.reset();
   gui_.reset();

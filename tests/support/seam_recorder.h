@@ -2,9 +2,10 @@
 // calls, the weapons, the level change and every stand-in's own note. Installed together, they
 // write each call with its arguments into one log, in the order the calls are made
 // ("StartDialog(guard, talk.dlg, Vuzoz, 0, 0)", "standin.BeginScriptlet(intro)"). The
-// weapon double makes TestWeapon objects and answers their ammunition; the sound double makes
-// named TestAmbient objects for looping sounds. Header and source here; the programs that use
-// it link the game.
+// weapons made from scripts are the game's own, recorded as they are made; the sound double
+// makes named TestAmbient objects for looping sounds. The floating texts and delayed lights are
+// recorded as the weapons make them ("SpawnTextEffect(...)", tests/support/effect_watch.h). Header
+// and source here; the programs that use it link the game.
 #pragma once
 
 #include <cstdint>
@@ -13,20 +14,12 @@
 #include <vector>
 
 #include "core/mat3.h"
-#include "main/gameobj/gameobj/item.h"
+#include "main/gameobj/gameobj/game_object.h"
 
+class EffectWatch;
 class GuiDouble;
 class SoundDouble;
 class WeaponDouble;
-
-// A weapon for the doubles: an item of type code 8 that names its ammunition.
-class TestWeapon : public Item {
- public:
-  explicit TestWeapon(Scripter* script) : Item(script) {}
-  int32_t GetTypeCode() override { return kTypeWeapon; }
-  int32_t IsWeapon() override { return 1; }
-  int32_t ammunition = -1;
-};
 
 // A looping ambient sound for the doubles: a script-less object of type code 30 with a name.
 class TestAmbient : public GameObject {
@@ -51,8 +44,6 @@ class SeamRecorder {
   std::string Text() const;
   void Clear() { calls_.clear(); }
 
-  // The ammunition every weapon the double makes names.
-  int32_t weaponAmmunition = -1;
   // Whether the level change double records only (true) or runs ChangeLevel after recording.
   bool levelChangeRecordsOnly = true;
 
@@ -63,6 +54,7 @@ class SeamRecorder {
   std::unique_ptr<GuiDouble> gui_;
   std::unique_ptr<SoundDouble> sound_;
   std::unique_ptr<WeaponDouble> weapons_;
+  std::unique_ptr<EffectWatch> effects_;
 };
 
 // The texts the recorder writes for values: "null" for a null text, %g for floats, the name of

@@ -20,6 +20,8 @@
 #include "main/gameobj/gameobj/object_files.h"
 #include "main/gameobj/gameobj/object_save.h"
 #include "main/gameobj/gameobj/world_list.h"
+#include "main/weapons/delayer.h"
+#include "main/weapons/text_effect.h"
 #include "tests/support/actor_script_builder.h"
 #include "tests/support/areas_writer.h"
 #include "tests/support/combat_level_script.h"
@@ -27,6 +29,7 @@
 #include "tests/support/location_builder.h"
 #include "tests/support/object_scripts.h"
 #include "tests/support/sprite_writer.h"
+#include "tests/support/weapon_script.h"
 
 namespace world_builder {
 namespace {
@@ -37,6 +40,7 @@ enum class ScriptKind {
   kActor,
   kFighter,
   kItem,
+  kWeapon,
   kArea,
   kAnimation,
   kActiveAnimation,
@@ -60,6 +64,7 @@ bool Descends(const std::string& name, const std::string& ancestor) {
 ScriptKind KindOf(const std::string& name) {
   if (Descends(name, "Fighter")) return ScriptKind::kFighter;
   if (Descends(name, "Actor")) return ScriptKind::kActor;
+  if (Descends(name, "Weapon")) return ScriptKind::kWeapon;
   if (Descends(name, "Item")) return ScriptKind::kItem;
   if (Descends(name, "ActiveArea")) return ScriptKind::kArea;
   if (Descends(name, "ActiveBitmapAnimation")) return ScriptKind::kActiveAnimation;
@@ -76,6 +81,8 @@ const char* ScriptEntry(ScriptKind kind) {
       return "w_fighter.scr";
     case ScriptKind::kItem:
       return "w_item.scr";
+    case ScriptKind::kWeapon:
+      return "w_weapon.scr";
     case ScriptKind::kArea:
       return "w_area.scr";
     case ScriptKind::kAnimation:
@@ -223,6 +230,12 @@ void Make(const ClassTableRow& row) {
   GameObject* object = CreateObjectByClass(row.name, script);
   AppendObject(object);
   GiveDistinctValues(*object);
+  // The Delayer holds a floating text of its own, which is in no list.
+  if (auto* delayer = dynamic_cast<Delayer*>(object)) {
+    auto* held = new TextEffect(nullptr);
+    GiveDistinctValues(*held);
+    delayer->object = held;
+  }
   LastMade = object;
   if (object->IsActor() != 0) LastActor = object;
 }
@@ -249,7 +262,7 @@ std::string FileText(const char* path) {
 }
 
 // The object's attribute lines with each block's bytes in place of its position, and its
-// script-variable lines.
+// script-variable lines; a Delayer's held object after it.
 std::string ObjectDump(GameObject& object) {
   {
     DStream text, blob;
@@ -285,6 +298,9 @@ std::string ObjectDump(GameObject& object) {
     }
     out += "  " + line + "\n";
   }
+  // A Delayer's held object is in no list: it is dumped with its holder.
+  if (auto* delayer = dynamic_cast<Delayer*>(&object); delayer != nullptr && delayer->object)
+    out += "  holds " + ObjectDump(*delayer->object);
   return out;
 }
 
@@ -299,6 +315,8 @@ void AddLocations(LocationBuilder& locations) {
       .Object("first", ScriptEntry(ScriptKind::kFighter),
               FighterScriptBuilder().Variable("string", "motto", "seven").Text())
       .Object("first", ScriptEntry(ScriptKind::kItem), ItemScriptText("int turns; float weight;"))
+      .Object("first", ScriptEntry(ScriptKind::kWeapon),
+              WeaponScriptText({.classType = 3, .maxDamage = 25, .ammoUsed = 7}))
       .Object("first", ScriptEntry(ScriptKind::kArea), AreaScriptText("exit"))
       .Object("first", ScriptEntry(ScriptKind::kAnimation),
               LocationBuilder::AnimationScript(10, 20, 15, "w"))
@@ -310,8 +328,8 @@ void AddLocations(LocationBuilder& locations) {
       "second", "second.lev",
       LocationBuilder::LevelScript("int shadowActive; function init() { shadowActive = 1; };"));
   // The scripts are looked up in the location that is current when they load.
-  for (const char* entry : {"w_actor.scr", "w_fighter.scr", "w_item.scr", "w_area.scr",
-                            "w_anim.scr", "w_active.scr", "w_level.scr"})
+  for (const char* entry : {"w_actor.scr", "w_fighter.scr", "w_item.scr", "w_weapon.scr",
+                            "w_area.scr", "w_anim.scr", "w_active.scr", "w_level.scr"})
     for (auto& source : locations.Location("first").other)
       if (source.name == entry) locations.Location("second").other.push_back(source);
   locations.Sprite("second", "w.spr", SpriteBlock());

@@ -1,7 +1,8 @@
 // A world for the save-game tests: the locations "first" (areas, a sprite) and "second" (which
 // keeps shadows of the party), one object of every registered class with distinct attribute
-// values, some in the world of "first" and the rest stored in the snapshot of "second", the
-// party's shadows, stored and current area walk marks; and a dump of all of it.
+// values (the Delayer holding a floating text of its own), some in the world of "first" and the
+// rest stored in the snapshot of "second", the party's shadows, stored and current area walk
+// marks; and a dump of all of it.
 #pragma once
 
 #include <string>

@@ -256,8 +256,8 @@ void QueueFollowUp(Actor& actor, const AttackEventRecord& record) {
 GameObject* SpawnOf(const EventRow& row, const Frame& f, Actor& actor,
                     const AttackEventRecord& record) {
   const Vec3 start = f.Point(row.start, row);
-  const GridCell from = {record.fromCol, record.fromRow};
-  const GridCell to = {record.toCol, record.toRow};
+  const AreaTile from = {record.fromCol, record.fromRow};
+  const AreaTile to = {record.toCol, record.toRow};
   const float h = f.h;
   GameObject* weapon = record.weapon;
   WeaponServices& weapons = Weapons();

@@ -18,7 +18,6 @@
 #include "main/gameobj/gameobj/item.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/weapons/weapon_classes.h"
-#include "main/weapons/weapon_services.h"
 
 AiContext TheAiContext;
 
@@ -414,16 +413,18 @@ void AiOfferAttack(Fighter& fighter, int32_t depth, int64_t sum, const AttackTil
 
 int32_t AiAttackTiles(Weapon& weapon, int32_t col, int32_t row) {
   AiContext& ai = TheAiContext;
-  ai.tiles.resize(kAiTileCapacity);
-  int32_t n = Weapons().GetAttackTiles(weapon, col, row, ai.tiles.data(), kAiTileCapacity);
-  return std::clamp(n, 0, kAiTileCapacity);
+  ai.tiles.resize(kAttackTileCapacity);
+  int32_t n = 0;
+  weapon.GetAttackTiles(col, row, ai.tiles.data(), &n, 1, 0);
+  return std::clamp(n, 0, kAttackTileCapacity);
 }
 
 int32_t AiEffectArea(Weapon& weapon, int32_t col, int32_t row, const AttackTile& tile) {
   AiContext& ai = TheAiContext;
-  ai.area.resize(kAiTileCapacity);
-  int32_t n = Weapons().GetEffectArea(weapon, col, row, tile, ai.area.data(), kAiTileCapacity);
-  return std::clamp(n, 0, kAiTileCapacity);
+  ai.area.resize(kAreaTileCapacity);
+  int32_t n = 0;
+  weapon.GetEffectArea(col, row, tile.col, tile.row, ai.area.data(), &n, tile.areaMask);
+  return std::clamp(n, 0, kAreaTileCapacity);
 }
 
 int32_t AiStandardScore(Fighter& fighter, int32_t col, int32_t row, const AiCarried& carried,
@@ -466,7 +467,7 @@ void Fighter::AiEvaluateCell(int32_t depth, int32_t col, int32_t row, int32_t* a
   if (CanAttack() != 0 && !lured && map != nullptr) {
     bool locked = AiModeOf(*this) == 1;
     for (Weapon* w : ai.aiWeapons) {
-      int64_t d = Weapons().WeaponMaxDamage(*w);
+      int64_t d = w->MaxDamage();
       int32_t tileCount = AiAttackTiles(*w, col, row);
       for (int32_t t = 0; t < tileCount; ++t) {
         AttackTile tile = ai.tiles[size_t(t)];
@@ -549,10 +550,10 @@ Vec3 AiBeginAttack(Fighter& fighter, Weapon& weapon, const CellPoint& cell) {
   *fighter.z = centre.z;
   CellPoint own[kFighterMostCells];
   overlay.ownCells.assign(own, own + fighter.GetOccupiedCells(own));
-  overlay.attackCells.resize(kAiTileCapacity);
-  int32_t wide = Weapons().GetAttackTilesWide(weapon, cell.col, cell.row,
-                                              overlay.attackCells.data(), kAiTileCapacity);
-  overlay.attackCells.resize(size_t(std::clamp(wide, 0, kAiTileCapacity)));
+  overlay.attackCells.resize(kWideAttackTileCapacity);
+  int32_t wide = 0;
+  weapon.GetAttackTilesWide(cell.col, cell.row, overlay.attackCells.data(), &wide, 1);
+  overlay.attackCells.resize(size_t(std::clamp(wide, 0, kWideAttackTileCapacity)));
   // The effect area wants the planned tile's mask: the first tile on that cell.
   AttackTile planned{ai.bestTileCol, ai.bestTileRow, 0, 0};
   int32_t count = AiAttackTiles(weapon, cell.col, cell.row);
@@ -645,8 +646,7 @@ void MarkHeroThreat(Fighter& hero) {
     if (o->enabled == 0 || o->IsWeapon() == 0) continue;
     auto* weapon = dynamic_cast<Weapon*>(o);
     if (weapon == nullptr || std::strcmp(weapon->ownerName, name) != 0) continue;
-    for (const CellPoint& cell : reach)
-      Weapons().MarkThreatTiles(*weapon, layer, cell.col, cell.row);
+    for (const CellPoint& cell : reach) weapon->MarkThreatTiles(layer, cell.col, cell.row);
   }
 }
 

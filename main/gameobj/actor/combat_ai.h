@@ -25,8 +25,7 @@ class Fighter;
 class GameObject;
 class Weapon;
 
-constexpr int32_t kAiPathCells = 32;  // the cells of a plan, start included
-constexpr int32_t kAiTileCapacity = 1000;
+constexpr int32_t kAiPathCells = 32;     // the cells of a plan, start included
 constexpr int32_t kAiFighterDelay = 80;  // ticks after an enemy whose attack is its last act
 
 // The attack a branch of the search carries: the best found along it so far.
@@ -81,7 +80,7 @@ struct AiContext {
   std::vector<CellPoint> queue;
   std::vector<float> queueDistance;
   std::vector<AttackTile> tiles;
-  std::vector<GridCell> area;
+  std::vector<AreaTile> area;
 };
 extern AiContext TheAiContext;
 
@@ -131,7 +130,8 @@ void AiConsiderPlan(int32_t depth, int32_t score, const AiCarried& carried);
 void AiOfferAttack(Fighter& fighter, int32_t depth, int64_t sum, const AttackTile& tile,
                    GameObject* weapon, AiCarried& carried);
 int32_t ClampToInt(int64_t value);
-// The attack tiles and effect areas into the context's scratch (bounded by kAiTileCapacity).
+// The attack tiles (stopping at occupants) and effect areas into the context's scratch, held to
+// the weapon listings' capacities.
 int32_t AiAttackTiles(Weapon& weapon, int32_t col, int32_t row);
 int32_t AiEffectArea(Weapon& weapon, int32_t col, int32_t row, const AttackTile& tile);
 

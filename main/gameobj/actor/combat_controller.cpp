@@ -35,7 +35,6 @@ RGBAdjustable noAmmoColourTunable("cfcNoammo", cfcNoammo);
 constexpr int32_t kOutOfRangeText = 514;
 constexpr int32_t kNoAmmoText = 513;
 constexpr int32_t kRechargingText = 525;
-constexpr int32_t kMaxTargets = 100;
 constexpr int32_t kDodgingClassType = 18;
 // The attacker's cell on which a dodging fighter's attack misses and it does not dodge.
 constexpr int32_t kNoDodgeCol = 10, kNoDodgeRow = 18;
@@ -129,7 +128,7 @@ int32_t CombatController::ExecuteAttack(Fighter* attacker, int32_t fromCol, int3
   if (weapon == nullptr || map == nullptr || !map->InGrid(fromCol, fromRow) ||
       !map->InGrid(toCol, toRow))
     return kAttackNotDone;
-  if (Weapons().FindAttackTile(*weapon, fromCol, fromRow, toCol, toRow, 0) < 0) {
+  if (weapon->FindAttackTile(fromCol, fromRow, toCol, toRow, nullptr) < 0) {
     RefuseAttack(attacker, kOutOfRangeText, cfcOutofrange);
     return kAttackOutOfRange;
   }
@@ -145,10 +144,10 @@ int32_t CombatController::ExecuteAttack(Fighter* attacker, int32_t fromCol, int3
       attacker->IsHero() != 0 && target != nullptr && target->IsHero() == 0)
     TransformationCountdown = kTransformationTicks;
 
-  GameObject* targets[kMaxTargets] = {};
-  int32_t count = std::clamp(
-      Weapons().GetTargetsInArea(*weapon, fromCol, fromRow, toCol, toRow, targets, kMaxTargets), 0,
-      kMaxTargets);
+  GameObject* targets[kTargetCapacity] = {};
+  int32_t count = 0;
+  weapon->GetTargetsInArea(fromCol, fromRow, toCol, toRow, targets, &count);
+  count = std::clamp(count, 0, kTargetCapacity);
   DodgeFirstDodger(*attacker, targets, count);
 
   Fighter* struck =

@@ -23,7 +23,7 @@ struct AiOverlay {
   int32_t targetCol = 0, targetRow = 0;
   std::vector<CellPoint> walkCells;
   std::vector<AttackTile> attackCells;
-  std::vector<GridCell> effectCells;
+  std::vector<AreaTile> effectCells;
   std::vector<CellPoint> ownCells;
 };
 

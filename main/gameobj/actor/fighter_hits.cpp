@@ -25,6 +25,7 @@
 #include "main/gui/gui_services.h"
 #include "main/script/name_table.h"
 #include "main/script/scripter.h"
+#include "main/weapons/weapon.h"
 #include "main/weapons/weapon_services.h"
 
 namespace {
@@ -40,7 +41,6 @@ constexpr int32_t kDeadlyToExplosives[] = {1, 6, 11, 13};  // damage types
 constexpr int32_t kDeadlyClassesToExplosives[] = {9, 17};  // weapon classes
 constexpr int32_t kWeaponsThatNeverCounter[] = {33, 34, 45, 52, 55, 1025, 1031};
 constexpr float kHpTextScale = 0.8f;
-constexpr int32_t kExplosionDelay = 15;
 
 template <size_t N>
 bool OneOf(int32_t value, const int32_t (&set)[N]) {
@@ -216,8 +216,9 @@ void Fighter::ExplodeCarriedWeapon(int32_t col, int32_t row) {
       found = &object;
   });
   if (found == nullptr) return;
-  Weapons().SetWeaponDelayedAttack(*found, lastAttacker, 0, col, row, kExplosionDelay);
-  Weapons().ExplodeAtTile(*found, col, row);
+  auto* weapon = static_cast<Weapon*>(found);
+  weapon->ArmDelayedExplosion(lastAttacker, col, row);
+  weapon->ExplodeAtTile(col, row);
 }
 
 namespace {

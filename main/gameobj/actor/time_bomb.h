@@ -33,6 +33,11 @@ class TimeBomb : public Fighter {
   // The owner and the id it had, so that another object made at a deleted owner's address is
   // not taken for it.
   void SetOwner(Fighter* hero);
+  // The owner, forgotten first when it has been deleted or marked (the weapons credit it).
+  Fighter* LiveOwner() {
+    ForgetDeletedOwner();
+    return owner;
+  }
 
   int32_t countdown = 2;  // enemy turns left
   // Credited with the explosion; forgotten when it is deleted. Set through SetOwner.

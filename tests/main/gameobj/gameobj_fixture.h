@@ -1,11 +1,13 @@
 // Shared set-up of the game-object tests: a fresh folder for the streams, scripts held in
-// memory, the stub objects' call log, and the stand-ins' calls in order.
+// memory, the stub objects' call log, and the stand-ins' calls in order, with the floating
+// texts and delayed lights the weapons make among them.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/script/script_source.h"
 #include "main/script/scripter_registry.h"
+#include "tests/support/effect_watch.h"
 #include "tests/support/sound_double.h"
 #include "tests/support/stub_object.h"
 #include "tests/support/temp_dir.h"
@@ -45,6 +48,8 @@ class GameObjectTest : public InTempDirTest {
       if (OnStandInCall()) OnStandInCall()(call);
     });
     SetScriptSource(&scripts);
+    effects_ = std::make_unique<EffectWatch>(
+        [](const std::string& call) { StandInCalls().push_back(call); });
   }
   void TearDown() override {
     // The stubs' actions may refer to the test's locals: none may run after the test.
@@ -52,6 +57,7 @@ class GameObjectTest : public InTempDirTest {
       if (auto* stub = dynamic_cast<StubObject*>(object)) stub->onCall = nullptr;
     OnStandInCall() = nullptr;
     ClearWorld(0);
+    effects_.reset();
     SetStandInRecorder(nullptr);
     SetScriptSource(nullptr);
     InTempDirTest::TearDown();
@@ -104,4 +110,7 @@ class GameObjectTest : public InTempDirTest {
   }
 
   MemoryScriptSource scripts;
+
+ private:
+  std::unique_ptr<EffectWatch> effects_;
 };

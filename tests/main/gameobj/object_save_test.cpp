@@ -25,7 +25,7 @@ class ObjectSaveTest : public GameObjectTest {
   // Two script-less objects in a list: a GameObject and a Delayer.
   static GameObject* TwoObjects() {
     auto* first = new GameObject(nullptr);
-    auto* second = new Delayer(nullptr);
+    auto* second = new Delayer(0, nullptr);
     second->timeout = 77;
     first->next = second;
     second->prev = first;

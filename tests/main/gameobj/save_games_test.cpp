@@ -30,6 +30,7 @@
 #include "main/gameobj/gameobj/location_snapshots.h"
 #include "main/gameobj/gameobj/save_image.h"
 #include "main/gameobj/gameobj/world_list.h"
+#include "main/weapons/delayer.h"
 #include "tests/main/gameobj/level_fixture.h"
 #include "tests/support/world_builder.h"
 
@@ -70,11 +71,20 @@ std::pair<std::string, std::string> KeyAndValue(const std::string& line) {
 }
 
 // The object of that id in the world or a snapshot.
+// The object of the id in the world, a snapshot, or held by a Delayer of either.
 GameObject* LoadedObject(int32_t id) {
-  GameObject* found = FindObjectById(id);
+  auto search = [id](GameObject* list) -> GameObject* {
+    for (GameObject* o = list; o != nullptr; o = o->next) {
+      if (o->id == id) return o;
+      auto* delayer = dynamic_cast<Delayer*>(o);
+      if (delayer != nullptr && delayer->object != nullptr && delayer->object->id == id)
+        return delayer->object;
+    }
+    return nullptr;
+  };
+  GameObject* found = search(WorldObjectListHead());
   for (LocationSnapshot* s = LocationSnapshots; s != nullptr && found == nullptr; s = s->next)
-    for (GameObject* o = s->objects; o != nullptr && found == nullptr; o = o->next)
-      if (o->id == id) found = o;
+    found = search(s->objects);
   return found;
 }
 

@@ -20,9 +20,10 @@
 #include "main/weapons/missile_classes.h"
 #include "main/weapons/weapon_classes.h"
 #include "tests/main/gameobj/actor/fighter_fixture.h"
+#include "tests/support/attack_watch.h"
 #include "tests/support/raised_error.h"
 #include "tests/support/seam_recorder.h"
-#include "tests/support/test_weapon.h"
+#include "tests/support/weapon_script.h"
 
 namespace {
 
@@ -69,8 +70,8 @@ class AttackEventsTest : public FighterTest {
     UseMap(8, 8);
     attacker = Make("rider");
     SetPose(*attacker, kAttackerAt, 0.0f, 0.0f);
-    weapon.reset(NewTestWeapon(Script("gun", TestWeaponScriptText()), 1001));
-    seam.Arm(*weapon);
+    weapon.reset(new Weapon(Script("gun", WeaponScriptText())));
+    weapon->nameID = 1001;
     recorder = std::make_unique<SeamRecorder>();
     seam.sink = [this](const std::string& call) { recorder->Record(call); };
   }
@@ -114,7 +115,7 @@ class AttackEventsTest : public FighterTest {
     std::string text;
     for (const std::string& call : recorder->Calls())
       for (const char* seamCall : {"standin.Spawn", "standin.Set", "standin.PlayFreezerSound",
-                                   "StartSound", "resolve ", "bomb ", "hit "})
+                                   "SpawnDelayedLight", "StartSound", "resolve ", "bomb "})
         if (call.rfind(seamCall, 0) == 0) text += (text.empty() ? "" : " ") + call;
     return text;
   }
@@ -122,7 +123,7 @@ class AttackEventsTest : public FighterTest {
   std::vector<float> savedFloats;
   std::vector<int32_t> savedInts;
   float savedScale = 0.0f;
-  TestWeaponSeam seam;
+  AttackWatch seam;
   Fighter* attacker = nullptr;
   std::unique_ptr<Weapon> weapon;
   std::unique_ptr<SeamRecorder> recorder;
@@ -143,7 +144,7 @@ TEST_F(AttackEventsTest, EveryTypeMakesItsSeamCallsFromItsOwnTunables) {
   };
   const char* const kThrow = "h 0.00 0.00 start {S} {C} target {T}";
   const std::string resolve1 = "resolve gun by rider 1,2->3,4 flag 1";
-  const std::string light = "standin.SpawnDelayedLight(0.00 0.00 0.00 at {P} radius 0.00 ticks 0)";
+  const std::string light = "SpawnDelayedLight(0.00 0.00 0.00 at {P} radius 0.00 ticks 0)";
   const std::string smoke =
       "standin.SpawnBitmapEffect(texture smoke2 at {D} scale 0.50 speed "
       "1.00 colour 1.00 1.00 1.00)";
@@ -382,7 +383,7 @@ TEST_F(AttackEventsTest, TheShotLightLivesOnADelayerAtTheMuzzle) {
     AttackEventRecord record = Record(type);
     HandleAttackEvent(*attacker, &record);
     std::string calls = SeamCalls();
-    EXPECT_NE(calls.find("standin.SpawnDelayedLight(1.00 0.20 0.00 at 10.00 21.00 7.00 radius "
+    EXPECT_NE(calls.find("SpawnDelayedLight(1.00 0.20 0.00 at 10.00 21.00 7.00 radius "
                          "7.00 ticks 9)"),
               std::string::npos)
         << type << ": " << calls;
@@ -466,7 +467,7 @@ TEST_F(AttackEventsTest, EachRecordIsFreedExactlyOnce) {
   EXPECT_EQ(seam.Calls().size(), 1u);
 
   // A spawn that throws: the error goes on, the record is freed with it.
-  struct ThrowingSeam : TestWeaponSeam {
+  struct ThrowingSeam : AttackWatch {
     GameObject* Spawned(const char*, GameObject*) override { RaiseError("no grenade today"); }
   };
   {
@@ -486,15 +487,14 @@ TEST_F(AttackEventsTest, EachRecordIsFreedExactlyOnce) {
   delete other;
 
   // An event whose resolution clears its attacker's queue still frees its record once.
-  struct ClearingSeam : TestWeaponSeam {
-    void ResolveAttack(Weapon& w, Fighter* by, int32_t fc, int32_t fr, int32_t tc, int32_t tr,
-                       int32_t flag) override {
+  struct ClearingSeam : AttackWatch {
+    int32_t ResolveAttack(Weapon& w, Fighter* by, int32_t fc, int32_t fr, int32_t tc, int32_t tr,
+                          int32_t flag) override {
       by->StopQueue();
-      TestWeaponSeam::ResolveAttack(w, by, fc, fr, tc, tr, flag);
+      return AttackWatch::ResolveAttack(w, by, fc, fr, tc, tr, flag);
     }
   };
   ClearingSeam clearing;
-  clearing.Arm(*weapon);
   QueueAttackEvent(*attacker, Record(5));
   const int32_t cleared = attacker->queue.cmdOut;
   Tick(*attacker);

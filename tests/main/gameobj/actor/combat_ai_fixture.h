@@ -1,63 +1,28 @@
-// Shared set-up of the combat AI tests: the fighter fixture with weapons whose attack tiles and
-// effect areas are fixed patterns (a weapon double), heroes and monsters on a small built grid,
-// the plan as text, and the comparison with the literal search.
+// Shared set-up of the combat AI tests: the fighter fixture with plain weapons whose attack
+// tiles and effect areas are fixed patterns, the attacks the controller rolls, heroes and
+// monsters on a small built grid, the plan as text, and the comparison with the literal search.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "main/gameobj/actor/combat_ai.h"
 #include "main/weapons/weapon_classes.h"
 #include "tests/main/gameobj/actor/fighter_fixture.h"
+#include "tests/support/attack_watch.h"
 #include "tests/support/literal_ai_search.h"
 #include "tests/support/object_scripts.h"
-#include "tests/support/weapon_double.h"
+#include "tests/support/weapon_script.h"
 
-// Weapons that strike the tiles at fixed offsets from the attacker's cell (those in the grid),
-// each tile's area at fixed offsets from the tile. ExecuteAttack's range question is recorded
-// and answered "out of range", so that the attack queues nothing of its own.
-class PatternWeapons : public WeaponDouble {
- public:
-  struct Pattern {
-    std::vector<AttackTile> tiles;  // offsets from the attacker's cell
-    std::vector<GridCell> area;     // offsets from the tile; empty: the tile alone
-    int32_t maxDamage = 10;
-  };
-  std::map<const Weapon*, Pattern> patterns;
-  std::vector<std::string> rangeAsks;
-
-  int32_t GetAttackTiles(Weapon& weapon, int32_t col, int32_t row, AttackTile* out,
-                         int32_t capacity) override {
-    int32_t n = 0;
-    const CombatMap* map = CurrentCombatMap();
-    for (const AttackTile& t : patterns[&weapon].tiles)
-      if (n < capacity && map != nullptr && map->InGrid(col + t.col, row + t.row))
-        out[n++] = {col + t.col, row + t.row, t.areaMask, t.hitPercent};
-    return n;
-  }
-  int32_t GetEffectArea(Weapon& weapon, int32_t, int32_t, const AttackTile& tile, GridCell* out,
-                        int32_t capacity) override {
-    const Pattern& p = patterns[&weapon];
-    if (p.area.empty()) {
-      out[0] = {tile.col, tile.row};
-      return 1;
-    }
-    int32_t n = 0;
-    for (const GridCell& a : p.area)
-      if (n < capacity) out[n++] = {tile.col + a.col, tile.row + a.row};
-    return n;
-  }
-  int32_t WeaponMaxDamage(Weapon& weapon) override { return patterns[&weapon].maxDamage; }
-  int32_t FindAttackTile(Weapon& weapon, int32_t fromCol, int32_t fromRow, int32_t toCol,
-                         int32_t toRow, int32_t) override {
-    rangeAsks.push_back(std::string(weapon.GetName()) + " " + std::to_string(fromCol) + "," +
-                        std::to_string(fromRow) + "->" + std::to_string(toCol) + "," +
-                        std::to_string(toRow));
-    return -1;
-  }
+// What a test weapon strikes: tiles at offsets from the attacker's cell, each tile's area at
+// offsets from the tile (empty: the tile alone), and its max_damage.
+struct AiPattern {
+  std::vector<AttackTile> tiles;
+  std::vector<AreaTile> area;
+  int32_t maxDamage = 10;
 };
 
 class CombatAiTest : public FighterTest {
@@ -84,23 +49,40 @@ class CombatAiTest : public FighterTest {
                  const FighterScriptBuilder& script = Stats(2)) {
     return Place<TestHero>(name, col, row, script);
   }
-  // A weapon of the owner with the pattern; the script declares "secondaryWeapon" and
-  // "classType".
-  Weapon* Arm(Fighter& owner, const std::string& name, PatternWeapons::Pattern pattern,
+  // A plain weapon of the owner with the pattern (each tile a line of its own, mask 0 its area).
+  Weapon* Arm(Fighter& owner, const std::string& name, const AiPattern& pattern,
               int32_t secondary = 0, int32_t classType = 0, int32_t nameId = 500) {
-    auto* weapon = new Weapon(Script(
-        name, ItemScriptText("int secondaryWeapon; int classType;\nfunction init() { Owner = \"" +
-                             std::string(owner.GetName()) +
-                             "\"; secondaryWeapon = " + std::to_string(secondary) +
-                             "; classType = " + std::to_string(classType) + "; };")));
+    auto* weapon = new Weapon(Script(name, WeaponScriptText({.classType = classType,
+                                                             .maxDamage = pattern.maxDamage,
+                                                             .secondaryWeapon = secondary,
+                                                             .nameId = nameId,
+                                                             .owner = owner.GetName()})));
     AddObject(weapon);
     weapon->nameID = nameId;
-    weapons_.patterns[weapon] = std::move(pattern);
+    ApplyPattern(*weapon, pattern);
     return weapon;
   }
+  static void ApplyPattern(Weapon& weapon, const AiPattern& pattern) {
+    WeaponPattern built;
+    for (const AttackTile& t : pattern.tiles) built.Single(t.col, t.row, t.hitPercent, t.areaMask);
+    if (!pattern.area.empty()) built.Area(0, pattern.area);
+    built.ApplyTo(weapon);
+    *weapon.max_damage = pattern.maxDamage;
+  }
+  // The attacks the combat controller rolled, in order: "claw 1,1->2,1".
+  std::vector<std::string> Attacks() const {
+    std::vector<std::string> asks;
+    for (const std::string& call : attacks_.Calls()) {
+      std::istringstream words(call);
+      std::string roll, weapon, by, attacker, cells;
+      words >> roll >> weapon >> by >> attacker >> cells;
+      if (roll == "roll") asks.push_back(weapon + " " + cells);
+    }
+    return asks;
+  }
   // A weapon that strikes the eight neighbours, one cell each, at the hit percent.
-  static PatternWeapons::Pattern Melee(int32_t damage, int32_t percent = 100) {
-    PatternWeapons::Pattern p;
+  static AiPattern Melee(int32_t damage, int32_t percent = 100) {
+    AiPattern p;
     for (int32_t dr = -1; dr <= 1; ++dr)
       for (int32_t dc = -1; dc <= 1; ++dc)
         if (dc != 0 || dr != 0) p.tiles.push_back({dc, dr, 0, percent});
@@ -130,5 +112,5 @@ class CombatAiTest : public FighterTest {
     return {found ? PlanText() : "none", literal};
   }
 
-  PatternWeapons weapons_;  // installed while the fixture lives
+  AttackWatch attacks_;  // installed while the fixture lives
 };

@@ -182,12 +182,12 @@ TEST_F(CombatAiBaseTest, ThreatMapMarksWhatEachHeroCouldStrike) {
   CombatMap& map = UseMap(8, 3);
   TestHero* near = Hero("near", 1, 1, Stats(1));
   Place("blocker", 2, 1);  // walked through by the reach
-  PatternWeapons::Pattern lance;
+  AiPattern lance;
   lance.tiles = {{2, 0, 0, 50}, {1, 0, 0, 80}};
   lance.maxDamage = 30;
   Arm(*near, "lance", lance);
   TestHero* far = Hero("far", 7, 0, Stats(0));
-  PatternWeapons::Pattern bow;
+  AiPattern bow;
   bow.tiles = {{-2, 0, 0, 100}};
   bow.maxDamage = 7;
   Arm(*far, "bow", bow);
@@ -231,7 +231,7 @@ TEST_F(CombatAiBaseTest, PlansMatchTheLiteralSearchOnBuiltGrids) {
     Place("friend", rng.Below(8), 6);
     Arm(*a, "sword", Melee(20));
     Arm(*enemy, "claw", Melee(9, 60 + rng.Below(40)));
-    PatternWeapons::Pattern spit;
+    AiPattern spit;
     spit.tiles = {{2, 0, 0, 70}, {0, 2, 0, 70}, {-2, -1, 0, 40}, {1, -2, 0, 90}};
     spit.area = {{0, 0}, {1, 0}, {0, 1}};
     spit.maxDamage = 5 + rng.Below(10);
@@ -456,8 +456,13 @@ TEST_F(CombatAiBaseTest, TurnQueuesTheAttack) {
   EXPECT_EQ(TheAiContext.bestAttackStep, 1);
   EXPECT_EQ(TheEnemyTurn.fighterDelay, kAiFighterDelay);
   // The turn heads from the start position (40, 1.5) towards (1.5, 1.5).
-  EXPECT_EQ(QueueText(*enemy), "1 49 18(3.142) 17(1.500,1.500) 15 10(1,1) 50 51 52 10(1,1) 15 2");
-  EXPECT_EQ(weapons_.rangeAsks, std::vector<std::string>{"claw 1,1->2,1"});
+  // Between the overlay's 50 51 and the hand-over 52, the controller's attack (weapon 500's
+  // sequence: a turn, the rifle's animation, a wait and the event).
+  EXPECT_EQ(
+      QueueText(*enemy),
+      "1 49 18(3.142) 17(1.500,1.500) 15 10(1,1) 50 51 5 18(0.000) 20:attack_rifle 22 31 6 52 "
+      "10(1,1) 15 2");
+  EXPECT_EQ(Attacks(), std::vector<std::string>{"claw 1,1->2,1"});
   EXPECT_EQ(enemy->mapx, 1);
   EXPECT_EQ(*enemy->x, 40.0f);  // put back after the set-up
   EXPECT_EQ(TheAiOverlay.targetCol, 2);

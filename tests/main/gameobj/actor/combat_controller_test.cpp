@@ -20,13 +20,32 @@
 #include "main/script/scripter.h"
 #include "main/weapons/weapon_classes.h"
 #include "tests/main/gameobj/actor/fighter_fixture.h"
+#include "tests/support/attack_watch.h"
 #include "tests/support/background_writer.h"
 #include "tests/support/data_file_writer.h"
 #include "tests/support/location_builder.h"
 #include "tests/support/object_scripts.h"
-#include "tests/support/test_weapon.h"
+#include "tests/support/weapon_script.h"
 
 namespace {
+
+constexpr int32_t kClip = 77;  // the gun's ammunition kind
+
+// Every draw 0: no spread in the skill scaling, no critical hit.
+int ZeroRandom() { return 0; }
+
+// A weapon that makes the hit test, as the firearms' classes will.
+class SharpWeapon : public Weapon {
+ public:
+  using Weapon::Weapon;
+  int32_t CanMiss() override { return 1; }
+};
+
+// The test gun's pattern: the four straight neighbours at 100 percent, each its own line, the
+// struck tile alone.
+WeaponPattern Straight() {
+  return WeaponPattern().Single(1, 0).Single(-1, 0).Single(0, 1).Single(0, -1);
+}
 
 class CombatControllerTest : public FighterTest {
  protected:
@@ -40,7 +59,7 @@ class CombatControllerTest : public FighterTest {
     ASSERT_EQ(LanguageDataFile.Open("lang.dat", nullptr, 0), 1);
     LoadStrArray("string.tab");
     UseMap(8, 8);
-    weapon.reset(NewTestWeapon(Script("gun", TestWeaponScriptText()), 1001));
+    Arm(Straight());
   }
   void TearDown() override {
     weapon.reset();
@@ -72,9 +91,31 @@ class CombatControllerTest : public FighterTest {
     return TheCombatController.ExecuteAttack(attacker, fc, fr, tc, tr, weapon.get());
   }
   static std::string Texts() { return CallsOf("SpawnTextEffect"); }
+  // The test weapon, replaced: a plain gun of max_damage 10 loaded by the attacker's clips
+  // (kClip), or of the class given; not in the world.
+  template <class W = Weapon>
+  W* Arm(const WeaponPattern& pattern, TestWeaponStats stats = {}) {
+    if (stats.maxDamage == 0) stats.maxDamage = 10;
+    if (stats.owner.empty()) stats.owner = "attacker";
+    auto* made = new W(Script("gun", WeaponScriptText(stats)));
+    weapon.reset(made);
+    made->Init();
+    made->nameID = 1001;
+    pattern.ApplyTo(*made);
+    return made;
+  }
+  // A clip of the kind for the owner, in the world.
+  Item* Clip(const std::string& owner, int32_t rounds) {
+    auto* clip = new Item(Script(
+        "clip", ItemScriptText("int nameID; function init() { nameID = " + std::to_string(kClip) +
+                               "; counter = " + std::to_string(rounds) + "; Owner = \"" + owner +
+                               "\"; };")));
+    AddObject(clip);
+    return clip;
+  }
   static std::string Sounds() { return CallsOf("StartSound"); }
 
-  TestWeaponSeam seam;
+  AttackWatch seam;
   std::unique_ptr<Weapon> weapon;
   std::unique_ptr<Level> level;
 };
@@ -108,13 +149,16 @@ TEST_F(CombatControllerTest, ResultCodesWithTheirTextsAndSound) {
   cfcOutofrange[2] = 51;
   cfcNoammo[1] = 255;
   Fighter* attacker = Place("attacker", 2, 2);
+  Item* clip = Clip("attacker", 0);
+  SetGameRandomSource(ZeroRandom);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StandInCalls().clear();
-    TestWeaponRules rules;
-    rules.ammo = c.ammo;
-    rules.rechargeable = c.rechargeable;
-    seam.Arm(*weapon, rules);
+    *clip->counter = c.ammo;
+    if (c.rechargeable != 0)
+      Arm<WeaponIonRifle>(Straight())->rechargeCounter = c.ammo > 0 ? 0 : 2;
+    else
+      Arm(Straight(), {.ammoUsed = kClip});
     EXPECT_EQ(TheCombatController.ExecuteAttack(c.withAttacker ? attacker : nullptr, 2, 2, c.toCol,
                                                 c.toRow, c.withWeapon ? weapon.get() : nullptr),
               c.code);
@@ -124,12 +168,17 @@ TEST_F(CombatControllerTest, ResultCodesWithTheirTextsAndSound) {
     EXPECT_EQ(attacker->finish, 0);
     EXPECT_EQ(seam.CallText(), "");
   }
-  // In range with ammunition: rolled, handed to the sequence and the action finished.
+  // In range with ammunition: rolled (an attackable empty tile rolls its damage too), handed to
+  // the sequence and the action finished; the round goes at the resolution.
   StandInCalls().clear();
+  *clip->counter = 5;
+  Arm(Straight(), {.ammoUsed = kClip});
   EXPECT_EQ(Attack(attacker, 2, 2, 3, 2), kAttackStarted);
-  EXPECT_EQ(seam.CallText(), "roll gun by attacker 2,2->3,2 hit 0 of 100");
+  EXPECT_EQ(seam.CallText(), "roll gun by attacker 2,2->3,2 hit 10");
   EXPECT_EQ(attacker->finish, 1);
   EXPECT_EQ(Texts() + Sounds(), "");
+  EXPECT_EQ(*clip->counter, 5);
+  SetGameRandomSource(nullptr);
 }
 
 // The story step arms the transformation once, for a hero attacking a non-hero in level mode 8.
@@ -152,7 +201,6 @@ TEST_F(CombatControllerTest, TheStoryStepArmsTheTransformationCountdown) {
   CurrentLevel = level.get();
   int32_t* levelMode = level->scripter->FindIntVariable(FindNameId("levelMode"));
   ASSERT_NE(levelMode, nullptr);
-  seam.Arm(*weapon);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ClearWorld(0);
@@ -179,9 +227,7 @@ TEST_F(CombatControllerTest, TheFirstDodgerInTheAreaDodgesUnlessTheAttackerIsOnT
     SCOPED_TRACE(row);
     ClearWorld(0);
     FighterTest::UseMap(14, 20);
-    TestWeaponRules rules;
-    rules.areas = {{{0, 0}, {1, 0}, {2, 0}}};
-    seam.Arm(*weapon, rules);
+    Arm(Straight().Area(0, {{0, 0}, {1, 0}, {2, 0}}));
     Fighter* attacker = Place("a", 10, row);
     Place("plain", 11, row, Fighters().Set("classType", 3));
     Fighter* first = Place("first", 12, row, Fighters().Set("classType", 18));
@@ -198,12 +244,12 @@ TEST_F(CombatControllerTest, TheFirstDodgerInTheAreaDodgesUnlessTheAttackerIsOnT
 // A burning attacker sets a doused target on the next straight cell burning, before the roll;
 // on a diagonal cell it does not.
 TEST_F(CombatControllerTest, IgnitionComesBeforeTheHitRollOnStraightNeighboursOnly) {
-  struct WatchingSeam : TestWeaponSeam {
-    void RollAttack(Weapon& w, Fighter* by, int32_t fc, int32_t fr, int32_t tc,
-                    int32_t tr) override {
+  struct WatchingSeam : AttackWatch {
+    int32_t RollAttack(Weapon& w, Fighter* by, int32_t fc, int32_t fr, int32_t tc,
+                       int32_t tr) override {
       Fighter* target = static_cast<Fighter*>(CurrentCombatMap()->GetOccupant(tc, tr));
       burningAtRoll = target->burningTurns;
-      TestWeaponSeam::RollAttack(w, by, fc, fr, tc, tr);
+      return AttackWatch::RollAttack(w, by, fc, fr, tc, tr);
     }
     int32_t burningAtRoll = -1;
   };
@@ -216,9 +262,7 @@ TEST_F(CombatControllerTest, IgnitionComesBeforeTheHitRollOnStraightNeighboursOn
     ClearWorld(0);
     FighterTest::UseMap(8, 8);
     WatchingSeam watching;
-    TestWeaponRules rules;
-    rules.tiles.push_back({1, 1, 0, 100});
-    watching.Arm(*weapon, rules);
+    Arm(Straight().Single(1, 1));
     Fighter* attacker = Place("torch", 2, 2);
     Fighter* target = Place("wet", c.toCol, c.toRow);
     attacker->burningTurns = 2;
@@ -238,7 +282,7 @@ TEST_F(CombatControllerTest, TheCloseUpFramesHeroesCriticalAndRageHitsOnNeighbou
   struct Case {
     const char* name;
     bool hero;
-    int32_t rage, criticalPercent;
+    int32_t rage, luck;
     int32_t toCol;
     int32_t targetRight;  // of the target's rectangle
     bool closeUp;
@@ -253,16 +297,16 @@ TEST_F(CombatControllerTest, TheCloseUpFramesHeroesCriticalAndRageHitsOnNeighbou
   };
   TheBitmapEngine.scrollX = 7;
   TheBitmapEngine.scrollY = 3;
+  SetGameRandomSource(ZeroRandom);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ClearWorld(0);
     FighterTest::UseMap(8, 8);
-    TestWeaponRules rules;
-    rules.tiles.push_back({2, 0, 0, 100});
-    rules.criticalPercent = c.criticalPercent;
-    seam.Arm(*weapon, rules);
+    Arm(Straight().Single(2, 0));
+    // With every draw 0 a luck above 0 makes each critical draw succeed.
+    const FighterScriptBuilder stats = Fighters().Set("luck", c.luck);
     Fighter* attacker =
-        c.hero ? static_cast<Fighter*>(Place<TestHero>("a", 2, 2)) : Place("a", 2, 2);
+        c.hero ? static_cast<Fighter*>(Place<TestHero>("a", 2, 2, stats)) : Place("a", 2, 2, stats);
     Fighter* target = Place("t", c.toCol, 2);
     attacker->rageReady = c.rage;
     attacker->boundingRect = {100, 100, 200, 300};
@@ -294,6 +338,7 @@ TEST_F(CombatControllerTest, TheCloseUpFramesHeroesCriticalAndRageHitsOnNeighbou
     EXPECT_EQ(back(1).code, kCmdWaitForZoom);
   }
   TheBitmapEngine.scrollX = TheBitmapEngine.scrollY = 0;
+  SetGameRandomSource(nullptr);
 }
 
 // A healing item works on the user's own cell and the eight around it, never two cells away;
@@ -426,36 +471,35 @@ TEST_F(CombatControllerTest, APushQueuesTheMotionAndMovesThePushedAtOnce) {
   }
 }
 
-// A hero attacks a monster with the test weapon on the seeded random source; the queue runs to
-// its end. Both runs give the same hit points, texts and count of effects in flight.
+// A hero attacks a monster with a weapon that makes the hit test, on the seeded random source;
+// the queue runs to its end. Both runs give the same hit points, texts and count of effects in
+// flight.
 TEST_F(CombatControllerTest, ASeededAttackRunsToItsEndTheSameEveryTime) {
   auto run = [&]() {
     ClearWorld(0);
     FighterTest::UseMap(8, 8);
     SeedGameRandom(1234);
     SetGameRandomSource(nullptr);
-    TestWeaponRules rules;
-    rules.tiles = {{1, 0, 0, 60}};
-    rules.damage = 7;
-    seam.Arm(*weapon, rules);
+    Arm<SharpWeapon>(WeaponPattern().Single(1, 0, 60), {.maxDamage = 40, .owner = "hero"});
     seam.ClearCalls();
-    Fighter* hero = Place<TestHero>("hero", 2, 2);
-    Fighter* monster = Place("monster", 3, 2, Fighters().Set("hp", 30).Set("max_hp", 30));
+    // A chance of 30 + 1 x 0.1 x 70 = 37 to hit.
+    Fighter* hero = Place<TestHero>("hero", 2, 2, Fighters().Set("accuracy", 30.0));
+    Fighter* monster = Place("monster", 3, 2, Fighters().Set("hp", 80).Set("max_hp", 80));
     StandInCalls().clear();
     std::string log;
-    for (int attack = 0; attack < 4; ++attack) {
+    for (int attack = 0; attack < 12 && !monster->HasDied(); ++attack) {
       EXPECT_EQ(Attack(hero, 2, 2, 3, 2), kAttackStarted);
       for (int tick = 0; tick < 400 && !hero->IsIdle(); ++tick) Tick(*hero);
       EXPECT_TRUE(hero->IsIdle());
       log += std::to_string(*monster->hp) + "/" + std::to_string(hero->combat.fighting) + " ";
     }
-    return log + seam.CallText() + " | " + Texts();
+    return log + (monster->HasDied() ? "dead " : "alive ") + seam.CallText() + " | " + Texts();
   };
   const std::string first = run();
   EXPECT_EQ(first, run());
   // Hits and a miss on the seeded rolls, until the last hit kills the monster.
-  EXPECT_NE(first.find("miss "), std::string::npos) << first;
-  EXPECT_NE(first.find("hit monster 7 flag 1 -> 1"), std::string::npos) << first;
+  EXPECT_NE(first.find(" miss"), std::string::npos) << first;
+  EXPECT_NE(first.find("dead "), std::string::npos) << first;
 }
 
 }  // namespace

@@ -17,10 +17,10 @@
 #include "main/gameobj/actor/time_bomb.h"
 #include "main/weapons/weapon_classes.h"
 #include "tests/main/gameobj/actor/fighter_fixture.h"
+#include "tests/support/attack_watch.h"
 #include "tests/support/combat_driver.h"
 #include "tests/support/combat_level_script.h"
 #include "tests/support/seam_recorder.h"
-#include "tests/support/test_weapon.h"
 #include "tests/support/weapon_script.h"
 
 namespace {
@@ -28,20 +28,19 @@ namespace {
 constexpr uint32_t kSeed = 20261227;
 constexpr int32_t kRoundLimit = 12;
 
-// The test weapon, arming each time bomb's explosion weapon as it rolls: a sure hit on the
-// bomb's cell striking it and its side neighbours.
-class FightSeam : public TestWeaponSeam {
+// The attack watched; each time bomb's explosion weapon, which has no pattern of its own until
+// the weapon classes give it one, gets a blast as it rolls: its own cell at 100 percent, the
+// cell and its side neighbours covered.
+class FightSeam : public AttackWatch {
  public:
-  void RollAttack(Weapon& weapon, Fighter* attacker, int32_t fromCol, int32_t fromRow,
-                  int32_t toCol, int32_t toRow) override {
-    if (Rules(weapon) == nullptr) {
-      TestWeaponRules blast;
-      blast.tiles = {{0, 0, 0, 100}};
-      blast.areas = {{{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
-      blast.damage = 8;
-      Arm(weapon, blast);
-    }
-    TestWeaponSeam::RollAttack(weapon, attacker, fromCol, fromRow, toCol, toRow);
+  int32_t RollAttack(Weapon& weapon, Fighter* attacker, int32_t fromCol, int32_t fromRow,
+                     int32_t toCol, int32_t toRow) override {
+    if (weapon.attackPatternCount == 0)
+      WeaponPattern()
+          .Single(0, 0)
+          .Area(0, {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+          .ApplyTo(weapon);
+    return AttackWatch::RollAttack(weapon, attacker, fromCol, fromRow, toCol, toRow);
   }
 };
 
@@ -56,7 +55,7 @@ class CombatFightTest : public FighterTest {
   void SetUp() override {
     FighterTest::SetUp();
     scripts.Add("ft_time_bomb.ss", Fighters().Set("hp", 11).Text());
-    scripts.Add("wp_timebomb_explode.s", WeaponScriptText({}));
+    scripts.Add("wp_timebomb_explode.s", WeaponScriptText({.classType = 9, .maxDamage = 8}));
   }
   void TearDown() override {
     CurrentLevel = nullptr;
@@ -72,16 +71,22 @@ class CombatFightTest : public FighterTest {
     std::string seams;
   };
 
-  Weapon* WeaponOf(Fighter& owner, const std::string& name, const TestWeaponRules& rules) {
-    TestWeaponStats stats;
-    stats.owner = owner.GetName();
-    Weapon* weapon = NewTestWeapon(Script(name, TestWeaponScriptText(stats)), 1001);
+  // A plain weapon of the owner striking its four straight neighbours at the percent.
+  Weapon* WeaponOf(Fighter& owner, const std::string& name, int32_t percent, int32_t damage) {
+    auto* weapon =
+        new Weapon(Script(name, WeaponScriptText({.maxDamage = damage, .owner = owner.GetName()})));
     AddObject(weapon);
-    seam->Arm(*weapon, rules);
+    weapon->nameID = 1001;
+    WeaponPattern()
+        .Single(1, 0, percent)
+        .Single(-1, 0, percent)
+        .Single(0, 1, percent)
+        .Single(0, -1, percent)
+        .ApplyTo(*weapon);
     return weapon;
   }
 
-  // The battle: a hero with a rifle (four straight neighbours, 80 percent, 12 damage) and a
+  // The battle: a hero with a rifle (four straight neighbours, 80 percent of 15) and a
   // gas cloud on it; a brute that walks to it with claws (5 damage) and a stinger of classType
   // 11 (it acts twice) that burns; the hero's time bomb next to the stinger, going off in the
   // first enemy turn. The hero always rolls a counter-attack and answers it on its attacker.
@@ -101,10 +106,7 @@ class CombatFightTest : public FighterTest {
         "hero", Fighters().Set("hp", 200).Set("max_hp", 200).Set("counterAttack", 100.0));
     hero->PlaceOnCell(2, 3, 2.0f);
     hero->gassedTurns = 2;
-    TestWeaponRules rifle;
-    for (AttackTile& tile : rifle.tiles) tile.hitPercent = 80;
-    rifle.damage = 12;
-    Weapon* gun = WeaponOf(*hero, "rifle", rifle);
+    Weapon* gun = WeaponOf(*hero, "rifle", 80, 15);
     hero->carried.RHandItem = gun;
 
     auto monster = [&](const char* name, int32_t classType, int32_t col, int32_t row, int32_t hp) {
@@ -117,9 +119,7 @@ class CombatFightTest : public FighterTest {
                                   .Set("aicDefense", 1)
                                   .Set("aicPlayerDist", 1));
       m->PlaceOnCell(col, row, 6.0f);
-      TestWeaponRules claws;
-      claws.damage = 5;
-      WeaponOf(*m, std::string(name) + "_claws", claws);
+      WeaponOf(*m, std::string(name) + "_claws", 100, 5);
       return m;
     };
     monster("brute", 0, 6, 3, 30);

@@ -53,8 +53,8 @@ class FighterHitsTest : public FighterTest {
     FighterTest::TearDown();
   }
 
-  TestWeapon* Weapon(const std::string& name, const TestWeaponStats& stats, int32_t kind = 500) {
-    auto* weapon = new TestWeapon(Script(name, WeaponScriptText(stats)));
+  Weapon* MakeWeapon(const std::string& name, const TestWeaponStats& stats, int32_t kind = 500) {
+    auto* weapon = new Weapon(Script(name, WeaponScriptText(stats)));
     AddObject(weapon);
     weapon->nameID = kind;
     return weapon;
@@ -256,7 +256,7 @@ TEST_F(FighterHitsTest, DamageByFacingArmourAndStance) {
     Fighter* attacker = std::isnan(c.direction) ? nullptr
                         : c.direction == 99.0   ? AttackerAt(0.0, 0.0)
                                                 : AttackerAt(c.direction);
-    GameObject* weapon = c.weapon ? Weapon("gun", c.stats) : nullptr;
+    GameObject* weapon = c.weapon ? MakeWeapon("gun", c.stats) : nullptr;
     EXPECT_EQ(target->TakeDamage(c.damage, weapon, attacker), c.answer);
     EXPECT_EQ(*target->hp, 50 - c.loss);
     EXPECT_EQ(Texts(), c.text);
@@ -304,8 +304,8 @@ TEST_F(FighterHitsTest, FacingBonusAcrossTheHalfTurn) {
 TEST_F(FighterHitsTest, ImmunitiesAbsorbTheWholeHit) {
   Fighter* fireproof = Make("salamander", Fighters().Set("max_rage", 1));
   fireproof->nameID = 105;  // protected against fire (kind 1)
-  TestWeapon* pistol = Weapon("pistol", {.damageType = 1});
-  TestWeapon* freezer = Weapon("freezer", {.damageType = 2});
+  Weapon* pistol = MakeWeapon("pistol", {.damageType = 1});
+  Weapon* freezer = MakeWeapon("freezer", {.damageType = 2});
   Fighter* attacker = AttackerAt(kPi);
   EXPECT_EQ(fireproof->Hit(10, pistol, attacker, 1), 0);
   EXPECT_EQ(*fireproof->hp, 30);
@@ -336,7 +336,7 @@ TEST_F(FighterHitsTest, ImmunitiesAbsorbTheWholeHit) {
 TEST_F(FighterHitsTest, TheArmourLevelOfTheTableIsRevealedOnce) {
   Fighter* armoured = Make("armoured");
   armoured->nameID = 107;  // armour level 2, hidden
-  TestWeapon* gun = Weapon("gun", {.lightArmor = 10, .mediumArmor = 20, .heavyArmor = 50});
+  Weapon* gun = MakeWeapon("gun", {.lightArmor = 10, .mediumArmor = 20, .heavyArmor = 50});
   EXPECT_EQ(armoured->TakeDamage(10, gun, nullptr), 1);
   EXPECT_EQ(*armoured->hp, 25);
   EXPECT_EQ(Texts(), std::string(GetText(573)) + " 5");
@@ -368,7 +368,7 @@ TEST_F(FighterHitsTest, TheExplosiveRule) {
     ClearWorld(0);
     StandInCalls().clear();
     Fighter* barrel = Make("barrel", Fighters().Set("explosive", 1).Set("hp", 5));
-    GameObject* weapon = c.weapon ? Weapon("w", c.stats) : nullptr;
+    GameObject* weapon = c.weapon ? MakeWeapon("w", c.stats) : nullptr;
     EXPECT_EQ(barrel->Hit(3, weapon, nullptr, 1), c.destroyed ? 1 : 0);
     EXPECT_EQ(*barrel->hp, c.destroyed ? 0 : 5);
     EXPECT_EQ(barrel->to_kill, c.destroyed ? 1 : 0);
@@ -388,29 +388,32 @@ TEST_F(FighterHitsTest, AnExplosiveFighterExplodesItsWeapon) {
   Fighter* barrel =
       Make("barrel", Fighters().Set("explosive", 1).Variable("string", "explodeWeapon", "Boom"));
   barrel->PlaceOnCell(2, 3, 0);
-  Weapon("spare", {.owner = "barrel"});  // the right owner, another name
-  Weapon("BOOM", {.owner = "Barrel"});
+  Weapon* spare = MakeWeapon("spare", {.owner = "barrel"});  // the right owner, another name
+  Weapon* boom = MakeWeapon("BOOM", {.owner = "Barrel"});
   Fighter* bomber = AttackerAt(0.0);
-  TestWeapon* bomb = Weapon("bomb", {.classType = 9});
-  StandInCalls().clear();
+  Weapon* bomb = MakeWeapon("bomb", {.classType = 9});
+  boom->missedShot = 1;
   EXPECT_EQ(barrel->Hit(1, bomb, bomber, 1), 1);
-  EXPECT_EQ(CallsOf("SetWeaponDelayedAttack"),
-            "SetWeaponDelayedAttack(BOOM by attacker1 miss 0 cell 2 3 delay 15)");
-  EXPECT_EQ(CallsOf("Weapon::ExplodeAtTile"), "Weapon::ExplodeAtTile(BOOM 2 3)");
+  EXPECT_EQ(boom->explodeDelay, 15);
+  EXPECT_EQ(boom->explodeX, 2);
+  EXPECT_EQ(boom->explodeY, 3);
+  EXPECT_EQ(boom->explodeCredit, bomber);
+  EXPECT_EQ(boom->missedShot, 0);
+  EXPECT_EQ(spare->explodeDelay, 0);
   EXPECT_EQ(barrel->mapx, -1);
   // Another fighter's weapon is not its own: nothing explodes.
   Fighter* dud =
       Make("dud", Fighters().Set("explosive", 1).Variable("string", "explodeWeapon", "boom"));
-  StandInCalls().clear();
+  boom->explodeDelay = 0;
   dud->Hit(1, bomb, nullptr, 1);
-  EXPECT_EQ(CallsOf("SetWeaponDelayedAttack"), "");
+  EXPECT_EQ(boom->explodeDelay, 0);
 }
 
 // Bonuses, armour and the frost factor on the largest hits saturate instead of wrapping.
 TEST_F(FighterHitsTest, HugeHitsSaturate) {
   Fighter* target = Target("target", false, Fighters().Set("hp", 50));
   target->frozenTurns = 1;
-  TestWeapon* weapon = Weapon("w", {.lightArmor = -2000000000});
+  Weapon* weapon = MakeWeapon("w", {.lightArmor = -2000000000});
   EXPECT_EQ(target->TakeDamage(std::numeric_limits<int32_t>::max(), weapon, AttackerAt(kPi)), 1);
   EXPECT_EQ(*target->hp, 50 - std::numeric_limits<int32_t>::max());
   EXPECT_EQ(target->combat.dying, 1);
@@ -462,7 +465,7 @@ TEST_F(FighterHitsTest, TheCounterAttackRoll) {
         Fighters().Set("hp", 100).Set("counterAttack", c.chance).Set("attackLock", c.attackLock));
     hero->frozenTurns = c.frozen;
     hero->stunnedTurns = c.stunned;
-    if (c.weaponKind != 0) hero->carried.RHandItem = Weapon("sword", {}, c.weaponKind);
+    if (c.weaponKind != 0) hero->carried.RHandItem = MakeWeapon("sword", {}, c.weaponKind);
     RandomValues() = {c.roll};
     hero->TakeDamage(5, nullptr, nullptr);
     EXPECT_EQ(hero->counterAttackPending, c.counters ? 1 : 0);

@@ -31,8 +31,8 @@ class GridObjectsTest : public FighterTest {
     AddObject(object);
     return static_cast<Fighter*>(object);
   }
-  TestWeapon* Weapon(const std::string& name, const TestWeaponStats& stats) {
-    auto* weapon = new TestWeapon(Script(name, WeaponScriptText(stats)));
+  Weapon* MakeWeapon(const std::string& name, const TestWeaponStats& stats) {
+    auto* weapon = new Weapon(Script(name, WeaponScriptText(stats)));
     AddObject(weapon);
     return weapon;
   }
@@ -82,7 +82,7 @@ TEST_F(GridObjectsTest, OnlyAnExplosiveObstacleTakesAHit) {
   UseMap(6, 6);
   TestWeaponStats explosion;
   explosion.damageType = 1;
-  TestWeapon* rocket = Weapon("rocket", explosion);
+  Weapon* rocket = MakeWeapon("rocket", explosion);
   Fighter* attacker = Make("attacker");
   struct Case {
     const char* className;

@@ -49,9 +49,8 @@ class MonsterAiTest : public CombatAiTest {
     return text;
   }
   // A weapon striking the one tile at the offset, its area the tile itself.
-  static PatternWeapons::Pattern Reach(int32_t dc, int32_t dr, int32_t damage,
-                                       int32_t percent = 100) {
-    PatternWeapons::Pattern p;
+  static AiPattern Reach(int32_t dc, int32_t dr, int32_t damage, int32_t percent = 100) {
+    AiPattern p;
     p.tiles = {{dc, dr, 0, percent}};
     p.maxDamage = damage;
     return p;
@@ -118,7 +117,7 @@ TEST_F(MonsterAiTest, PlansMatchTheLiteralSearchOnBuiltGrids) {
       }
       Arm(*a, "sword", Melee(20));
       Arm(*m, "claw", Melee(9, 60 + rng.Below(40)), 0, 1019, 1077);
-      PatternWeapons::Pattern spit;
+      AiPattern spit;
       spit.tiles = {{2, 0, 0, 70}, {0, 2, 0, 70}, {-2, -1, 0, 40}, {1, -2, 0, 90}};
       spit.area = {{0, 0}, {1, 0}, {0, 1}, {-1, -1}};
       spit.maxDamage = 5 + rng.Below(10);
@@ -240,7 +239,7 @@ TEST_F(MonsterAiTest, GuardStunsThenStrikes) {
   TestHero* dazed = Hero("dazed", 2, 3);
   Place("friend", 3, 4);
   map.MarkCell(map.GetLayer(fresh), 3, 3, 9);
-  PatternWeapons::Pattern wide = Melee(50, 10);
+  AiPattern wide = Melee(50, 10);
   Arm(*guard, "stun", wide, 0);
   Arm(*guard, "club", wide, 1);
   EXPECT_EQ(Evaluate(*guard, 3, 3), "value 3 score 3 stun@2 on 2,3");  // the first tile
@@ -276,7 +275,7 @@ TEST_F(MonsterAiTest, IncubusValuesEmptyCells) {
     auto* incubus = Place<FighterIncubus>("incubus", 3, 3, Stats(2, 1, 0, 1));
     incubus->actState = c.actState;
     if (c.heroCol >= 0) Hero("hero", c.heroCol, 3);
-    PatternWeapons::Pattern breath = Reach(2, 0, 4, 50);
+    AiPattern breath = Reach(2, 0, 4, 50);
     breath.area = {{0, 0}, {1, 0}};
     Arm(*incubus, "breath", breath);
     EXPECT_EQ(Evaluate(*incubus, 3, 3), c.evaluation);
@@ -319,14 +318,14 @@ TEST_F(MonsterAiTest, SchizoCountsHeads) {
   auto* schizo = Place<FighterSchizo>("schizo", 3, 3, Stats(2, 2, 0, 0));
   Hero("hero", 4, 3);
   Hero("other", 4, 4);
-  PatternWeapons::Pattern fan = Reach(1, 0, 99, 1);
+  AiPattern fan = Reach(1, 0, 99, 1);
   fan.area = {{0, 0}, {0, 1}};
   Arm(*schizo, "better", Melee(90));
   Arm(*schizo, "fan", fan);  // at the world list's head: the first weapon
   EXPECT_EQ(Evaluate(*schizo, 3, 3), "value 40 score 40 fan@2 on 4,3");
   Place("friend", 4, 2);
   fan.area = {{0, 0}, {0, -1}};
-  weapons_.patterns[TheAiContext.aiWeapons[0]] = fan;
+  ApplyPattern(*TheAiContext.aiWeapons[0], fan);
   EXPECT_EQ(Evaluate(*schizo, 3, 3), "value 0 score 0");
 }
 
@@ -356,7 +355,7 @@ TEST_F(MonsterAiTest, SmokeRiderChargesAhead) {
     rider->PlaceOnCell(3, 3, c.facing);
     Hero("right", 5, 3);
     Hero("up", 3, 1);
-    PatternWeapons::Pattern lance;
+    AiPattern lance;
     lance.tiles = {{2, 0, 0, 100}, {0, -2, 0, 100}};
     lance.maxDamage = 6;
     Arm(*rider, "lance", lance);
@@ -376,8 +375,10 @@ TEST_F(MonsterAiTest, TurnOverrides) {
   Place<TestObstacle>("column", 10, 17);
   Arm(*messiah, "staff", Melee(5));
   StartFighterTurn(*messiah);
-  EXPECT_EQ(QueueText(*messiah),
-            "1 49 18(0.000) 17(4.500,3.500) 15 10(4,3) 50 51 52 19:atakB 10(4,3) 2");
+  EXPECT_EQ(
+      QueueText(*messiah),
+      "1 49 18(0.000) 17(4.500,3.500) 15 10(4,3) 50 51 5 18(0.000) 20:attack_rifle 22 31 6 52 "
+      "19:atakB 10(4,3) 2");
   EXPECT_EQ(TheAiOverlay.targetCol, 5);
 
   ClearWorld(0);
@@ -386,7 +387,9 @@ TEST_F(MonsterAiTest, TurnOverrides) {
   Hero("hero", 5, 3);
   Arm(*puppet, "strings", Melee(5));
   StartFighterTurn(*puppet);
-  EXPECT_EQ(QueueText(*puppet), "1 49 18(0.000) 17(4.500,3.500) 50 51 18(-1.570) 2");
+  EXPECT_EQ(
+      QueueText(*puppet),
+      "1 49 18(0.000) 17(4.500,3.500) 50 51 5 18(0.000) 20:attack_rifle 22 31 6 18(-1.570) 2");
   EXPECT_EQ(puppet->mapx, 4);
 
   ClearWorld(0);
@@ -398,10 +401,10 @@ TEST_F(MonsterAiTest, TurnOverrides) {
   Arm(*schizo, "w1079", Melee(5), 0, 0, 1079);
   std::vector<std::string> turns;
   for (int32_t turn = 0; turn < 4; ++turn) {
-    weapons_.rangeAsks.clear();
+    attacks_.ClearCalls();
     StartFighterTurn(*schizo);
-    ASSERT_EQ(weapons_.rangeAsks.size(), 2u);
-    turns.push_back(weapons_.rangeAsks[0].substr(0, 5) + "+" + weapons_.rangeAsks[1].substr(0, 5));
+    ASSERT_EQ(Attacks().size(), 2u);
+    turns.push_back(Attacks()[0].substr(0, 5) + "+" + Attacks()[1].substr(0, 5));
   }
   // The plan uses the first weapon, w1079 (the world list's head).
   EXPECT_EQ(turns,

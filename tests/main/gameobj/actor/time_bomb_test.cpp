@@ -20,10 +20,10 @@
 #include "main/weapons/weapon_tunables.h"
 #include "renderapi/render_state.h"
 #include "tests/main/gameobj/actor/fighter_fixture.h"
+#include "tests/support/attack_watch.h"
 #include "tests/support/gui_double.h"
 #include "tests/support/location_builder.h"
 #include "tests/support/seam_recorder.h"
-#include "tests/support/test_weapon.h"
 #include "tests/support/weapon_double.h"
 #include "tests/support/weapon_script.h"
 
@@ -38,13 +38,15 @@ class CombatArena : public Level {
 // Records the explosion's roll and resolve as the weapon saw them.
 class ExplosionRecorder : public WeaponDouble {
  public:
-  void RollAttack(Weapon& weapon, Fighter* attacker, int32_t fromCol, int32_t fromRow,
-                  int32_t toCol, int32_t toRow) override {
+  int32_t RollAttack(Weapon& weapon, Fighter* attacker, int32_t fromCol, int32_t fromRow,
+                     int32_t toCol, int32_t toRow) override {
     Note("roll", weapon, attacker, fromCol, fromRow, toCol, toRow, -1);
+    return 1;
   }
-  void ResolveAttack(Weapon& weapon, Fighter* attacker, int32_t fromCol, int32_t fromRow,
-                     int32_t toCol, int32_t toRow, int32_t flag) override {
+  int32_t ResolveAttack(Weapon& weapon, Fighter* attacker, int32_t fromCol, int32_t fromRow,
+                        int32_t toCol, int32_t toRow, int32_t flag) override {
     Note("resolve", weapon, attacker, fromCol, fromRow, toCol, toRow, flag);
+    return 1;
   }
 
   std::vector<std::string> calls;
@@ -69,20 +71,20 @@ class ExplosionRecorder : public WeaponDouble {
   }
 };
 
-// The scripted test weapon, arming each explosion's weapon as it rolls: a sure hit on the
-// bomb's own cell, striking it and its four side neighbours for 10.
-class ExplosionSeam : public TestWeaponSeam {
+// The attack watched; each explosion's weapon, which has no pattern of its own until the
+// weapon classes give it one, gets one as it rolls: the bomb's own cell at 100 percent,
+// covering it and its four side neighbours.
+class ExplosionSeam : public AttackWatch {
  public:
-  ExplosionSeam() {
-    rules.tiles = {{0, 0, 0, 100}};
-    rules.areas = {{{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
+  int32_t RollAttack(Weapon& weapon, Fighter* attacker, int32_t fromCol, int32_t fromRow,
+                     int32_t toCol, int32_t toRow) override {
+    if (weapon.attackPatternCount == 0)
+      WeaponPattern()
+          .Single(0, 0)
+          .Area(0, {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+          .ApplyTo(weapon);
+    return AttackWatch::RollAttack(weapon, attacker, fromCol, fromRow, toCol, toRow);
   }
-  void RollAttack(Weapon& weapon, Fighter* attacker, int32_t fromCol, int32_t fromRow,
-                  int32_t toCol, int32_t toRow) override {
-    if (Rules(weapon) == nullptr) Arm(weapon, rules);
-    TestWeaponSeam::RollAttack(weapon, attacker, fromCol, fromRow, toCol, toRow);
-  }
-  TestWeaponRules rules;
 };
 
 class TimeBombTest : public FighterTest {
@@ -272,12 +274,11 @@ TEST_F(TimeBombTest, CountsDownOverTwoEnemyTurnsAndExplodesThroughTheTemporaryWe
       << weapons.calls[3];
 }
 
-// Through the test weapon: the explosion hits every fighter in the area around the bomb, an
+// Through the explosion's weapon: it hits every fighter in the area around the bomb, an
 // explosive barrel is destroyed by it, a crate takes nothing, and farther fighters are spared.
 TEST_F(TimeBombTest, TheExplosionStrikesTheAreaAroundTheBomb) {
-  TestWeaponStats explosion;
-  explosion.damageType = 1;
-  scripts.Add("wp_timebomb_explode.s", WeaponScriptText(explosion));
+  scripts.Add("wp_timebomb_explode.s",
+              WeaponScriptText({.damageType = 1, .classType = 9, .maxDamage = 10}));
   ExplosionSeam seam;
   Fighter* near = Make("near");
   Fighter* far = Make("far");
@@ -294,9 +295,8 @@ TEST_F(TimeBombTest, TheExplosionStrikesTheAreaAroundTheBomb) {
   bomb->countdown = 1;
   bomb->OnTurn(2, 2);
   EXPECT_EQ(seam.CallText(),
-            "roll TimeBombExplode1 by TimeBomb1 2,2->2,2 hit 0 of 100; "
-            "resolve TimeBombExplode1 by TimeBomb1 2,2->2,2 flag 1; "
-            "hit near 10 flag 1 -> 0; hit crate 10 flag 1 -> 0; hit barrel 10 flag 1 -> 1");
+            "roll TimeBombExplode1 by TimeBomb1 2,2->2,2 hit 10; "
+            "resolve TimeBombExplode1 by TimeBomb1 2,2->2,2 flag 1");
   EXPECT_EQ(*near->hp, 16);  // 10 and 4 more from behind: it faces away from the bomb
   EXPECT_EQ(*far->hp, 30);
   EXPECT_EQ(*crate->hp, 30);

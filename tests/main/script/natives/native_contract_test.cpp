@@ -8,6 +8,7 @@
 
 #include "tests/main/script/natives/natives_fixture.h"
 #include "tests/support/object_scripts.h"
+#include "tests/support/weapon_script.h"
 
 namespace {
 
@@ -320,7 +321,7 @@ void ExpectSameValue(const ScriptValue& expected, const ScriptValue& actual,
 TEST_P(NativeContract, EveryFailingCaseGivesTheDefaultAndChangesNothing) {
   const Row& row = GetParam();
   scripts.Add("coin.s", ItemScriptText("function init() { nameID = 6; };"));
-  scripts.Add("rifle.s", ItemScriptText("function init() { nameID = 7; };"));
+  scripts.Add("rifle.s", WeaponScriptText({.nameId = 7}));
   if (row.prepare != nullptr) row.prepare(world);
   const std::string before = DumpNativeWorld();
   for (const Case& c : FailingCases(row)) {

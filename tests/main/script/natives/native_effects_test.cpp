@@ -24,6 +24,7 @@
 #include "tests/main/script/natives/natives_fixture.h"
 #include "tests/support/location_builder.h"
 #include "tests/support/object_scripts.h"
+#include "tests/support/weapon_script.h"
 
 namespace {
 
@@ -299,9 +300,7 @@ TEST_F(NativeEffects, NewItemsAndWeaponsTakeTheirOwnerAndCountByTheArgumentsForm
   scripts.Add("coin.s", ItemScriptText("function init() { nameID = 6; place = 0; counter = 1; "
                                        "Owner = \"\"; };" +
                                        owning));
-  scripts.Add("rifle.s", ItemScriptText("function init() { nameID = 7; place = 0; counter = 1; "
-                                        "Owner = \"\"; };" +
-                                        owning));
+  scripts.Add("rifle.s", WeaponScriptText({.nameId = 7, .init = "counter = 1;", .extra = owning}));
   struct Row {
     const char* native;
     std::vector<ScriptValue> extra;
