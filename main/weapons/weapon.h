@@ -166,3 +166,13 @@ constexpr int32_t kDelayedExplosionTicks = 15;
 
 // The enemy turns a shot costs a charged class; 0 for the others.
 int32_t RechargeTurnsOf(const char* className);
+
+// The colours of the roll's and the resolution's texts (red, green, blue bytes), and three
+// tunables of the barrel's explosion that nothing reads (weapon_attack.cpp).
+extern uint8_t cfcCriticalhit[3];
+extern uint8_t cfcMiss[3];
+extern uint8_t cfcSkillGain[3];
+extern uint8_t cfcExpGain[3];
+extern float barrel_explosion_scale;
+extern float barrel_explosion_speed;
+extern float barrel_explosion_level;
