@@ -31,6 +31,7 @@
 #include "tests/support/tdf_writer.h"
 #include "tests/support/walk_map_writer.h"
 #include "tests/support/wav_writer.h"
+#include "tests/support/weapon_script.h"
 
 namespace {
 
@@ -409,6 +410,24 @@ void SceneSeeds(const fs::path& sample) {
                 {"intro.pts", "middle,300,300,0.0\n"}}));
 }
 
+// Weapons: the grid's bytes (width, height, unusable cells, occupants), the pattern's (entries of
+// five bytes, the width, each mask's offsets), then the ".wpn" script.
+void Weapons() {
+  const std::string grid = Bytes({8, 6, 2, 3, 1, 4, 1, 2, 5, 2, 6, 3});
+  // A line of three to the right and a single tile below; mask 0 the tile and its right.
+  const std::string line = Bytes({4,  1, 0, 0, 0, 100, 2, 0, 1, 0, 90, 3, 0, 1, 0,
+                                  80, 0, 1, 0, 1, 50,  1, 2, 0, 0, 1,  0, 0, 0, 0});
+  // Wide: a marker of kind 1, two tiles and a continuation, mask 3 of three offsets.
+  const std::string wide = Bytes({4, 0, 0, 3, 1,  0, 1, 0, 0, 3, 60, 2, 0,   1, 3, 40,
+                                  0, 1, 0, 3, 20, 2, 0, 0, 0, 3, 0,  0, 255, 1, 1, 255});
+  Write("weapon", "line", grid + line + WeaponScriptText({.maxDamage = 12}));
+  Write("weapon", "wide_ammunition",
+        grid + wide +
+            WeaponScriptText({.maxDamage = 30, .ammoUsed = 5, .owner = "hero", .place = 11}));
+  Write("weapon", "thrown", grid + line + WeaponScriptText({.classType = 11, .ammoUsed = -1}));
+  Write("weapon", "missing_variable", grid + line + WeaponScriptText({.without = "max_damage"}));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -429,6 +448,7 @@ int main(int argc, char** argv) {
   Backgrounds();
   SaveGames();
   Sounds();
+  Weapons();
   WorldSeeds(argv[2], argv[3]);
   SceneSeeds(argv[2]);
   return 0;
