@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "core/random_source.h"
 #include "main/gameobj/actor/fighter.h"
@@ -61,8 +62,14 @@ void ShowText(GameObject& over, const char* text, const uint8_t rgb[3], float sc
 // The occupant as a fighter (bombs and distractors are fighters that answer IsFighter 0).
 Fighter* TargetFighter(GameObject* occupant) { return dynamic_cast<Fighter*>(occupant); }
 
+int32_t Clamped(int64_t value) {
+  return int32_t(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                     std::numeric_limits<int32_t>::max()));
+}
+
+// percent x damage / 100, the division truncating.
 int32_t Percentage(int32_t percent, int32_t damage) {
-  return SaturateToInt(double(int64_t(percent) * damage / 100));
+  return Clamped(int64_t(percent) * damage / 100);
 }
 
 // Hit points as the credit counts them: below 0 counts as 0.
@@ -207,8 +214,7 @@ int32_t Weapon::ResolveAttack(Fighter* attacker, int32_t x, int32_t y, int32_t t
       attacker->AddWeaponPractice(nameID) != 0)
     ShowText(*attacker, GetText(kSkillText), cfcSkillGain, kSkillTextScale, kSkillTextDelay);
   const int32_t variation = kDamageVariation[GameRandom() % 4];
-  explosionPower =
-      SaturateToInt(double(explosionPower) + double(explosionPower * int64_t(variation) / 100));
+  explosionPower = Clamped(explosionPower + int64_t(explosionPower) * variation / 100);
   ConsumeAmmo();
   return 1;
 }
