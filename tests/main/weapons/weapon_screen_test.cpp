@@ -19,6 +19,7 @@
 #include "main/gameobj/actor/fighter_factory.h"
 #include "main/gameobj/gameobj/game_tick.h"
 #include "main/gameobj/gameobj/level_view.h"
+#include "main/gui/strarray/str_array.h"
 #include "main/main_loop.h"
 #include "main/script/scriptlets.h"
 #include "main/script_functions.h"
@@ -72,6 +73,7 @@ class WeaponScreenTest : public level_test::LevelTest {
     SetObjectFileCreator(".act", CreateActor);
     SetObjectFileCreator(".hro", [](Scripter* script) { return CreateFighter(script, 1); });
     RegisterScriptFunctions();
+    LoadTexts();
     // The texts' tunables as the sample's adjust.dat gives them.
     teff_height = 100;
     teff_m1_step = 0.1f;
@@ -84,6 +86,8 @@ class WeaponScreenTest : public level_test::LevelTest {
     cfcHpLoss[2] = 50;
   }
   void TearDown() override {
+    FreeStrArray();
+    LanguageDataFile.Close();
     teff_height = teff_m2_timelen = 0;
     teff_m1_step = teff_m2_step = teff_m3_step = 0.0f;
     cfcHpLoss[0] = cfcHpLoss[1] = cfcHpLoss[2] = 0;
@@ -110,6 +114,11 @@ class WeaponScreenTest : public level_test::LevelTest {
     StartNewGame();
     ChangeLevel("arena", 0, 0);
     ResetScriptlets();
+  }
+  // The sample's texts, as the start-up loads them.
+  static void LoadTexts() {
+    ASSERT_EQ(LanguageDataFile.Open("dat\\common\\lang.dat", "dat\\common\\lang", 0), 1);
+    LoadStrArray("string.tab");
   }
 
   static AttackRun Attack(const std::string& path) {
@@ -185,7 +194,7 @@ TEST_F(WeaponScreenTest, TheChampionShootsTheBruteAndTheDamageRises) {
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[0].bruteHp, runs[1].bruteHp);
   for (size_t i = 0; i < std::size(kPictureTicks); ++i)
-    EXPECT_LE(DifferingBlocks(runs[0].pictures[i], runs[1].pictures[i], 24), 4800 / 50)
+    EXPECT_LE(DifferingBlocks(runs[0].pictures[i], runs[1].pictures[i], 24), 4800 / 200)
         << "tick " << kPictureTicks[i] << ", of 4,800 blocks";
 }
 
