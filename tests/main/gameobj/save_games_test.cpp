@@ -70,7 +70,6 @@ std::pair<std::string, std::string> KeyAndValue(const std::string& line) {
   return {line.substr(0, equals), line.substr(equals + 1)};
 }
 
-// The object of that id in the world or a snapshot.
 // The object of the id in the world, a snapshot, or held by a Delayer of either.
 GameObject* LoadedObject(int32_t id) {
   auto search = [id](GameObject* list) -> GameObject* {
@@ -276,8 +275,11 @@ TEST_F(SaveGameTest, RandomDamageLoadsOrFailsCleanly) {
     if (round % 2 == 0) {
       target.resize(random() % (target.size() + 1));
     } else {
-      for (int flip = 0; flip < 4; ++flip)
-        target[random() % target.size()] ^= char(1 + random() % 255);
+      for (int flip = 0; flip < 4; ++flip) {
+        const auto bits = 1 + random() % 255;  // drawn before the position, as before
+        char& byte = target[random() % target.size()];
+        byte = char(byte ^ bits);
+      }
     }
     WriteFile("savegame/rnd.sav", damagedText);
     WriteFile("savegame/rnd.sav.dat", damagedCompanion);

@@ -76,7 +76,7 @@ class CombatAiTest : public FighterTest {
       std::istringstream words(call);
       std::string roll, weapon, by, attacker, cells;
       words >> roll >> weapon >> by >> attacker >> cells;
-      if (roll == "roll") asks.push_back(weapon + " " + cells);
+      if (roll == "roll") asks.push_back(weapon.append(" ").append(cells));
     }
     return asks;
   }

@@ -106,7 +106,7 @@ TEST_F(MonsterAiTest, PlansMatchTheLiteralSearchOnBuiltGrids) {
       m->actState = seed % 2 ? 1 : 2;
       TestHero* a = Hero("heroA", rng.Below(8), rng.Below(2));
       TestHero* b = Hero("heroB", 5 + rng.Below(3), 2 + rng.Below(4));
-      b->stunnedTurns = seed % 2;
+      b->stunnedTurns = int32_t(seed % 2);
       snprintf(m->aiTarget, sizeof m->aiTarget, "%s", seed % 4 == 1 ? "HEROB" : "heroA");
       Place("friend", rng.Below(8), 6);
       if (kind == "Grandma") static_cast<FighterGrandma*>(m)->revengeTarget = b;

@@ -42,7 +42,6 @@ const char* WrongClassName(Kind kind) {
     case Kind::kItem:
       return "walker";
     case Kind::kWeapon:
-      return "key";
     case Kind::kAnimObj:
       return "key";
     case Kind::kArea:
@@ -282,7 +281,7 @@ class NativeContract : public NativesTest, public ::testing::WithParamInterface<
     const size_t count = row.required.size();
     for (size_t missing = 0; missing < count; ++missing)
       cases.push_back({"only " + std::to_string(missing) + " arguments",
-                       {row.valid.begin(), row.valid.begin() + missing},
+                       {row.valid.begin(), row.valid.begin() + std::ptrdiff_t(missing)},
                        current});
     const ScriptValue thisName = ScriptValue::Name(InternName("this"));
     for (size_t at = 0; at < count; ++at) {
