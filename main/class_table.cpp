@@ -24,8 +24,10 @@
 #include "main/gameobj/gameobj/level.h"
 #include "main/gui/auto_scroll_window.h"
 #include "main/sound/objects/looping_sound.h"
+#include "main/weapons/delayer.h"
 #include "main/weapons/effect_classes.h"
 #include "main/weapons/missile_classes.h"
+#include "main/weapons/text_effect.h"
 #include "main/weapons/weapon_classes.h"
 
 namespace {

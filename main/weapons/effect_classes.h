@@ -8,8 +8,6 @@
 
 #include "core/mat3.h"
 #include "main/gameobj/gameobj/registered_class.h"
-#include "main/weapons/delayer.h"
-#include "main/weapons/text_effect.h"
 
 class AnimatedTexture;
 class DStream;

@@ -11,7 +11,7 @@
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/gui/gui_services.h"
-#include "main/sound/sound_services.h"
+#include "main/sound/objects/sound.h"
 #include "main/weapons/effect_classes.h"
 #include "main/weapons/weapon.h"
 #include "main/weapons/weapon_services.h"

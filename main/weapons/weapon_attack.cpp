@@ -14,7 +14,7 @@
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/gui/strarray/str_array.h"
-#include "main/sound/sound_services.h"
+#include "main/sound/objects/sound.h"
 #include "main/utility/adjust/adjustable.h"
 #include "main/weapons/weapon.h"
 #include "main/weapons/weapon_services.h"

@@ -22,7 +22,7 @@
 #include "main/other/datafile_amiga/parked_game_state.h"
 #include "main/script/name_table.h"
 #include "main/script/scripter.h"
-#include "main/weapons/effect_classes.h"
+#include "main/weapons/delayer.h"
 
 namespace {
 

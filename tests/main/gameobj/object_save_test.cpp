@@ -11,7 +11,7 @@
 #include "main/gameobj/gameobj/location_snapshots.h"
 #include "main/script/name_table.h"
 #include "main/script/scripter.h"
-#include "main/weapons/effect_classes.h"
+#include "main/weapons/delayer.h"
 #include "tests/main/gameobj/gameobj_fixture.h"
 
 namespace {

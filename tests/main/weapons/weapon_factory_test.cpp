@@ -11,7 +11,6 @@
 
 #include "main/gameobj/gameobj/class_registry.h"
 #include "main/gameobj/gameobj/object_files.h"
-#include "main/gameobj/gameobj_services.h"
 #include "main/script/name_table.h"
 #include "main/script/scripter.h"
 #include "main/weapons/weapon_classes.h"

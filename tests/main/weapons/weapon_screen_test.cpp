@@ -13,15 +13,17 @@
 
 #include "core/random_source.h"
 #include "main/bitmapengine/texture_manager.h"
+#include "main/gameobj/actor/actor_creators.h"
 #include "main/gameobj/actor/combat_controller.h"
 #include "main/gameobj/actor/combat_tunables.h"
 #include "main/gameobj/actor/fighter.h"
 #include "main/gameobj/actor/fighter_factory.h"
+#include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/game_tick.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gui/strarray/str_array.h"
 #include "main/main_loop.h"
-#include "main/script/scriptlets.h"
+#include "main/script/scriptlets/scriptlets.h"
 #include "main/script_functions.h"
 #include "main/weapons/text_effect.h"
 #include "main/weapons/weapon.h"
@@ -145,7 +147,7 @@ class WeaponScreenTest : public level_test::LevelTest {
     for (int32_t tick = 1; tick <= kTicks; ++tick) {
       driver.Tick();
       RenderLevel();
-      ++RenderedFrameCount;
+      ++GameClock.RenderedFrameCount;
       for (GameObject* o = WorldObjectListHead(); o != nullptr; o = o->next)
         if (auto* text = dynamic_cast<TextEffect*>(o); text != nullptr && text->color.x > 0.9f) {
           run.textHeights.push_back(text->y);

@@ -271,7 +271,7 @@ TEST_F(CombatAiBaseTest, ValuationOfEveryCellOfAHandWorkedGrid) {
   for (auto [col, row, mark] : {std::tuple{2, 2, 4}, {3, 2, 5}, {3, 3, 7}, {1, 3, 2}})
     map.MarkCell(map.GetLayer(a), col, row, mark);
   Arm(*enemy, "claw", Melee(10));
-  PatternWeapons::Pattern spit;
+  AiPattern spit;
   spit.tiles = {{2, 0, 0, 70}};
   spit.area = {{0, 0}, {0, -1}};
   spit.maxDamage = 10;
