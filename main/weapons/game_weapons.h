@@ -23,6 +23,7 @@ class GameWeapons final : public WeaponServices {
                          int32_t toRow, int32_t mode) override;
   int32_t GetAmmoCount(Weapon& weapon) override;
   int32_t IsRechargeable(Weapon& weapon) override;
+  void ResetRecharge(Weapon& weapon) override;
   int32_t GetTargetsInArea(Weapon& weapon, int32_t fromCol, int32_t fromRow, int32_t toCol,
                            int32_t toRow, GameObject** list, int32_t capacity) override;
   void RollAttack(Weapon& weapon, Fighter* attacker, int32_t fromCol, int32_t fromRow,

@@ -13,6 +13,7 @@ int32_t GameWeapons::FindAttackTile(Weapon&, int32_t, int32_t, int32_t, int32_t,
 }
 int32_t GameWeapons::GetAmmoCount(Weapon&) { return 0; }
 int32_t GameWeapons::IsRechargeable(Weapon&) { return 0; }
+void GameWeapons::ResetRecharge(Weapon&) {}
 int32_t GameWeapons::GetTargetsInArea(Weapon&, int32_t, int32_t, int32_t, int32_t, GameObject**,
                                       int32_t) {
   return 0;

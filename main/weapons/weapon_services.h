@@ -55,6 +55,8 @@ class WeaponServices {
                                  int32_t toRow, int32_t mode) = 0;
   virtual int32_t GetAmmoCount(Weapon& weapon) = 0;
   virtual int32_t IsRechargeable(Weapon& weapon) = 0;
+  // Weapon::ResetRecharge: a rechargeable weapon is ready again (the player's turn returns).
+  virtual void ResetRecharge(Weapon& weapon) = 0;
   // The objects an attack on (toCol, toRow) would strike, at most `capacity` of them; answers
   // their count.
   virtual int32_t GetTargetsInArea(Weapon& weapon, int32_t fromCol, int32_t fromRow, int32_t toCol,

@@ -21,6 +21,7 @@ int32_t WeaponDouble::FindAttackTile(Weapon& weapon, int32_t fromCol, int32_t fr
 }
 int32_t WeaponDouble::GetAmmoCount(Weapon& weapon) { return Next().GetAmmoCount(weapon); }
 int32_t WeaponDouble::IsRechargeable(Weapon& weapon) { return Next().IsRechargeable(weapon); }
+void WeaponDouble::ResetRecharge(Weapon& weapon) { Next().ResetRecharge(weapon); }
 int32_t WeaponDouble::GetTargetsInArea(Weapon& weapon, int32_t fromCol, int32_t fromRow,
                                        int32_t toCol, int32_t toRow, GameObject** list,
                                        int32_t capacity) {
