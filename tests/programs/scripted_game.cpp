@@ -6,8 +6,10 @@
 //   key RAW    presses and releases the key of that raw number (0x hex or decimal)
 //   down RAW   presses the key and holds it; up RAW releases it
 //   text TEXT  types the text
+//   move X Y   moves the pointer to (X, Y) of the window
 //   click X Y [BUTTON]  moves the pointer to (X, Y) and clicks there (1 left, the default;
-//              3 right)
+//              3 right); rclick X Y clicks the right button
+//   wheel N    turns the wheel N notches towards the user (negative: away)
 //   settle X Y takes screenshots (F8) until the pixel at (X, Y) is lit and the same in two
 //              shots in a row (at most 60 s), then deletes them: a fade or a load has ended
 //   still NAME writes the quick save (Ctrl+S, debug mode) until the object's x and y in it
@@ -164,10 +166,22 @@ void RunStep(const std::string& step) {
   } else if (verb == "text") {
     PushSystemText(argument.c_str());
     Sleep(80);
-  } else if (verb == "click") {
-    int x = 0, y = 0, button = 1;
-    std::stringstream(argument) >> x >> y >> button;
+  } else if (verb == "move") {
+    int x = 0, y = 0;
+    std::stringstream(argument) >> x >> y;
+    PushSystemMouse(SystemMouse::kMove, x, y, 0);
+    Sleep(80);
+  } else if (verb == "click" || verb == "rclick") {
+    int x = 0, y = 0, button = verb == "click" ? 1 : 3;
+    std::stringstream(argument) >> x >> y;
+    if (verb == "click") std::stringstream(argument) >> x >> y >> button;
     Click(x, y, button);
+  } else if (verb == "wheel") {
+    const int notches = std::atoi(argument.c_str());
+    for (int i = 0; i < std::abs(notches); ++i) {
+      PushSystemMouse(SystemMouse::kWheel, 0, 0, notches < 0 ? -1 : 1);
+      Sleep(80);
+    }
   } else if (verb == "settle") {
     int x = 0, y = 0;
     std::stringstream(argument) >> x >> y;

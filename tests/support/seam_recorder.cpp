@@ -47,6 +47,10 @@ namespace {
 class RecordingGui : public GuiDouble {
  public:
   explicit RecordingGui(SeamRecorder& log) : log_(log) {}
+  void OpenMainMenu() override {
+    log_.Record(Call("OpenMainMenu"));
+    Next().OpenMainMenu();
+  }
   void DisableGui() override {
     log_.Record(Call("DisableGui"));
     Next().DisableGui();

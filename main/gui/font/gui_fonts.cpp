@@ -177,6 +177,9 @@ void WrapGuiText(int32_t font, int32_t maxWidth, const char* text, char* out, in
       ++j;
       continue;
     }
+    // A blank that overflows ends the line itself rather than starting the next one (whose
+    // next break would then leave it empty).
+    if (lastBlank < 0 && text[j] == ' ') lastBlank = j;
     const int32_t end = lastBlank >= 0 ? lastBlank : j;
     const int32_t next = lastBlank >= 0 ? lastBlank + 1 : j;
     if (!AppendPiece(out, capacity, used, text, start, end, "\n")) {
