@@ -10,6 +10,7 @@
 #include "core/input.h"
 #include "core/rdzen/log.h"
 #include "core/rdzen/message_procs.h"
+#include "core/rdzen/state_reset.h"
 #include "main/bitmapengine/bitmap_engine.h"
 #include "main/bitmapengine/konwgraf/conversion_cache.h"
 #include "main/bitmapengine/model_placement.h"
@@ -27,6 +28,7 @@
 #include "renderapi/renderer_switch.h"
 #include "renderapi/screen_rects.h"
 #include "renderapi/software_texture_table.h"
+#include "renderapi/texture_slots.h"
 #include "tests/support/gl_display.h"
 #include "tests/support/gui_files.h"
 #include "tests/support/sprite_writer.h"
@@ -70,6 +72,7 @@ void RunTick() {
 // Eight bands of colour, light to dark and warm to cold, so shadows, tints and additive
 // drawing all show against them.
 void DrawStripes() {
+  if (IsSoftwareRenderer() == 0) BindTexture(-1);  // plain quads
   for (int32_t band = 0; band < 8; ++band) {
     const int32_t r = 200 - band * 20, g = 150 - band * 8, b = 60 + band * 20;
     if (IsSoftwareRenderer() != 0) {
@@ -108,6 +111,7 @@ void WriteFolder(const GuiDriverData& data) {
       {"03_sejf.fnt", LetterSheetFont(2)},
       {"3d_msg_1.fnt", LetterGlyphs3D()},
       {"gfx_3d\\textures\\3d_msg_1.3df", TdfBytes(LetterTexture3D())},
+      {"gfx_3d\\textures\\sel.3df", TdfBytes(GlowTexture())},
       {"gfx_3d\\textures\\1.spt", "3d_msg_1.3df M_\r\nsel.3df M_\r\n"},
       {"gfx_3d\\kwadrat.msh", SquareModelBytes()},
   };
@@ -147,35 +151,39 @@ GuiDriver::~GuiDriver() {
     SetGameWindow(nullptr);
     CloseWindow(inputWindow_);
   }
+  // The game's shutdown order: the interface, the resource lists, the textures, the video.
   if (started_) FreeGuiResources();
   FreeResourceLists();
+  TxtMan::Shutdown();
   CallMessageProcsReverse(MSG_SHUTDOWN, 0);
   CommonSpriteDataFile.Close();
   CommonDataFile.Close();
   LanguageDataFile.Close();
   TimerSetSource(nullptr);
+  // As at the end of a run: the next driver starts from the program's start (caches of the
+  // drawing code, the marker's texture and square, go with it).
+  ResetAllSubsystemState();
 }
 
 bool GuiDriver::Start(int32_t renderer, const GuiDriverData& data) {
-  if (!written_) WriteFolder(data);
-  written_ = true;
+  if (started_) {
+    ADD_FAILURE() << "a driver starts once";
+    return false;
+  }
+  if (!std::filesystem::exists("dat/common/other.dat")) WriteFolder(data);
   try {
-    if (!started_) {
-      OpenDisplay(renderer);
-      TheBitmapEngine.Init();
-      if (LanguageDataFile.Open("dat/common/lang.dat", nullptr, 0) != 1 ||
-          CommonDataFile.Open("dat/common/other.dat", nullptr, 0) != 1 ||
-          ConvertGraphics(CommonSpriteDataFile, "dat\\common\\sprite.kdt",
-                          "dat\\common\\sprite.dat", "dat\\common\\gfx", nullptr) != 1) {
-        ADD_FAILURE() << "the driver's data did not open: " << KernelErrorText;
-        return false;
-      }
-      LoadSoftwareTextureTable("gfx_3d\\textures\\1.spt");
-      LoadGuiResources();
-      started_ = true;
-    } else {
-      OpenDisplay(renderer);
+    OpenDisplay(renderer);
+    TheBitmapEngine.Init();
+    if (LanguageDataFile.Open("dat/common/lang.dat", nullptr, 0) != 1 ||
+        CommonDataFile.Open("dat/common/other.dat", nullptr, 0) != 1 ||
+        ConvertGraphics(CommonSpriteDataFile, "dat\\common\\sprite.kdt", "dat\\common\\sprite.dat",
+                        "dat\\common\\gfx", nullptr) != 1) {
+      ADD_FAILURE() << "the driver's data did not open: " << KernelErrorText;
+      return false;
     }
+    LoadSoftwareTextureTable("gfx_3d\\textures\\1.spt");
+    LoadGuiResources();
+    started_ = true;
     InitInputTimer(64, 0.0);
   } catch (const Exception&) {
     ADD_FAILURE() << "the driver did not start: " << KernelErrorText;

@@ -3,7 +3,8 @@
 // with their glyph sheets, the 3D message font with its texture, the marker's texture and
 // square, the sprites), ticks with injected keys and mouse, frames drawn in the level render's
 // passes and their pictures in test-pictures/. The caller runs inside a temporary folder
-// (InTempDirTest) and owns the driver for one case.
+// (InTempDirTest) and owns the driver; its end is the end of a run: every subsystem goes back
+// to its state at program start.
 #pragma once
 
 #include <cstdint>
@@ -58,9 +59,9 @@ class GuiDriver {
   GuiDriver(const GuiDriver&) = delete;
   GuiDriver& operator=(const GuiDriver&) = delete;
 
-  // Writes the game folder (once), opens the display on renderer 0 (software) or 1 (GL) and
-  // loads the interface's resources; a second call switches the renderer as a mode change
-  // does. False (a test failure recorded) when it could not.
+  // Writes the game folder (when the folder has none), opens the display on renderer 0
+  // (software) or 1 (GL) and loads the interface's resources, as a start of the game on that
+  // renderer does; once a driver. False (a test failure recorded) when it could not.
   bool Start(int32_t renderer, const GuiDriverData& data = {});
   // Ticks without a display or resources: a test window whose port holds the injected input.
   void StartInput();
@@ -89,7 +90,6 @@ class GuiDriver {
   void Picture(const std::string& name, const std::vector<uint16_t>& pixels) const;
 
  private:
-  bool written_ = false;
   bool started_ = false;
   Window* inputWindow_ = nullptr;
 };

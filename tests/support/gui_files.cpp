@@ -1,5 +1,7 @@
 #include "tests/support/gui_files.h"
 
+#include <cmath>
+
 #include "core/gr2d/kanwa/font.h"
 #include "tests/support/font_writer.h"
 #include "tests/support/model_writer.h"
@@ -128,6 +130,20 @@ std::string LetterGlyphs3D() {
   for (int c = kFirstLetter; c <= kLastLetter; ++c)
     glyphs.push_back({c, {(c % 16) * 16 + 2, (c / 16) * 16, 11, 15}});
   return Font3DGlyphBytes(glyphs);
+}
+
+TdfTexture GlowTexture() {
+  TdfTexture t;
+  t.format = "p8";
+  t.lodSmall = t.lodLarge = 32;
+  t.palette.resize(256);
+  for (int i = 0; i < 256; ++i) t.palette[size_t(i)] = 0xFF000000u | uint32_t(i) * 0x010101u;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const double d = std::hypot(x - 15.5, y - 15.5) / 15.5;
+      t.texels.push_back(uint16_t(d >= 1.0 ? 0 : 255.0 * (1.0 - d)));
+    }
+  return t;
 }
 
 std::string SquareModelBytes() {

@@ -41,6 +41,8 @@ std::string LetterSheetFont(int32_t scale);
 // paletted texture, and the glyph file naming them.
 TdfTexture LetterTexture3D();
 std::string LetterGlyphs3D();
+// A soft round glow on a 32x32 paletted texture (the selection marker's "sel.3df").
+TdfTexture GlowTexture();
 // "kwadrat": a unit square in its model's x-y plane, wound both ways.
 std::string SquareModelBytes();
 
