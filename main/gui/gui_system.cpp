@@ -9,7 +9,6 @@ namespace {
 
 // Screens live for the run; the chain walk is bounded by their number.
 constexpr int32_t kScreenCount = 25;
-static_assert(sizeof(GuiScreens) > 0);
 
 GuiScreens* screens = nullptr;
 

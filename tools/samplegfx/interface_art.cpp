@@ -200,6 +200,7 @@ uint16_t Signature(int x, int y, int n) {
 
 std::vector<Frame> Frames(int count, int w, int h, uint16_t (*pixel)(int, int, int)) {
   std::vector<Frame> frames;
+  frames.reserve(size_t(count));
   for (int n = 0; n < count; ++n) frames.push_back(RunLengthFrame(w, h, pixel, n));
   return frames;
 }

@@ -206,9 +206,10 @@ void Fighter::DrawAfter3D() {
   PushDepthWrite();
   SetBlendMode(kBlendAdditive);
   SetDepthWrite(0);
+  const int32_t centreX = r.left + width / 2;  // the caption sits on a whole pixel
   if (GameFont3D != nullptr)
     GameFont3D->DrawTextCentered(caption.c_str(), PackVertexColour(rgb[0], rgb[1], rgb[2], 255), 0,
-                                 float(r.left + width / 2), float(r.top + fighter_stunned_level),
+                                 float(centreX), float(r.top + fighter_stunned_level),
                                  kCaptionScale);
   PopDepthWrite();
   PopBlendMode();

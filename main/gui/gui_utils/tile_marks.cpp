@@ -86,7 +86,8 @@ void Advance(SelectionParticle& p, const Vec3 (&corners)[4]) {
 
 void LayOutTrains(const Vec3 (&corners)[4]) {
   for (int32_t k = 0; k < kTrainLength; ++k) {
-    const float size = kSmallestSize + kSizeGrowth * float(k * (k + 1) / 2);
+    const int32_t triangle = k * (k + 1) / 2;  // whole: k(k+1) is even
+    const float size = kSmallestSize + kSizeGrowth * float(triangle);
     for (int32_t train = 0; train < 2; ++train) {
       SelectionParticle& p = Marker.particles[train * kTrainLength + k];
       p.from = train * 2;
