@@ -56,7 +56,8 @@ std::string Font3DGlyphBytes(const std::vector<std::pair<int, Font3DGlyphSpec>>&
 
 std::string InfFileText(const std::vector<std::pair<std::string, std::string>>& entries) {
   std::string text;
-  for (const auto& [key, line] : entries) text += key + "\r\n" + line + "\r\n";
+  for (const auto& [key, line] : entries)
+    text.append(key).append("\r\n").append(line).append("\r\n");
   return text;
 }
 
@@ -115,7 +116,7 @@ TdfTexture LetterTexture3D() {
   t.lodSmall = t.lodLarge = 256;
   t.palette.resize(256);
   for (int i = 0; i < 256; ++i) t.palette[size_t(i)] = 0xFF000000u | uint32_t(i) * 0x010101u;
-  t.texels.assign(256 * 256, 0);
+  t.texels.assign(size_t(256) * 256, 0);
   for (int c = kFirstLetter; c <= kLastLetter; ++c) {
     const int left = (c % 16) * 16 + 2, top = (c / 16) * 16;
     for (int y = 0; y < 16; ++y)
