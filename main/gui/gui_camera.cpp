@@ -10,7 +10,7 @@
 #include "main/gui/gui_services.h"
 #include "main/gui/gui_system.h"
 #include "main/gui/gui_utils/hero_list.h"
-#include "main/script/scriptlets.h"
+#include "main/script/scriptlets/scriptlets.h"
 
 namespace {
 

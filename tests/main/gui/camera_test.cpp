@@ -16,7 +16,7 @@
 #include "main/gui/gui_utils/hero_list.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "main/script/script_services.h"
-#include "main/script/scriptlets.h"
+#include "main/script/scriptlets/scriptlets.h"
 #include "tests/main/gameobj/gameobj_fixture.h"
 #include "tests/support/fighter_script_builder.h"
 #include "tests/support/scriptlet_data.h"
