@@ -22,7 +22,7 @@
 #include "main/gameobj/gameobj/class_registry.h"
 #include "main/gameobj/gameobj/item.h"
 #include "main/gameobj/gameobj/level.h"
-#include "main/gui/auto_scroll_window.h"
+#include "main/gui/gui_utils/auto_scroll_window.h"
 #include "main/sound/objects/looping_sound.h"
 #include "main/weapons/delayer.h"
 #include "main/weapons/effect_classes.h"

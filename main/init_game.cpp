@@ -20,7 +20,9 @@
 #include "main/gameobj/gameobj/class_registry.h"
 #include "main/gameobj/gameobj/level_change.h"
 #include "main/gameobj/gameobj/world_list.h"
+#include "main/gui/font/gui_fonts.h"
 #include "main/gui/gui_services.h"
+#include "main/gui/gui_system.h"
 #include "main/kernel_messages.h"
 #include "main/main_loop.h"
 #include "main/other/datafile_amiga/data_file.h"
@@ -122,6 +124,7 @@ constexpr Step kStartupSteps[] = {
     {"InitPipeline", StartPipeline},
     {"BitmapEngine::Init", BackgroundEngineInit},
     {"InitClassRegistry", InitClassRegistry},
+    {"MakeGuiSystem", MakeGuiSystem},
     {"StartSoundTask", StartSoundTaskStep},
     {"LoadCommonData", LoadCommonData},
     {"MusicPlayer::Resume", ResumeMusic},
@@ -136,6 +139,12 @@ void PlayOpeningMovies() {
 }
 
 void PushMenuMode() { PushGameMode(MODE_MENU); }
+
+// The screens and the GUI fonts (which the resources' freeing keeps) go with the program.
+void ShutdownGuiSystem() {
+  FreeGuiSystem();
+  FreeGuiFonts();
+}
 
 constexpr Step kProtectedSteps[] = {
     {"RegisterBuiltinFunctions", RegisterBuiltinFunctions},
@@ -154,6 +163,7 @@ void StopMusic() { Sound().StopAll(TheMusicPlayer); }
 constexpr Step kShutdownSteps[] = {
     {"TunablesReadOnly", MakeTunablesReadOnly},
     {"FreeGuiResources", [] { Gui().FreeGuiResources(); }},
+    {"FreeGuiSystem", ShutdownGuiSystem},
     {"LeaveLocation", LeaveLocation},
     {"ResetWorld", ResetWorld},
     // The cutscene devices' events hold uses of models.

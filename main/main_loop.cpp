@@ -23,6 +23,7 @@
 #include "main/gameobj/gameobj/game_tick.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/gui/gui_services.h"
+#include "main/gui/strarray/str_array.h"
 #include "main/main_loop_commands.h"
 #include "main/sound/objects/sound.h"
 #include "main/startup_data.h"
@@ -222,6 +223,8 @@ void MainLoop() {
   GameClock.ClockRestartRequested = 1;
   bool tickRun = false;
   while (!QuitRequested) {
+    // Between frames: a text table the console asked for replaces the one the frame drew with.
+    ApplyPendingTextReload();
     ApplyVideoMode(1, LoopState.fullScreen);
     ApplyModeRequest();
     if (GameClock.ClockRestartRequested) RestartClock();

@@ -13,7 +13,7 @@
 #include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/level_change.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/gui/hero_list.h"
+#include "main/gui/gui_utils/hero_list.h"
 #include "main/main_loop.h"
 #include "main/sound/sound_services.h"
 #include "main/utility/adjust/adjustable.h"

@@ -42,6 +42,7 @@ set(sample_other ${CMAKE_BINARY_DIR}/sample-other)
 list(APPEND pack_commands
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${sample_other}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${sample_source}/dat/common/other ${sample_other}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${sample_graphics}/other ${sample_other}
   COMMAND $<TARGET_FILE:quarnel_samplemodel> ${sample_other}
   COMMAND $<TARGET_FILE:quarnel_samplefx> ${sample_other}
   COMMAND $<TARGET_FILE:quarnel_datapack> ${sample_common}/other.dat ${sample_other})

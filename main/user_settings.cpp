@@ -5,13 +5,16 @@
 #include "core/rdzen/state_reset.h"
 #include "core/startup_globals.h"
 #include "main/config_reader.h"
-#include "main/gui/gui_services.h"
 #include "main/sound/objects/sound.h"
 #include "renderapi/render_system.h"
 
 constinit uint8_t MusicOffAtStart = 0;
+constinit int32_t ShadowOption = 1;
 namespace {
-const StateReset musicOffReset(ResetLayer::kProgram, [] { MusicOffAtStart = 0; });
+const StateReset musicOffReset(ResetLayer::kProgram, [] {
+  MusicOffAtStart = 0;
+  ShadowOption = 1;
+});
 }  // namespace
 constexpr char kConfigKeyPath[] = "Software\\Quarnel\\Config";
 

@@ -11,6 +11,8 @@ void saveSettings();
 
 // Set by loadSettings when "music_volume" is 0: the game initialisation then starts no music.
 extern uint8_t MusicOffAtStart;
+// "noshadow": 1 draws no shadows; 0 draws them when the display has a shadow texture.
+extern int32_t ShadowOption;
 
 // The registry-style key path of the configuration reader.
 extern const char kConfigKeyPath[];

@@ -282,23 +282,43 @@ void PushSystemText(const char* text) {
   SDL_PushEvent(&event);
 }
 
-void PushSystemMouseMove(int32_t x, int32_t y) {
+void PushSystemMouse(SystemMouse what, int32_t x, int32_t y, int32_t value) {
   SDL_Event event = {};
-  event.type = SDL_MOUSEMOTION;
-  event.motion.x = x;
-  event.motion.y = y;
+  switch (what) {
+    case SystemMouse::kMove:
+      event.type = SDL_MOUSEMOTION;
+      event.motion.x = x;
+      event.motion.y = y;
+      break;
+    case SystemMouse::kLeft:
+    case SystemMouse::kRight:
+    case SystemMouse::kMiddle:
+      event.type = value != 0 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      event.button.button = what == SystemMouse::kLeft    ? SDL_BUTTON_LEFT
+                            : what == SystemMouse::kRight ? SDL_BUTTON_RIGHT
+                                                          : SDL_BUTTON_MIDDLE;
+      event.button.state = value != 0 ? SDL_PRESSED : SDL_RELEASED;
+      event.button.clicks = 1;
+      event.button.x = x;
+      event.button.y = y;
+      break;
+    case SystemMouse::kWheel:
+      if (value == 0) return;
+      event.type = SDL_MOUSEWHEEL;
+      event.wheel.y = -value;
+      event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+      break;
+  }
   SDL_PushEvent(&event);
 }
 
+void PushSystemMouseMove(int32_t x, int32_t y) { PushSystemMouse(SystemMouse::kMove, x, y, 0); }
+
 void PushSystemMouseButton(int32_t x, int32_t y, int32_t button, bool down) {
-  SDL_Event event = {};
-  event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  event.button.button = uint8_t(button);
-  event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-  event.button.clicks = 1;
-  event.button.x = x;
-  event.button.y = y;
-  SDL_PushEvent(&event);
+  const SystemMouse which = button == 1   ? SystemMouse::kLeft
+                            : button == 3 ? SystemMouse::kRight
+                                          : SystemMouse::kMiddle;
+  PushSystemMouse(which, x, y, down ? 1 : 0);
 }
 
 void PushSystemQuit() {

@@ -24,3 +24,8 @@ void PushSystemText(const char* text);
 void PushSystemMouseMove(int32_t x, int32_t y);
 void PushSystemMouseButton(int32_t x, int32_t y, int32_t button, bool down);
 void PushSystemQuit();
+// The mouse: the pointer moves to (x, y) of the window; a button goes down (value 1) or up
+// (value 0) at (x, y); the wheel turns value notches towards the user (negative: away, the
+// input layer's wheel up).
+enum class SystemMouse { kMove, kLeft, kRight, kMiddle, kWheel };
+void PushSystemMouse(SystemMouse what, int32_t x, int32_t y, int32_t value);

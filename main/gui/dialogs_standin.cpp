@@ -3,7 +3,9 @@
 #include <string>
 
 #include "core/standin_calls.h"
+#include "main/gui/dialog_screen.h"
 #include "main/gui/game_gui.h"
+#include "main/gui/gui_system.h"
 
 void GameGui::ApplyDialogBlending() {}
 void GameGui::StartDialog(const char*, const char*, const char*, int32_t, int32_t) {}
@@ -20,4 +22,9 @@ int32_t GameGui::NextDialogLine() {
 }
 void GameGui::SetDialogSpeakerMarker(int32_t on) {
   NoteStandInCall("SetDialogSpeakerMarker", std::to_string(on).c_str());
+}
+
+void CloseDialog() {
+  GUI_Dialogs& dialogs = Screens().dialogs;
+  if (dialogs.previous != nullptr) ReturnToPrevious(dialogs);
 }

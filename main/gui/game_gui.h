@@ -1,25 +1,15 @@
-// The game's own interface, the default of Gui() (gui_services.h). Each method is defined either
-// by the interface code or, until that is built, by the stand-in file named above its group
-// (every stand-in listed in tools/standins.txt). Only gui_services.cpp and the files that
-// define these methods include this header.
+// The game's own interface, the default of Gui() (gui_services.h). The methods of the built
+// parts hand each call to the interface's code (game_gui.cpp); the others are defined by the
+// stand-in file named above their group until their screens are built (every stand-in listed
+// in tools/standins.txt). Only gui_services.cpp and the files that define these methods include
+// this header.
 #pragma once
 
 #include "main/gui/gui_services.h"
 
 class GameGui final : public GuiServices {
  public:
-  // gui_services_standin.cpp: the screens, the dispatch, the camera and the signature.
-  void OpenMainMenu() override;
-  void MainMenuUpdate() override;
-  void MainMenuDraw() override;
-  void InventoryUpdate() override;
-  void InventoryDraw() override;
-  void CreditsUpdate() override;
-  void CreditsDraw() override;
-  void DemoEndUpdate() override;
-  void DemoEndRender() override;
-  void OpenCredits() override;
-  void OpenDemoEnd() override;
+  // game_gui.cpp: the resources, the dispatch, the switching, the camera and the signature.
   void LoadGuiResources() override;
   void FreeGuiResources() override;
   void GuiFollowCamera() override;
@@ -35,13 +25,29 @@ class GameGui final : public GuiServices {
   int32_t IsCutsceneActive() override;
   void OpenAdvCutscene() override;
   void OpenSafeGui() override;
-  void OpenCmbGameOver() override;
-  void OpenMonstersTask(int32_t mode) override;
-  void OpenCmbWaitForEnd() override;
+  void OpenDemoEnd() override;
   void FocusCameraOn(GameObject* object) override;
   void ShowSignature(int32_t frame) override;
   void HideSignature() override;
-  int32_t SignatureShown() override;
+  void DrawTileFrame(float red, float green, float blue, float alpha, int32_t col, int32_t row,
+                     int32_t style) override;
+  int32_t IsItemInHeroList(int32_t heroNameId, int32_t itemNameId) override;
+
+  // gui_services_standin.cpp: the game modes' screens, the combat end and the monsters' turn,
+  // the adventure actions.
+  void OpenMainMenu() override;
+  void MainMenuUpdate() override;
+  void MainMenuDraw() override;
+  void InventoryUpdate() override;
+  void InventoryDraw() override;
+  void CreditsUpdate() override;
+  void CreditsDraw() override;
+  void DemoEndUpdate() override;
+  void DemoEndRender() override;
+  void OpenCredits() override;
+  void OpenCmbGameOver() override;
+  void OpenMonstersTask(int32_t mode) override;
+  void OpenCmbWaitForEnd() override;
   void DoAdventureAction(GameObject& hero, int32_t kind, const char* text) override;
 
   // dialogs_standin.cpp: the dialogs.
@@ -58,21 +64,10 @@ class GameGui final : public GuiServices {
   void RefreshCombatWalkRange(Fighter* fighter) override;
   void BeginPlayerTurn() override;
   void StartHeroCounterAttack(Fighter* hero) override;
-  void DrawTileFrame(int32_t col, int32_t row, int32_t style, float red, float green, float blue,
-                     float height) override;
 
   // hero_stats_standin.cpp: the hero statistics panel.
   void OpenHeroStats(int32_t x, int32_t y, Fighter* hero, int32_t slide, int32_t points) override;
 
   // game_box_standin.cpp: the game box.
   void UpdateAmmoCount(int32_t force) override;
-
-  // hero_items_standin.cpp: the heroes' special items.
-  int32_t IsItemInHeroList(int32_t heroNameId, int32_t itemNameId) override;
-
-  // font3d_standin.cpp: the 3D font.
-  void DrawText(Font3D* font, const char* text, int32_t x, int32_t y, uint32_t colour,
-                int32_t flags, float scale) override;
-  void DrawTextCentered(int32_t x, int32_t y, float scale, Font3D* font, const char* text,
-                        uint32_t colour, int32_t flags) override;
 };

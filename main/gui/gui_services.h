@@ -1,21 +1,20 @@
 // What the rest of the game calls of the interface and menus: one interface, reached through
 // Gui(), and the interface's state that the game reads and writes (below it). The game's own
-// implementation is GameGui (game_gui.h). Until the interface is built, its methods are
-// stand-ins (the *_standin.cpp files beside this header, each method listed in
-// tools/standins.txt with what it waits for): no screen is shown, and most calls are noted with
-// their arguments (core/standin_calls.h). Tests install their doubles with SetGuiServices
-// (tests/support/gui_double.h). The language's text table (strarray/str_array.h) and the
-// active-hero list (hero_list.h) are built and are called directly.
+// implementation is GameGui (game_gui.h): the framework, the switching, the camera, the
+// signature and the resources hand each call to the interface's code (game_gui.cpp); the
+// screens not built yet are stand-ins (the *_standin.cpp files of this folder, each listed in
+// tools/standins.txt with what it waits for), and most of those calls are noted with their
+// arguments (core/standin_calls.h). Tests install their doubles with SetGuiServices
+// (tests/support/gui_double.h). The interface's own parts call each other directly.
 //
-// When the interface code lands, it defines the GameGui methods it builds (a real file of this
+// When a screen's code lands, it defines the GameGui methods it builds (a real file of this
 // folder), deletes their stand-ins and their rows, and, once a stand-in file is empty, the file.
 // A method defined twice does not link, and tools/check_standins.py fails when a listed
 // stand-in's real code exists anywhere else.
 //
 // A name of the form Class::Method becomes Method taking the object first
-// (Font3D::DrawText is DrawText (font, ...), Hero::DoAdventureAction is
-// DoAdventureAction (hero, ...)); the credits and end-of-demo screens' own operations keep
-// the screen in their name (OpenCredits is GUI_Credits::Open).
+// (Hero::DoAdventureAction is DoAdventureAction (hero, ...)); the credits and end-of-demo
+// screens' own operations keep the screen in their name (OpenCredits is GUI_Credits::Open).
 #pragma once
 
 #include <cstdint>
@@ -59,7 +58,7 @@ class GuiServices {
   // Rebuilds the hero list and returns to the adventure or combat screen.
   virtual void EnableGui() = 0;
   virtual void ResetGuiState() = 0;
-  // Non-zero while a scriptlet runs or a dialog or cutscene screen is current.
+  // Non-zero while a scriptlet runs or a cutscene, dialog or game-over screen is current.
   virtual int32_t IsCutsceneActive() = 0;
 
   // The cutscene screen (player input off), the safe screen, the combat game-over screen, the
@@ -77,9 +76,10 @@ class GuiServices {
   virtual void RefreshCombatWalkRange(Fighter* fighter) = 0;
   virtual void BeginPlayerTurn() = 0;
   virtual void StartHeroCounterAttack(Fighter* hero) = 0;
-  // A coloured frame of one grid tile in the 3D scene at the height; colour components 0..1.
-  virtual void DrawTileFrame(int32_t col, int32_t row, int32_t style, float red, float green,
-                             float blue, float height) = 0;
+  // A filled grid cell (style 0) or one of its halves (1-4) in the 3D scene; colour and alpha
+  // 0..1.
+  virtual void DrawTileFrame(float red, float green, float blue, float alpha, int32_t col,
+                             int32_t row, int32_t style) = 0;
   // Opens the hero statistics panel at (x, y) for the hero, sliding in when slide is non-zero,
   // with the upgrade points to distribute (0: only shown).
   virtual void OpenHeroStats(int32_t x, int32_t y, Fighter* hero, int32_t slide,
@@ -97,28 +97,18 @@ class GuiServices {
   virtual int32_t AdvanceDialog() = 0;
   virtual int32_t NextDialogLine() = 0;
   virtual void SetDialogSpeakerMarker(int32_t on) = 0;
-  // Centres the level camera on the object unless a scriptlet or dialog runs.
+  // Scrolls the view at once to the object (null: only the game box's room is decided).
   virtual void FocusCameraOn(GameObject* object) = 0;
-  // The full-screen signature picture; the world reset hides it.
+  // The signature picture at the bottom left, shown for a few seconds; the world reset hides
+  // it.
   virtual void ShowSignature(int32_t frame) = 0;
   virtual void HideSignature() = 0;
-  // 1 while the signature picture is shown (the level render draws it last).
-  virtual int32_t SignatureShown() = 0;
 
   // Hero::DoAdventureAction: the adventure action a click queued for the hero (actor command
   // 35); ignored while a scriptlet or dialog runs.
   virtual void DoAdventureAction(GameObject& hero, int32_t kind, const char* text) = 0;
   // 1 when the special-item list of the hero (by nameID) holds the item kind (nameID), else 0.
   virtual int32_t IsItemInHeroList(int32_t heroNameId, int32_t itemNameId) = 0;
-
-  // The game's 3D font: short texts over the 3D scene (captions, timers) that game objects draw
-  // in their after-3D drawing, in screen pixels. colour 0xAARRGGBB (-1 opaque white); flags is
-  // passed as 0 by every caller; (x, y) is the top left of the text, or its centre line for
-  // DrawTextCentered. The font may be null (GameFont3D before the interface has one).
-  virtual void DrawText(Font3D* font, const char* text, int32_t x, int32_t y, uint32_t colour,
-                        int32_t flags, float scale) = 0;
-  virtual void DrawTextCentered(int32_t x, int32_t y, float scale, Font3D* font, const char* text,
-                                uint32_t colour, int32_t flags) = 0;
 };
 
 // The interface in use: the one installed, else the game's own.
@@ -127,17 +117,35 @@ GuiServices& Gui();
 // back.
 void SetGuiServices(GuiServices* services);
 
-// The interface's state (gui_services.cpp), reset with the game.
+// The interface's state (gui_services.cpp); none of it is saved with a game.
 // The letterbox: bars on, and each bar's height (tunables).
 extern int32_t gui_panorama;
 extern int32_t gui_panorama_height;
-// 1 shows only the character with nameID 20 outside combat and cutscenes (tunable).
+// 1 shows only the character with nameID 20 outside combat and cutscenes, and only that hero
+// may be selected (tunable).
 extern int32_t walkMode;
-// 1 draws no shadows; 0 draws them when the display has a shadow texture ("noshadow").
-extern int32_t ShadowOption;
-extern uint8_t BottomPanelShown;
+// Set: the view may scroll BottomPanelHeight / zoom pixels further down than the background
+// allows, so the game box hides none of the location. GuiFollowCamera clears it every tick;
+// the camera steps set it again.
+extern uint8_t GameBoxScrollRoom;
 extern int32_t BottomPanelHeight;
-// Non-zero lets a skip stop the current voice line (tunable).
+// Whether the game box shows (space toggles it; the resources' loading sets it).
+extern uint8_t GameBoxShown;
+// Set: the level render runs the final scene pass (GuiDrawFinal), which the signature's fades
+// and the game-over screen use.
+extern uint8_t GuiFinalPass;
+// Non-zero: the dialogs' voices play and time their lines (tunable).
 extern int32_t dialog_sound_control;
-// The interface's 3D font object (null until the interface has one; the calls accept null).
+// The message font "3d_msg" of large captions and floating texts; null until the resources
+// are loaded.
 extern Font3D* GameFont3D;
+
+// The edition: 1 (the demo edition, the default build) keeps the space key from skipping a
+// scripted sequence or a voice, makes the menu's load and save items unselectable, opens the
+// end of the demo from the menu's credits item and lets the end-of-demo command work. The
+// build option QUARNEL_FULL_EDITION makes it 0. Nothing writes it.
+#ifdef QUARNEL_FULL_EDITION
+constexpr uint8_t DemoEdition = 0;
+#else
+constexpr uint8_t DemoEdition = 1;
+#endif

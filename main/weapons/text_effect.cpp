@@ -8,6 +8,7 @@
 #include "main/gameobj/gameobj/item.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gameobj/gameobj/world_list.h"
+#include "main/gui/font/font3d.h"
 #include "main/gui/gui_services.h"
 #include "main/utility/adjust/adjustable.h"
 #include "main/weapons/delayer.h"
@@ -153,9 +154,11 @@ void TextEffect::DrawAfter3D() {
   PushDepthWrite();
   SetBlendMode(kAlphaBlend);
   SetDepthWrite(0);
-  // The 3D font takes one ARGB word on either renderer and packs it for its back end.
-  Gui().DrawTextCentered(drawX, drawY, scale, GameFont3D, txt,
-                         PackSoftwareColour(Byte(red), Byte(green), Byte(blue), Byte(alpha)), 0);
+  // The 3D font takes the active back end's colour word.
+  if (GameFont3D != nullptr)
+    GameFont3D->DrawTextCentered(txt,
+                                 PackVertexColour(Byte(red), Byte(green), Byte(blue), Byte(alpha)),
+                                 0, float(drawX), float(drawY), scale);
   PopDepthWrite();
   PopBlendMode();
 }

@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "core/rdzen/log.h"
 #include "main/other/datafile_amiga/data_file.h"
+#include "tests/support/gui_files.h"
 
 namespace {
 
@@ -16,9 +18,10 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
 }
 
 void Pack(const std::filesystem::path& root, const std::string& name, const std::string& entry,
-          const std::string& text) {
+          const std::string& text, const std::vector<DataFileFixtureEntry>& more = {}) {
   std::filesystem::path source = root / "src" / name;
   WriteFile(source / entry, text);
+  for (const DataFileFixtureEntry& file : more) WriteFile(source / file.name, file.data);
   std::filesystem::create_directories(root / "dat" / "common");
   try {
     DataFile::Build((root / "dat" / "common" / name).string().c_str(), source.string().c_str());
@@ -40,7 +43,10 @@ void MakeGameFolder(const std::string& directory, const GameFolderOptions& optio
     Pack(root, "voicede.dat", "readme.txt", "Stimmen\n");
   }
   if (options.soundData) Pack(root, "sound.dat", "readme.txt", "sounds\n");
-  Pack(root, "other.dat", "readme.txt", "common\n");
-  // The common sprite data: only its conversion record, which every sprite data file holds.
-  if (options.spriteData) Pack(root, "sprite.dat", "1.bin", std::string(160, '\0'));
+  // The interface's sheet fonts and message font: the game loads them at start-up.
+  Pack(root, "other.dat", "readme.txt", "common\n", GuiFontEntries());
+  // The common sprite data: its conversion record, which every sprite data file holds, and the
+  // interface's sprites.
+  if (options.spriteData)
+    Pack(root, "sprite.dat", "1.bin", std::string(160, '\0'), GuiSpriteEntries());
 }

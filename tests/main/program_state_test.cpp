@@ -54,7 +54,7 @@ TEST(ProgramState, ResetPutsEveryProgramRecordBackToItsStart) {
   strcpy(KernelMessageTable.reportCaption, "Translated");
   LanguageTable[2].installed = 0;
   ShadowOption = 0;
-  BottomPanelShown = 1;
+  GameBoxScrollRoom = 1;
   BottomPanelHeight = 7;
   TheMusicPlayer.musicVolume = 1;
   TheMusicPlayer.voiceVolume = 2;
@@ -92,7 +92,7 @@ TEST(ProgramState, ResetPutsEveryProgramRecordBackToItsStart) {
   EXPECT_STREQ(KernelMessageTable.reportCaption, "Nimbrel Message");
   EXPECT_EQ(LanguageTable[2].installed, 1);
   EXPECT_EQ(ShadowOption, 1);
-  EXPECT_EQ(BottomPanelShown, 0);
+  EXPECT_EQ(GameBoxScrollRoom, 0);
   EXPECT_EQ(BottomPanelHeight, 50);
   EXPECT_EQ(TheMusicPlayer.musicVolume, 100);
   EXPECT_EQ(TheMusicPlayer.voiceVolume, 100);

@@ -38,9 +38,9 @@ class SeamDoubles : public ::testing::Test {
 class NamedGui : public GuiDouble {
  public:
   explicit NamedGui(std::string name) : name_(std::move(name)) {}
-  void HideSignature() override {
+  void OpenCredits() override {
     Notes().push_back(name_);
-    Next().HideSignature();
+    Next().OpenCredits();
   }
 
  private:
@@ -55,13 +55,13 @@ TEST_F(SeamDoubles, TheNewestAnswersFirstAndAnOlderOneMayEndFirst) {
   {
     NamedGui newer("newer");
     EXPECT_EQ(&Gui(), &newer);
-    Gui().HideSignature();
+    Gui().OpenCredits();
     // The game's own stand-in notes the call last.
-    EXPECT_EQ(Notes(), (Names{"newer", "older", "HideSignature"}));
+    EXPECT_EQ(Notes(), (Names{"newer", "older", "GUI_Credits::Open"}));
     older.reset();
     Notes().clear();
-    Gui().HideSignature();
-    EXPECT_EQ(Notes(), (Names{"newer", "HideSignature"}));
+    Gui().OpenCredits();
+    EXPECT_EQ(Notes(), (Names{"newer", "GUI_Credits::Open"}));
   }
   EXPECT_EQ(&Gui(), own);
 }

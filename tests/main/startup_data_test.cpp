@@ -24,6 +24,7 @@
 #include "main/other/datafile_amiga/parked_game_state.h"
 #include "tests/support/background_writer.h"
 #include "tests/support/data_file_writer.h"
+#include "tests/support/gui_files.h"
 #include "tests/support/sprite_writer.h"
 #include "tests/support/stub_object.h"
 #include "tests/support/temp_dir.h"
@@ -117,13 +118,17 @@ TEST_F(StartupDataTest, AMissingLanguageFileIsFatalWithTheSpriteDataText) {
 
 TEST_F(StartupDataTest, TheCommonDataGivesTheLoadingAnimationAndConvertedSprites) {
   WriteLanguage("lang.dat", Table({{904, "Sprite data is damaged."}}));
-  WriteFixtureFile(
-      "dat/common/other.dat",
-      DataFileImage({{"pila.spr", SpriteWriter(1).Raw(1, 1, 0, true, {0x7C00}).Bytes()}}));
-  WriteFixtureFile(
-      "dat/common/sprite.dat",
-      DataFileImage({{"1.bin", std::string(kFormatRecordBytes, '\0')},
-                     {"hero.spr", SpriteWriter(1).Raw(1, 1, 0, true, {0x001F}).Bytes()}}));
+  // With what the interface loads at the same time.
+  std::vector<DataFileFixtureEntry> common = GuiFontEntries();
+  common.push_back({"pila.spr", SpriteWriter(1).Raw(1, 1, 0, true, {0x7C00}).Bytes()});
+  WriteFixtureFile("dat/common/other.dat", DataFileImage(common));
+  std::vector<DataFileFixtureEntry> sprites = GuiSpriteEntries();
+  sprites.push_back({"1.bin", std::string(kFormatRecordBytes, '\0')});
+  sprites.push_back({"hero.spr", SpriteWriter(1).Raw(1, 1, 0, true, {0x001F}).Bytes()});
+  WriteFixtureFile("dat/common/sprite.dat", DataFileImage(sprites));
+  // As the program's start: the language is open before the common data (the interface's
+  // resources load the table again).
+  LoadLanguageStrings();
   LoadCommonData();
   const Sprite& loading = LoadingAnimation();
   ASSERT_EQ(loading.frameCount, 1);

@@ -1,12 +1,15 @@
 // The display stand-ins as the render system uses them: a software window shows its frame with
-// one plain copy, what it shows can be read back, and the vertical blank is timed.
+// one plain copy, what it shows can be read back, the mouse a tool pushes arrives as the
+// window's messages, and the vertical blank is timed.
 #include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "platform/exec.h"
+#include "platform/input_events.h"
 #include "platform/intuition.h"
 #include "platform/picasso96.h"
 #include "platform/screen_readback.h"
@@ -71,6 +74,46 @@ TEST_F(SoftwareWindowTest, TheSurfaceIsCopiedWithoutARenderer) {
   std::vector<uint16_t> frame = Pattern(640, 480, 4);
   p96WritePixelArray(frame.data(), 1280, window, 0, 0, 640, 480);
   EXPECT_FALSE(WindowSurfaceUsesRenderer(window));
+}
+
+// What a tool pushes as the user's mouse comes back as the window's messages: the move and the
+// buttons at their place, the wheel one message a notch with its direction.
+TEST_F(SoftwareWindowTest, PushedMouseEventsBecomeTheWindowsMessages) {
+  PushSystemMouse(SystemMouse::kMove, 100, 200, 0);
+  PushSystemMouse(SystemMouse::kLeft, 101, 201, 1);
+  PushSystemMouse(SystemMouse::kRight, 102, 202, 0);
+  PushSystemMouse(SystemMouse::kWheel, 0, 0, 1);
+  PushSystemMouse(SystemMouse::kWheel, 0, 0, -1);
+  PushSystemMouse(SystemMouse::kWheel, 0, 0, 0);  // no turn, no message
+  struct Expected {
+    uint32_t messageClass;
+    uint16_t code;
+    int16_t x, y;
+    int32_t wheel;
+  };
+  const Expected expected[] = {
+      {IDCMP_MOUSEMOVE, 0, 100, 200, 0},
+      {IDCMP_MOUSEBUTTONS, SELECTDOWN, 101, 201, 0},
+      {IDCMP_MOUSEBUTTONS, uint16_t(MENUDOWN | IECODE_UP_PREFIX), 102, 202, 0},
+      {IDCMP_EXTENDEDMOUSE, 0, 0, 0, 1},
+      {IDCMP_EXTENDEDMOUSE, 0, 0, 0, -1},
+  };
+  std::vector<IntuiMessage> got;
+  IntuiMessage message;
+  while (PollTranslatedEvent(&message))
+    if (message.messageClass != IDCMP_ACTIVEWINDOW && message.messageClass != IDCMP_INACTIVEWINDOW)
+      got.push_back(message);
+  ASSERT_EQ(got.size(), std::size(expected));
+  for (size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(got[i].messageClass, expected[i].messageClass);
+    EXPECT_EQ(got[i].code, expected[i].code);
+    if (expected[i].messageClass != IDCMP_EXTENDEDMOUSE) {
+      EXPECT_EQ(got[i].mouseX, expected[i].x);
+      EXPECT_EQ(got[i].mouseY, expected[i].y);
+    }
+    EXPECT_EQ(got[i].wheelY, expected[i].wheel);
+  }
 }
 
 int32_t ThreadCount() {

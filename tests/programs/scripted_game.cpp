@@ -6,10 +6,13 @@
 //   key RAW    presses and releases the key of that raw number (0x hex or decimal)
 //   down RAW   presses the key and holds it; up RAW releases it
 //   text TEXT  types the text
+//   move X Y   moves the pointer to (X, Y) of the window
 //   click X Y [BUTTON]  moves the pointer to (X, Y) and clicks there (1 left, the default;
-//              3 right)
+//              3 right); rclick X Y clicks the right button
+//   wheel N    turns the wheel N notches towards the user (negative: away)
 //   settle X Y takes screenshots (F8) until the pixel at (X, Y) is lit and the same in two
-//              shots in a row (at most 60 s), then deletes them: a fade or a load has ended
+//              shots in a row (at most 60 s), then deletes them (those taken before stay): a
+//              fade or a load has ended
 //   still NAME writes the quick save (Ctrl+S, debug mode) until the object's x and y in it
 //              are the same in two saves in a row (at most 60 s): its walk has ended
 //   quit       closes the window
@@ -93,17 +96,20 @@ int64_t PixelOf(const std::filesystem::path& path, int x, int y) {
 // Under load (sanitizers, a busy machine) a fade runs for many more frames than usual, so the
 // shots wait for the picture to be still rather than for a fixed time.
 void Settle(int x, int y) {
+  const std::vector<std::filesystem::path> before = Screenshots();
   int64_t previous = -1;
   for (int i = 0; i < 150; ++i) {
     PressKey(0x57);  // F8
     Sleep(240);
     std::vector<std::filesystem::path> shots = Screenshots();
-    if (shots.empty()) continue;
+    if (shots.size() <= before.size()) continue;
     int64_t pixel = PixelOf(shots.back(), x, y);
     if (pixel > 0 && pixel == previous) break;
     previous = pixel;
   }
-  for (const auto& shot : Screenshots()) std::filesystem::remove(shot);
+  for (const auto& shot : Screenshots())
+    if (std::find(before.begin(), before.end(), shot) == before.end())
+      std::filesystem::remove(shot);
 }
 
 std::string ReadFile(const char* path) {
@@ -164,10 +170,22 @@ void RunStep(const std::string& step) {
   } else if (verb == "text") {
     PushSystemText(argument.c_str());
     Sleep(80);
-  } else if (verb == "click") {
-    int x = 0, y = 0, button = 1;
-    std::stringstream(argument) >> x >> y >> button;
+  } else if (verb == "move") {
+    int x = 0, y = 0;
+    std::stringstream(argument) >> x >> y;
+    PushSystemMouse(SystemMouse::kMove, x, y, 0);
+    Sleep(80);
+  } else if (verb == "click" || verb == "rclick") {
+    int x = 0, y = 0, button = verb == "click" ? 1 : 3;
+    std::stringstream(argument) >> x >> y;
+    if (verb == "click") std::stringstream(argument) >> x >> y >> button;
     Click(x, y, button);
+  } else if (verb == "wheel") {
+    const int notches = std::atoi(argument.c_str());
+    for (int i = 0; i < std::abs(notches); ++i) {
+      PushSystemMouse(SystemMouse::kWheel, 0, 0, notches < 0 ? -1 : 1);
+      Sleep(80);
+    }
   } else if (verb == "settle") {
     int x = 0, y = 0;
     std::stringstream(argument) >> x >> y;

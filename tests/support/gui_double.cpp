@@ -1,5 +1,6 @@
 #include "tests/support/gui_double.h"
 
+#include "main/gui/font/font3d.h"
 #include "tests/support/double_chain.h"
 
 namespace {
@@ -44,9 +45,9 @@ void GuiDouble::OpenCmbVictory() { Next().OpenCmbVictory(); }
 void GuiDouble::RefreshCombatWalkRange(Fighter* fighter) { Next().RefreshCombatWalkRange(fighter); }
 void GuiDouble::BeginPlayerTurn() { Next().BeginPlayerTurn(); }
 void GuiDouble::StartHeroCounterAttack(Fighter* hero) { Next().StartHeroCounterAttack(hero); }
-void GuiDouble::DrawTileFrame(int32_t col, int32_t row, int32_t style, float red, float green,
-                              float blue, float height) {
-  Next().DrawTileFrame(col, row, style, red, green, blue, height);
+void GuiDouble::DrawTileFrame(float red, float green, float blue, float alpha, int32_t col,
+                              int32_t row, int32_t style) {
+  Next().DrawTileFrame(red, green, blue, alpha, col, row, style);
 }
 void GuiDouble::OpenHeroStats(int32_t x, int32_t y, Fighter* hero, int32_t slide, int32_t points) {
   Next().OpenHeroStats(x, y, hero, slide, points);
@@ -63,29 +64,32 @@ void GuiDouble::SetDialogSpeakerMarker(int32_t on) { Next().SetDialogSpeakerMark
 void GuiDouble::FocusCameraOn(GameObject* object) { Next().FocusCameraOn(object); }
 void GuiDouble::ShowSignature(int32_t frame) { Next().ShowSignature(frame); }
 void GuiDouble::HideSignature() { Next().HideSignature(); }
-int32_t GuiDouble::SignatureShown() { return Next().SignatureShown(); }
 void GuiDouble::DoAdventureAction(GameObject& hero, int32_t kind, const char* text) {
   Next().DoAdventureAction(hero, kind, text);
 }
 int32_t GuiDouble::IsItemInHeroList(int32_t heroNameId, int32_t itemNameId) {
   return Next().IsItemInHeroList(heroNameId, itemNameId);
 }
-void GuiDouble::DrawText(Font3D* font, const char* text, int32_t x, int32_t y, uint32_t colour,
-                         int32_t flags, float scale) {
-  Next().DrawText(font, text, x, y, colour, flags, scale);
-}
-void GuiDouble::DrawTextCentered(int32_t x, int32_t y, float scale, Font3D* font, const char* text,
-                                 uint32_t colour, int32_t flags) {
-  Next().DrawTextCentered(x, y, scale, font, text, colour, flags);
-}
+namespace {
+Font3DRecorder* recording = nullptr;
 
-void Font3DRecorder::DrawText(Font3D*, const char* text, int32_t x, int32_t y, uint32_t colour,
-                              int32_t, float scale) {
-  calls.push_back({text != nullptr ? text : "", x, y, colour, scale, false});
+void RecordText(const Font3D&, const char* text, uint32_t colour, int32_t inPlace, float x, float y,
+                float scale, bool centred) {
+  if (recording == nullptr) return;
+  recording->calls.push_back({text != nullptr ? text : "", x, y, colour, inPlace, scale, centred});
+  if (recording->observe) recording->observe(recording->calls.back());
 }
-void Font3DRecorder::DrawTextCentered(int32_t x, int32_t y, float scale, Font3D*, const char* text,
-                                      uint32_t colour, int32_t) {
-  calls.push_back({text != nullptr ? text : "", x, y, colour, scale, true});
+}  // namespace
+
+Font3DRecorder::Font3DRecorder() : previousFont(GameFont3D), previous(recording) {
+  if (GameFont3D == nullptr) GameFont3D = &font;
+  recording = this;
+  SetFont3DTextHook(RecordText);
+}
+Font3DRecorder::~Font3DRecorder() {
+  recording = previous;
+  if (previous == nullptr) SetFont3DTextHook(nullptr);
+  if (GameFont3D == &font) GameFont3D = previousFont;
 }
 
 int32_t DialogAnswers::AdvanceDialog() {

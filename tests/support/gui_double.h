@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "main/gui/font/font3d.h"
 #include "main/gui/gui_services.h"
 
 class GuiDouble : public GuiServices {
@@ -51,8 +53,8 @@ class GuiDouble : public GuiServices {
   void RefreshCombatWalkRange(Fighter* fighter) override;
   void BeginPlayerTurn() override;
   void StartHeroCounterAttack(Fighter* hero) override;
-  void DrawTileFrame(int32_t col, int32_t row, int32_t style, float red, float green, float blue,
-                     float height) override;
+  void DrawTileFrame(float red, float green, float blue, float alpha, int32_t col, int32_t row,
+                     int32_t style) override;
   void OpenHeroStats(int32_t x, int32_t y, Fighter* hero, int32_t slide, int32_t points) override;
   void UpdateAmmoCount(int32_t force) override;
   void StartDialog(const char* speaker, const char* dialogFile, const char* third, int32_t push,
@@ -64,34 +66,39 @@ class GuiDouble : public GuiServices {
   void FocusCameraOn(GameObject* object) override;
   void ShowSignature(int32_t frame) override;
   void HideSignature() override;
-  int32_t SignatureShown() override;
   void DoAdventureAction(GameObject& hero, int32_t kind, const char* text) override;
   int32_t IsItemInHeroList(int32_t heroNameId, int32_t itemNameId) override;
-  void DrawText(Font3D* font, const char* text, int32_t x, int32_t y, uint32_t colour,
-                int32_t flags, float scale) override;
-  void DrawTextCentered(int32_t x, int32_t y, float scale, Font3D* font, const char* text,
-                        uint32_t colour, int32_t flags) override;
 
  protected:
   // The interface below this double.
   GuiServices& Next() const;
 };
 
-// The 3D font's calls, recorded in order instead of drawn.
+// The texts of the 3D fonts (main/gui/font/font3d.h), recorded in order instead of drawn,
+// through the fonts' text hook. While it lives, GameFont3D is an empty font of its own when the
+// game had none.
 struct Font3DCall {
   std::string text;
-  int32_t x, y;
+  float x, y;
   uint32_t colour;
+  int32_t inPlace;
   float scale;
   bool centred;  // DrawTextCentered rather than DrawText
 };
-class Font3DRecorder : public GuiDouble {
+class Font3DRecorder {
  public:
-  void DrawText(Font3D* font, const char* text, int32_t x, int32_t y, uint32_t colour,
-                int32_t flags, float scale) override;
-  void DrawTextCentered(int32_t x, int32_t y, float scale, Font3D* font, const char* text,
-                        uint32_t colour, int32_t flags) override;
+  Font3DRecorder();
+  ~Font3DRecorder();
+  Font3DRecorder(const Font3DRecorder&) = delete;
+  Font3DRecorder& operator=(const Font3DRecorder&) = delete;
   std::vector<Font3DCall> calls;
+  // Called with each call as it is recorded (the render states at the time, say).
+  std::function<void(const Font3DCall&)> observe;
+
+ private:
+  Font3D font;
+  Font3D* previousFont;
+  Font3DRecorder* previous;
 };
 
 // The answers of the two dialog steps; the calls still go on to the interface below.

@@ -19,7 +19,7 @@
 #include "main/gameobj/gameobj/object_script.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/gui/gui_services.h"
-#include "main/gui/hero_list.h"
+#include "main/gui/gui_utils/hero_list.h"
 #include "main/main_loop.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "main/script/global_strings.h"

@@ -48,6 +48,10 @@ namespace {
 class RecordingGui : public GuiDouble {
  public:
   explicit RecordingGui(SeamRecorder& log) : log_(log) {}
+  void OpenMainMenu() override {
+    log_.Record(Call("OpenMainMenu"));
+    Next().OpenMainMenu();
+  }
   void DisableGui() override {
     log_.Record(Call("DisableGui"));
     Next().DisableGui();
@@ -59,6 +63,10 @@ class RecordingGui : public GuiDouble {
   void OpenAdvCutscene() override {
     log_.Record(Call("OpenAdvCutscene"));
     Next().OpenAdvCutscene();
+  }
+  void OpenDemoEnd() override {
+    log_.Record(Call("OpenDemoEnd"));
+    Next().OpenDemoEnd();
   }
   void OpenSafeGui() override {
     log_.Record(Call("OpenSafeGui"));
@@ -86,13 +94,17 @@ class RecordingGui : public GuiDouble {
     log_.Record(Call("FocusCameraOn", {SeamText(object)}));
     Next().FocusCameraOn(object);
   }
-  void ShowSignature(int32_t frame) override {
-    log_.Record(Call("ShowSignature", {Int(frame)}));
-    Next().ShowSignature(frame);
-  }
+  // Recorded only: the picture comes from the sprite data, which these tests do not build.
+  void ShowSignature(int32_t frame) override { log_.Record(Call("ShowSignature", {Int(frame)})); }
   void HideSignature() override {
     log_.Record(Call("HideSignature"));
     Next().HideSignature();
+  }
+  // Recorded only: the tile needs a display to be drawn.
+  void DrawTileFrame(float red, float green, float blue, float alpha, int32_t col, int32_t row,
+                     int32_t style) override {
+    log_.Record(Call("DrawTileFrame", {SeamText(red), SeamText(green), SeamText(blue),
+                                       SeamText(alpha), Int(col), Int(row), Int(style)}));
   }
 
  private:

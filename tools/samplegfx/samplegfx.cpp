@@ -1,10 +1,11 @@
 // Writes the generated graphics sources of the sample data: samplegfx OUTPUT_FOLDER makes
-// OUTPUT_FOLDER/common (the common sprite data: its format record and a cursor) and
-// OUTPUT_FOLDER/sample (the location "sample": a 960x600 tiled background, its compressed depth
-// picture, height map and camera, and a few sprites, the gate's door among them) and
-// OUTPUT_FOLDER/arena (the combat location "arena": a 640x480 flagstone yard, its depth, a flat
-// height map and the same camera). The build packs each folder with datapack. Everything is drawn
-// here from simple shapes, so no picture files are kept.
+// OUTPUT_FOLDER/common (the common sprite data: its format record, a cursor and the interface's
+// sprites, interface_art.h), OUTPUT_FOLDER/other (the interface's fonts and textures, copied
+// into the common data's sources), OUTPUT_FOLDER/sample (the location "sample": a 960x600 tiled
+// background, its compressed depth picture, height map and camera, and a few sprites, the gate's
+// door among them) and OUTPUT_FOLDER/arena (the combat location "arena": a 640x480 flagstone
+// yard, its depth, a flat height map and the same camera). The build packs each folder with
+// datapack. Everything is drawn here from simple shapes, so no picture files are kept.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "tools/sample_support.h"
+#include "tools/samplegfx/interface_art.h"
+#include "tools/samplegfx/sprite_blocks.h"
 
 namespace {
 
@@ -22,13 +25,9 @@ constexpr int kWidth = 960;
 constexpr int kHeight = 600;
 constexpr int kTile = 128;
 constexpr int kHorizon = 260;  // the floor starts here
-constexpr uint16_t kKey555 = 0x7C1F;
 
 uint16_t Rgb565(int r, int g, int b) {
   return uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-}
-uint16_t Rgb555(int r, int g, int b) {
-  return uint16_t(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
 }
 
 // The courtyard: sky, a brick wall with a gate, a tiled floor.
@@ -164,64 +163,6 @@ std::string HeightMap(const Picture& picture) {
   return out.data;
 }
 
-// A "spr1" block of frames, each a frame word and its data words.
-struct Frame {
-  uint32_t word;
-  std::vector<uint16_t> data;
-};
-std::string Sprite(uint32_t format, const std::vector<Frame>& frames) {
-  Bytes out;
-  out.data = "spr1";
-  out.U32(format);
-  out.U32(uint32_t(frames.size()));
-  uint32_t offset = 12 + 8 * uint32_t(frames.size());
-  for (const Frame& f : frames) {
-    out.U32(offset);
-    out.U32(f.word);
-    offset += uint32_t(f.data.size() * 2);
-  }
-  for (const Frame& f : frames)
-    for (uint16_t v : f.data) out.U16(v);
-  return out.data;
-}
-uint32_t FrameWord(int w, int h, bool raw) {
-  return uint32_t(w) | (raw ? 0x8000u : 0u) | (uint32_t(h) << 16);
-}
-
-Frame RawFrame(int w, int h, uint16_t key, bool opaque, uint16_t (*pixel)(int, int, int), int n) {
-  Frame f{FrameWord(w, h, true), {key, uint16_t(opaque ? 1 : 0)}};
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) f.data.push_back(pixel(x, y, n));
-  return f;
-}
-
-// Run-length rows of the pixels, the key colour left transparent.
-Frame RunLengthFrame(int w, int h, uint16_t (*pixel)(int, int, int), int n) {
-  Frame f{FrameWord(w, h, false), {}};
-  for (int y = 0; y < h; ++y) {
-    std::vector<uint16_t> codes;
-    for (int x = 0; x < w;) {
-      uint16_t p = pixel(x, y, n);
-      int run = 1;
-      while (x + run < w && pixel(x + run, y, n) == p) ++run;
-      if (p == kKey555) {
-        codes.push_back(uint16_t(run));
-      } else if (run >= 3) {
-        codes.push_back(uint16_t(0x8000 | run));
-        codes.push_back(p);
-      } else {
-        codes.push_back(uint16_t(0xC000 | run));
-        for (int k = 0; k < run; ++k) codes.push_back(p);
-      }
-      x += run;
-    }
-    codes.push_back(0);
-    f.data.push_back(uint16_t(codes.size() + 1));
-    f.data.insert(f.data.end(), codes.begin(), codes.end());
-  }
-  return f;
-}
-
 uint16_t Barrel(int x, int y, int) {
   double dx = (x - 15.5) / 16.0;
   bool inside = std::abs(dx) < 0.9 - 0.1 * std::abs(y - 20) / 20.0;
@@ -296,7 +237,8 @@ int main(int argc, char** argv) {
             Sprite(1, {RawFrame(32, 40, kKey555, false, Barrel, 0)})) &&
       Write(root / "sample" / "flag.spr", Sprite(1, flag)) &&
       Write(root / "sample" / "gatedoor.spr", Sprite(1, door)) &&
-      Write(root / "sample" / "lamp.spr", Sprite(1, {RawFrame(16, 16, 0, true, Lamp, 0)}));
+      Write(root / "sample" / "lamp.spr", Sprite(1, {RawFrame(16, 16, 0, true, Lamp, 0)})) &&
+      WriteInterfaceArt(root);
   if (!written) {
     fprintf(stderr, "%s: cannot write under %s\n", argv[0], argv[1]);
     return 1;

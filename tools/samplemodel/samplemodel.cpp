@@ -3,9 +3,9 @@
 // sub-meshes, "body" and "head", five bones), its animation gfx_3d/NAME.ani with the key data
 // gfx_3d/NAME.bfr ("walk": frames 0-15 with a "step" sound at frames 4 and 12; "idle": frame
 // 16; "fidget": frames 13-16), and its texture gfx_3d/textures/NAME.3df (64x64, paletted). The
-// figures are "walker" (104 units tall, the heroes) and "brute" (a squat, broad monster). The
-// build packs the folder into other.dat. Everything is computed here, so no model or picture
-// files are kept.
+// figures are "walker" (104 units tall, the heroes) and "brute" (a squat, broad monster). Also
+// the textured square gfx_3d/kwadrat.msh. The build packs the folder into other.dat. Everything is
+// computed here, so no model or picture files are kept.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -258,12 +258,41 @@ std::string Texture(const FigureSpec& spec) {
   return out;
 }
 
+// "kwadrat": the unit square the effects and the interface draw with a texture of their own,
+// in the model's x-y plane about its origin, wound both ways so it shows from either side.
+std::string SquareModel() {
+  Bytes file;
+  auto chunk = [&file](uint32_t id, const std::string& body) {
+    file.U32(uint32_t(8 + body.size())).U32(id);
+    file.data += body;
+  };
+  chunk(1, Bytes().U32(0).data);
+  chunk(8, Bytes().U32(1).data);
+  chunk(2, "");
+  chunk(3, Bytes().Text("square").data);
+  const float corners[4][4] = {
+      {-0.5f, -0.5f, 0, 1}, {0.5f, -0.5f, 1, 1}, {0.5f, 0.5f, 1, 0}, {-0.5f, 0.5f, 0, 0}};
+  Bytes vertices, triangles;
+  vertices.U32(4);
+  for (const auto& c : corners) vertices.F32(c[0]).F32(c[1]).F32(0.0f).F32(c[2]).F32(c[3]).U16(0);
+  const uint16_t faces[4][3] = {{0, 1, 2}, {0, 2, 3}, {0, 2, 1}, {0, 3, 2}};
+  triangles.U32(4);
+  for (const auto& t : faces) triangles.U16(t[0]).U16(t[1]).U16(t[2]);
+  chunk(4, vertices.data);
+  chunk(6, triangles.data);
+  return file.data;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::filesystem::path root;
   if (!OutputFolderArgument(argc, argv, &root)) return 2;
   root /= "gfx_3d";
+  if (!Write(root / "kwadrat.msh", SquareModel())) {
+    fprintf(stderr, "samplemodel: cannot write into %s\n", argv[1]);
+    return 1;
+  }
   for (const FigureSpec& spec : kFigures) {
     const std::string name = spec.name;
     std::vector<Mesh> meshes = Figure(spec);

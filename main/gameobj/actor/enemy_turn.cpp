@@ -17,7 +17,7 @@
 #include "main/gameobj/gameobj/object_script.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/gui/gui_services.h"
-#include "main/gui/hero_list.h"
+#include "main/gui/gui_utils/hero_list.h"
 #include "main/script/name_table.h"
 #include "main/script/scripter.h"
 #include "main/utility/adjust/adjustable.h"
@@ -284,11 +284,11 @@ void UpdateEntrances() {
 
 // One tile frame per cell of the list, in the tunable's colour.
 template <class Cells>
-void DrawFrames(const Cells& cells, const uint8_t* colour, float height) {
+void DrawFrames(const Cells& cells, const uint8_t* colour, float alpha) {
   const float red = float(colour[0]) / 255.0f, green = float(colour[1]) / 255.0f,
               blue = float(colour[2]) / 255.0f;
   for (const auto& cell : cells)
-    Gui().DrawTileFrame(cell.col, cell.row, 0, red, green, blue, height);
+    Gui().DrawTileFrame(red, green, blue, alpha, cell.col, cell.row, 0);
 }
 
 const bool aiTunablesRegistered = (RegisterAiTunables(), true);

@@ -264,7 +264,7 @@ void Fighter::EndDefend() {
   CheckGasCells();
 }
 
-void Fighter::ClearTurnFlags() {
+void Fighter::ClearCombatStats() {
   experienceGained = 0;
   killTallyCnt = 0;
 }

@@ -133,8 +133,9 @@ class Fighter : public Actor {
   void StartDefend();
   // The start of the player's turn for a hero: leaves the stance and resets the turn's flags.
   void EndDefend();
-  // The start of a battle report.
-  void ClearTurnFlags();
+  // The battle's tally: no kills, no experience gained (the player's turn returns, the
+  // battle report starts).
+  void ClearCombatStats();
   // --- Hits, conditions and death (fighter_hits.cpp, fighter_conditions.cpp) ---
   // 0 when the hit was absorbed or came out negative, else 1 (0 damage included).
   int32_t TakeDamage(int32_t damage, GameObject* weapon, Fighter* attacker);

@@ -13,6 +13,7 @@
 #include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/level_change.h"
 #include "main/gameobj/gameobj/level_view.h"
+#include "main/gui/font/font3d.h"
 #include "main/gui/gui_services.h"
 #include "main/gui/strarray/str_array.h"
 #include "main/weapons/weapon_services.h"
@@ -205,9 +206,11 @@ void Fighter::DrawAfter3D() {
   PushDepthWrite();
   SetBlendMode(kBlendAdditive);
   SetDepthWrite(0);
-  Gui().DrawTextCentered(r.left + width / 2, r.top + fighter_stunned_level, kCaptionScale,
-                         GameFont3D, caption.c_str(),
-                         PackSoftwareColour(rgb[0], rgb[1], rgb[2], 255), 0);
+  const int32_t centreX = r.left + width / 2;  // the caption sits on a whole pixel
+  if (GameFont3D != nullptr)
+    GameFont3D->DrawTextCentered(caption.c_str(), PackVertexColour(rgb[0], rgb[1], rgb[2], 255), 0,
+                                 float(centreX), float(r.top + fighter_stunned_level),
+                                 kCaptionScale);
   PopDepthWrite();
   PopBlendMode();
 }

@@ -12,6 +12,7 @@
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gameobj/gameobj/object_files.h"
 #include "main/gameobj/gameobj/world_list.h"
+#include "main/gui/font/font3d.h"
 #include "main/gui/gui_services.h"
 #include "main/sound/objects/sound.h"
 #include "main/weapons/weapon_classes.h"
@@ -153,8 +154,9 @@ void TimeBomb::DrawAfter3D() {
   PushDepthWrite();
   SetBlendMode(kBlendAdditive);
   SetDepthWrite(0);
-  Gui().DrawText(GameFont3D, text, boundingRect.left, boundingRect.top, kOpaqueWhite, 0,
-                 kLabelScale);
+  if (GameFont3D != nullptr)
+    GameFont3D->DrawText(text, kOpaqueWhite, 0, float(boundingRect.left), float(boundingRect.top),
+                         kLabelScale);
   PopDepthWrite();
   PopBlendMode();
 }

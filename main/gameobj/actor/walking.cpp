@@ -25,7 +25,7 @@
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gameobj/gameobj/object_script.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/gui/hero_list.h"
+#include "main/gui/gui_utils/hero_list.h"
 #include "main/script/name_table.h"
 #include "main/script/scripter.h"
 

@@ -13,7 +13,7 @@
 #include "main/gameobj/gameobj/object_script.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/gui/gui_services.h"
-#include "main/gui/hero_list.h"
+#include "main/gui/gui_utils/hero_list.h"
 #include "main/other/datafile_amiga/resource_path.h"
 #include "main/script/name_table.h"
 #include "main/script/scripter.h"

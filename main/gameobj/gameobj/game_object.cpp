@@ -13,7 +13,7 @@
 #include "main/gameobj/gameobj/dynamic_lights.h"
 #include "main/gameobj/gameobj/object_save.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/gui/hero_list.h"
+#include "main/gui/gui_utils/hero_list.h"
 #include "main/other/datafile_amiga/open_script.h"
 #include "main/script/name_table.h"
 #include "main/script/scripter_registry.h"

@@ -24,6 +24,7 @@
 #include "main/gui/gui_services.h"
 #include "main/script/cutscene/cutscene.h"
 #include "main/script/scriptlets/scriptlets.h"
+#include "main/user_settings.h"
 #include "renderapi/background_depth.h"
 #include "renderapi/projected_shadows.h"
 #include "renderapi/render_state.h"
@@ -83,7 +84,7 @@ struct InstallBitmapEngineServices {
   InstallBitmapEngineServices() {
     BitmapEngineServices services;
     services.freeScroll = &FreeScrollFlag;
-    services.bottomPanelShown = &BottomPanelShown;
+    services.bottomPanelShown = &GameBoxScrollRoom;
     services.bottomPanelHeight = &BottomPanelHeight;
     services.followScroll = SetupLevelCamera;
     services.projectToScreen = ProjectLevelPoint;
@@ -372,7 +373,7 @@ void RenderLevel() {
     EndScene();
   }
   EndShake();
-  if (Gui().SignatureShown() != 0 && BeginScene()) {
+  if (GuiFinalPass != 0 && BeginScene()) {
     Gui().GuiDrawFinal();
     EndScene();
   }

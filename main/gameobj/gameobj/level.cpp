@@ -15,7 +15,7 @@
 #include "main/gameobj/gameobj/object_script.h"
 #include "main/gameobj/gameobj/required_variable.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/gui/hero_list.h"
+#include "main/gui/gui_utils/hero_list.h"
 #include "main/script/name_table.h"
 #include "main/script/scripter.h"
 #include "main/utility/adjust/adjustable.h"

@@ -17,7 +17,7 @@
 #include "main/gameobj/gameobj/item.h"
 #include "main/gameobj/gameobj/level.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/gui/hero_list.h"
+#include "main/gui/gui_utils/hero_list.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "main/other/datafile_amiga/object_file_tags.h"
 #include "main/other/datafile_amiga/parked_game_state.h"

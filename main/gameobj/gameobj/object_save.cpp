@@ -18,7 +18,7 @@
 #include "main/gameobj/gameobj/object_files.h"
 #include "main/gameobj/gameobj/report_message.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/gui/hero_list.h"
+#include "main/gui/gui_utils/hero_list.h"
 #include "main/other/datafile_amiga/parked_game_state.h"
 #include "main/script/name_table.h"
 #include "main/script/scripter.h"

@@ -34,7 +34,7 @@
 #include "main/gameobj/gameobj/save_image.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/gui/gui_services.h"
-#include "main/gui/hero_list.h"
+#include "main/gui/gui_utils/hero_list.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "main/other/datafile_amiga/parked_game_state.h"
 #include "main/script/script_loader.h"

@@ -8,7 +8,7 @@
 #include "main/gameobj/gameobj/level_change.h"
 #include "main/gameobj/gameobj/object_files.h"
 #include "main/gui/gui_services.h"
-#include "main/gui/hero_list.h"
+#include "main/gui/gui_utils/hero_list.h"
 
 constinit WorldObjectList WorldList;
 constinit GameObject* CurrentLevel = nullptr;

@@ -11,9 +11,13 @@
 #include "core/rdzen/state_reset.h"
 #include "main/other/datafile_amiga/data_file.h"
 
+constinit int32_t LanguageNumber = 0;
+
 namespace {
 
 constexpr char kNotDefined[] = "Not Defined";
+constexpr char kStringTable[] = "string.tab";
+constexpr int32_t kLastLanguage = 9;
 constexpr size_t kLineUsed = 899;  // a longer line loses its end
 constexpr size_t kTextLimit = 3999;
 constexpr int kMissingTableLine = 54;
@@ -25,7 +29,13 @@ struct StrArrayState {
 };
 StrArrayState Table;
 
-void ResetStrArray() { Table = StrArrayState{}; }
+constinit uint8_t ReloadPending = 0;
+
+void ResetStrArray() {
+  Table = StrArrayState{};
+  LanguageNumber = 0;
+  ReloadPending = 0;
+}
 const StateReset strArrayReset(ResetLayer::kGame, ResetStrArray);
 
 // The id as the C library's integer conversion reads it (blanks, a sign, digits), held inside
@@ -85,3 +95,20 @@ const char* StrArrayGet(int32_t id) {
 bool StrArrayHas(int32_t id) { return id >= 1 && Table.texts.count(id) != 0; }
 
 int32_t StrArrayHighestId() { return Table.highestId; }
+
+int32_t LanguageNumberOf(const char* text) {
+  int32_t number = LineId(text != nullptr ? text : "");
+  return number >= 0 && number <= kLastLanguage ? number : 0;
+}
+
+void GuiLangCommand(const char* argument) {
+  LanguageNumber = LanguageNumberOf(argument);
+  ReloadPending = 1;
+}
+
+void ApplyPendingTextReload() {
+  if (ReloadPending == 0) return;
+  ReloadPending = 0;
+  FreeStrArray();
+  LoadStrArray(kStringTable);
+}

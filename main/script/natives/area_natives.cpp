@@ -2,7 +2,7 @@
 #include "main/gameobj/actor/fighter.h"
 #include "main/gameobj/gameobj/area_polygons.h"
 #include "main/gameobj/gameobj/level_view.h"
-#include "main/gui/hero_list.h"
+#include "main/gui/gui_utils/hero_list.h"
 #include "main/script/global_strings.h"
 #include "main/script/natives/native_args.h"
 #include "main/script/natives/natives.h"

@@ -7,7 +7,7 @@
 #include "main/gameobj/gameobj/object_files.h"
 #include "main/gameobj/gameobj/object_script.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/gui/hero_list.h"
+#include "main/gui/gui_utils/hero_list.h"
 #include "main/script/natives/native_args.h"
 #include "main/script/natives/natives.h"
 #include "main/script/scripter.h"

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/rdzen/stream.h"
+#include "main/script/scriptlets/scriptlets.h"
 
 constexpr int32_t kScriptletLineSize = 255;  // 254 characters and the end
 constexpr int32_t kScriptletPathSize = 128;  // 127 characters and the end
@@ -82,10 +83,8 @@ struct ScriptletModule {
 extern ScriptletModule Scriptlets;
 
 // What the rest of the game calls (InitScriptlets, BeginScriptlet, QueueScriptlet,
-// ResetScriptlets, UpdateScriptlets, ScriptletRunning) is declared in scriptlets.h.
-
-// The player's skip request (the interface's input handling).
-void SkipScriptlet();
+// ResetScriptlets, UpdateScriptlets, ScriptletRunning, SkipScriptlet) is declared in
+// scriptlets.h.
 // Reads and runs the next command line: 0 at the end of the file (or a stream in error).
 int32_t ExecScriptletLine(Scriptlet& scriptlet);
 // One step: 1 when the scriptlet has ended, 0 while it waits.

@@ -23,7 +23,7 @@
 #include "main/gameobj/gameobj/report_message.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/gui/gui_services.h"
-#include "main/gui/hero_list.h"
+#include "main/gui/gui_utils/hero_list.h"
 #include "main/other/datafile_amiga/resource_path.h"
 #include "main/script/natives/natives.h"
 #include "main/script/natives/object_calls.h"

@@ -17,3 +17,5 @@ void ResetScriptlets();
 void UpdateScriptlets();
 // 1 while any scriptlet runs.
 int32_t ScriptletRunning();
+// The player's skip request (the interface's input handling).
+void SkipScriptlet();

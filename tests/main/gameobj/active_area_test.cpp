@@ -7,7 +7,7 @@
 
 #include "core/rdzen/log.h"
 #include "main/gameobj/gameobj/area_polygons.h"
-#include "main/gui/hero_list.h"
+#include "main/gui/gui_utils/hero_list.h"
 #include "main/script/name_table.h"
 #include "main/script/scripter.h"
 #include "tests/main/gameobj/gameobj_fixture.h"

@@ -13,6 +13,7 @@
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gui/gui_services.h"
 #include "main/main_loop.h"
+#include "main/user_settings.h"
 #include "platform/intuition.h"
 #include "renderapi/background_depth.h"
 #include "renderapi/projected_shadows.h"

@@ -19,7 +19,7 @@
 #include "main/gameobj/gameobj/game_tick.h"
 #include "main/gameobj/gameobj/level.h"
 #include "main/gameobj/gameobj/level_view.h"
-#include "main/gui/hero_list.h"
+#include "main/gui/gui_utils/hero_list.h"
 #include "main/main_loop.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "main/script/name_table.h"

@@ -18,6 +18,7 @@
 #include "core/standin_calls.h"
 #include "core/startup_globals.h"
 #include "main/bitmapengine/bitmap_engine.h"
+#include "main/bitmapengine/konwgraf/conversion_cache.h"
 #include "main/bitmapengine/screen_transitions.h"
 #include "main/gameobj/gameobj/level.h"
 #include "main/gameobj/gameobj/level_change.h"
@@ -118,6 +119,14 @@ class LevelTest : public InTempDirTest {
     ScreenPixelFormat.SetLayout(2, 11, 5, 5, 6, 0, 5);
     UseTestWindow();
     OfferOneDisplayMode();
+  }
+  // The common sprite data of a copied sample data folder, prepared as the game's start-up does:
+  // the interface's sprites (the signature of the courtyard's entry) come from it.
+  static void OpenCommonSprites() {
+    ASSERT_EQ(ConvertGraphics(CommonSpriteDataFile, "dat\\Common\\sprite.kdt",
+                              "dat\\Common\\sprite.dat", "dat\\Common\\Gfx", nullptr),
+              1)
+        << KernelErrorText;
   }
   void TearDown() override {
     for (GameObject* object = WorldObjectListHead(); object != nullptr; object = object->next)

@@ -2,8 +2,9 @@
 // command line, F11 for the console, "level sample" (or "level arena"), Enter, F11 again. The
 // game runs on a copy of the sample data under SDL's offscreen driver or on an X server of the
 // test's own, with each renderer; F8 screenshots taken a moment apart show the background with
-// both flags waving, the combat yard before and after its grid is shown with tab and its
-// fighters, the quick save where the scripted walk ended, and the console before any level.
+// both flags waving, the intro's cutscene under the letterbox with the signature, the combat
+// yard before and after its grid is shown with tab and its fighters, the quick save where the
+// scripted walk ended, and the console before any level.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -246,6 +247,62 @@ TEST_F(SampleLocationProgram, TheConsolesLevelCommandShowsTheAnimatedSampleOnBot
       EXPECT_EQ(shots[shot].Region(100, 20, 40, 40), first.Region(100, 20, 40, 40));
     }
     EXPECT_GE(changes, 1) << renderer;
+  }
+}
+
+// The courtyard's entry plays as a cutscene: while the walker crosses, the letterbox's bars
+// cover the top and bottom 40 rows and the signature (the name on a dark plaque with a gold
+// frame) shows over the bottom bar at the left; once the intro is over, the bars are gone and
+// the courtyard shows whole.
+TEST_F(SampleLocationProgram, TheIntroPlaysUnderTheLetterboxWithTheSignatureOnBothRenderers) {
+  for (const char* renderer : {"sw", "gl"}) {
+    TempDir folder;
+    std::filesystem::copy(kSampleData, folder.path(), std::filesystem::copy_options::recursive);
+    std::string input = "log Main loop started;sleep 500" + Console("level sample") +
+                        ";log TxtMan - cleanup;key " + kF11;
+    for (int shot = 0; shot < 30; ++shot) input += std::string(";key ") + kF8 + ";sleep 250";
+    input += ";settle 50 10;key " + std::string(kF8) + ";sleep 300;quit";
+    int code = RunGame(folder.path(), {renderer, "tolb318459"}, input);
+    ASSERT_EQ(code, 0) << renderer << ": " << ReadWholeFile(folder.File("stderr.txt"));
+    std::vector<std::string> names = ShotNames(folder);
+    std::vector<Bmp> shots = Shots(folder);
+    ASSERT_GE(shots.size(), 2u) << renderer;
+    auto barRow = [](const Bmp& shot, int y) {
+      for (int x = 300; x < 640; x += 7)
+        if (!Near(shot.At(x, y), {0, 0, 0}, 0)) return false;
+      return true;
+    };
+    // The plaque: its dark blue, its gold frame and its pale letters.
+    auto signature = [](const Bmp& shot) {
+      int plaque = 0, frame = 0, letters = 0;
+      for (int y = 441; y < 479; ++y)
+        for (int x = 1; x < 255; ++x) {
+          Rgb p = shot.At(x, y);
+          plaque += Near(p, {16, 20, 48}, 10);
+          letters += Near(p, {240, 240, 255}, 12);
+        }
+      for (int x = 0; x < 256; x += 4) frame += Near(shot.At(x, 440), {200, 170, 60}, 12);
+      return plaque > 2000 && letters > 200 && frame > 40;
+    };
+    int cutscene = -1;
+    for (size_t i = 0; i + 1 < shots.size() && cutscene < 0; ++i)
+      if (barRow(shots[i], 5) && barRow(shots[i], 39) && barRow(shots[i], 475) &&
+          signature(shots[i]))
+        cutscene = int(i);
+    ASSERT_GE(cutscene, 0) << renderer << ": no shot of the bars with the signature";
+    KeepPicture(names[size_t(cutscene)], std::string("intro_cutscene_") + renderer + ".bmp");
+    const Bmp& shown = shots[cutscene];
+    // Between the bars the courtyard shows.
+    EXPECT_FALSE(Near(shown.At(320, 240), {0, 0, 0}, 8)) << renderer;
+    EXPECT_FALSE(barRow(shown, 40)) << renderer;
+    EXPECT_FALSE(barRow(shown, 438)) << renderer;
+    // Afterwards: no bars, no signature, the sky at the top again.
+    const Bmp& after = shots.back();
+    KeepPicture(names.back(), std::string("intro_after_") + renderer + ".bmp");
+    EXPECT_FALSE(barRow(after, 5)) << renderer;
+    EXPECT_FALSE(barRow(after, 475)) << renderer;
+    EXPECT_FALSE(signature(after)) << renderer;
+    EXPECT_TRUE(Near(after.At(50, 10), {92, 142, 220}, 12)) << Describe(after.At(50, 10));
   }
 }
 

@@ -14,12 +14,14 @@
 #include "main/gameobj/gameobj/active_area.h"
 #include "main/gameobj/gameobj/area_polygons.h"
 #include "main/gameobj/gameobj/item.h"
+#include "main/gui/gui_utils/hero_list.h"
 #include "main/other/datafile_amiga/parked_game_state.h"
 #include "main/script/name_table.h"
 #include "tests/main/gameobj/gameobj_fixture.h"
 #include "tests/main/gameobj/level_fixture.h"
 #include "tests/support/actor_script_builder.h"
 #include "tests/support/areas_writer.h"
+#include "tests/support/gui_double.h"
 #include "tests/support/object_scripts.h"
 
 namespace {
@@ -59,8 +61,15 @@ std::string IdsAndNames() {
   return text;
 }
 
+// The level change's EnableGui would also put the view on the selected hero; these trips look
+// at what the snapshots themselves keep and give back.
+struct SnapshotsOnly : GuiDouble {
+  void EnableGui() override { RefreshHeroList(); }
+};
+
 class SnapshotTrip : public level_test::LevelTest {
  protected:
+  SnapshotsOnly gui;
   // "first": a door, a key on the floor, a carried ring, an exit area and its polygons;
   // "second": a gate; "01__arena": a guard. The hero starts the game.
   void BuildWorld(const std::string& firstLevelBody = "") {

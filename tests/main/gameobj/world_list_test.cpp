@@ -1,5 +1,6 @@
 // The world object list: linking and initialisation, lookups, deferred deletion, passes that
 // survive what the objects do, the world reset and the start of a new game.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,13 +9,14 @@
 #include "main/gameobj/gameobj/level_change.h"
 #include "main/gameobj/gameobj/location_snapshots.h"
 #include "main/gameobj/gameobj/object_files.h"
-#include "main/gui/hero_list.h"
+#include "main/gui/gui_utils/hero_list.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "main/script/global_strings.h"
 #include "main/script/script_paths.h"
 #include "tests/main/gameobj/gameobj_fixture.h"
 #include "tests/support/data_file_writer.h"
 #include "tests/support/fighter_script_builder.h"
+#include "tests/support/gui_double.h"
 #include "tests/support/test_fighters.h"
 
 namespace {
@@ -225,7 +227,15 @@ TEST_F(WorldList_, ResetWorldRunsItsStepsInOrder) {
                    " game=" + std::to_string(GameInProgress) +
                    " objects=" + std::to_string(WorldObjectListHead() != nullptr));
   };
-  OnStandInCall() = state;
+  // The interface's signature is cleared last, after the objects and the game's flags.
+  struct SeenGui : GuiDouble {
+    std::function<void(const std::string&)> seen;
+    void HideSignature() override {
+      seen("HideSignature");
+      Next().HideSignature();
+    }
+  } gui;
+  gui.seen = state;
   static_cast<StubObject*>(WorldObjectListHead())->onCall = [&](StubObject&,
                                                                 const std::string& call) {
     if (call == "~") state("destroyed");

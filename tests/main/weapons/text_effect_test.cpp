@@ -15,6 +15,7 @@
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/weapons/delayer.h"
 #include "renderapi/render_state.h"
+#include "renderapi/vertex_colour.h"
 #include "tests/main/weapons/weapon_fixture.h"
 
 namespace {
@@ -24,13 +25,17 @@ constexpr float kRed[3] = {1.0f, 0.5f, 0.0f};
 // Records the font's calls with the blend mode each was drawn in.
 class BlendWatchingFont : public Font3DRecorder {
  public:
-  void DrawTextCentered(int32_t x, int32_t y, float scale, Font3D* font, const char* text,
-                        uint32_t colour, int32_t flags) override {
-    blendModes.push_back(GetBlendMode());
-    Font3DRecorder::DrawTextCentered(x, y, scale, font, text, colour, flags);
+  BlendWatchingFont() {
+    observe = [this](const Font3DCall&) { blendModes.push_back(GetBlendMode()); };
   }
   std::vector<int32_t> blendModes;
 };
+
+// The colour word the font got, as 0xAARRGGBB whichever back end is active.
+uint32_t Argb(const Font3DCall& call) {
+  const ColourBytes c = UnpackVertexColour(call.colour);
+  return PackSoftwareColour(c.red, c.green, c.blue, c.alpha);
+}
 
 class TextEffectTest : public WeaponTest {
  protected:
@@ -154,7 +159,7 @@ TEST_F(TextEffectTest, ThePhasesRunAndTheFontGetsTheirColours) {
       continue;
     }
     ASSERT_EQ(font.calls.size(), 1u);
-    EXPECT_EQ(font.calls[0].colour, steps[i].colour);
+    EXPECT_EQ(Argb(font.calls[0]), steps[i].colour);
     EXPECT_EQ(font.calls[0].text, "hit");
     EXPECT_EQ(font.calls[0].x, 100);
     EXPECT_EQ(font.calls[0].y, steps[i].y);

@@ -106,6 +106,7 @@ class ActorScreenTest : public level_test::LevelTest {
       initVideo(0);
       TheBitmapEngine.Init();
       EXPECT_EQ(CommonDataFile.Open("dat\\common\\other.dat", "dat\\common\\other", 0), 1);
+      OpenCommonSprites();
     } else {
       ClearWorld(0);
       TxtMan::Cleanup();

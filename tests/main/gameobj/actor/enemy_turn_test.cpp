@@ -469,10 +469,8 @@ TEST_F(EnemyTurnTest, TheOverlayDrawsTheSwitchedOnListsInTheirColours) {
   };
   const Case cases[] = {
       {0, 0, 0, ""},
-      {1, 0, 0, "1,1 style 0 (0.200 0.200 0.200) at 2.10"},
-      {0, 1, 1,
-       "2,2 style 0 (1.000 0.000 0.000) at 2.10|4,4 style 0 (0.000 1.000 0.000) at "
-       "2.10|3,3 style 0 (0.000 0.000 1.000) at 2.10"},
+      {1, 0, 0, "0.2, 0.2, 0.2, 2.1, 1, 1, 0"},
+      {0, 1, 1, "1, 0, 0, 2.1, 2, 2, 0|0, 1, 0, 2.1, 4, 4, 0|0, 0, 1, 2.1, 3, 3, 0"},
   };
   for (const Case& c : cases) {
     overlay.showWalkRange = c.walk;
@@ -482,8 +480,8 @@ TEST_F(EnemyTurnTest, TheOverlayDrawsTheSwitchedOnListsInTheirColours) {
     DrawAiOverlay(2.0f);
     std::string frames;
     for (const std::string& call : seams->Calls())
-      if (call.compare(0, 22, "standin.DrawTileFrame(") == 0)
-        frames += (frames.empty() ? "" : "|") + call.substr(22, call.size() - 23);
+      if (call.compare(0, 14, "DrawTileFrame(") == 0)
+        frames += (frames.empty() ? "" : "|") + call.substr(14, call.size() - 15);
     EXPECT_EQ(frames, c.frames);
   }
   for (uint8_t* colour : {cftAiAttackRange, cftAiCharacterRange, cftAiEffectRange, cftAiWalkRange})

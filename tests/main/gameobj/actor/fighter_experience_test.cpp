@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "main/gui/hero_list.h"
+#include "main/gui/gui_utils/hero_list.h"
 #include "main/gui/strarray/str_array.h"
 #include "tests/main/gameobj/actor/fighter_fixture.h"
 
@@ -178,7 +178,7 @@ TEST_F(FighterExperienceTest, FullTablesIgnoreFurtherAppends) {
   EXPECT_EQ(hero->killTally[1].kills, 2);
 
   hero->experienceGained = 40;
-  hero->ClearTurnFlags();
+  hero->ClearCombatStats();
   EXPECT_EQ(hero->killTallyCnt, 0);
   EXPECT_EQ(hero->experienceGained, 0);
 }

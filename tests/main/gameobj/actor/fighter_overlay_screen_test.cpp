@@ -1,6 +1,7 @@
 // The sample's hero burning and stunned on the sample location, drawn by the level
 // render on GL with a "Flame" texture built here: flames over its screen rectangle and the
-// caption above it. The pictures go to test-pictures/ as fighter_burning_<case>.bmp.
+// caption above it in the sample's 3D message font. The pictures go to test-pictures/ as
+// fighter_burning_<case>.bmp.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,11 +19,14 @@
 #include "main/gameobj/gameobj/game_tick.h"
 #include "main/gameobj/gameobj/level_change.h"
 #include "main/gameobj/gameobj/level_view.h"
+#include "main/gui/font/font3d.h"
+#include "main/gui/gui_services.h"
 #include "main/main_loop.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "main/script/scriptlets/scriptlets.h"
 #include "main/script_functions.h"
 #include "renderapi/renderer_switch.h"
+#include "renderapi/texture_slots.h"
 #include "tests/main/gameobj/level_fixture.h"
 #include "tests/support/data_file_writer.h"
 #include "tests/support/gl_display.h"
@@ -62,12 +66,18 @@ int OrangePixels(const std::vector<uint16_t>& p, const ObjectRect& r) {
   return count;
 }
 
-// Pure yellow caption pixels in the band above the rectangle's top.
-int CaptionPixels(const std::vector<uint16_t>& p, const ObjectRect& r) {
+// Caption pixels in the band above the rectangle's top: the yellow letters are added to the
+// picture, so red and green rose well over the calm picture there while blue did not.
+int CaptionPixels(const std::vector<uint16_t>& p, const std::vector<uint16_t>& calm,
+                  const ObjectRect& r) {
   int count = 0;
   for (int y = std::max(r.top - 24, 0); y < std::max(r.top, 0); ++y)
-    for (int x = std::max(r.left - 60, 0); x < std::min(r.right + 60, 640); ++x)
-      if (p[size_t(y) * 640 + x] == 0xFFE0) ++count;
+    for (int x = std::max(r.left - 60, 0); x < std::min(r.right + 60, 640); ++x) {
+      const uint16_t c = p[size_t(y) * 640 + x], b = calm[size_t(y) * 640 + x];
+      const int dr = (c >> 11) - (b >> 11), dg = ((c >> 5) & 63) - ((b >> 5) & 63);
+      const int db = (c & 31) - (b & 31);
+      if (dr >= 8 && dg >= 16 && db <= 2) ++count;
+    }
   return count;
 }
 
@@ -104,6 +114,7 @@ void FighterOverlayScreenTest::Run() {
   TheBitmapEngine.Init();
   REQUIRE_GL_PATH();
   ASSERT_EQ(CommonDataFile.Open("dat\\common\\other.dat", "dat\\common\\other", 0), 1);
+  OpenCommonSprites();
   StartNewGame();
   ChangeLevel("sample", 0, 0);
   ResetScriptlets();
@@ -114,6 +125,12 @@ void FighterOverlayScreenTest::Run() {
   Fighter* fighter = AsFighter(walker);
   ASSERT_NE(fighter, nullptr);
   ASSERT_NE(fighter->model, nullptr);
+  // The caption's font: the sample's "3d_msg", its texture uploaded while the sample data is
+  // open.
+  Font3D font;
+  font.Load("3d_msg", 256, 256, 0);
+  UploadTexture(font.primaryTexture);
+  GameFont3D = &font;
   // One frame with the sample data, so the walker's textures are in place.
   GameTick();
   RenderLevel();
@@ -171,9 +188,9 @@ void FighterOverlayScreenTest::Run() {
     else
       EXPECT_LT(orange, 20);
     if (c.caption)
-      EXPECT_GT(CaptionPixels(picture, r), 20);
+      EXPECT_GT(CaptionPixels(picture, calm, r), 20);
     else
-      EXPECT_EQ(CaptionPixels(picture, r), 0);
+      EXPECT_EQ(CaptionPixels(picture, calm, r), 0);
   }
   EXPECT_EQ(AnimatedTextureList().Count(), 1) << "the flame was loaded once";
 
@@ -189,6 +206,7 @@ void FighterOverlayScreenTest::Run() {
   EXPECT_EQ(AnimatedTextureList().Count(), 1);
   EXPECT_LT(OrangePixels(PresentedFrame(), r) - OrangePixels(calm, r), 20);
   CommonDataFile.Close();
+  GameFont3D = nullptr;
 }
 
 }  // namespace

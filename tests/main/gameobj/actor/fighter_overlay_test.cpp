@@ -1,18 +1,14 @@
 // The condition caption over a fighter: what DrawAfter3D hands the 3D font (text, place,
 // colour, scale) for each set of conditions, and nothing for a dead fighter or one without a
-// captioned condition; and the 3D font's stand-in on the screen.
+// captioned condition.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 #include "main/gameobj/actor/combat_tunables.h"
-#include "main/gui/gui_services.h"
 #include "main/gui/strarray/str_array.h"
-#include "renderapi/render_system.h"
+#include "renderapi/vertex_colour.h"
 #include "tests/main/gameobj/actor/fighter_fixture.h"
-#include "tests/support/gl_display.h"
 #include "tests/support/gui_double.h"
 
 namespace {
@@ -62,40 +58,8 @@ TEST_F(FighterOverlayTest, TheCaptionIsCentredAboveTheFighterInItsColour) {
     EXPECT_TRUE(call.centred);
     EXPECT_EQ(call.x, 130);
     EXPECT_EQ(call.y, 38);
-    EXPECT_EQ(call.colour, 0xFFFFC810u);
+    EXPECT_EQ(call.colour, PackVertexColour(255, 200, 16, 255));
     EXPECT_FLOAT_EQ(call.scale, 0.5f);
-  }
-}
-
-}  // namespace
-
-namespace {
-
-class Font3DStandInTest : public DisplayTest {};
-
-// Until the interface has its font, the stand-in draws the text centred with the built-in font
-// in the colour asked for, on either path.
-TEST_F(Font3DStandInTest, DrawsCentredTextInItsColourOnBothPaths) {
-  for (int32_t renderer : {0, 1}) {
-    SCOPED_TRACE(renderer);
-    Start(renderer);
-    if (renderer == 1) REQUIRE_GL_PATH();
-    BeginScene();
-    ClearScreen(0);
-    Gui().DrawTextCentered(320, 200, 0.5f, GameFont3D, "Stunned", 0xFFFFFF00u, 0);
-    EndScene();
-    std::vector<uint16_t> shown = renderer == 0 ? Shown() : PresentedFrame();
-    int left = 640, right = -1, yellow = 0;
-    for (int y = 190; y < 220; ++y)
-      for (int x = 0; x < 640; ++x)
-        if (shown[size_t(y) * 640 + x] == 0xFFE0) {
-          ++yellow;
-          left = std::min(left, x);
-          right = std::max(right, x);
-        }
-    EXPECT_GT(yellow, 20);
-    // Within a glyph: the GL text cache places its picture a few pixels off the canvas.
-    EXPECT_NEAR((left + right) / 2, 320, 6) << "centred on x";
   }
 }
 

@@ -356,24 +356,18 @@ TEST_F(TimeBombTest, TheOwnerIsForgottenWhenItsHeroIsDeleted) {
 TEST_F(TimeBombTest, TheLabelShowsTheCountAdditivelyWithoutDepthWrites) {
   struct Drawn {
     std::string text;
-    int32_t x, y;
+    float x, y;
     uint32_t colour;
     float scale;
     int32_t blend, depthWrite;
   };
   // The 3D font's calls with the render states in force at each, instead of drawing.
-  struct LabelFont : GuiDouble {
-    void DrawText(Font3D*, const char* text, int32_t x, int32_t y, uint32_t colour, int32_t,
-                  float scale) override {
-      drawn.push_back({text, x, y, colour, scale, RenderStates.blendMode, RenderStates.depthWrite});
-    }
-    void DrawTextCentered(int32_t x, int32_t y, float scale, Font3D* font, const char* text,
-                          uint32_t colour, int32_t flags) override {
-      DrawText(font, text, x, y, colour, flags, scale);
-    }
-    std::vector<Drawn> drawn;
-  } font;
-  const std::vector<Drawn>& drawn = font.drawn;
+  Font3DRecorder font;
+  std::vector<Drawn> drawn;
+  font.observe = [&drawn](const Font3DCall& call) {
+    drawn.push_back({call.text, call.x, call.y, call.colour, call.scale, RenderStates.blendMode,
+                     RenderStates.depthWrite});
+  };
   PlaceTimeBomb(1, 1, nullptr);
   TimeBomb* bomb = Bomb("TimeBomb1");
   bomb->boundingRect = {40, 30, 90, 120};

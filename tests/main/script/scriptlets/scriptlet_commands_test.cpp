@@ -12,7 +12,7 @@
 #include "main/gameobj/gameobj/area_polygons.h"
 #include "main/gameobj/gameobj/level.h"
 #include "main/gui/gui_services.h"
-#include "main/gui/hero_list.h"
+#include "main/gui/gui_utils/hero_list.h"
 #include "main/script/scriptlets/scriptlet_internal.h"
 #include "tests/main/script/scriptlets/scriptlet_fixture.h"
 #include "tests/support/gui_double.h"
@@ -158,7 +158,7 @@ TEST_F(ScriptletCommands, EveryCommandPlayedOrSkippedFromTheStartEndsInTheSameSt
         "standin.SpawnBitmapEffect(texture smoke2 at -226.14 109.27 0.50 scale 0.00 speed 1.00 "
         "colour 1.00 1.00 1.00) standin.SpawnLuk(",
         "standin.GUI_Credits::Open()", "MusicPlayer::SelectSlot(3, 1)",
-        "EnableGui() EnableGui() standin.OpenDemoEnd() OpenCmbGameOver()"})
+        "EnableGui() EnableGui() OpenDemoEnd() OpenCmbGameOver()"})
     EXPECT_NE(calls.find(call), std::string::npos) << call << "\n" << calls;
   EXPECT_EQ(NativeWorldNotes(), "teller.noted(told)");
   EXPECT_NE(played.find("runner enabled=1 kill=0 cell=30,20 heading=1.50"), std::string::npos)

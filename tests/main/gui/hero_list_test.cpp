@@ -1,5 +1,5 @@
 // The active-hero list: which objects are heroes of the party, their order, and the selection.
-#include "main/gui/hero_list.h"
+#include "main/gui/gui_utils/hero_list.h"
 
 #include <string>
 

@@ -1,9 +1,11 @@
 // The active-hero list and the selected hero.
-#include "main/gui/hero_list.h"
+#include "main/gui/gui_utils/hero_list.h"
 
+#include <cmath>
 #include <utility>
 
 #include "core/rdzen/state_reset.h"
+#include "main/gameobj/actor/combat_map.h"
 #include "main/gameobj/actor/fighter.h"
 #include "main/gameobj/gameobj/item.h"
 #include "main/gameobj/gameobj/world_list.h"
@@ -15,11 +17,13 @@ constinit int32_t ActiveHeroCount = 0;
 namespace {
 
 constinit Fighter* selectedHero = nullptr;
+constinit int32_t savedSelectedHeroId = -1;
 
 const StateReset heroListReset(ResetLayer::kGame, [] {
   for (Fighter*& hero : ActiveHeroList) hero = nullptr;
   ActiveHeroCount = 0;
   selectedHero = nullptr;
+  savedSelectedHeroId = -1;
 });
 
 bool IsDead(const Fighter& hero) { return hero.combat.dying != 0; }
@@ -58,7 +62,9 @@ void RefreshHeroList() {
   ActiveHeroCount = 0;
   selectedHero = nullptr;
   for (GameObject* object = WorldObjectListHead(); object != nullptr; object = object->next) {
-    if (object->enabled == 0 || object->GetTypeCode() != kTypeHero) continue;
+    // A hero marked for deletion leaves this tick (GuiTick unselects it).
+    if (object->enabled == 0 || object->to_kill != 0 || object->GetTypeCode() != kTypeHero)
+      continue;
     Fighter* hero = AsFighter(object);
     if (hero == nullptr) continue;
     if (IsDead(*hero) || AvoidsEnumeration(*hero)) continue;
@@ -93,4 +99,30 @@ void DropFromHeroList(const GameObject* object) {
     if (ActiveHeroList[i] != object) ActiveHeroList[kept++] = ActiveHeroList[i];
   for (int32_t i = kept; i < ActiveHeroCount; ++i) ActiveHeroList[i] = nullptr;
   ActiveHeroCount = kept;
+}
+
+void KeepSelectedHero() { savedSelectedHeroId = selectedHero != nullptr ? selectedHero->id : -1; }
+
+Fighter* SavedSelectedHero() {
+  return savedSelectedHeroId < 0 ? nullptr : AsFighter(FindObjectById(savedSelectedHeroId));
+}
+
+int32_t SelectNextHero(Fighter** hero) {
+  if (hero == nullptr || *hero == nullptr) return 0;
+  for (int32_t i = 0; i < ActiveHeroCount; ++i) {
+    Fighter* other = ActiveHeroList[i];
+    if (other == *hero || other->enabled == 0 || other->finish != 0) continue;
+    *hero = other;
+    return 1;
+  }
+  return 0;
+}
+
+float FighterCellDistance(Fighter& a, Fighter& b) {
+  int32_t ac = 0, ar = 0, bc = 0, br = 0;
+  Vec3 pa = a.Position(), pb = b.Position();
+  WorldToCell(pa.x, pa.y, pa.z, &ac, &ar);
+  WorldToCell(pb.x, pb.y, pb.z, &bc, &br);
+  const double dc = double(ac) - bc, dr = double(ar) - br;
+  return float(std::sqrt(dc * dc + dr * dr));
 }
