@@ -115,31 +115,32 @@ bool SmjpegDecoder::WaitForRoom() {
   return hasAudio_ != 0;
 }
 
-void SmjpegDecoder::ReadAudio(uint8_t* buffer, int32_t bytes) {
-  if (!hasAudio_ || bytes <= 0) return;
-  int32_t idle = 0;
-  while (bytes > 0) {
+int32_t SmjpegDecoder::ReadAudio(uint8_t* buffer, int32_t bytes) {
+  if (!hasAudio_ || bytes <= 0) return 0;
+  int32_t filled = 0, idle = 0;
+  while (filled < bytes) {
     if (ringCount_ == 0) {
-      if (done_ || atEnd_ || ++idle > kMovieStallTicks) return;
+      if (done_ || atEnd_ || ++idle > kMovieStallTicks) break;
       WaitTicks(1);
       continue;
     }
     idle = 0;
     std::lock_guard<std::mutex> lock(ringMutex_);
     MovieAudioSlot& slot = ring_[readIndex_];
-    if (slot.bytes > bytes) {
-      memcpy(buffer, slot.data, size_t(bytes));
-      memmove(slot.data, slot.data + bytes, size_t(slot.bytes - bytes));
-      slot.bytes -= bytes;
-      return;
+    const int32_t wanted = bytes - filled;
+    if (slot.bytes > wanted) {
+      memcpy(buffer + filled, slot.data, size_t(wanted));
+      memmove(slot.data, slot.data + wanted, size_t(slot.bytes - wanted));
+      slot.bytes -= wanted;
+      return bytes;
     }
-    memcpy(buffer, slot.data, size_t(slot.bytes));
-    buffer += slot.bytes;
-    bytes -= slot.bytes;
+    memcpy(buffer + filled, slot.data, size_t(slot.bytes));
+    filled += slot.bytes;
     slot.bytes = 0;
     readIndex_ = (readIndex_ + 1) % kMovieRingSlots;
     --ringCount_;
   }
+  return filled;
 }
 
 void SmjpegDecoder::FinishAudio() {

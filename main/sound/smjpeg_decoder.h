@@ -66,8 +66,8 @@ class SmjpegDecoder {
   // frame is not waited for (wait 0) or the wait hook asked to stop (0).
   int Advance(int32_t frames, int32_t wait);
   // Sound task: fills `bytes` of the buffer from the ring, waiting a tick at a time for more
-  // while the movie goes on; what stays unfilled is left as it was.
-  void ReadAudio(uint8_t* buffer, int32_t bytes);
+  // while the movie goes on; what stays unfilled is left as it was. The bytes filled.
+  int32_t ReadAudio(uint8_t* buffer, int32_t bytes);
   // Waits until the sound task has taken the whole ring (or the stream stalled), then Done().
   void FinishAudio();
   // Releases the file and everything Open acquired; safe to call again.

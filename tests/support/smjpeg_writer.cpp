@@ -1,6 +1,7 @@
 #include "tests/support/smjpeg_writer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +40,22 @@ std::vector<uint8_t> TestCard(int32_t width, int32_t height, int32_t phase) {
       }
       if (x >= squareX && x < squareX + side && y >= squareY && y < squareY + side)
         p[0] = p[1] = p[2] = 250;
+    }
+  return rgb;
+}
+
+std::vector<uint8_t> SmoothCard(int32_t width, int32_t height, int32_t phase) {
+  std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
+  const double cx = width * (0.3 + 0.05 * (phase % 8)), cy = height * (0.4 + 0.03 * (phase % 5));
+  const double radius = std::min(width, height) / 4.0;
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) {
+      const double d = std::hypot(x - cx, y - cy) / radius;
+      const double glow = 120.0 * std::exp(-d * d);
+      uint8_t* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
+      p[0] = uint8_t(std::min(255.0, 40.0 + 150.0 * x / width + glow));
+      p[1] = uint8_t(std::min(255.0, 30.0 + 120.0 * y / height + glow));
+      p[2] = uint8_t(std::min(255.0, 160.0 - 100.0 * x / width + glow * 0.5));
     }
   return rgb;
 }

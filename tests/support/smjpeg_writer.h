@@ -14,6 +14,9 @@
 // A test card: colour bars over a gradient, with a bright square whose place follows `phase`,
 // so that every frame of a movie differs and compresses as camera pictures do.
 std::vector<uint8_t> TestCard(int32_t width, int32_t height, int32_t phase);
+// Gradients with a soft bright disc whose place follows `phase`: no sharp colour edge, where
+// decoders that upsample chroma differently would part.
+std::vector<uint8_t> SmoothCard(int32_t width, int32_t height, int32_t phase);
 
 // A JPEG picture of the RGB pixels (baseline, 4:2:0, at the quality given).
 std::string EncodeJpeg(const std::vector<uint8_t>& rgb, int32_t width, int32_t height,
