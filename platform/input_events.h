@@ -1,11 +1,13 @@
 // SDL events become the window's input messages: scancodes are turned into the raw key numbers
-// the input layer's table expects, mouse and wheel into their message classes, SDL's quit into
-// the close message and focus changes into active and inactive.
+// the input layer's table expects, mouse and wheel into their message classes, the window's
+// close and SDL's quit into the close message (the quit marked kCloseFromSystem) and focus
+// changes into active and inactive.
 #pragma once
 
 #include <cstdint>
 
 struct IntuiMessage;
+struct Window;
 
 // Takes SDL events until one becomes a message; false when none is pending.
 bool PollTranslatedEvent(IntuiMessage* out);
@@ -24,3 +26,5 @@ void PushSystemText(const char* text);
 void PushSystemMouseMove(int32_t x, int32_t y);
 void PushSystemMouseButton(int32_t x, int32_t y, int32_t button, bool down);
 void PushSystemQuit();
+// The window's close gadget pressed.
+void PushSystemWindowClose(Window* window);
