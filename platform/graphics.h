@@ -16,6 +16,8 @@ void BltBitMapRastPort(BitMap* source, int32_t sourceX, int32_t sourceY, Window*
 // A whole 24-bit bitmap shown as BltBitMapRastPort shows it, its sides multiplied by the 16.16
 // scale (nearest pixel), its top left corner at x, y.
 void BltBitMapScaled(BitMap* source, Window* window, int32_t x, int32_t y, int32_t fixedScale);
+// SetRast with pen 0: the window's inner area black, shown (on GL a black frame, swapped).
+void ClearWindowArea(Window* window);
 // Sleeps until the next vertical blank, timed at the display's refresh rate (vertical_blank.h).
 void WaitTOF();
 // CompositeTags from the bitmap onto itself; 0 on success. This platform composites nothing,

@@ -17,7 +17,8 @@ void WaitForEvent();
 int32_t RawKeyOfScancode(int32_t scancode);
 
 // Tests and tools: put a key of that raw number, or the quit request, into the system's event
-// queue, as if the user had typed it or closed the window (safe from any thread).
+// queue, as if the user had typed it or asked the program to end (safe from any thread). The
+// movie player posts a quit request again that a movie took.
 void PushSystemKey(int32_t raw, bool down);
 // Typed text (UTF-8, up to 31 bytes), as the system's text input delivers it.
 void PushSystemText(const char* text);

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/bitmap_internal.h"
+#include "platform/graphics.h"
 #include "platform/presentation_stats.h"
 #include "platform/window_internal.h"
 
@@ -177,6 +178,26 @@ void ShowRgbBitMap(const BitMap& source, int32_t sourceX, int32_t sourceY, Windo
   } else {
     ShowScaledInSurface(source, window, x, y, scale);
   }
+}
+
+void ClearWindowArea(Window* window) {
+  if (window == nullptr || window->sdl == nullptr) return;
+  if (window->gl == nullptr) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window->sdl);
+    if (surface == nullptr) return;
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_UpdateWindowSurface(window->sdl);
+    return;
+  }
+  PictureGL gl;
+  if (SDL_GL_MakeCurrent(window->sdl, window->gl) != 0 || !LoadPictureGL(gl)) return;
+  gl.pushAttrib(GL_ALL_ATTRIB_BITS);
+  gl.disable(GL_SCISSOR_TEST);
+  gl.clearColor(0, 0, 0, 1);
+  gl.clear(GL_COLOR_BUFFER_BIT);
+  gl.popAttrib();
+  ++MutablePresentationStats().glSwaps;
+  SDL_GL_SwapWindow(window->sdl);
 }
 
 void FreeBitMapTexture(BitMap& bitMap) {
