@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/rdzen/log.h"
 #include "core/startup_globals.h"
+#include "core/ut/game_log.h"
 #include "main/sound/music_player.h"
 #include "main/sound/smjpeg_decoder.h"
 #include "main/sound/sound_channel.h"
@@ -196,7 +196,7 @@ int PlayMovie(const char* name, int32_t, int32_t, int32_t) {
   if (window == nullptr || MoviesEnabled == 0 || name == nullptr) return 0;
   char path[kMoviePathRoom];
   if (!MoviePath(name, path)) {
-    GlobalLog.Printf("Movie: the name \"%.64s\" is refused", name);
+    GameLogPrintf("Movie: the name \"%.64s\" is refused", name);
     return 0;
   }
   TheMusicPlayer.StopAll();
@@ -204,7 +204,7 @@ int PlayMovie(const char* name, int32_t, int32_t, int32_t) {
   MovieSession session;
   SmjpegDecoder& decoder = *session.decoder;
   if (decoder.Open(path) != 0) {
-    GlobalLog.Printf("Movie: %s", decoder.ErrorText());
+    GameLogPrintf("Movie: %s", decoder.ErrorText());
     return 0;
   }
   session.rgb.assign(size_t(decoder.Width()) * size_t(decoder.Height()) * 3, 0);
@@ -220,6 +220,7 @@ int PlayMovie(const char* name, int32_t, int32_t, int32_t) {
             window,
             PlaceMovie(DisplayWidth(), DisplayHeight(), decoder.Width(), decoder.Height(),
                        HardwareCompositing != 0)};
+  GameLogPrintf("Movie: %s plays", path);
   decoder.SetOutput(session.rgb.data(), ShowMovieFrame);
   MovieInput input{window};
   decoder.SetWaitHook(MovieWaitHook, &input);
@@ -230,9 +231,9 @@ int PlayMovie(const char* name, int32_t, int32_t, int32_t) {
     if (input.interrupted) decoder.FinishAudio();
   }
   decoder.FinishAudio();
-  GlobalLog.Printf("Movie: %s, %dx%d, %d frames shown%s", path, int(decoder.Width()),
-                   int(decoder.Height()), int(decoder.FramesDecoded()),
-                   input.interrupted ? ", interrupted" : "");
+  GameLogPrintf("Movie: %s, %dx%d, %d frames shown%s", path, int(decoder.Width()),
+                int(decoder.Height()), int(decoder.FramesDecoded()),
+                input.interrupted ? ", interrupted" : "");
   if (input.quitRequested) PushSystemQuit();
   return 0;
 }

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "core/rdzen/byte_reader.h"
-#include "core/rdzen/log.h"
+#include "core/ut/game_log.h"
 #include "main/sound/smjpeg_decoder.h"
 
 namespace {
@@ -102,8 +102,8 @@ bool SmjpegDecoder::WaitForRoom() {
     if (++idle > kMovieStallTicks) {
       // Nothing plays the sound (a stream that never started or stalled): the movie goes on
       // without it.
-      GlobalLog.Printf("Movie: the sound stream took nothing for %d ms; the movie goes on silent",
-                       int(kMovieStallTicks * kMovieTickMs));
+      GameLogPrintf("Movie: the sound stream took nothing for %d ms; the movie goes on silent",
+                    int(kMovieStallTicks * kMovieTickMs));
       hasAudio_ = 0;
       return false;
     }

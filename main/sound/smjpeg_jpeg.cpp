@@ -16,7 +16,7 @@
 #include <jerror.h>
 // clang-format on
 
-#include "core/rdzen/log.h"
+#include "core/ut/game_log.h"
 #include "main/sound/smjpeg_decoder.h"
 
 namespace {
@@ -50,7 +50,7 @@ enum class FrameResult { kDecoded, kWrongSize, kFailed };
 void MovieOutputMessage(j_common_ptr info) {
   char text[JMSG_LENGTH_MAX];
   (*info->err->format_message)(info, text);
-  GlobalLog.Printf("Movie JPEG: %s", text);
+  GameLogPrintf("Movie JPEG: %s", text);
 }
 
 MovieSource& SourceOf(j_decompress_ptr info) { return *reinterpret_cast<MovieSource*>(info->src); }
@@ -185,12 +185,12 @@ void SmjpegDecoder::DecodeFrame(uint32_t length) {
   if (result != FrameResult::kDecoded) jpeg_abort_decompress(&j.info);
   if (j.source.truncated) return;
   if (result == FrameResult::kWrongSize) {
-    GlobalLog.Printf("Movie: the frame at %u ms is %ux%u, not %dx%d; skipped", unsigned(timestamp_),
-                     unsigned(j.info.output_width), unsigned(j.info.output_height), int(width_),
-                     int(height_));
+    GameLogPrintf("Movie: the frame at %u ms is %ux%u, not %dx%d; skipped", unsigned(timestamp_),
+                  unsigned(j.info.output_width), unsigned(j.info.output_height), int(width_),
+                  int(height_));
   } else if (result == FrameResult::kFailed) {
-    GlobalLog.Printf("Movie: the frame at %u ms is damaged (%s); skipped", unsigned(timestamp_),
-                     j.error.text);
+    GameLogPrintf("Movie: the frame at %u ms is damaged (%s); skipped", unsigned(timestamp_),
+                  j.error.text);
     SetError(0, "Warning: Damaged video frame at %u ms: %s\n", unsigned(timestamp_), j.error.text);
   }
   // The library may stop before the chunk's end; the next chunk starts after it.
