@@ -56,6 +56,12 @@ bool ReadList(const std::string& path, std::vector<Movie>* movies) {
     std::getline(fields >> std::ws, title);
     movie.lines = Split(title, '|');
     if (movie.name.empty() || movie.seconds <= 0) return false;
+    for (const std::string& text : movie.lines)
+      if (int32_t(text.size()) * BuiltinFont()->GlyphWidth('A') * kGlyphScaleX > kWidth) {
+        fprintf(stderr, "samplemovie: the title line \"%s\" is wider than the picture\n",
+                text.c_str());
+        return false;
+      }
     movies->push_back(movie);
   }
   return true;
