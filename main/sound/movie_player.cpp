@@ -152,8 +152,8 @@ bool MoviePath(const char* name, char* path, size_t room) {
 MoviePlacement PlaceMovie(int32_t displayWidth, int32_t displayHeight, int32_t movieWidth,
                           int32_t movieHeight, bool canComposite) {
   MoviePlacement p;
-  const float rows = float(displayHeight / 120 * 120);
-  p.scale = rows * kOneOver480;
+  const int32_t rows = displayHeight / 120 * 120;  // rounded down to whole 120-line steps
+  p.scale = float(rows) * kOneOver480;
   p.fixedScale = int32_t(p.scale * 65536.0f);
   if (canComposite) {
     p.offsetX = int32_t((float(displayWidth) - p.scale * float(movieWidth)) * 0.5f);

@@ -150,7 +150,7 @@ SmjpegWriter QuadrantMovie(int32_t frames, int32_t frameMs, bool sound) {
       const int64_t until = int64_t(f + 1) * frameMs * 22050 / 1000;
       for (; sample < until; ++sample) {
         const int16_t v =
-            int16_t(kToneAmplitude * 32767 * std::sin(2 * M_PI * 440 * sample / 22050.0));
+            int16_t(kToneAmplitude * 32767 * std::sin(2 * M_PI * 440 * double(sample) / 22050.0));
         samples.push_back(v);
         samples.push_back(v);
       }

@@ -84,7 +84,7 @@ TEST(SmjpegDamage, EachKindOfDamageEndsAsItShould) {
     w.Video(kWidth, kHeight, 3).Sound(22050, 16, 2, "APCM");
     for (int32_t i = 0; i < 3; ++i) {
       for (int32_t k = 0; k < 2; ++k) {
-        const size_t index = size_t(i * 2 + k);
+        const size_t index = size_t(i) * 2 + size_t(k);
         if (index == chunk)
           w.Chunk(id, uint32_t(i * 100), data);
         else if (k == 0)
@@ -160,8 +160,10 @@ TEST(SmjpegDamage, RandomDamageAlwaysEnds) {
     std::string bytes = whole;
     switch (round % 3) {
       case 0:  // bytes changed anywhere
-        for (uint32_t n = 1 + random() % 8; n > 0; --n)
-          bytes[random() % bytes.size()] ^= char(1 + random() % 255);
+        for (uint32_t n = 1 + random() % 8; n > 0; --n) {
+          char& byte = bytes[random() % bytes.size()];
+          byte = static_cast<char>(uint8_t(byte) ^ uint8_t(1 + random() % 255));
+        }
         break;
       case 1:  // cut anywhere
         bytes.resize(random() % bytes.size());

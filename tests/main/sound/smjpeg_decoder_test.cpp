@@ -40,8 +40,10 @@ SmjpegWriter Movie() {
 // Interleaved samples of a tone, the channels a little apart.
 std::vector<int16_t> Tone(size_t count) {
   std::vector<int16_t> samples(count);
-  for (size_t i = 0; i < count; ++i)
-    samples[i] = int16_t(8000 * std::sin(0.05 * double(i / 2)) + (i % 2) * 300);
+  for (size_t i = 0; i < count; ++i) {
+    const size_t frame = i / 2;
+    samples[i] = int16_t(8000 * std::sin(0.05 * double(frame)) + double(i % 2) * 300);
+  }
   return samples;
 }
 
@@ -72,7 +74,7 @@ TEST_F(SmjpegDecoderTest, RefusesBadHeadersWithTheirTexts) {
   };
   const std::string valid = Movie().Bytes();
   const Case cases[] = {
-      {"another magic", [&] { return "\x00\x0BSMJPEG" + valid.substr(8); },
+      {"another magic", [&] { return std::string("\x00\x0BSMJPEG", 8) + valid.substr(8); },
        "%s is not an SMJPEG animation"},
       {"shorter than the magic", [&] { return valid.substr(0, 6); },
        "%s is not an SMJPEG animation"},

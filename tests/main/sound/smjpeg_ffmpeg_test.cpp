@@ -146,8 +146,8 @@ TEST(SmjpegApcmBesideFfmpeg, FfmpegHearsOurApcmSoundAsWeDo) {
   SmjpegWriter w;
   w.Video(64, 48).Sound(22050, 16, 2, "APCM").Picture(0, TestCard(64, 48, 0));
   for (int32_t c = 0; c < 3; ++c)
-    w.Samples(uint32_t(c * 93),
-              std::vector<int16_t>(sweep.begin() + c * 4096, sweep.begin() + (c + 1) * 4096));
+    w.Samples(uint32_t(c * 93), std::vector<int16_t>(sweep.begin() + int64_t(c) * 4096,
+                                                     sweep.begin() + int64_t(c + 1) * 4096));
   const std::string movie = dir.File("apcm.mjpg");
   WriteMovieFile(movie, w.Bytes());
   ASSERT_TRUE(Ffmpeg("-i " + movie + " -map 0:a -f s16le " + dir.File("sound.raw")));

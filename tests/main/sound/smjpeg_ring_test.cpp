@@ -99,7 +99,7 @@ TEST_F(SmjpegRing, EverySampleReachesTheSoundTaskInOrder) {
   // What the chunks decode to, one by one, each from the states it carries.
   for (const std::string& data : chunks) {
     AdpcmState states[2];
-    for (int32_t ch = 0; ch < 2; ++ch) {
+    for (size_t ch = 0; ch < 2; ++ch) {
       states[ch].predictor = int16_t(uint8_t(data[4 * ch]) << 8 | uint8_t(data[4 * ch + 1]));
       states[ch].index = uint8_t(data[4 * ch + 2]);
     }
