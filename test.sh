@@ -5,7 +5,7 @@
 # to a log shown when it fails; the last line counts the whole run: "N passed, M failed".
 set -uo pipefail
 cd "$(dirname "$0")"
-bash .ci/install-deps || exit 1
+bash .ci/install-deps tests || exit 1
 jobs=$(nproc)
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 # Leak detection is on, so a leak of our own objects fails the suite (.ci/lsan.supp: what

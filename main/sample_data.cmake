@@ -60,6 +60,11 @@ list(APPEND pack_commands
 list(APPEND pack_commands
   COMMAND $<TARGET_FILE:quarnel_datapack> ${sample_output}/dat/arena/other.dat
           ${sample_source}/dat/arena/other)
+# The movies (read straight from the folder "avi", not from a data file) are made by samplemovie
+# from their list.
+list(APPEND pack_commands
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${sample_output}/avi
+  COMMAND $<TARGET_FILE:quarnel_samplemovie> ${sample_source}/avi/movies.txt ${sample_output})
 add_custom_command(OUTPUT ${sample_output}/.built
   COMMAND ${CMAKE_COMMAND} -E make_directory ${sample_common}
   COMMAND ${CMAKE_COMMAND} -E copy ${sample_source}/adjust.dat ${sample_source}/settings.ini
@@ -67,6 +72,6 @@ add_custom_command(OUTPUT ${sample_output}/.built
   ${pack_commands}
   COMMAND ${CMAKE_COMMAND} -E touch ${sample_output}/.built
   DEPENDS ${sample_files} quarnel_datapack quarnel_samplegfx quarnel_samplemodel quarnel_samplefx
-          quarnel_samplewalk quarnel_samplesound
+          quarnel_samplewalk quarnel_samplesound quarnel_samplemovie
   COMMENT "Building the sample data")
 add_custom_target(sample_data ALL DEPENDS ${sample_output}/.built)

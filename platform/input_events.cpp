@@ -9,6 +9,7 @@
 #include "platform/intuition.h"
 #include "platform/keymap.h"
 #include "platform/reset_internal.h"
+#include "platform/window_internal.h"
 
 namespace {
 
@@ -212,7 +213,7 @@ bool TranslateWindowEvent(const SDL_WindowEvent& window, IntuiMessage* out) {
 bool Translate(const SDL_Event& event, IntuiMessage* out) {
   switch (event.type) {
     case SDL_QUIT:
-      *out = Blank(IDCMP_CLOSEWINDOW, 0);
+      *out = Blank(IDCMP_CLOSEWINDOW, kCloseFromSystem);
       return true;
     case SDL_WINDOWEVENT:
       return TranslateWindowEvent(event.window, out);
@@ -324,6 +325,15 @@ void PushSystemMouseButton(int32_t x, int32_t y, int32_t button, bool down) {
 void PushSystemQuit() {
   SDL_Event event = {};
   event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+}
+
+void PushSystemWindowClose(Window* window) {
+  if (window == nullptr || window->sdl == nullptr) return;
+  SDL_Event event = {};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_CLOSE;
+  event.window.windowID = SDL_GetWindowID(window->sdl);
   SDL_PushEvent(&event);
 }
 

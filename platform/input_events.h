@@ -1,11 +1,13 @@
 // SDL events become the window's input messages: scancodes are turned into the raw key numbers
-// the input layer's table expects, mouse and wheel into their message classes, SDL's quit into
-// the close message and focus changes into active and inactive.
+// the input layer's table expects, mouse and wheel into their message classes, the window's
+// close and SDL's quit into the close message (the quit marked kCloseFromSystem) and focus
+// changes into active and inactive.
 #pragma once
 
 #include <cstdint>
 
 struct IntuiMessage;
+struct Window;
 
 // Takes SDL events until one becomes a message; false when none is pending.
 bool PollTranslatedEvent(IntuiMessage* out);
@@ -15,7 +17,8 @@ void WaitForEvent();
 int32_t RawKeyOfScancode(int32_t scancode);
 
 // Tests and tools: put a key of that raw number, or the quit request, into the system's event
-// queue, as if the user had typed it or closed the window (safe from any thread).
+// queue, as if the user had typed it or asked the program to end (safe from any thread). The
+// movie player posts a quit request again that a movie took.
 void PushSystemKey(int32_t raw, bool down);
 // Typed text (UTF-8, up to 31 bytes), as the system's text input delivers it.
 void PushSystemText(const char* text);
@@ -29,3 +32,5 @@ void PushSystemQuit();
 // input layer's wheel up).
 enum class SystemMouse { kMove, kLeft, kRight, kMiddle, kWheel };
 void PushSystemMouse(SystemMouse what, int32_t x, int32_t y, int32_t value);
+// The window's close gadget pressed.
+void PushSystemWindowClose(Window* window);

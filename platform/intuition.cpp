@@ -94,6 +94,9 @@ bool StartSdlVideo() {
   // surface through a GL texture, which starts a GL driver (llvmpipe: a pool of threads, two
   // busy cores) for a window that draws nothing with GL.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Closing the window is its own message; SDL would follow it with a quit request, which the
+  // game takes for the system's (a movie lets the window's close go, not the system's quit).
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // Without a display SDL falls back to a driver that shows nothing; the game would then run
   // unseen until killed. Such a driver is taken only when SDL_VIDEODRIVER asks for it, and
   // with no windowing system named and no driver asked for there is nothing to try.

@@ -24,6 +24,9 @@ constexpr uint16_t IECODE_UP_PREFIX = 0x80;
 
 // A raw-key message that only carries typed text (no key of its own).
 constexpr uint16_t kTypedTextRawKey = 0x7F;
+// The code of a close message that came from the system's quit request (Ctrl+C or SIGTERM in a
+// terminal, the session ending) rather than from the window's close gadget (code 0).
+constexpr uint16_t kCloseFromSystem = 1;
 
 struct IntuiMessage {
   uint32_t messageClass;

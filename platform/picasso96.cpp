@@ -106,16 +106,25 @@ BitMap* p96AllocBitMap(int32_t width, int32_t height, int32_t bitsPerPixel, uint
   BitMap* bitMap = new BitMap;
   bitMap->width = width;
   bitMap->height = height;
-  bitMap->bitsPerPixel = bitsPerPixel;
-  bitMap->pixels.assign(size_t(width) * size_t(height), 0);
+  if (rgbFormat == RGBFB_R8G8B8) {
+    bitMap->bitsPerPixel = 24;
+    bitMap->rgb.assign(size_t(width) * size_t(height) * 3, 0);
+  } else {
+    bitMap->bitsPerPixel = bitsPerPixel;
+    bitMap->pixels.assign(size_t(width) * size_t(height), 0);
+  }
   return bitMap;
 }
 
-void p96FreeBitMap(BitMap* bitMap) { delete bitMap; }
+void p96FreeBitMap(BitMap* bitMap) {
+  if (bitMap != nullptr) FreeBitMapTexture(*bitMap);
+  delete bitMap;
+}
 
 // One conversion straight into the window surface (no surface made per frame), clipped to it.
-void ShowPixelsInWindow(Window* window, const uint16_t* pixels, int32_t bytesPerRow, int32_t x,
-                        int32_t y, int32_t width, int32_t height) {
+void ShowFormattedPixels(Window* window, const void* pixels, uint32_t sdlFormat,
+                         int32_t bytesPerPixel, int32_t bytesPerRow, int32_t x, int32_t y,
+                         int32_t width, int32_t height) {
   if (window == nullptr || window->sdl == nullptr || pixels == nullptr) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window->sdl);
   if (surface == nullptr) return;
@@ -124,14 +133,19 @@ void ShowPixelsInWindow(Window* window, const uint16_t* pixels, int32_t bytesPer
   int32_t bottom = int32_t(std::min(int64_t(y) + height, int64_t(surface->h)));
   if (right <= left || bottom <= top) return;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  const uint8_t* from = reinterpret_cast<const uint8_t*>(pixels) + int64_t(top - y) * bytesPerRow +
-                        int64_t(left - x) * 2;
+  const uint8_t* from = static_cast<const uint8_t*>(pixels) + int64_t(top - y) * bytesPerRow +
+                        int64_t(left - x) * bytesPerPixel;
   uint8_t* to = static_cast<uint8_t*>(surface->pixels) + int64_t(top) * surface->pitch +
                 int64_t(left) * surface->format->BytesPerPixel;
-  SDL_ConvertPixels(right - left, bottom - top, SDL_PIXELFORMAT_RGB565, from, bytesPerRow,
+  SDL_ConvertPixels(right - left, bottom - top, sdlFormat, from, bytesPerRow,
                     surface->format->format, to, surface->pitch);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   SDL_UpdateWindowSurface(window->sdl);
+}
+
+void ShowPixelsInWindow(Window* window, const uint16_t* pixels, int32_t bytesPerRow, int32_t x,
+                        int32_t y, int32_t width, int32_t height) {
+  ShowFormattedPixels(window, pixels, SDL_PIXELFORMAT_RGB565, 2, bytesPerRow, x, y, width, height);
 }
 
 void p96WritePixelArray(const void* pixels, int32_t bytesPerRow, Window* window, int32_t x,
@@ -143,7 +157,7 @@ void p96WritePixelArray(const void* pixels, int32_t bytesPerRow, Window* window,
 
 void p96WritePixelArrayToBitMap(const void* pixels, int32_t bytesPerRow, BitMap* bitMap, int32_t x,
                                 int32_t y, int32_t width, int32_t height) {
-  if (bitMap == nullptr || pixels == nullptr) return;
+  if (bitMap == nullptr || pixels == nullptr || bitMap->IsRgb()) return;
   ++MutablePresentationStats().pixelArrayWrites;
   const uint8_t* from = static_cast<const uint8_t*>(pixels);
   for (int32_t row = 0; row < height; ++row) {
@@ -154,4 +168,37 @@ void p96WritePixelArrayToBitMap(const void* pixels, int32_t bytesPerRow, BitMap*
     memcpy(&bitMap->pixels[size_t(toY) * size_t(bitMap->width) + size_t(x)],
            from + int64_t(row) * bytesPerRow, size_t(count) * 2);
   }
+}
+
+void p96WriteRGBPixelArrayToBitMap(const void* rgb, int32_t bytesPerRow, BitMap* bitMap, int32_t x,
+                                   int32_t y, int32_t width, int32_t height) {
+  if (bitMap == nullptr || rgb == nullptr || !bitMap->IsRgb()) return;
+  const int32_t left = std::max(x, 0),
+                right = int32_t(std::min<int64_t>(int64_t(x) + width, bitMap->width));
+  if (right <= left) return;
+  const uint8_t* from = static_cast<const uint8_t*>(rgb);
+  for (int32_t row = std::max(0, -y); row < height && y + row < bitMap->height; ++row)
+    memcpy(&bitMap->rgb[(size_t(y + row) * size_t(bitMap->width) + size_t(left)) * 3],
+           from + int64_t(row) * bytesPerRow + int64_t(left - x) * 3, size_t(right - left) * 3);
+}
+
+void p96RectFill(BitMap* bitMap, int32_t x, int32_t y, int32_t width, int32_t height,
+                 uint32_t argb) {
+  if (bitMap == nullptr) return;
+  const int32_t left = std::max(x, 0), top = std::max(y, 0);
+  const int32_t right = int32_t(std::min<int64_t>(int64_t(x) + width, bitMap->width));
+  const int32_t bottom = int32_t(std::min<int64_t>(int64_t(y) + height, bitMap->height));
+  const uint8_t r = uint8_t(argb >> 16), g = uint8_t(argb >> 8), b = uint8_t(argb);
+  const uint16_t pixel = uint16_t((r >> 3) << 11 | (g >> 2) << 5 | b >> 3);
+  for (int32_t row = top; row < bottom; ++row)
+    for (int32_t column = left; column < right; ++column) {
+      const size_t at = size_t(row) * size_t(bitMap->width) + size_t(column);
+      if (bitMap->IsRgb()) {
+        bitMap->rgb[at * 3] = r;
+        bitMap->rgb[at * 3 + 1] = g;
+        bitMap->rgb[at * 3 + 2] = b;
+      } else {
+        bitMap->pixels[at] = pixel;
+      }
+    }
 }

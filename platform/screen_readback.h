@@ -11,3 +11,5 @@ struct Window;
 // False when the window has nothing to read (a test window, no surface) or is smaller than
 // width x height.
 bool ReadShownPixels(Window* window, uint16_t* rgb565, int32_t width, int32_t height);
+// The same at 8 bits a channel: red, green, blue bytes, `width` pixels a row.
+bool ReadShownRgb(Window* window, uint8_t* rgb, int32_t width, int32_t height);

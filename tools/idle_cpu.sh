@@ -49,6 +49,8 @@ now() { date +%s.%N; }
 measure() {
   local renderer=$1 vsync=$2 run="$work/$1-$2"
   cp -r "$data" "$run"
+  # The start-up movies would fill the warm-up; the idle game is measured.
+  rm -rf "$run/avi"
   sed -i "s/^vsync=.*/vsync=$vsync/" "$run/settings.ini"
   (cd "$run" && SDL_VIDEODRIVER=$driver SDL_AUDIODRIVER=dummy exec "$game" "$renderer" \
     >"$run/out.txt" 2>&1) &

@@ -27,6 +27,7 @@
 #include "tests/support/font_writer.h"
 #include "tests/support/model_writer.h"
 #include "tests/support/ogg_writer.h"
+#include "tests/support/smjpeg_writer.h"
 #include "tests/support/sprite_writer.h"
 #include "tests/support/tdf_writer.h"
 #include "tests/support/walk_map_writer.h"
@@ -428,6 +429,22 @@ void Weapons() {
   Write("weapon", "missing_variable", grid + line + WeaponScriptText({.without = "max_damage"}));
 }
 
+// Movies with pictures and both kinds of sound; the first byte chooses line doubling.
+void Movies() {
+  std::vector<int16_t> tone(400);
+  for (size_t i = 0; i < tone.size(); ++i) tone[i] = int16_t((i * 331) % 16000 - 8000);
+  SmjpegWriter apcm;
+  apcm.Video(24, 16, 2).Sound(22050, 16, 2, "APCM");
+  apcm.Samples(0, tone).Picture(0, TestCard(24, 16, 0)).Samples(9, tone);
+  apcm.Picture(100, TestCard(24, 16, 1), 50);
+  Write("smjpeg", "apcm-stereo.mjpg", std::string(1, '\0') + apcm.Bytes());
+  Write("smjpeg", "apcm-doubled.mjpg", std::string(1, '\1') + apcm.Bytes());
+  SmjpegWriter pcm;
+  pcm.HeaderChunk("_TXT", "seed").Video(17, 9).Sound(11025, 16, 1, "NONE");
+  pcm.Picture(0, TestCard(17, 9, 2)).Samples(0, tone).Chunk("txtD", 5, "other");
+  Write("smjpeg", "pcm-mono.mjpg", std::string(1, '\0') + pcm.Bytes());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -451,5 +468,6 @@ int main(int argc, char** argv) {
   Weapons();
   WorldSeeds(argv[2], argv[3]);
   SceneSeeds(argv[2]);
+  Movies();
   return 0;
 }

@@ -34,3 +34,9 @@ cjpeg -progressive -quality 60 "$work/picture.ppm" >"$jpeg/cjpeg-progressive.jpg
 cjpeg -grayscale -restart 1 "$work/picture.ppm" >"$jpeg/cjpeg-grey-restart.jpg"
 cjpeg -optimize -sample 1x1 -quality 95 "$work/picture.ppm" >"$jpeg/cjpeg-444-optimized.jpg"
 convert -size 3x2 xc:red -quality 50 -sampling-factor 2x2 "$jpeg/im-tiny.jpg"
+smjpeg=fuzz/corpus/smjpeg
+mkdir -p "$smjpeg"
+ffmpeg -hide_banner -loglevel fatal -nostdin -y -f lavfi -i testsrc=size=32x24:rate=10 \
+  -f lavfi -i sine=frequency=440:sample_rate=22050 -t 0.2 -ac 2 -c:v mjpeg -q:v 5 \
+  -c:a pcm_s16le -f smjpeg "$work/ffmpeg.mjpg"
+{ printf '\000'; cat "$work/ffmpeg.mjpg"; } >"$smjpeg/ffmpeg-pcm.mjpg"

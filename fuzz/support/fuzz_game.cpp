@@ -109,12 +109,15 @@ void HashFrame() {
   Program.frameHash = hash;
 }
 
-// The sample data's copy, with vsync off so that frames do not wait for a display refresh.
+// The sample data's copy, with vsync off so that frames do not wait for a display refresh, and
+// without the start-up movies: their frame waits sleep in real time while the clock here moves
+// only as it is read, so they would take many times their length before the main loop.
 void PrepareGameFolder() {
   const fs::path folder = FuzzWorkFolder();
   std::error_code error;
   fs::copy(QUARNEL_SAMPLE_DATA, folder, fs::copy_options::recursive, error);
   if (error) GameFinding("cannot copy the sample data " QUARNEL_SAMPLE_DATA ": " + error.message());
+  fs::remove_all(folder / "avi", error);
   const fs::path settings = folder / "settings.ini";
   std::ifstream in(settings);
   std::stringstream text;

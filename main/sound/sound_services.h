@@ -1,10 +1,8 @@
 // What the rest of the game calls of sound, music and movies: one interface, reached through
 // Sound(), with the records the game holds (a game object's sound channels, the music player).
 // The game's own implementation is GameSound (main/sound/objects/game_sound.h), which hands each
-// call to the sound code (sound_channel.h, music_player.h, sound_task.h); the movie player is
-// still a stand-in (main/sound/objects/sound_services_standin.cpp, listed in
-// tools/standins.txt). Tests install their doubles with SetSoundServices
-// (tests/support/sound_double.h).
+// call to the sound code (sound_channel.h, music_player.h, sound_task.h, movie_player.h). Tests
+// install their doubles with SetSoundServices (tests/support/sound_double.h).
 //
 // A name of the form Class::Method becomes Method taking the object first
 // (SoundChannel::Start is Start (channel, ...), MusicPlayer::Play is Play (music, ...)).
@@ -66,8 +64,8 @@ class SoundServices {
   // 1 when the track exists.
   virtual int MusicTrackExists(const char* name) = 0;
 
-  // Plays the movie to its end, stopping music and sounds first; always 0. The three ints are
-  // the movie player's own options, passed on unchanged.
+  // Plays the movie to its end or until the player interrupts it, stopping music and sounds
+  // first; always 0. The three ints are passed on and have no effect.
   virtual int PlayMovie(const char* name, int32_t a, int32_t b, int32_t c) = 0;
 };
 

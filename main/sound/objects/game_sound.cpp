@@ -3,6 +3,7 @@
 #include "main/sound/objects/game_sound.h"
 
 #include "core/rdzen/state_reset.h"
+#include "main/sound/movie_player.h"
 #include "main/sound/objects/looping_sound.h"
 #include "main/sound/objects/snd_delayed.h"
 #include "main/sound/objects/sound.h"
@@ -63,3 +64,7 @@ void GameSound::SelectSlot(MusicPlayer& music, int32_t slot, int32_t step) {
 void GameSound::SkipVoice(MusicPlayer& music) { music.SkipVoice(); }
 int32_t GameSound::ActiveMusicSlot(MusicPlayer& music) { return music.activeSlot; }
 int GameSound::MusicTrackExists(const char* name) { return ::MusicTrackExists(name); }
+
+int GameSound::PlayMovie(const char* name, int32_t a, int32_t b, int32_t c) {
+  return ::PlayMovie(name, a, b, c);
+}

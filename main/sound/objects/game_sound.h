@@ -1,6 +1,5 @@
 // The game's own sound, the default of Sound() (sound.h). Its methods hand each call to the
-// sound code (game_sound.cpp; two of them make game objects), but PlayMovie, still a stand-in
-// (sound_services_standin.cpp, listed in tools/standins.txt). Only the files that define these
+// sound code (game_sound.cpp; two of them make game objects). Only the files that define these
 // methods include this header.
 #pragma once
 

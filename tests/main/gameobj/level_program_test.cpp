@@ -4,7 +4,8 @@
 // test's own, with each renderer; F8 screenshots taken a moment apart show the background with
 // both flags waving, the intro's cutscene under the letterbox with the signature, the combat
 // yard before and after its grid is shown with tab and its fighters, the quick save where the
-// scripted walk ended, and the console before any level.
+// scripted walk ended, and the console before any level. Before all of it the start-up movies
+// play with their sound, each skipped by a key.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -136,6 +137,13 @@ void KeepPicture(const std::string& from, const std::string& name) {
                              std::filesystem::copy_options::overwrite_existing);
 }
 
+// The sample data without its start-up movies (the movie program test plays them), so the game
+// reaches its main loop at once and the disk output holds only the location's sound.
+void CopySampleData(const std::string& folder) {
+  std::filesystem::copy(kSampleData, folder, std::filesystem::copy_options::recursive);
+  std::filesystem::remove_all(std::filesystem::path(folder) / "avi");
+}
+
 class SampleLocationProgram : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -203,7 +211,7 @@ void UnpackDataFile(const std::filesystem::path& file, const std::filesystem::pa
 TEST_F(SampleLocationProgram, TheConsolesLevelCommandShowsTheAnimatedSampleOnBothRenderers) {
   for (const char* renderer : {"sw", "gl"}) {
     TempDir folder;
-    std::filesystem::copy(kSampleData, folder.path(), std::filesystem::copy_options::recursive);
+    CopySampleData(folder.path());
     // The console closes once the level has loaded (the texture clean-up ends the loading):
     // keys pressed during a load are dropped with it. The shots wait out the fade-in.
     std::string input = std::string("log Main loop started;sleep 500;key ") + kF11 +
@@ -311,7 +319,7 @@ TEST_F(SampleLocationProgram, TheIntroPlaysUnderTheLetterboxWithTheSignatureOnBo
 TEST_F(SampleLocationProgram, TheCombatLocationShowsItsGridOnTabOnBothRenderers) {
   for (const char* renderer : {"sw", "gl"}) {
     TempDir folder;
-    std::filesystem::copy(kSampleData, folder.path(), std::filesystem::copy_options::recursive);
+    CopySampleData(folder.path());
     std::string input = std::string("log Main loop started;sleep 500;key ") + kF11 +
                         ";text level arena;key " + kEnter + ";log TxtMan - cleanup;key " + kF11 +
                         ";settle 50 10;key " + kF8 + ";sleep 300;key " + kTab + ";sleep 1500;key " +
@@ -358,7 +366,7 @@ TEST_F(SampleLocationProgram, TheScriptedWalkEndsBesideTheStatuette) {
   XvfbDisplay x;
   ASSERT_FALSE(x.name().empty()) << "Xvfb did not start";
   TempDir folder;
-  std::filesystem::copy(kSampleData, folder.path(), std::filesystem::copy_options::recursive);
+  CopySampleData(folder.path());
   std::string input = "log Main loop started;sleep 500" + Console("level sample") +
                       ";log TxtMan - cleanup;key " + kF11 + ";still walker;quit";
   int code = RunGame(folder.path(), {"sw", "tolb318459"}, input, x.name());
@@ -405,8 +413,7 @@ TEST_F(SampleLocationProgram, TheArenasFightersAreTallAndLookDifferent) {
   ASSERT_FALSE(x.name().empty()) << "Xvfb did not start";
   for (const char* renderer : {"sw", "gl"}) {
     TempDir withThem, without;
-    for (const TempDir* folder : {&withThem, &without})
-      std::filesystem::copy(kSampleData, folder->path(), std::filesystem::copy_options::recursive);
+    for (const TempDir* folder : {&withThem, &without}) CopySampleData(folder->path());
     TempDir sources;
     UnpackDataFile(withThem.File("dat/arena/other.dat"), sources.path(),
                    {"champion.hro", "brute.ftr"});
@@ -459,7 +466,7 @@ TEST_F(SampleLocationProgram, AMisspeltLevelLeavesTheGameRunningAndADamagedOneEn
   ASSERT_FALSE(x.name().empty()) << "Xvfb did not start";
   {
     TempDir folder;
-    std::filesystem::copy(kSampleData, folder.path(), std::filesystem::copy_options::recursive);
+    CopySampleData(folder.path());
     std::string input = "log Main loop started;sleep 500" + Console("level nosuchplace") +
                         ";sleep 300;text level sample;key " + kEnter +
                         ";log TxtMan - cleanup;key " + kF11 + ";settle 50 10;quit";
@@ -470,7 +477,7 @@ TEST_F(SampleLocationProgram, AMisspeltLevelLeavesTheGameRunningAndADamagedOneEn
   }
   {
     TempDir folder;
-    std::filesystem::copy(kSampleData, folder.path(), std::filesystem::copy_options::recursive);
+    CopySampleData(folder.path());
     std::filesystem::create_directories(folder.File("dat/broken"));
     std::ofstream(folder.File("dat/broken/other.dat"), std::ios::binary) << "short";
     std::string input =
@@ -491,7 +498,7 @@ TEST_F(SampleLocationProgram, TheConsoleBeforeAnyLevelLeavesNothingBehind) {
   ASSERT_FALSE(x.name().empty()) << "Xvfb did not start";
   for (const char* renderer : {"sw", "gl"}) {
     TempDir folder;
-    std::filesystem::copy(kSampleData, folder.path(), std::filesystem::copy_options::recursive);
+    CopySampleData(folder.path());
     std::string input = std::string("log Main loop started;sleep 500;key ") + kF8 +
                         ";sleep 300;key " + kF11 +
                         ";sleep 200;text l;sleep 200;text e;sleep 200;text v;sleep 200;text e" +
@@ -545,7 +552,7 @@ TEST_F(SampleLocationProgram, TheCourtyardPlaysItsTrackTheBellAndTheFountain) {
   };
   auto Play = [&](bool music, Run* run) {
     TempDir folder;
-    std::filesystem::copy(kSampleData, folder.path(), std::filesystem::copy_options::recursive);
+    CopySampleData(folder.path());
     if (!music) {
       std::ofstream settings(folder.File("settings.ini"), std::ios::app);
       settings << "music_volume=0\n";
@@ -590,7 +597,7 @@ TEST_F(SampleLocationProgram, TheCourtyardPlaysItsTrackTheBellAndTheFountain) {
   EXPECT_LT(Balance(full.start), 0.56);
 
   TempDir folder;
-  std::filesystem::copy(kSampleData, folder.path(), std::filesystem::copy_options::recursive);
+  CopySampleData(folder.path());
   const std::string output = folder.File("out.raw");
   int code = RunGame(
       folder.path(), {"sw", "tolb318459"}, input, "",
@@ -600,6 +607,68 @@ TEST_F(SampleLocationProgram, TheCourtyardPlaysItsTrackTheBellAndTheFountain) {
   EXPECT_NE(ReadWholeFile(folder.File("stderr.txt")).find("SoundInit: could not open AHI Device"),
             std::string::npos);
   EXPECT_EQ(ReadWholeFile(folder.File("game.log")).find("Sound:"), std::string::npos);
+}
+
+// The start-up movies of the sample data, on both renderers with the disk driver: played
+// through, each shows most of its frames (late ones are dropped) and its title music is in the
+// output; a key pressed while each plays skips it, and the game goes on to its main loop.
+TEST_F(SampleLocationProgram, TheStartUpMoviesPlayWithTheirSoundAndAKeySkipsEach) {
+  struct Movie {
+    const char* path;
+    int32_t frames;
+    double middle;  // seconds after the first sound
+  };
+  const Movie movies[] = {
+      {"avi/logo1.mjpg", 24, 0.8}, {"avi/logo.mjpg", 30, 2.6}, {"avi/intro.mjpg", 54, 5.4}};
+  constexpr const char* kSpace = "0x40";
+  for (const char* renderer : {"sw", "gl"}) {
+    TempDir folder;
+    std::filesystem::copy(kSampleData, folder.path(), std::filesystem::copy_options::recursive);
+    const std::string output = folder.File("out.raw");
+    int code = RunGame(folder.path(), {renderer, "tolb318459"}, "log Main loop started;quit", "",
+                       {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", output}});
+    ASSERT_EQ(code, 0) << renderer << ": " << ReadWholeFile(folder.File("stderr.txt"));
+    const std::string log = ReadWholeFile(folder.File("game.log"));
+    for (const Movie& movie : movies) {
+      const std::string shown = std::string("Movie: ") + movie.path + ", 640x240, ";
+      const size_t at = log.find(shown);
+      ASSERT_NE(at, std::string::npos) << renderer << ": " << log;
+      const std::string line = log.substr(at, log.find('\n', at) - at);
+      const int32_t frames = std::stoi(log.substr(at + shown.size()));
+      EXPECT_GT(frames, movie.frames / 2) << line;
+      EXPECT_LE(frames, movie.frames) << line;
+      EXPECT_EQ(line.find("interrupted"), std::string::npos) << line;
+    }
+    const std::string opened = "Sound: disk driver at ";
+    const size_t rate = log.find(opened);
+    ASSERT_NE(rate, std::string::npos) << log;
+    const PlayedSound played = ReadDiskOutput(output, std::stoi(log.substr(rate + opened.size())));
+    const int64_t first = FindOnset(played, 0);
+    ASSERT_GE(first, 0) << renderer << ": no sound in the disk output";
+    EXPECT_LT(first, played.FramesOf(1.0)) << renderer;
+    for (const Movie& movie : movies) {
+      const int64_t middle = first + played.FramesOf(movie.middle);
+      ASSERT_LT(middle + played.FramesOf(0.2), played.Frames()) << renderer;
+      EXPECT_GT(LevelsOf(played, middle, played.FramesOf(0.2)).left, 1000)
+          << renderer << ": " << movie.path;
+    }
+
+    TempDir skipped;
+    std::filesystem::copy(kSampleData, skipped.path(), std::filesystem::copy_options::recursive);
+    std::string input;
+    for (const Movie& movie : movies)
+      input += std::string("log Movie: ") + movie.path + " plays;sleep 300;key " + kSpace + ";";
+    input += "log Main loop started;quit";
+    code = RunGame(skipped.path(), {renderer, "tolb318459"}, input);
+    ASSERT_EQ(code, 0) << renderer << ": " << ReadWholeFile(skipped.File("stderr.txt"));
+    const std::string skippedLog = ReadWholeFile(skipped.File("game.log"));
+    for (const Movie& movie : movies) {
+      const size_t at = skippedLog.find(std::string("Movie: ") + movie.path + ", 640x240, ");
+      ASSERT_NE(at, std::string::npos) << renderer << ": " << skippedLog;
+      const std::string line = skippedLog.substr(at, skippedLog.find('\n', at) - at);
+      EXPECT_NE(line.find(", interrupted"), std::string::npos) << line;
+    }
+  }
 }
 
 }  // namespace
