@@ -5,34 +5,6 @@
 #include "main/bitmapengine/model_template.h"
 #include "main/gameobj/gameobj/attributes.h"
 
-BitmapEffect::~BitmapEffect() { AnimatedTextureList().Release(txt); }
-
-QUARNEL_CLASS_ATTRIBUTES(BitmapEffect, GameObject, [](AttributeList& list) {
-  list.Bytes<&BitmapEffect::pos, 12>("pos");
-  list.Bytes<&BitmapEffect::velocity, 12>("velocity");
-  list.Float<&BitmapEffect::fade>("fade");
-  list.Float<&BitmapEffect::scale>("scale");
-  list.Float<&BitmapEffect::scaleFact>("scaleFact");
-  list.Float<&BitmapEffect::scaleAdd>("scaleAdd");
-  list.Float<&BitmapEffect::frameFloat>("frameFloat");
-  list.Float<&BitmapEffect::speed>("speed");
-  list.Int<&BitmapEffect::frame>("frame");
-  list.Float<&BitmapEffect::intensity>("intensity");
-  list.Dict<&BitmapEffect::txt>("txt", &AnimatedTextureList());
-  list.Float<&BitmapEffect::r>("r");
-  list.Float<&BitmapEffect::g>("g");
-  list.Float<&BitmapEffect::b>("b");
-})
-
-QUARNEL_CLASS_ATTRIBUTES(FlashEffect, BitmapEffect, [](AttributeList& list) {
-  list.Float<&FlashEffect::speed>("speed");
-  list.Float<&FlashEffect::destScale>("destScale");
-  list.Int<&FlashEffect::mode>("mode");
-})
-
-QUARNEL_CLASS_ATTRIBUTES(P2PBitmapEffect, BitmapEffect,
-                         [](AttributeList& list) { list.Bytes<&P2PBitmapEffect::end, 12>("end"); })
-
 QUARNEL_CLASS_ATTRIBUTES(HPEffect, GameObject, [](AttributeList& list) {
   list.Bytes<&HPEffect::txt, 32>("txt");
   list.Int<&HPEffect::startTimeout>("startTimeout");
@@ -46,63 +18,6 @@ QUARNEL_CLASS_ATTRIBUTES(HPEffect, GameObject, [](AttributeList& list) {
   list.Float<&HPEffect::intensity2>("intensity2");
   list.Bytes<&HPEffect::color, 12>("color");
   list.Float<&HPEffect::scale>("scale");
-})
-
-ParticleEffect::~ParticleEffect() { AnimatedTextureList().Release(txt); }
-
-QUARNEL_CLASS_ATTRIBUTES(ParticleEffect, GameObject, [](AttributeList& list) {
-  list.Int<&ParticleEffect::particleNo>("particleNo");
-  list.Int<&ParticleEffect::fadeSpeed>("fadeSpeed");
-  list.Int<&ParticleEffect::sizeFadeSpeed>("sizeFadeSpeed");
-  list.Dict<&ParticleEffect::txt>("txt", &AnimatedTextureList());
-})
-
-QUARNEL_CLASS_WITHOUT_ATTRIBUTES(ParticleExplosion, ParticleEffect)
-
-QUARNEL_CLASS_WITHOUT_ATTRIBUTES(ParticleHit, ParticleEffect)
-
-Trail::~Trail() { AnimatedTextureList().Release(txt); }
-
-QUARNEL_CLASS_ATTRIBUTES(Trail, GameObject, [](AttributeList& list) {
-  list.Dict<&Trail::txt>("txt", &AnimatedTextureList());
-  list.Bytes<&Trail::lastPos, 12>("lastPos");
-  list.Int<&Trail::timeout>("timeout");
-  list.Int<&Trail::inPos>("inPos");
-  list.Int<&Trail::len>("len");
-  list.Int<&Trail::realLen>("realLen");
-  list.Int<&Trail::free>("free");
-  list.Int<&Trail::skip>("skip");
-  list.Int<&Trail::updateEvery>("updateEvery");
-  list.Float<&Trail::sizeFade>("sizeFade");
-  list.Float<&Trail::size>("size");
-  list.Float<&Trail::fadeFactor>("fadeFactor");
-  list.Float<&Trail::intensity>("intensity");
-  list.Float<&Trail::displacementFactor>("displacementFactor");
-  list.Bytes<&Trail::color, 12>("color");
-  list.Float<&Trail::colorFade>("colorFade");
-  list.Bytes<&Trail::trailData, 512>("trailData");
-})
-
-WaveEffect::~WaveEffect() {
-  ModelManager().Release(mod);
-  AnimatedTextureList().Release(txt);
-}
-
-QUARNEL_CLASS_ATTRIBUTES(WaveEffect, GameObject, [](AttributeList& list) {
-  list.Bytes<&WaveEffect::pos, 12>("pos");
-  list.Int<&WaveEffect::time>("time");
-  list.Float<&WaveEffect::intensity>("intensity");
-  list.Dict<&WaveEffect::mod>("mod", &ModelManager());
-  list.Dict<&WaveEffect::txt>("txt", &AnimatedTextureList());
-})
-
-Shrapnel::~Shrapnel() { ModelManager().Release(mod); }
-
-QUARNEL_CLASS_ATTRIBUTES(Shrapnel, GameObject, [](AttributeList& list) {
-  list.Dict<&Shrapnel::mod>("mod", &ModelManager());
-  list.Bytes<&Shrapnel::pos, 12>("pos");
-  list.Bytes<&Shrapnel::velocity, 12>("velocity");
-  list.Link<&Shrapnel::trail>("trail");
 })
 
 QUARNEL_CLASS_ATTRIBUTES(cStar, GameObject, [](AttributeList& list) {

@@ -8,53 +8,16 @@
 
 #include "core/mat3.h"
 #include "main/gameobj/gameobj/registered_class.h"
+#include "main/weapons/bitmap_effect.h"
+#include "main/weapons/explosions.h"
+#include "main/weapons/particle_effects.h"
+#include "main/weapons/trail.h"
 
 class AnimatedTexture;
 class DStream;
 class ModelTemplate;
 class Scripter;
 class VariableManager;
-
-class BitmapEffect : public GameObject {
-  QUARNEL_REGISTERED_CLASS(BitmapEffect)
- public:
-  explicit BitmapEffect(Scripter* script) : GameObject(script) {}
-  ~BitmapEffect() override;
-  int32_t GetTypeCode() override { return kTypeBitmapEffect; }
-  Vec3 pos = {};
-  Vec3 velocity = {};
-  float fade = 0.0f;
-  float scale = 0.0f;
-  float scaleFact = 0.0f;
-  float scaleAdd = 0.0f;
-  float frameFloat = 0.0f;
-  float speed = 0.0f;
-  int32_t frame = 0;
-  float intensity = 0.0f;
-  AnimatedTexture* txt = nullptr;  // counted use
-  float r = 0.0f;
-  float g = 0.0f;
-  float b = 0.0f;
-};
-QUARNEL_DECLARE_CLASS_LIST(BitmapEffect)
-
-class FlashEffect : public BitmapEffect {
-  QUARNEL_REGISTERED_CLASS(FlashEffect)
- public:
-  explicit FlashEffect(Scripter* script) : BitmapEffect(script) {}
-  float speed = 0.0f;
-  float destScale = 0.0f;
-  int32_t mode = 0;
-};
-QUARNEL_DECLARE_CLASS_LIST(FlashEffect)
-
-class P2PBitmapEffect : public BitmapEffect {
-  QUARNEL_REGISTERED_CLASS(P2PBitmapEffect)
- public:
-  explicit P2PBitmapEffect(Scripter* script) : BitmapEffect(script) {}
-  Vec3 end = {};
-};
-QUARNEL_DECLARE_CLASS_LIST(P2PBitmapEffect)
 
 class HPEffect : public GameObject {
   QUARNEL_REGISTERED_CLASS(HPEffect)
@@ -75,86 +38,6 @@ class HPEffect : public GameObject {
   float scale = 0.0f;
 };
 QUARNEL_DECLARE_CLASS_LIST(HPEffect)
-
-class ParticleEffect : public GameObject {
-  QUARNEL_REGISTERED_CLASS(ParticleEffect)
- public:
-  explicit ParticleEffect(Scripter* script) : GameObject(script) {}
-  ~ParticleEffect() override;
-  int32_t GetTypeCode() override { return kTypeParticleEffect; }
-  int32_t particleNo = 0;
-  int32_t fadeSpeed = 0;
-  int32_t sizeFadeSpeed = 0;
-  AnimatedTexture* txt = nullptr;  // counted use
-};
-QUARNEL_DECLARE_CLASS_LIST(ParticleEffect)
-
-class ParticleExplosion : public ParticleEffect {
-  QUARNEL_REGISTERED_CLASS(ParticleExplosion)
- public:
-  explicit ParticleExplosion(Scripter* script) : ParticleEffect(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(ParticleExplosion)
-
-class ParticleHit : public ParticleEffect {
-  QUARNEL_REGISTERED_CLASS(ParticleHit)
- public:
-  explicit ParticleHit(Scripter* script) : ParticleEffect(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(ParticleHit)
-
-class Trail : public GameObject {
-  QUARNEL_REGISTERED_CLASS(Trail)
- public:
-  explicit Trail(Scripter* script) : GameObject(script) {}
-  ~Trail() override;
-  int32_t GetTypeCode() override { return kTypeTrail; }
-  AnimatedTexture* txt = nullptr;  // counted use
-  Vec3 lastPos = {};
-  int32_t timeout = 0;
-  int32_t inPos = 0;
-  int32_t len = 0;
-  int32_t realLen = 0;
-  int32_t free = 0;
-  int32_t skip = 0;
-  int32_t updateEvery = 0;
-  float sizeFade = 0.0f;
-  float size = 0.0f;
-  float fadeFactor = 0.0f;
-  float intensity = 0.0f;
-  float displacementFactor = 0.0f;
-  Vec3 color = {};
-  float colorFade = 0.0f;
-  uint8_t trailData[512] = {};
-};
-QUARNEL_DECLARE_CLASS_LIST(Trail)
-
-class WaveEffect : public GameObject {
-  QUARNEL_REGISTERED_CLASS(WaveEffect)
- public:
-  explicit WaveEffect(Scripter* script) : GameObject(script) {}
-  ~WaveEffect() override;
-  int32_t GetTypeCode() override { return kTypeWaveEffect; }
-  Vec3 pos = {};
-  int32_t time = 0;
-  float intensity = 0.0f;
-  ModelTemplate* mod = nullptr;    // counted use
-  AnimatedTexture* txt = nullptr;  // counted use
-};
-QUARNEL_DECLARE_CLASS_LIST(WaveEffect)
-
-class Shrapnel : public GameObject {
-  QUARNEL_REGISTERED_CLASS(Shrapnel)
- public:
-  explicit Shrapnel(Scripter* script) : GameObject(script) {}
-  ~Shrapnel() override;
-  int32_t GetTypeCode() override { return kTypeShrapnel; }
-  ModelTemplate* mod = nullptr;  // counted use
-  Vec3 pos = {};
-  Vec3 velocity = {};
-  GameObject* trail = nullptr;
-};
-QUARNEL_DECLARE_CLASS_LIST(Shrapnel)
 
 class cStar : public GameObject {
   QUARNEL_REGISTERED_CLASS(cStar)

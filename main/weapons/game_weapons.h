@@ -23,23 +23,25 @@ class GameWeapons final : public WeaponServices {
   void SpawnDelayedLight(const float colour[3], const Vec3& at, float radius,
                          int32_t ticks) override;
 
-  // weapon_services_standin.cpp: the explosion, the tile fire, the freezer's sound and the
-  // effects' own operations.
+  // The effects: explosions.cpp, particle_effects.cpp (the hit rules' particles),
+  // bitmap_effect.cpp and morf_effect.cpp (the transformation's step and drawing).
   void SpawnExplosion(const Vec3& point) override;
+  void SpawnParticleBurst(const ParticleBurst& burst) override;
+  void SpawnBitmapEffect(const Vec3& at, const char* texture, float scale, float animationSpeed,
+                         const float colour[3]) override;
+  void Update(Morf& morf) override;
+  void Draw3D(Morf& morf) override;
+
+  // weapon_services_standin.cpp: the tile fire, the freezer's sound and the ball's impact.
   void SpawnNapalm() override;
   void PlayFreezerSound(const Vec3& position) override;
   void OnImpact(GameObject& kula) override;
-  void Update(Morf& morf) override;
-  void Draw3D(Morf& morf) override;
 
   // weapon_time_bomb_standin.cpp: the time bomb's own operations.
   void PlaceBomb(Weapon& weapon, int32_t col, int32_t row) override;
   int32_t& WeaponTimeBombExploding(Weapon& weapon) override;
 
-  // weapon_hits_standin.cpp: the hit rules' particles.
-  void SpawnParticleBurst(const ParticleBurst& burst) override;
-
-  // weapon_spawns_standin.cpp: projectiles, beams, flames and flashes.
+  // weapon_spawns_standin.cpp: projectiles, beams and flames.
   GameObject* SpawnRocket(float heading, float secondAngle, const Vec3& start, AreaTile from,
                           AreaTile to, const Vec3& target) override;
   GameObject* SpawnThrowingKnife(float heading, float secondAngle, const Vec3& start, AreaTile from,
@@ -92,6 +94,4 @@ class GameWeapons final : public WeaponServices {
   GameObject* SpawnLStrike(Actor* attacker, GameObject* weapon, AreaTile from,
                            AreaTile to) override;
   void SpawnFala(int32_t col, int32_t row) override;
-  void SpawnBitmapEffect(const Vec3& at, const char* texture, float scale, float animationSpeed,
-                         const float colour[3]) override;
 };

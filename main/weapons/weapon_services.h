@@ -37,7 +37,8 @@ struct ParticleBurst {
   const char* texture;
   float size, spread;
   float vspeed, vspeedDelta, speed, speedDelta;
-  int32_t fadeSpeed;  // 0 keeps the burst's own
+  int32_t fadeSpeed;      // 0 keeps the burst's own
+  int32_t sizeFadeStart;  // 1: the particles shrink from the start (flares)
 };
 
 class WeaponServices {

@@ -267,13 +267,3 @@ void GameWeapons::SpawnFala(int32_t col, int32_t row) {
   snprintf(text, sizeof text, "%d, %d", col, row);
   NoteStandInCall("SpawnFala", text);
 }
-void GameWeapons::SpawnBitmapEffect(const Vec3& at, const char* texture, float scale,
-                                    float animationSpeed, const float colour[3]) {
-  Arguments()
-      .Text("texture", texture)
-      .Point("at", at)
-      .Number("scale", scale)
-      .Number("speed", animationSpeed)
-      .Point("colour", {colour[0], colour[1], colour[2]})
-      .Note("SpawnBitmapEffect");
-}

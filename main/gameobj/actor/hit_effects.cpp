@@ -143,6 +143,7 @@ void Fighter::PlayHitReaction(int32_t, GameObject* weapon, Fighter* attacker) {
     burst.speed = flare_speed;
     burst.speedDelta = flare_speed_delta;
     burst.fadeSpeed = flare_particle_fade_speed;
+    burst.sizeFadeStart = 1;
     Weapons().SpawnParticleBurst(burst);
   } else if (kind == kShocks[0] || kind == kShocks[1] || kind == kShocks[2]) {
     QueueStartSpecialEffect(kShockEffect, nullptr, nullptr);

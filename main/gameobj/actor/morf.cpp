@@ -29,15 +29,17 @@ Morf::Morf(const Vec3& at, float turn, const char* dissolveModel, int32_t ticks,
     particle.speed = float(GameRandom() % 32) / 290.0f + 0.2f;
     particle.rise = 4.0f * ActorScale;
     particle.height = 200.0f * ActorScale;
-    particle.active = 1;
+    particle.active = 0;
+    particle.climb = 0.0f;
   }
 }
 
 Morf::~Morf() {
-  ReleaseModel(model);
   ReleaseAnimatedTexture(glow);
+  ReleaseModel(halo);
+  ReleaseModel(model);
 }
 
 void Morf::Update() { Weapons().Update(*this); }
 
-void Morf::Draw3D() { Weapons().Draw3D(*this); }
+void Morf::DrawAfter3D() { Weapons().Draw3D(*this); }

@@ -16,6 +16,7 @@
 #include "tests/support/gui_double.h"
 #include "tests/support/object_scripts.h"
 #include "tests/support/sound_double.h"
+#include "tests/support/weapon_double.h"
 #include "tests/support/weapon_script.h"
 
 // The sound and interface calls the weapons make, in order: "PlaySoundDelayed(miss01 12)",
@@ -58,6 +59,13 @@ class WeaponCallLog {
 
 class WeaponTest : public FighterTest {
  protected:
+  // The hit rules' blood and flares are noted (by the fixture's watch above it) but not made:
+  // their spreads would take the rolls' scripted draws.
+  struct NoBursts : WeaponDouble {
+    void SpawnParticleBurst(const ParticleBurst&) override {}
+  };
+  NoBursts noBursts_;
+
   void SetUp() override {
     FighterTest::SetUp();
     Draws().clear();

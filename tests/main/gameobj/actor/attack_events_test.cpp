@@ -114,8 +114,9 @@ class AttackEventsTest : public FighterTest {
   std::string SeamCalls() const {
     std::string text;
     for (const std::string& call : recorder->Calls())
-      for (const char* seamCall : {"standin.Spawn", "standin.Set", "standin.PlayFreezerSound",
-                                   "SpawnDelayedLight", "StartSound", "resolve ", "bomb "})
+      for (const char* seamCall :
+           {"standin.Spawn", "standin.Set", "standin.PlayFreezerSound", "SpawnDelayedLight",
+            "SpawnBitmapEffect", "StartSound", "resolve ", "bomb "})
         if (call.rfind(seamCall, 0) == 0) text += (text.empty() ? "" : " ") + call;
     return text;
   }
@@ -146,7 +147,7 @@ TEST_F(AttackEventsTest, EveryTypeMakesItsSeamCallsFromItsOwnTunables) {
   const std::string resolve1 = "resolve gun by rider 1,2->3,4 flag 1";
   const std::string light = "SpawnDelayedLight(0.00 0.00 0.00 at {P} radius 0.00 ticks 0)";
   const std::string smoke =
-      "standin.SpawnBitmapEffect(texture smoke2 at {D} scale 0.50 speed "
+      "SpawnBitmapEffect(texture smoke2 at {D} scale 0.50 speed "
       "1.00 colour 1.00 1.00 1.00)";
   auto spawn = [&](const char* name, const std::string& arguments) {
     return std::string("standin.") + name + "(" + arguments + ")";
@@ -170,7 +171,7 @@ TEST_F(AttackEventsTest, EveryTypeMakesItsSeamCallsFromItsOwnTunables) {
       {{10, "attack_grenade_x_disp", "attack_grenade_y_disp", "attack_grenade_start_level"},
        spawn("SpawnStunBomb", kThrow)},
       {{11, "attack_dartgun_x_disp", "attack_dartgun_y_disp", "attack_dartgun_level"},
-       "standin.SpawnBitmapEffect(texture smoke2 at {S} scale 0.50 speed 1.00 colour 1.00 1.00 "
+       "SpawnBitmapEffect(texture smoke2 at {S} scale 0.50 speed 1.00 colour 1.00 1.00 "
        "1.00) " +
            resolve1 + " " + light},
       {{12, "attack_flaregun_x_disp", "attack_flaregun_y_disp", "attack_flaregun_start_level"},
@@ -218,12 +219,12 @@ TEST_F(AttackEventsTest, EveryTypeMakesItsSeamCallsFromItsOwnTunables) {
        spawn("SpawnLaser", "start {P} {C} target {T+1} by rider weapon (none) link oko1") + " " +
            spawn("SpawnLaser", "start {P} {C} target {T+1} by rider weapon (none) link oko2")},
       {{36},
-       "standin.SpawnBitmapEffect(texture smoke2 at {T} scale 0.50 speed 1.00 colour 1.00 1.00 "
+       "SpawnBitmapEffect(texture smoke2 at {T} scale 0.50 speed 1.00 colour 1.00 1.00 "
        "1.00) " +
            resolve1},
       {{37}, "bomb gun 3,4"},
       {{39, "attack_dartgun_x_disp", "attack_dartgun_y_disp", "attack_dartgun_level"},
-       "StartSound(dartsgun.wav, {Sg}, 1) standin.SpawnBitmapEffect(texture smoke2 at {S} scale "
+       "StartSound(dartsgun.wav, {Sg}, 1) SpawnBitmapEffect(texture smoke2 at {S} scale "
        "0.50 speed 1.00 colour 1.00 1.00 1.00) " +
            resolve1 + " " + light},
       {{40, "attack_grenade_x_disp", "attack_grenade_y_disp", "attack_grenade_start_level"},
@@ -242,7 +243,7 @@ TEST_F(AttackEventsTest, EveryTypeMakesItsSeamCallsFromItsOwnTunables) {
       {{48}, spawn("SpawnRV2", "start {P} {C} target {T}")},
       {{49}, spawn("SpawnGaz", "start {P} {C} by rider weapon gun")},
       {{50, "attack_dartgun_x_disp", "attack_dartgun_y_disp", "attack_dartgun_level"},
-       "standin.SpawnBitmapEffect(texture smoke2 at {S} scale 1.25 speed 1.00 colour 1.00 1.00 "
+       "SpawnBitmapEffect(texture smoke2 at {S} scale 1.25 speed 1.00 colour 1.00 1.00 "
        "1.00) " +
            resolve1 + " " + light},
       {{8}, resolve1},

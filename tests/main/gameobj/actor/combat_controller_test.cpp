@@ -487,7 +487,7 @@ TEST_F(CombatControllerTest, ASeededAttackRunsToItsEndTheSameEveryTime) {
     Fighter* monster = Place("monster", 3, 2, Fighters().Set("hp", 80).Set("max_hp", 80));
     StandInCalls().clear();
     std::string log;
-    for (int attack = 0; attack < 12 && !monster->HasDied(); ++attack) {
+    for (int attack = 0; attack < 40 && !monster->HasDied(); ++attack) {
       EXPECT_EQ(Attack(hero, 2, 2, 3, 2), kAttackStarted);
       for (int tick = 0; tick < 400 && !hero->IsIdle(); ++tick) Tick(*hero);
       EXPECT_TRUE(hero->IsIdle());

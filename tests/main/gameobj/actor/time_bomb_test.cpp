@@ -258,7 +258,7 @@ TEST_F(TimeBombTest, CountsDownOverTwoEnemyTurnsAndExplodesThroughTheTemporaryWe
   ASSERT_EQ(weapons.weapons.size(), 2u);
   EXPECT_FALSE(IsLiveObject(weapons.weapons[0]));  // deleted at once
   // Cell centre (2.5, 3.5) on cells of 2 from (10, 20, 3), raised by 0.5 x 6.
-  EXPECT_EQ(seams.Text(), "standin.SpawnExplosion(15, 27, 6) StartSound(granat, 15 27 6, 1)");
+  EXPECT_EQ(seams.Text(), "SpawnExplosion(15, 27, 6) StartSound(granat, 15 27 6, 1)");
   EXPECT_EQ(bomb->to_kill, 1);
   EXPECT_EQ(bomb->mapx, -1);
   EXPECT_EQ(CurrentCombatMap()->GetOccupant(2, 3), nullptr);
@@ -429,7 +429,7 @@ TEST_F(TimeBombTest, TheLargeBombsSweepKillsTheLivingOnceAndGameOverStands) {
   const std::string log = seams.Text();
   EXPECT_EQ(Count(log, "OpenCmbGameOver()"), 1) << log;
   EXPECT_EQ(Count(log, "OpenCmbVictory"), 0) << log;
-  EXPECT_NE(log.find("standin.SpawnExplosion("), std::string::npos) << log;
+  EXPECT_NE(log.find("SpawnExplosion("), std::string::npos) << log;
   EXPECT_NE(log.find("StartSound(granat, "), std::string::npos) << log;
   EXPECT_EQ(large->to_kill, 1);
   EXPECT_EQ(CurrentCombatMap()->GetOccupant(5, 5), nullptr);

@@ -155,7 +155,7 @@ TEST_F(ScriptletCommands, EveryCommandPlayedOrSkippedFromTheStartEndsInTheSameSt
         "standin.ShowDialogLine(1) standin.SetDialogSpeakerMarker(1)",
         "StartSound(bell.wav, 0 0 0, 1) PlayMovie(intro, 1, 2, 3) ShowSignature(2) HideSignature()",
         // FX_WEAPON's flash: the walker's model has no "two_hands", so only its smoke shows.
-        "standin.SpawnBitmapEffect(texture smoke2 at -226.14 109.27 0.50 scale 0.00 speed 1.00 "
+        "SpawnBitmapEffect(texture smoke2 at -226.14 109.27 0.50 scale 0.00 speed 1.00 "
         "colour 1.00 1.00 1.00) standin.SpawnLuk(",
         "standin.GUI_Credits::Open()", "MusicPlayer::SelectSlot(3, 1)",
         "EnableGui() EnableGui() OpenDemoEnd() OpenCmbGameOver()"})

@@ -1,0 +1,110 @@
+// The transformation's step and drawing on the actors' record (main/gameobj/actor/morf.h): the
+// halo "nowy" pulsing between morf_gr and 1, ten sparks of "poswiata" that start one every
+// fourth update and circle upwards ever faster, and after the delay the new model fading in.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "main/bitmapengine/animated_texture.h"
+#include "main/bitmapengine/model_placement.h"
+#include "main/bitmapengine/model_render.h"
+#include "main/bitmapengine/model_template.h"
+#include "main/gameobj/actor/actor.h"
+#include "main/gameobj/actor/morf.h"
+#include "main/gameobj/gameobj/level_view.h"
+#include "main/weapons/effect_drawing.h"
+#include "main/weapons/effect_resources.h"
+#include "main/weapons/game_weapons.h"
+#include "renderapi/render_state.h"
+
+namespace {
+
+constexpr float kTurn = 2.0f * std::numbers::pi_v<float>;
+constexpr int32_t kSparkInterval = 4;
+constexpr float kSparkSize = 80.0f;
+constexpr int32_t kAdditive = 1;
+constexpr int32_t kAlphaBlend = 2;
+constexpr int32_t kAllSubMeshes = 100000;
+
+void StepPulse(Morf& morf) {
+  morf.gr += morf.dr;
+  if (morf.gr > 1.0f) {
+    morf.gr = 1.0f;
+    morf.dr = -morf.dr;
+  } else if (morf.gr < morf_gr) {
+    morf.gr = morf_gr;
+    morf.dr = -morf.dr;
+  }
+}
+
+void StepSparks(Morf& morf) {
+  if (morf.ticks % kSparkInterval == 0) {
+    auto idle = std::find_if(std::begin(morf.particles), std::end(morf.particles),
+                             [](const MorfParticle& p) { return p.active == 0; });
+    if (idle != std::end(morf.particles)) idle->active = 1;
+  }
+  if (morf.ticks < INT32_MAX) ++morf.ticks;
+  for (MorfParticle& p : morf.particles) {
+    if (p.active == 0) continue;
+    p.angle += p.speed;
+    if (p.angle >= kTurn) p.angle -= kTurn;
+    p.climb += p.rise;
+    p.rise += ActorScale;
+  }
+}
+
+void DrawNewModel(Morf& morf) {
+  ModelFlatColor[3] = float(morf.sint) / 255.0f;
+  PlaceModel(morf.position, morf.heading, ActorScale);
+  morf.model->Render(&morf.player, -1, 0, 0, kAllSubMeshes);
+}
+
+void DrawHalo(Morf& morf) {
+  const Mat3 stretch = {{morf_scale, 0.0f, 0.0f, 0.0f, morf_scale, 0.0f, 0.0f, 0.0f, morf_scale_z}};
+  PlaceModelTilted(morf.position, stretch, ActorScale);
+  SetBlendMode(kAdditive);
+  const float glow = morf_a * morf.gr;
+  std::fill(std::begin(ModelFlatColor), std::end(ModelFlatColor), glow);
+  RenderEffectModel(*morf.halo, 1);
+}
+
+void DrawSparks(Morf& morf) {
+  for (const MorfParticle& p : morf.particles) {
+    if (p.active == 0) continue;
+    const float s = std::sin(p.angle), c = std::cos(p.angle);
+    morf.glow->DrawFrame(morf.position.x + c * p.height, morf.position.y + s * p.height,
+                         morf.position.z + p.climb, 0, kSparkSize, 1.0f, 0.5f, 0.5f, 0.8f);
+  }
+}
+
+}  // namespace
+
+void GameWeapons::Update(Morf& morf) {
+  if (morf.taken == 0) {
+    morf.taken = 1;
+    morf.glow = AcquireEffectTexture("poswiata");
+    morf.halo = AcquireEffectModel("nowy");
+  }
+  StepPulse(morf);
+  StepSparks(morf);
+  if (morf.delay > 0) {
+    --morf.delay;
+    return;
+  }
+  if (--morf.life < 0) morf.to_kill = 1;
+  morf.sint = std::min(255, morf.sint + std::clamp(int32_t(morf_add), 0, 255));
+  if (morf.model != nullptr) morf.player.Update(morf.position);
+}
+
+void GameWeapons::Draw3D(Morf& morf) {
+  if (morf.model == nullptr) return;
+  PushBlendMode();
+  SetBlendMode(kAlphaBlend);
+  PushDepthWrite();
+  SetDepthWrite(0);
+  if (morf.delay <= 0) DrawNewModel(morf);
+  if (morf.halo != nullptr) DrawHalo(morf);
+  if (morf.glow != nullptr) DrawSparks(morf);
+  PopDepthWrite();
+  PopBlendMode();
+}
