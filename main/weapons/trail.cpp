@@ -141,24 +141,33 @@ void Trail::Update() {
   }
 }
 
-void Trail::DrawAfter3D() {
-  DrawQuadBatch();
-  if (txt == nullptr) return;
+std::vector<TrailQuad> Trail::Quads() const {
+  std::vector<TrailQuad> quads;
   float alpha = IsSoftwareRenderer() != 0 ? intensity * 0.5f : intensity;
   float sizeScale = 1.0f, colourScale = 1.0f;
   const int32_t points = std::min(realLen, Length());
   for (int32_t i = 0; i < points; ++i) {
     const int32_t slot = inPos + i;
     if (!PointValid(slot) || alpha <= kTrailVisible || sizeScale <= kTrailVisible) break;
-    if (i >= skip) {
-      const Vec3 p = PointAt(slot);
-      txt->DrawFrame(p.x, p.y, p.z, i, sizeScale * size, alpha, colourScale * color.x,
-                     colourScale * color.y, colourScale * color.z);
-    }
+    if (i >= skip)
+      quads.push_back({PointAt(slot),
+                       i,
+                       sizeScale * size,
+                       alpha,
+                       {colourScale * color.x, colourScale * color.y, colourScale * color.z}});
     colourScale = std::max(colourScale - colorFade, 0.0f);
     sizeScale -= sizeFade;
     alpha *= fadeFactor;
   }
+  return quads;
+}
+
+void Trail::DrawAfter3D() {
+  DrawQuadBatch();
+  if (txt == nullptr) return;
+  for (const TrailQuad& q : Quads())
+    txt->DrawFrame(q.at.x, q.at.y, q.at.z, q.frame, q.size, q.alpha, q.colour.x, q.colour.y,
+                   q.colour.z);
   DrawQuadBatch();
 }
 

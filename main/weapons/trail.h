@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/mat3.h"
 #include "main/gameobj/gameobj/registered_class.h"
@@ -16,6 +17,14 @@ class VariableManager;
 constexpr int32_t kTrailSlots = 32;
 constexpr int32_t kTrailPointBytes = 16;   // x, y, z little-endian floats, a valid byte, padding
 constexpr int32_t kTrailFollowTicks = 35;  // updates without a point before a held trail ends
+
+// One quad as the trail draws it.
+struct TrailQuad {
+  Vec3 at;
+  int32_t frame;
+  float size, alpha;
+  Vec3 colour;
+};
 
 class Trail : public GameObject {
   QUARNEL_REGISTERED_CLASS(Trail)
@@ -33,6 +42,10 @@ class Trail : public GameObject {
   // The emitter's position for this tick: stored on ticks that are a multiple of updateEvery
   // (1 when it is stored).
   int32_t AddPoint(const Vec3& position);
+
+  // The quads of a drawing, newest first: the points from the head while valid and visible,
+  // less the `skip` hidden by a collapse; the alpha halved on the software renderer.
+  std::vector<TrailQuad> Quads() const;
 
   // Ring slot i (wrapping at 32).
   Vec3 PointAt(int32_t slot) const;
