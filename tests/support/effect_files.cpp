@@ -36,13 +36,17 @@ TdfTexture Gradient(uint32_t seed) {
 
 }  // namespace
 
+std::string EffectFrameName(const std::string& name, int32_t frame) {
+  return Lower(name) + std::to_string(frame) + ".3df";
+}
+
 std::vector<DataFileFixtureEntry> EffectTextureEntries(const std::string& name, int32_t frames,
                                                        const std::string& mode, bool pictures) {
   const std::string folder = "gfx_3d\\effects\\" + Lower(name) + "\\";
   std::string list = mode.empty() ? "" : mode + "\n";
   std::vector<DataFileFixtureEntry> entries;
   for (int32_t i = 0; i < frames; ++i) {
-    const std::string frame = "f" + std::to_string(i) + ".3df";
+    const std::string frame = EffectFrameName(name, i);
     list += frame + "\n";
     if (pictures) entries.push_back({folder + frame, TdfBytes(Gradient(uint32_t(i + 1)))});
   }

@@ -9,6 +9,9 @@
 
 #include "tests/support/data_file_writer.h"
 
+// The base name of frame i of an effect texture: "<name><i>.3df" in lower case, a name of its
+// own for the software texture table.
+std::string EffectFrameName(const std::string& name, int32_t frame);
 // "gfx_3d\effects\<name>\<name>.dsc" listing `frames` textures in `mode` ("[add]", "[alpha]",
 // or empty); with `pictures` each frame is a 16 x 16 texture of a radial gradient in a colour
 // of its own (seeded by the frame number), else only listed.

@@ -1,0 +1,226 @@
+// The effects in the sample arena on the screen: an explosion, a trail behind a point circling a
+// cell, blood flying and landed, a flash, the walk marker, a star, a ring, the transformation and
+// a hit-point text, each started at a cell of their own, drawn by the level render on GL (Mesa
+// through SDL's offscreen driver) and on the software path. Their textures are radial gradients
+// built here. The frames go to the build's test-pictures/ as effects_<path>_<tick>.bmp; the two
+// paths agree in 8x8 block averages.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/random_source.h"
+#include "main/bitmapengine/texture_manager.h"
+#include "main/gameobj/actor/combat_map.h"
+#include "main/gameobj/actor/fighter.h"
+#include "main/gameobj/actor/fighter_factory.h"
+#include "main/gameobj/actor/morf.h"
+#include "main/gameobj/gameobj/game_tick.h"
+#include "main/gameobj/gameobj/level_view.h"
+#include "main/main_loop.h"
+#include "main/script/scriptlets.h"
+#include "main/script_functions.h"
+#include "main/weapons/effect_classes.h"
+#include "main/weapons/weapon_services.h"
+#include "platform/intuition.h"
+#include "platform/screen_readback.h"
+#include "renderapi/compositor.h"
+#include "renderapi/software_texture_table.h"
+#include "tests/main/gameobj/level_fixture.h"
+#include "tests/support/effect_files.h"
+#include "tests/support/test_pictures.h"
+
+namespace {
+
+const std::filesystem::path kBuild = std::filesystem::path(QUARNEL_TEST_BINARY_DIR).parent_path();
+
+using Picture = std::vector<uint16_t>;
+constexpr int32_t kPictureTicks[] = {2, 8, 20};
+constexpr int32_t kTicks = 20;
+
+Picture Shown() {
+  Picture pixels(size_t(kScreenWidth) * kScreenHeight);
+  if (IsSoftwareRenderer()) {
+    memcpy(pixels.data(), FrameBuffer, pixels.size() * 2);
+  } else {
+    PresentFrame();
+    EXPECT_TRUE(ReadShownPixels(GameWindow(), pixels.data(), kScreenWidth, kScreenHeight));
+  }
+  return pixels;
+}
+
+Vec3 Cell(float col, float row, float height = 0.0f) {
+  Vec3 at{};
+  CellToWorld(col + 0.5f, row + 0.5f, &at);
+  at.z += height;
+  return at;
+}
+
+// The effects' resources: gradient textures, masked on the software renderer (so additive
+// drawing keys their dark surround out), and the one-triangle model for every model.
+std::string EffectData() {
+  std::vector<DataFileFixtureEntry> entries;
+  std::string masked;
+  for (const char* name : {"explosion1", "trail2", "RedCircle", "stun", "poswiata", "wave"}) {
+    for (const DataFileFixtureEntry& entry : EffectTextureEntries(name, 4, "[add]", true))
+      entries.push_back(entry);
+    for (int32_t i = 0; i < 4; ++i) masked += EffectFrameName(name, i) + " M_\n";
+  }
+  for (int32_t i = 1; i <= 6; ++i) masked += "flarka" + std::to_string(i) + ".3df M_\n";
+  masked += "disturb.3df M_\n";
+  entries.push_back({"gfx_3d\\textures\\1.spt", masked});
+  for (const char* model : {"kwadrat", "ring", "nowy", "dissolve", "wave"})
+    entries.push_back(EffectModelEntry(model));
+  for (uint32_t i = 1; i <= 6; ++i)
+    entries.push_back(EffectSquareTextureEntry("flarka" + std::to_string(i) + ".3df", i + 10));
+  entries.push_back(EffectSquareTextureEntry("disturb.3df", 3));
+  return DataFileImage(entries);
+}
+
+class EffectsScreenTest : public level_test::LevelTest {
+ protected:
+  void SetUp() override {
+    LevelTest::SetUp();
+    if (!std::filesystem::exists(kBuild / "sample-data" / ".built"))
+      GTEST_SKIP() << "build the sample data first";
+    std::filesystem::copy(kBuild / "sample-data", ".",
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    SetObjectFileCreator(".act", CreateActor);
+    SetObjectFileCreator(".hro", [](Scripter* script) { return CreateFighter(script, 1); });
+    RegisterScriptFunctions();
+    WriteFixtureFile("effects.dat", EffectData());
+    explosion_scale = 3.0f;
+    explosion_speed = 0.6f;
+    particle_rest_time = 30;
+    particle_blend_start = 15;
+    morf_gr = 0.5f;
+    morf_dr = 0.05f;
+    morf_a = 0.6f;
+    morf_scale = morf_scale_z = 1.0f;
+    morf_life = 60;
+    morf_add = 20.0f;
+  }
+  void TearDown() override {
+    explosion_scale = explosion_speed = 0.0f;
+    particle_rest_time = particle_blend_start = 0;
+    morf_gr = morf_dr = morf_a = morf_scale = morf_scale_z = morf_add = 0.0f;
+    morf_life = 0;
+    SetGameRandomSource(nullptr);
+    ClearWorld(0);
+    ResetSoftwareTextureTable();
+    CommonDataFile.Close();
+    LevelTest::TearDown();
+  }
+
+  // The arena on the chosen path (GL first, then the software path as a change of display mode
+  // makes it), one frame with the sample's data so its textures are in place; from then on the
+  // common data is the effects'.
+  static void LoadArena(int32_t renderer) {
+    RendererChoice = renderer;
+    CommonDataFile.Close();
+    EXPECT_EQ(CommonDataFile.Open("dat\\common\\other.dat", "dat\\common\\other", 0), 1);
+    if (renderer == 1) {
+      ChooseScreenModes();
+      CreateRenderSystem();
+      initVideo(0);
+      TheBitmapEngine.Init();
+    } else {
+      ClearWorld(0);
+      TxtMan::Cleanup();
+      initVideo(0);
+    }
+    StartNewGame();
+    ChangeLevel("arena", 0, 0);
+    ResetScriptlets();
+    GameTick();
+    RenderLevel();
+    CommonDataFile.Close();
+    EXPECT_EQ(CommonDataFile.Open("effects.dat", "", 0), 1);
+    ReadSoftwareTextureTable(SoftwareTextures, "gfx_3d\\textures\\1.spt");
+  }
+
+  // Every effect at its cell, then the ticks; the pictures at the chosen ticks.
+  static std::vector<Picture> Show(const std::string& path) {
+    std::vector<Picture> pictures;
+    SeedGameRandom(42);
+    SetGameRandomSource(nullptr);
+    const float white[3] = {1.0f, 1.0f, 1.0f};
+    SpawnExplosion(Cell(2, 2));
+    ParticleBurst blood{};
+    blood.at = Cell(5, 3, 60.0f);
+    blood.source = Cell(3, 3);
+    blood.count = 40;
+    blood.texture = "RedCircle";
+    blood.size = 6.0f;
+    blood.spread = 3.7699112f;
+    blood.vspeed = 1.0f;
+    blood.vspeedDelta = 1.5f;
+    blood.speed = 2.0f;
+    blood.speedDelta = 3.0f;
+    Weapons().SpawnParticleBurst(blood);
+    AddObject(new FlashEffect(Cell(1, 5, 80.0f), "stun", 60.0f, 0.08f));
+    AddObject(CreateSix(Cell(4, 6), 30.0f, 2));
+    AddObject(CreateStar(Cell(6, 1, 40.0f), 120.0f, 0));
+    if (cRing* ring = CreateRing(Cell(6, 5, 20.0f), 0.5f)) AddObject(ring);
+    auto* morf = new Morf(Cell(2, 6), 0.0f, "dissolve", 4, "");
+    morf->Update();
+    AddObject(morf);
+    const float green[3] = {0.2f, 1.0f, 0.2f};
+    AddObject(new HPEffect(Cell(5, 1, 50.0f), 25, 0, green));
+    auto* trail = new Trail(24, "trail2");
+    trail->size = 30.0f;
+    trail->sizeFade = 0.03f;
+    trail->fadeFactor = 0.93f;
+    trail->displacementFactor = 0.0f;
+    AddObject(trail);
+    auto* sprite = SpawnBitmapEffect(Cell(3, 0, 60.0f), "explosion1", 40.0f, 0.2f, white);
+    EXPECT_NE(sprite, nullptr);
+    size_t next = 0;
+    for (int32_t tick = 1; tick <= kTicks; ++tick) {
+      const float angle = float(tick) * 0.35f;
+      const Vec3 centre = Cell(4, 4, 40.0f);
+      trail->AddPoint(
+          {centre.x + 60.0f * std::cos(angle), centre.y + 60.0f * std::sin(angle), centre.z});
+      GameTick();
+      ++LogicTickCount;
+      RenderLevel();
+      ++RenderedFrameCount;
+      if (next < std::size(kPictureTicks) && tick == kPictureTicks[next]) {
+        ++next;
+        pictures.push_back(Shown());
+        WriteTestPicture("effects_" + path + "_" + std::to_string(tick), pictures.back());
+      }
+    }
+    return pictures;
+  }
+};
+
+TEST_F(EffectsScreenTest, EveryEffectShowsInTheArena) {
+  std::vector<std::vector<Picture>> runs;
+  for (int32_t renderer : {1, 0}) {
+    const std::string path = renderer == 0 ? "sw" : "gl";
+    SCOPED_TRACE(path);
+    LoadArena(renderer);
+    if (renderer == 1 && IsSoftwareRenderer()) {
+      const char* allow = getenv("QUARNEL_ALLOW_NO_GL");
+      if (allow != nullptr && strcmp(allow, "1") == 0) GTEST_SKIP() << "no GL here";
+      FAIL() << "the GL path did not start: " << KernelErrorText;
+    }
+    runs.push_back(Show(path));
+    ASSERT_EQ(runs.back().size(), std::size(kPictureTicks));
+  }
+  ASSERT_EQ(runs.size(), 2u);
+  for (size_t i = 0; i < std::size(kPictureTicks); ++i) {
+    const int32_t differing = DifferingBlocks(runs[0][i], runs[1][i], 24);
+    RecordProperty("differing_blocks_" + std::to_string(kPictureTicks[i]), differing);
+    std::printf("tick %d: %d of 4,800 blocks differ\n", kPictureTicks[i], differing);
+    EXPECT_LE(differing, 4800 / 50) << "tick " << kPictureTicks[i] << ", of 4,800 blocks";
+  }
+}
+
+}  // namespace
