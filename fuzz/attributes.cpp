@@ -1,7 +1,9 @@
 // Object attribute blocks: the input is an object's saved text block (attribute lines, script
 // variables, extra data); a line starting with byte 0x01 starts its blob stream (the byte
 // blocks). A probe class with a field of every attribute kind, over GameObject's own list,
-// reads it as a save game's object does, beside a linked object its links can name.
+// reads it as a save game's object does, beside a linked object its links can name; then the
+// particle spray reads the same block, its "particles=" line taking its records from the blob,
+// and runs a tick over them.
 #include "main/gameobj/gameobj/attributes.h"
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include "fuzz/support/fuzz_support.h"
 #include "main/bitmapengine/model_template.h"
 #include "main/gameobj/gameobj/world_list.h"
+#include "main/weapons/particle_effects.h"
 
 namespace {
 
@@ -76,6 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     blob.OpenMemory(parts[1].text.data(), int32_t(parts[1].text.size()), 0);
     probe.Load(text, blob);
     Models().FreeAll();
+    DStream sprayText, sprayBlob;
+    sprayText.OpenMemory(parts[0].text.data(), int32_t(parts[0].text.size()), 0);
+    sprayBlob.OpenMemory(parts[1].text.data(), int32_t(parts[1].text.size()), 0);
+    ParticleHit spray(nullptr);
+    spray.Load(sprayText, sprayBlob);
+    spray.Update();
   });
   return 0;
 }
