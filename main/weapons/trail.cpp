@@ -88,7 +88,7 @@ int32_t Trail::Length() const { return std::clamp(len, 1, kTrailSlots); }
 int32_t Trail::Interval() const { return std::max(updateEvery, 1); }
 
 Vec3 Trail::PointAt(int32_t slot) const {
-  const uint8_t* bytes = trailData + Wrapped(slot) * kTrailPointBytes;
+  const uint8_t* bytes = trailData + ptrdiff_t(Wrapped(slot)) * kTrailPointBytes;
   return {GetFloat(bytes), GetFloat(bytes + 4), GetFloat(bytes + 8)};
 }
 
@@ -97,7 +97,7 @@ bool Trail::PointValid(int32_t slot) const {
 }
 
 void Trail::SetPoint(int32_t slot, const Vec3& position, bool valid) {
-  uint8_t* bytes = trailData + Wrapped(slot) * kTrailPointBytes;
+  uint8_t* bytes = trailData + ptrdiff_t(Wrapped(slot)) * kTrailPointBytes;
   PutFloat(bytes, position.x);
   PutFloat(bytes + 4, position.y);
   PutFloat(bytes + 8, position.z);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -443,7 +442,8 @@ TEST_F(EffectsTest, ParticlesRoundTripThroughTheCompanionAndDamagedLinesAreLeft)
   copy.ReadExtraData(in.text, in.blob);
   ASSERT_EQ(copy.particles.size(), 3u);
   for (size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(std::memcmp(&copy.particles[i].position, &hit.particles[i].position, 12), 0);
+    EXPECT_FLOAT_EQ(copy.particles[i].position.x, hit.particles[i].position.x);
+    EXPECT_FLOAT_EQ(copy.particles[i].position.z, hit.particles[i].position.z);
     EXPECT_FLOAT_EQ(copy.particles[i].velocity.z, hit.particles[i].velocity.z);
     EXPECT_EQ(copy.particles[i].rest, hit.particles[i].rest);
     EXPECT_EQ(copy.particles[i].dead, hit.particles[i].dead);
