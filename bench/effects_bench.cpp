@@ -78,7 +78,8 @@ struct Scene {
 
 void Build(Scene& scene) {
   for (int32_t i = 0; i < kExplosions; ++i) {
-    const Vec3 at = {float(i % 5) * 120.0f - 240.0f, float(i / 5) * 90.0f - 140.0f, 20.0f};
+    const int32_t column = i % 5, row = i / 5;
+    const Vec3 at = {float(column) * 120.0f - 240.0f, float(row) * 90.0f - 140.0f, 20.0f};
     scene.explosions.push_back(
         std::make_unique<BitmapEffect>(at, "explosion1", 40.0f, 0.5f, 1.0f, 1.0f, 1.0f));
     scene.explosions.back()->frame = i % 8;
