@@ -7,11 +7,11 @@
 #include "main/bitmapengine/model_render.h"
 #include "main/bitmapengine/model_template.h"
 #include "main/gameobj/gameobj/attributes.h"
+#include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/level.h"
 #include "main/gameobj/gameobj/level_change.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/main_loop.h"
 #include "main/other/datafile_amiga/resource_path.h"
 #include "main/utility/adjust/adjustable.h"
 #include "main/weapons/bitmap_effect.h"
@@ -162,7 +162,7 @@ void WaveEffect::DrawAfter3D() {
   PushDepthWrite();
   SetDepthWrite(0);
   const int32_t frames = EffectFrameCount(txt);
-  const int32_t slot = frames > 0 ? txt->frames[(LogicTickCount / 2) % frames] : -1;
+  const int32_t slot = frames > 0 ? txt->frames[(GameClock.LogicTickCount / 2) % frames] : -1;
   ModelFlatColor[0] = ModelFlatColor[1] = ModelFlatColor[2] = 1.0f;
   ModelFlatColor[3] = (1.0f - s) * intensity;
   RenderModelWithTexture(*mod, slot, 1);

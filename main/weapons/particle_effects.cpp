@@ -14,6 +14,7 @@
 #include "main/gameobj/gameobj/attributes.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gameobj/gameobj/world_list.h"
+#include "main/sound/objects/sound.h"
 #include "main/utility/adjust/adjustable.h"
 #include "main/weapons/bitmap_effect.h"
 #include "main/weapons/effect_resources.h"

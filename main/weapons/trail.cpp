@@ -8,8 +8,8 @@
 #include "main/bitmapengine/animated_texture.h"
 #include "main/bitmapengine/model_placement.h"
 #include "main/gameobj/gameobj/attributes.h"
+#include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/level_view.h"
-#include "main/main_loop.h"
 #include "main/utility/adjust/adjustable.h"
 #include "main/weapons/effect_resources.h"
 #include "renderapi/renderer_switch.h"
@@ -114,7 +114,7 @@ void Trail::StorePoint(const Vec3& position) {
 
 int32_t Trail::AddPoint(const Vec3& position) {
   timeout = 0;
-  if (LogicTickCount % Interval() != 0) return 0;
+  if (GameClock.LogicTickCount % Interval() != 0) return 0;
   StorePoint(position);
   return 1;
 }
@@ -124,7 +124,7 @@ void Trail::Update() {
     if (++timeout > kTrailFollowTicks) to_kill = 1;
   } else {
     timeout = 0;
-    if (LogicTickCount % Interval() == 0) {
+    if (GameClock.LogicTickCount % Interval() == 0) {
       StorePoint(lastPos);
       ++skip;
     }

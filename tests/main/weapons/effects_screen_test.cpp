@@ -15,14 +15,15 @@
 
 #include "core/random_source.h"
 #include "main/bitmapengine/texture_manager.h"
+#include "main/gameobj/actor/actor_creators.h"
 #include "main/gameobj/actor/combat_map.h"
 #include "main/gameobj/actor/fighter.h"
 #include "main/gameobj/actor/fighter_factory.h"
 #include "main/gameobj/actor/morf.h"
+#include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/game_tick.h"
 #include "main/gameobj/gameobj/level_view.h"
-#include "main/main_loop.h"
-#include "main/script/scriptlets.h"
+#include "main/script/scriptlets/scriptlets.h"
 #include "main/script_functions.h"
 #include "main/weapons/effect_classes.h"
 #include "main/weapons/weapon_services.h"
@@ -187,9 +188,9 @@ class EffectsScreenTest : public level_test::LevelTest {
       trail->AddPoint(
           {centre.x + 60.0f * std::cos(angle), centre.y + 60.0f * std::sin(angle), centre.z});
       GameTick();
-      ++LogicTickCount;
+      ++GameClock.LogicTickCount;
       RenderLevel();
-      ++RenderedFrameCount;
+      ++GameClock.RenderedFrameCount;
       if (next < std::size(kPictureTicks) && tick == kPictureTicks[next]) {
         ++next;
         pictures.push_back(Shown());

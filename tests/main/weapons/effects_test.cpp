@@ -14,11 +14,12 @@
 #include "main/bitmapengine/model_template.h"
 #include "main/gameobj/actor/morf.h"
 #include "main/gameobj/gameobj/class_registry.h"
+#include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/level.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/main_loop.h"
 #include "main/other/datafile_amiga/data_file.h"
+#include "main/weapons/delayer.h"
 #include "main/weapons/effect_classes.h"
 #include "main/weapons/weapon_services.h"
 #include "renderapi/renderer_switch.h"
@@ -31,12 +32,12 @@ class EffectsTest : public WeaponTest {
  protected:
   void SetUp() override {
     WeaponTest::SetUp();
-    saved_ = {ActorScale, SpeedScale, FloorHeight, CombatMode, LogicTickCount};
+    saved_ = {ActorScale, SpeedScale, FloorHeight, CombatMode, GameClock.LogicTickCount};
     ActorScale = 1.0f;
     SpeedScale = 1.0f;
     FloorHeight = 0.0f;
     CombatMode = 0;
-    LogicTickCount = 0;
+    GameClock.LogicTickCount = 0;
     std::vector<DataFileFixtureEntry> entries;
     for (const auto& [name, frames] :
          std::vector<std::pair<std::string, int32_t>>{{"eight", 8},
@@ -64,7 +65,7 @@ class EffectsTest : public WeaponTest {
     SpeedScale = saved_.speedScale;
     FloorHeight = saved_.floor;
     CombatMode = saved_.combat;
-    LogicTickCount = saved_.tick;
+    GameClock.LogicTickCount = saved_.tick;
     CommonDataFile.Close();
     WeaponTest::TearDown();
   }
@@ -204,7 +205,7 @@ TEST_F(EffectsTest, ATrailStoresPointsOnItsTicksUpToItsLength) {
     Trail trail(10, "trail2");
     trail.updateEvery = c.every;
     int32_t stored = 0;
-    for (LogicTickCount = 0; LogicTickCount < 9; ++LogicTickCount) {
+    for (GameClock.LogicTickCount = 0; GameClock.LogicTickCount < 9; ++GameClock.LogicTickCount) {
       trail.timeout = 5;
       stored += trail.AddPoint({1.0f, 2.0f, 3.0f});
       EXPECT_EQ(trail.timeout, 0);
