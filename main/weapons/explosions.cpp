@@ -87,7 +87,6 @@ FloatAdjustable unread21("explosion_shrepnel_vangle_disp", &unread.floats[14]);
 constexpr int32_t kAnimatedTextureKind = 7;
 constexpr float kCombatRaise = 700.0f;
 constexpr float kOutsideCombatFactor = 1.5f;
-constexpr int32_t kAlphaBlend = 2;
 
 BitmapEffect* ExplosionSprite(const Vec3& at, const char* name, float factor) {
   const float white[3] = {1.0f, 1.0f, 1.0f};
@@ -158,7 +157,7 @@ void WaveEffect::DrawAfter3D() {
   const float s = Growth();
   PlaceModel(pos, 0.0f, (s * wave_max_scale + (1.0f - s) * wave_min_scale) * ActorScale);
   PushBlendMode();
-  SetBlendMode(kAlphaBlend);
+  SetBlendMode(kBlendAlpha);
   PushDepthWrite();
   SetDepthWrite(0);
   const int32_t frames = EffectFrameCount(txt);

@@ -21,7 +21,6 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int32_t kTextureKind = 5;
-constexpr int32_t kAdditive = 1;
 constexpr float kStarSizeFactor = 0.25f;
 constexpr float kStarStep = 0.5f;
 constexpr float kStarEnd = 5.9f;
@@ -75,7 +74,7 @@ void DrawFlare(const Vec3& position, const Vec3& angles, float size, int32_t slo
   PushDepthWrite();
   PushDepthTest();
   PushBlendMode();
-  SetBlendMode(kAdditive);
+  SetBlendMode(kBlendAdditive);
   SetDepthWrite(0);
   SetDepthTest(0);
   DrawTexturedSquare(position, angles, size, slot);
@@ -203,7 +202,7 @@ void cRing::Draw3D() {
   PushDepthWrite();
   SetDepthWrite(0);
   PushBlendMode();
-  SetBlendMode(kAdditive);
+  SetBlendMode(kBlendAdditive);
   PlaceModel(pos, ang, ActorScale * scale);
   RenderEffectModel(*model, 0);
   pos = {pos.x + add.x * speed, pos.y + add.y * speed, pos.z + add.z * speed};

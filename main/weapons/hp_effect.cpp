@@ -32,8 +32,6 @@ FloatAdjustable scaleTunable("hpeffect_scale", &hpeffect_scale);
 FloatAdjustable addScaleTunable("hpeffect_addscale", &hpeffect_addscale);
 FloatAdjustable intensityTunable("hpeffect_intensity", &hpeffect_intensity);
 
-constexpr int32_t kAlphaBlend = 2;
-
 int32_t Moved(int32_t value, int32_t by) { return SaturateToInt(double(value) + double(by)); }
 
 uint8_t Byte(float channel) { return ColourChannelByte(channel); }
@@ -159,7 +157,7 @@ void HPEffect::DrawAfter3D() {
   if (!(intensity > 0.0f)) return;
   PushBlendMode();
   PushDepthWrite();
-  SetBlendMode(kAlphaBlend);
+  SetBlendMode(kBlendAlpha);
   SetDepthWrite(0);
   int32_t drawX = x, drawY = y;
   if (type == 0) {

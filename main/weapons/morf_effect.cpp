@@ -22,8 +22,6 @@ namespace {
 constexpr float kTurn = 2.0f * std::numbers::pi_v<float>;
 constexpr int32_t kSparkInterval = 4;
 constexpr float kSparkSize = 80.0f;
-constexpr int32_t kAdditive = 1;
-constexpr int32_t kAlphaBlend = 2;
 constexpr int32_t kAllSubMeshes = 100000;
 
 void StepPulse(Morf& morf) {
@@ -62,7 +60,7 @@ void DrawNewModel(Morf& morf) {
 void DrawHalo(Morf& morf) {
   const Mat3 stretch = {{morf_scale, 0.0f, 0.0f, 0.0f, morf_scale, 0.0f, 0.0f, 0.0f, morf_scale_z}};
   PlaceModelTilted(morf.position, stretch, ActorScale);
-  SetBlendMode(kAdditive);
+  SetBlendMode(kBlendAdditive);
   const float glow = morf_a * morf.gr;
   std::fill(std::begin(ModelFlatColor), std::end(ModelFlatColor), glow);
   RenderEffectModel(*morf.halo, 1);
@@ -99,7 +97,7 @@ void GameWeapons::Update(Morf& morf) {
 void GameWeapons::Draw3D(Morf& morf) {
   if (morf.model == nullptr) return;
   PushBlendMode();
-  SetBlendMode(kAlphaBlend);
+  SetBlendMode(kBlendAlpha);
   PushDepthWrite();
   SetDepthWrite(0);
   if (morf.delay <= 0) DrawNewModel(morf);
