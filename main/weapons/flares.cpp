@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 #include <string>
 
+#include "core/angles.h"
 #include "core/rdzen/state_reset.h"
 #include "main/bitmapengine/model_placement.h"
 #include "main/bitmapengine/model_render.h"
@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int32_t kTextureKind = 5;
 constexpr float kStarSizeFactor = 0.25f;
 constexpr float kStarStep = 0.5f;
@@ -30,7 +29,7 @@ constexpr float kRingSpeed = 3.0f;
 constexpr float kRingAcceleration = 1.05f;
 constexpr float kRingGrowth = 0.2f;
 constexpr float kRingReach = 120.0f;
-constexpr Vec3 kSquareAngles = {0.0f, -kPi / 2.0f, kPi / 2.0f};
+constexpr Vec3 kSquareAngles = {0.0f, -kPiF / 2.0f, kPiF / 2.0f};
 constexpr float kRed[4] = {0.4f, 0.1f, 0.1f, 1.0f};
 constexpr float kGreen[4] = {0.1f, 0.4f, 0.1f, 1.0f};
 
@@ -187,12 +186,12 @@ cRing::cRing(const Vec3& position, float angle)
     : GameObject(nullptr),
       spos(position),
       pos(position),
-      ang(angle + kPi),
+      ang(angle + kPiF),
       scale(1.0f),
       speed(kRingSpeed),
       model(AcquireEffectModel("ring")) {
   if (model == nullptr) to_kill = 1;
-  add = {std::sin(ang - kPi / 2.0f), -std::cos(ang - kPi / 2.0f), 0.0f};
+  add = {std::sin(ang - kPiF / 2.0f), -std::cos(ang - kPiF / 2.0f), 0.0f};
 }
 
 cRing::~cRing() { ModelManager().Release(model); }

@@ -3,8 +3,8 @@
 // fourth update and circle upwards ever faster, and after the delay the new model fading in.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "core/angles.h"
 #include "main/bitmapengine/animated_texture.h"
 #include "main/bitmapengine/model_placement.h"
 #include "main/bitmapengine/model_render.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr float kTurn = 2.0f * std::numbers::pi_v<float>;
+constexpr float kTurn = 2.0f * kPiF;
 constexpr int32_t kSparkInterval = 4;
 constexpr float kSparkSize = 80.0f;
 constexpr int32_t kAllSubMeshes = 100000;
