@@ -5,7 +5,11 @@
 // combat grid's line gfx_3d/textures/combatgrid.3df (32x32, bright along the middle column and
 // dark at both edges, drawn additively across each grid edge). The list
 // file gfx_3d/fx/fire.lst that names the frames and the software texture table that keys their
-// black are text sources beside them. The build packs the folder into other.dat.
+// black are text sources beside them. The effects' frames go to gfx_3d/effects/<name>/ (each a
+// glow, ring or spark of its own colour growing or fading over the frames, black around it, as
+// the additive effects want), beside their ".dsc" lists among the text sources; the walk marker
+// "disturb.3df" (a ring) and the star's "flarka1.3df" to "flarka6.3df" (rays turning) go to
+// gfx_3d/textures. The build packs the folder into other.dat.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -62,6 +66,89 @@ std::string Texture(const std::function<uint32_t(int)>& colour,
   return out;
 }
 
+// A colour ramp from black to `rgb` (0xRRGGBB) at full brightness, whiter at the top.
+std::function<uint32_t(int)> Ramp(uint32_t rgb) {
+  return [rgb](int i) {
+    auto channel = [i](uint32_t c) {
+      const int v = int(c) * i / 255 + std::max(0, i - 200) * 2;
+      return uint32_t(std::min(255, v));
+    };
+    return 0xFF000000u | channel(rgb >> 16 & 255) << 16 | channel(rgb >> 8 & 255) << 8 |
+           channel(rgb & 255);
+  };
+}
+
+// Distance of (x, y) from the middle, 0 at the centre and 1 at the edge's middle.
+float Radius(int x, int y) {
+  const float u = (float(x) + 0.5f) / kSize - 0.5f, v = (float(y) + 0.5f) / kSize - 0.5f;
+  return 2.0f * std::sqrt(u * u + v * v);
+}
+
+int Clamp255(float v) { return v <= 0.0f ? 0 : std::min(255, int(v)); }
+
+// A soft disc of radius r (0..1) and brightness b (0..1).
+int Glow(int x, int y, float r, float b) {
+  const float d = Radius(x, y) / std::max(r, 0.05f);
+  return Clamp255(255.0f * b * (1.0f - d * d));
+}
+
+// A ring of radius r and width w.
+int Ring(int x, int y, float r, float w, float b) {
+  return Clamp255(255.0f * b * (1.0f - std::fabs(Radius(x, y) - r) / w));
+}
+
+// Rays from the middle turned by `turn`.
+int Rays(int x, int y, float turn) {
+  const float a = std::atan2(float(y) + 0.5f - kSize / 2.0f, float(x) + 0.5f - kSize / 2.0f);
+  const float ray = std::pow(std::fabs(std::cos(3.0f * (a + turn))), 8.0f);
+  return Clamp255(255.0f * (ray + 0.4f) * (1.0f - Radius(x, y)));
+}
+
+struct EffectFrames {
+  const char* name;
+  int frames;
+  uint32_t colour;
+  std::function<int(int x, int y, float t)> shape;  // t from 0 (first) to 1 (last)
+};
+
+const EffectFrames kEffects[] = {
+    {"explosion1", 8, 0xFF8020,
+     [](int x, int y, float t) { return Glow(x, y, 0.4f + 0.6f * t, 1.0f - 0.7f * t); }},
+    {"kulaexpl", 6, 0x60A0FF,
+     [](int x, int y, float t) { return Glow(x, y, 0.3f + 0.7f * t, 1.0f - 0.6f * t); }},
+    {"smoke2", 6, 0x808080,
+     [](int x, int y, float t) { return Glow(x, y, 0.6f + 0.4f * t, 0.6f - 0.4f * t); }},
+    {"redcircle", 4, 0xC01010,
+     [](int x, int y, float t) { return Glow(x, y, t < 0.9f ? 0.5f : 1.0f, 1.0f); }},
+    {"flare1", 4, 0xFFE080,
+     [](int x, int y, float t) { return Glow(x, y, 0.9f - 0.5f * t, 1.0f); }},
+    {"trail2", 8, 0xFFB060,
+     [](int x, int y, float t) { return Glow(x, y, 1.0f, 1.0f - 0.8f * t); }},
+    {"poswiata", 1, 0x8080FF, [](int x, int y, float) { return Glow(x, y, 1.0f, 1.0f); }},
+    {"wave", 4, 0xFFFFFF,
+     [](int x, int y, float t) { return Ring(x, y, 0.7f, 0.3f, 1.0f - 0.5f * t); }},
+    {"stun", 4, 0xFFFFFF, [](int x, int y, float t) { return Glow(x, y, 1.0f, 1.0f - 0.3f * t); }},
+};
+
+bool WriteEffects(const std::filesystem::path& root) {
+  for (const EffectFrames& e : kEffects)
+    for (int f = 0; f < e.frames; ++f) {
+      const float t = e.frames > 1 ? float(f) / float(e.frames - 1) : 0.0f;
+      const std::string file = std::string(e.name) + std::to_string(f) + ".3df";
+      if (!Write(root / "effects" / e.name / file,
+                 Texture(Ramp(e.colour), [&e, t](int x, int y) { return e.shape(x, y, t); })))
+        return false;
+    }
+  if (!Write(root / "textures" / "disturb.3df",
+             Texture(Grey, [](int x, int y) { return Ring(x, y, 0.75f, 0.2f, 1.0f); })))
+    return false;
+  for (int i = 1; i <= 6; ++i)
+    if (!Write(root / "textures" / ("flarka" + std::to_string(i) + ".3df"),
+               Texture(Ramp(0xFFF0C0), [i](int x, int y) { return Rays(x, y, 0.25f * float(i)); })))
+      return false;
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,6 +160,7 @@ int main(int argc, char** argv) {
   for (int f = 0; f < kFrames && written; ++f)
     written = Write(root / "fx" / ("fire" + std::to_string(f) + ".3df"),
                     Texture(FlameColour, [f](int x, int y) { return Flame(x, y, f); }));
+  written = written && WriteEffects(root);
   if (!written) {
     fprintf(stderr, "samplefx: cannot write into %s\n", argv[1]);
     return 1;
