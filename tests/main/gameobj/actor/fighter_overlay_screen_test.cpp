@@ -1,6 +1,7 @@
 // The sample's hero burning and stunned on the sample location, drawn by the level
 // render on GL with a "Flame" texture built here: flames over its screen rectangle and the
-// caption above it in the sample's 3D message font. The pictures go to test-pictures/ as
+// caption above it in the sample's 3D message font; the flames also on the software path,
+// their frames keyed by the software texture table. The pictures go to test-pictures/ as
 // fighter_burning_<case>.bmp.
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 #include "main/script/scriptlets/scriptlets.h"
 #include "main/script_functions.h"
 #include "renderapi/renderer_switch.h"
+#include "renderapi/software_texture_table.h"
 #include "renderapi/texture_slots.h"
 #include "tests/main/gameobj/level_fixture.h"
 #include "tests/support/data_file_writer.h"
@@ -96,6 +98,7 @@ class FighterOverlayScreenTest : public level_test::LevelTest {
     RegisterScriptFunctions();
   }
   void Run();
+  void RunSoftware();
 };
 
 TEST_F(FighterOverlayScreenTest, ABurningStunnedFighterShowsFlamesAndItsCaption) {
@@ -104,6 +107,65 @@ TEST_F(FighterOverlayScreenTest, ABurningStunnedFighterShowsFlamesAndItsCaption)
   } catch (...) {
     FAIL() << KernelErrorText;
   }
+}
+
+// The software path draws the additive flame only where its black is keyed: the frames are
+// masked ("M_") in the software texture table.
+TEST_F(FighterOverlayScreenTest, ABurningFighterShowsFlamesOnTheSoftwarePath) {
+  try {
+    RunSoftware();
+  } catch (...) {
+    FAIL() << KernelErrorText;
+  }
+  ResetSoftwareTextureTable();
+}
+
+void FighterOverlayScreenTest::RunSoftware() {
+  RendererChoice = 0;
+  ChooseScreenModes();
+  CreateRenderSystem();
+  initVideo(0);
+  TheBitmapEngine.Init();
+  ASSERT_TRUE(IsSoftwareRenderer());
+  ASSERT_EQ(CommonDataFile.Open("dat\\common\\other.dat", "dat\\common\\other", 0), 1);
+  StartNewGame();
+  ChangeLevel("sample", 0, 0);
+  ResetScriptlets();
+  Fighter* fighter = AsFighter(FindActor("walker"));
+  ASSERT_NE(fighter, nullptr) << KernelErrorText;
+  fighter->StopQueue();
+  GameTick();
+  RenderLevel();
+  CommonDataFile.Close();
+  std::vector<DataFileFixtureEntry> entries = {
+      {"gfx_3d\\effects\\flame\\flame.dsc", "[add]\r\nf0.3df\r\nf1.3df\r\nf2.3df\r\n"},
+      {"gfx_3d\\textures\\1.spt", "f0.3df M_\nf1.3df M_\nf2.3df M_\n"}};
+  for (int32_t i = 0; i < 3; ++i)
+    entries.push_back(
+        {"gfx_3d\\effects\\flame\\f" + std::to_string(i) + ".3df", TdfBytes(FlameFrame(i))});
+  WriteFixtureFile("flame.dat", DataFileImage(entries));
+  ASSERT_EQ(CommonDataFile.Open("flame.dat", "", 0), 1);
+  ReadSoftwareTextureTable(SoftwareTextures, "gfx_3d\\textures\\1.spt");
+  fighter_fire_intensity = 1.0f;
+  std::vector<uint16_t> calm;
+  ObjectRect r{};
+  for (int32_t burning : {0, 3}) {
+    fighter->burningTurns = burning;
+    ++GameClock.LogicTickCount;
+    GameTick();
+    RenderLevel();
+    ++GameClock.RenderedFrameCount;
+    std::vector<uint16_t> picture = PresentedFrame();
+    if (calm.empty()) {
+      calm = picture;
+      r = fighter->boundingRect;
+      ASSERT_GT(r.right - r.left, 10);
+      continue;
+    }
+    WriteTestPicture("fighter_burning_sw", picture);
+    EXPECT_GT(OrangePixels(picture, r) - OrangePixels(calm, r), 200);
+  }
+  CommonDataFile.Close();
 }
 
 void FighterOverlayScreenTest::Run() {
