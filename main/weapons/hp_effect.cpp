@@ -7,6 +7,7 @@
 #include "main/bitmapengine/bitmap_engine.h"
 #include "main/gameobj/gameobj/attributes.h"
 #include "main/gameobj/gameobj/level_view.h"
+#include "main/gui/font/font3d.h"
 #include "main/gui/gui_services.h"
 #include "main/utility/adjust/adjustable.h"
 #include "renderapi/render_state.h"
@@ -166,12 +167,15 @@ void HPEffect::DrawAfter3D() {
   }
   const float s = DrawnScale();
   const uint8_t red = Byte(color.x), green = Byte(color.y), blue = Byte(color.z);
-  // The 3D font takes one ARGB word on either renderer and packs it for its back end.
-  Gui().DrawText(GameFont3D, txt, drawX, drawY,
-                 PackSoftwareColour(red, green, blue, Byte(intensity * hpeffect_intensity)), 0, s);
-  if (intensity2 > 0.0f)
-    Gui().DrawText(GameFont3D, txt, drawX, drawY,
-                   PackSoftwareColour(red, green, blue, Byte(intensity2)), 0, s);
+  // The 3D font takes the active back end's colour word.
+  if (GameFont3D != nullptr) {
+    GameFont3D->DrawText(txt,
+                         PackVertexColour(red, green, blue, Byte(intensity * hpeffect_intensity)),
+                         0, float(drawX), float(drawY), s);
+    if (intensity2 > 0.0f)
+      GameFont3D->DrawText(txt, PackVertexColour(red, green, blue, Byte(intensity2)), 0,
+                           float(drawX), float(drawY), s);
+  }
   PopDepthWrite();
   PopBlendMode();
 }

@@ -539,7 +539,7 @@ TEST_F(EffectsTest, TheHitPointTextRunsItsPhases) {
     font.calls.clear();
     text->DrawAfter3D();
     std::string phase = std::to_string(text->mode) + ":" + std::to_string(font.calls.size());
-    if (!font.calls.empty()) phase += "@" + std::to_string(font.calls[0].x);
+    if (!font.calls.empty()) phase += "@" + std::to_string(int32_t(font.calls[0].x));
     phases.push_back(phase);
   }
   TheBitmapEngine.scrollX = 0;

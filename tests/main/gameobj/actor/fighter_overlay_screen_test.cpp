@@ -128,6 +128,7 @@ void FighterOverlayScreenTest::RunSoftware() {
   TheBitmapEngine.Init();
   ASSERT_TRUE(IsSoftwareRenderer());
   ASSERT_EQ(CommonDataFile.Open("dat\\common\\other.dat", "dat\\common\\other", 0), 1);
+  OpenCommonSprites();
   StartNewGame();
   ChangeLevel("sample", 0, 0);
   ResetScriptlets();
