@@ -33,11 +33,13 @@ class GameGui final : public GuiServices {
                      int32_t style) override;
   int32_t IsItemInHeroList(int32_t heroNameId, int32_t itemNameId) override;
 
-  // gui_services_standin.cpp: the game modes' screens, the combat end and the monsters' turn,
-  // the adventure actions.
+  // menu/menu_gui.cpp: the 3D main menu.
   void OpenMainMenu() override;
   void MainMenuUpdate() override;
   void MainMenuDraw() override;
+
+  // gui_services_standin.cpp: the game modes' screens, the combat end and the monsters' turn,
+  // the adventure actions.
   void InventoryUpdate() override;
   void InventoryDraw() override;
   void CreditsUpdate() override;

@@ -1,20 +1,9 @@
-// Stand-in for the interface's game-mode screens (main menu, inventory, credits, end of the
-// demo), the combat end and the monsters' turn, and the adventure actions: nothing is shown;
-// the credits' opening and the adventure actions are noted. Deleted by the real code.
+// Stand-in for the interface's game-mode screens (inventory, credits, end of the demo), the
+// combat end and the monsters' turn, and the adventure actions: nothing is shown; the credits'
+// opening and the adventure actions are noted. Deleted by the real code.
 #include "core/standin_calls.h"
-#include "main/game_modes.h"
-#include "main/gameobj/gameobj/world_list.h"
 #include "main/gui/game_gui.h"
-#include "main/gui/main_menu.h"
 
-void GameGui::OpenMainMenu() {}
-// Without the menu's screens, a level the console loaded takes over: the menu's way back to
-// a running game.
-void GameGui::MainMenuUpdate() {
-  if (CurrentLevel != nullptr) PushGameMode(MODE_LEVEL);
-}
-void GameGui::MainMenuDraw() {}
-void CloseMainMenu() {}
 void GameGui::InventoryUpdate() {}
 void GameGui::InventoryDraw() {}
 void GameGui::CreditsUpdate() {}

@@ -9,6 +9,7 @@
 #include "core/rdzen/log.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "tests/support/gui_files.h"
+#include "tests/support/menu_scene.h"
 
 namespace {
 
@@ -21,7 +22,12 @@ void Pack(const std::filesystem::path& root, const std::string& name, const std:
           const std::string& text, const std::vector<DataFileFixtureEntry>& more = {}) {
   std::filesystem::path source = root / "src" / name;
   WriteFile(source / entry, text);
-  for (const DataFileFixtureEntry& file : more) WriteFile(source / file.name, file.data);
+  for (const DataFileFixtureEntry& file : more) {
+    std::string name = file.name;
+    for (char& c : name)
+      if (c == '\\') c = '/';
+    WriteFile(source / name, file.data);
+  }
   std::filesystem::create_directories(root / "dat" / "common");
   try {
     DataFile::Build((root / "dat" / "common" / name).string().c_str(), source.string().c_str());
@@ -43,10 +49,13 @@ void MakeGameFolder(const std::string& directory, const GameFolderOptions& optio
     Pack(root, "voicede.dat", "readme.txt", "Stimmen\n");
   }
   if (options.soundData) Pack(root, "sound.dat", "readme.txt", "sounds\n");
-  // The interface's sheet fonts and message font: the game loads them at start-up.
-  Pack(root, "other.dat", "readme.txt", "common\n", GuiFontEntries());
+  // The interface's sheet fonts and message font and the main menu's files: the game loads them
+  // at start-up.
+  std::vector<DataFileFixtureEntry> common = GuiFontEntries(), sprites = GuiSpriteEntries();
+  for (const DataFileFixtureEntry& entry : MenuSceneEntries()) common.push_back(entry);
+  for (const DataFileFixtureEntry& entry : MenuSpriteEntries()) sprites.push_back(entry);
+  Pack(root, "other.dat", "readme.txt", "common\n", common);
   // The common sprite data: its conversion record, which every sprite data file holds, and the
-  // interface's sprites.
-  if (options.spriteData)
-    Pack(root, "sprite.dat", "1.bin", std::string(160, '\0'), GuiSpriteEntries());
+  // interface's sprites with the menu's.
+  if (options.spriteData) Pack(root, "sprite.dat", "1.bin", std::string(160, '\0'), sprites);
 }

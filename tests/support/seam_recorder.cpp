@@ -44,14 +44,11 @@ std::string SeamText(GameObject* object) { return object != nullptr ? object->Ge
 namespace {
 
 // The interface's screens, dialogs, camera and signature, recorded before the interface below
-// goes on.
+// goes on; the main menu is only recorded (it would load its model, fonts and sprites).
 class RecordingGui : public GuiDouble {
  public:
   explicit RecordingGui(SeamRecorder& log) : log_(log) {}
-  void OpenMainMenu() override {
-    log_.Record(Call("OpenMainMenu"));
-    Next().OpenMainMenu();
-  }
+  void OpenMainMenu() override { log_.Record(Call("OpenMainMenu")); }
   void DisableGui() override {
     log_.Record(Call("DisableGui"));
     Next().DisableGui();

@@ -205,6 +205,103 @@ std::vector<Frame> Frames(int count, int w, int h, uint16_t (*pixel)(int, int, i
   return frames;
 }
 
+// --- The 3D main menu. ---
+
+// The menu font's glyphs take their whole cell and the blank columns after it, so with the
+// menu's letter spacing of -6 the letters stand side by side.
+std::string MenuFontGlyphs() {
+  Bytes out;
+  for (int c = 0; c < 256; ++c) {
+    const bool present = c >= kFirstCode && c <= kLastCode;
+    const int x = (c % (kTextureSide / kMsgCell)) * kMsgCell;
+    const int y = (c / (kTextureSide / kMsgCell)) * kMsgCell;
+    out.U32(present ? uint32_t(x) : 0).U32(present ? uint32_t(y) : 0);
+    out.U32(present ? uint32_t(kMsgCell + 1) : 0).U32(present ? uint32_t(kMsgCell - 1) : 0);
+  }
+  return out.data;
+}
+
+// The menu font: the message font's letters; its glow font: the letters grown by two texels.
+int GlowTexel(int x, int y) {
+  int ink = 0;
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx)
+      if (x + dx >= 0 && y + dy >= 0 && x + dx < kTextureSide && y + dy < kTextureSide)
+        ink = std::max(ink, MessageTexel(x + dx, y + dy) != 0 ? 255 - 40 * (dx * dx + dy * dy) : 0);
+  return std::max(ink, 0);
+}
+
+// The title logo: "QUARNEL" in large letters across the middle of the texture; its light: the
+// letters' glow.
+int LogoTexel(int x, int y, bool light) {
+  static const char kName[] = "QUARNEL";
+  const int scale = 5, advance = kCellWidth * scale + 1, left = 4, top = 100;
+  const auto ink = [&](int px, int py) {
+    const int letter = (px - left) / advance;
+    return px >= left && py >= top && letter < int(sizeof kName) - 1 &&
+           ScaledInk(kName[letter], (px - left) % advance, py - top, scale, scale * 2, true);
+  };
+  if (!light) return ink(x, y) ? 255 : 0;
+  for (int d = 1; d <= 6; ++d)
+    if (ink(x - d, y) || ink(x + d, y) || ink(x, y - d) || ink(x, y + d)) return 255 - 35 * d;
+  return 0;
+}
+
+// A soft round spot, brightest at the centre (the light at the pointer, the lens images).
+int Spot(int x, int y, int side, float power) {
+  const float half = float(side) / 2.0f;
+  const float d = std::hypot(float(x) + 0.5f - half, float(y) + 0.5f - half) / half;
+  return d >= 1.0f ? 0 : int(255.0f * std::pow(1.0f - d, power));
+}
+
+// A ring: the second lens image.
+int Ring(int x, int y) {
+  const float d = std::hypot(float(x) - 31.5f, float(y) - 31.5f) / 31.5f;
+  return d >= 1.0f ? 0 : int(200.0f * std::exp(-40.0f * (d - 0.8f) * (d - 0.8f)));
+}
+
+// The counter's arrow, pointing right.
+int Arrow(int x, int y) {
+  const int dy = std::abs(y - 16);
+  return x >= 6 && x <= 26 && dy <= (26 - x) * 3 / 4 ? 255 : 0;
+}
+
+// The save page's frame around a slot picture (frame 0) and the empty slot (frame 1).
+uint16_t SaveFrame(int x, int y, int) {
+  const bool edge = x < 5 || y < 5 || x >= 218 || y >= 165;
+  return edge ? Rgb555(150, 140, 110) : kKey555;
+}
+uint16_t EmptySlot(int x, int y, int) {
+  return (x / 8 + y / 8) % 2 == 0 ? Rgb555(40, 40, 48) : Rgb555(56, 56, 64);
+}
+
+bool WriteMenuArt(const std::filesystem::path& root) {
+  const std::filesystem::path sprites = root / "common", data = root / "other";
+  const std::filesystem::path textures = data / "gfx_3d" / "textures";
+  const auto texture = [&](const char* name, int side, const std::function<int(int, int)>& f) {
+    return Write(textures / name, SquareTexture(side, f));
+  };
+  return Write(sprites / "scrollbar1.spr", Sprite(1, Frames(1, 12, 24, Thumb))) &&
+         Write(sprites / "save.spr", Sprite(1, {RunLengthFrame(223, 170, SaveFrame, 0),
+                                                RunLengthFrame(213, 160, EmptySlot, 0)})) &&
+         Write(data / "3d_menu_1.fnt", MenuFontGlyphs()) &&
+         Write(data / "3d_menu_1_1.fnt", MenuFontGlyphs()) &&
+         Write(data / "3d_menug_1.fnt", MenuFontGlyphs()) &&
+         texture("3d_menu_1.3df", kTextureSide, MessageTexel) &&
+         texture("3d_menu_1_1.3df", kTextureSide, MessageTexel) &&
+         texture("3d_menug_1.3df", kTextureSide, GlowTexel) &&
+         texture("quarnel.3df", kTextureSide,
+                 [](int x, int y) { return LogoTexel(x, y, false); }) &&
+         texture("quarnel-light.3df", kTextureSide,
+                 [](int x, int y) { return LogoTexel(x, y, true); }) &&
+         texture("kursor.3df", 32, [](int x, int y) { return x >= 12 && x < 18 ? 255 : 0; }) &&
+         texture("strzalka.3df", 32, Arrow) && texture("strzalka_glow.3df", 32, Glow) &&
+         texture("menuflare.3df", 64, [](int x, int y) { return Spot(x, y, 64, 3.0f); }) &&
+         texture("white_circle.3df", 64, [](int x, int y) { return Spot(x, y, 64, 1.0f); }) &&
+         texture("lens.3df", 64, [](int x, int y) { return Spot(x, y, 64, 0.5f) / 2; }) &&
+         texture("lens2.3df", 64, Ring);
+}
+
 }  // namespace
 
 // The data tree on disk is lower case (the file layer folds the names it opens).
@@ -225,5 +322,6 @@ bool WriteInterfaceArt(const std::filesystem::path& root) {
   return written && Write(data / "3d_msg_1.fnt", MessageFontGlyphs()) &&
          Write(data / "gfx_3d" / "textures" / "3d_msg_1.3df",
                SquareTexture(kTextureSide, MessageTexel)) &&
-         Write(data / "gfx_3d" / "textures" / "sel.3df", SquareTexture(32, Glow));
+         Write(data / "gfx_3d" / "textures" / "sel.3df", SquareTexture(32, Glow)) &&
+         WriteMenuArt(root);
 }

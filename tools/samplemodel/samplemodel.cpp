@@ -3,7 +3,8 @@
 // sub-meshes, "body" and "head", five bones), its animation gfx_3d/NAME.ani with the key data
 // gfx_3d/NAME.bfr ("walk": frames 0-15 with a "step" sound at frames 4 and 12; "idle": frame
 // 16; "fidget": frames 13-16), and its texture gfx_3d/textures/NAME.3df (64x64, paletted). The
-// figures are "walker" (104 units tall, the heroes) and "brute" (a squat, broad monster). Also
+// figures are "walker" (104 units tall, the heroes) and "brute" (a squat, broad monster); the
+// main menu's monster "menu" is the brute with the one sequence "menu" (the walk). Also
 // the textured square gfx_3d/kwadrat.msh. The build packs the folder into other.dat. Everything is
 // computed here, so no model or picture files are kept.
 #include <algorithm>
@@ -211,6 +212,14 @@ std::string AnimationFile() {
   return file.data;
 }
 
+// The main menu's monster walks on the spot: its one sequence "menu" is the walk's frames.
+std::string MenuAnimationFile() {
+  Bytes file;
+  file.U32(1);
+  file.Text("menu").U32(0).U32(kWalkFrames - 1).U32(0).U32(0);
+  return file.data;
+}
+
 // Every frame's poses, then every frame's box of the skinned figure.
 std::string KeyData(const FigureSpec& spec, const std::vector<Mesh>& meshes) {
   Bytes file;
@@ -283,6 +292,18 @@ std::string SquareModel() {
   return file.data;
 }
 
+// The figure under another name, with that name's animation.
+bool WriteFigure(const std::filesystem::path& root, FigureSpec spec, const char* name,
+                 const std::string& animation) {
+  spec.name = name;
+  std::vector<Mesh> meshes = Figure(spec);
+  const std::string base = name;
+  return Write(root / (base + ".msh"), ModelFile(spec, meshes)) &&
+         Write(root / (base + ".ani"), animation) &&
+         Write(root / (base + ".bfr"), KeyData(spec, meshes)) &&
+         Write(root / "textures" / (base + ".3df"), Texture(spec));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -293,13 +314,9 @@ int main(int argc, char** argv) {
     fprintf(stderr, "samplemodel: cannot write into %s\n", argv[1]);
     return 1;
   }
+  bool written = WriteFigure(root, kFigures[1], "menu", MenuAnimationFile());
   for (const FigureSpec& spec : kFigures) {
-    const std::string name = spec.name;
-    std::vector<Mesh> meshes = Figure(spec);
-    bool written = Write(root / (name + ".msh"), ModelFile(spec, meshes)) &&
-                   Write(root / (name + ".ani"), AnimationFile()) &&
-                   Write(root / (name + ".bfr"), KeyData(spec, meshes)) &&
-                   Write(root / "textures" / (name + ".3df"), Texture(spec));
+    written = written && WriteFigure(root, spec, spec.name, AnimationFile());
     if (!written) {
       fprintf(stderr, "samplemodel: cannot write into %s\n", argv[1]);
       return 1;

@@ -1,5 +1,6 @@
 // The sample locations in the running game, reached as the README says: the debug word on the
-// command line, F11 for the console, "level sample" (or "level arena"), Enter, F11 again. The
+// command line, F11 for the console, "level sample" (or "level arena"), Enter, F11 again, and
+// Esc to leave the main menu, which stays over the loaded level. The
 // game runs on a copy of the sample data under SDL's offscreen driver or on an X server of the
 // test's own, with each renderer; F8 screenshots taken a moment apart show the background with
 // both flags waving, the intro's cutscene under the letterbox with the signature, the combat
@@ -48,6 +49,7 @@ constexpr const char* kF11 = "0x4b";
 constexpr const char* kEnter = "0x44";
 constexpr const char* kF8 = "0x57";
 constexpr const char* kTab = "0x42";
+constexpr const char* kEsc = "0x45";
 
 struct Rgb {
   int r, g, b;
@@ -216,7 +218,7 @@ TEST_F(SampleLocationProgram, TheConsolesLevelCommandShowsTheAnimatedSampleOnBot
     // keys pressed during a load are dropped with it. The shots wait out the fade-in.
     std::string input = std::string("log Main loop started;sleep 500;key ") + kF11 +
                         ";text level sample;key " + kEnter + ";log TxtMan - cleanup;key " + kF11 +
-                        ";settle 50 10";
+                        ";key " + kEsc + ";settle 50 10";
     for (int shot = 0; shot < 4; ++shot) input += std::string(";key ") + kF8 + ";sleep 230";
     input += ";quit";
     int code = RunGame(folder.path(), {renderer, "tolb318459"}, input);
@@ -267,7 +269,7 @@ TEST_F(SampleLocationProgram, TheIntroPlaysUnderTheLetterboxWithTheSignatureOnBo
     TempDir folder;
     std::filesystem::copy(kSampleData, folder.path(), std::filesystem::copy_options::recursive);
     std::string input = "log Main loop started;sleep 500" + Console("level sample") +
-                        ";log TxtMan - cleanup;key " + kF11;
+                        ";log TxtMan - cleanup;key " + kF11 + ";key " + kEsc;
     for (int shot = 0; shot < 30; ++shot) input += std::string(";key ") + kF8 + ";sleep 250";
     input += ";settle 50 10;key " + std::string(kF8) + ";sleep 300;quit";
     int code = RunGame(folder.path(), {renderer, "tolb318459"}, input);
@@ -322,8 +324,8 @@ TEST_F(SampleLocationProgram, TheCombatLocationShowsItsGridOnTabOnBothRenderers)
     CopySampleData(folder.path());
     std::string input = std::string("log Main loop started;sleep 500;key ") + kF11 +
                         ";text level arena;key " + kEnter + ";log TxtMan - cleanup;key " + kF11 +
-                        ";settle 50 10;key " + kF8 + ";sleep 300;key " + kTab + ";sleep 1500;key " +
-                        kF8 + ";sleep 300;quit";
+                        ";key " + kEsc + ";settle 50 10;key " + kF8 + ";sleep 300;key " + kTab +
+                        ";sleep 1500;key " + kF8 + ";sleep 300;quit";
     int code = RunGame(folder.path(), {renderer, "tolb318459"}, input);
     ASSERT_EQ(code, 0) << renderer << ": " << ReadWholeFile(folder.File("stderr.txt"));
     std::vector<std::string> names;
@@ -368,7 +370,7 @@ TEST_F(SampleLocationProgram, TheScriptedWalkEndsBesideTheStatuette) {
   TempDir folder;
   CopySampleData(folder.path());
   std::string input = "log Main loop started;sleep 500" + Console("level sample") +
-                      ";log TxtMan - cleanup;key " + kF11 + ";still walker;quit";
+                      ";log TxtMan - cleanup;key " + kF11 + ";key " + kEsc + ";still walker;quit";
   int code = RunGame(folder.path(), {"sw", "tolb318459"}, input, x.name());
   ASSERT_EQ(code, 0) << ReadWholeFile(folder.File("stderr.txt"));
   std::string save = ReadWholeFile(folder.File("game1.sav"));
@@ -419,8 +421,8 @@ TEST_F(SampleLocationProgram, TheArenasFightersAreTallAndLookDifferent) {
                    {"champion.hro", "brute.ftr"});
     DataFile::Build(without.File("dat/arena/other.dat").c_str(), sources.path().c_str());
     std::string input = "log Main loop started;sleep 500" + Console("level arena") +
-                        ";log TxtMan - cleanup;key " + kF11 + ";settle 50 10;key " + kF8 +
-                        ";sleep 300;quit";
+                        ";log TxtMan - cleanup;key " + kF11 + ";key " + kEsc +
+                        ";settle 50 10;key " + kF8 + ";sleep 300;quit";
     for (const TempDir* folder : {&withThem, &without}) {
       int code = RunGame(folder->path(), {renderer, "tolb318459"}, input, x.name());
       ASSERT_EQ(code, 0) << renderer << ": " << ReadWholeFile(folder->File("stderr.txt"));
@@ -469,7 +471,7 @@ TEST_F(SampleLocationProgram, AMisspeltLevelLeavesTheGameRunningAndADamagedOneEn
     CopySampleData(folder.path());
     std::string input = "log Main loop started;sleep 500" + Console("level nosuchplace") +
                         ";sleep 300;text level sample;key " + kEnter +
-                        ";log TxtMan - cleanup;key " + kF11 + ";settle 50 10;quit";
+                        ";log TxtMan - cleanup;key " + kF11 + ";key " + kEsc + ";settle 50 10;quit";
     int code = RunGame(folder.path(), {"sw", "tolb318459"}, input, x.name());
     EXPECT_EQ(code, 0) << ReadWholeFile(folder.File("stderr.txt"));
     EXPECT_EQ(ReadWholeFile(folder.File("stderr.txt")), "");
@@ -490,15 +492,21 @@ TEST_F(SampleLocationProgram, AMisspeltLevelLeavesTheGameRunningAndADamagedOneEn
   }
 }
 
-// Before any level the console is typed into, completed with Tab and closed: while it is open
-// the screen shows its line and nothing of the earlier frames, and once closed the screen is
-// black again, as before it opened, on both renderers.
+// Before any level the console is typed into, completed with Tab and closed over the main
+// menu (its monster hidden, so the menu is a still picture): while it is open the screen
+// shows its line over the menu and nothing of the earlier frames, and once closed the menu is
+// as before the console opened, on both renderers.
 TEST_F(SampleLocationProgram, TheConsoleBeforeAnyLevelLeavesNothingBehind) {
   XvfbDisplay x;
   ASSERT_FALSE(x.name().empty()) << "Xvfb did not start";
   for (const char* renderer : {"sw", "gl"}) {
     TempDir folder;
     CopySampleData(folder.path());
+    std::string tunables = ReadWholeFile(folder.File("adjust.dat"));
+    const std::string shown = "int menu_hide_monster = 0;";
+    ASSERT_NE(tunables.find(shown), std::string::npos);
+    tunables.replace(tunables.find(shown), shown.size(), "int menu_hide_monster = 1;");
+    std::ofstream(folder.File("adjust.dat"), std::ios::binary) << tunables;
     std::string input = std::string("log Main loop started;sleep 500;key ") + kF8 +
                         ";sleep 300;key " + kF11 +
                         ";sleep 200;text l;sleep 200;text e;sleep 200;text v;sleep 200;text e" +
@@ -509,12 +517,11 @@ TEST_F(SampleLocationProgram, TheConsoleBeforeAnyLevelLeavesNothingBehind) {
     std::vector<Bmp> shots = Shots(folder);
     ASSERT_EQ(shots.size(), 3u) << renderer;
     const Bmp &before = shots[0], &open = shots[1], &closed = shots[2];
-    std::string black(size_t(640) * 480 * 3, '\0');
-    EXPECT_EQ(before.Region(0, 0, 640, 480), black) << renderer;
-    EXPECT_EQ(closed.Region(0, 0, 640, 480), black) << renderer;
-    // The open console: its line "#level_" and nothing else; a letter's row stays clear of the
-    // cursors drawn under the letters of earlier frames. The line is the same picture as the
-    // engine's own canvas draws it from nothing.
+    EXPECT_TRUE(closed.Region(0, 0, 640, 480) == before.Region(0, 0, 640, 480)) << renderer;
+    // The menu's grey, not a black screen.
+    EXPECT_FALSE(Near(before.At(320, 470), {0, 0, 0}, 8)) << renderer;
+    // The open console: its line "#level_" over the menu, and below the line's rows the menu as
+    // it was. The line is the same picture as the engine's own canvas draws it from nothing.
     std::vector<uint16_t> expected(size_t(640) * 480, 0);
     ScreenPixelFormat.SetLayout(2, 11, 5, 5, 6, 0, 5);
     Kanwa canvas{};
@@ -524,13 +531,13 @@ TEST_F(SampleLocationProgram, TheConsoleBeforeAnyLevelLeavesNothingBehind) {
     bool gl = std::string(renderer) == "gl";
     canvas.charSpacing = gl ? -1 : 0;  // the GL compositor's texts: one pixel up, left, tighter
     canvas.DrawText(BuiltinFont(), gl ? -1 : 0, gl ? 15 : 16, "#level_");
-    int different = 0;
+    int missing = 0;
     for (int y = 0; y < 480; ++y)
-      for (int x0 = 0; x0 < 640; ++x0) {
-        bool lit = open.At(x0, y).r + open.At(x0, y).g > 0;
-        if (lit != (expected[size_t(y) * 640 + x0] != 0)) ++different;
-      }
-    EXPECT_EQ(different, 0) << renderer;
+      for (int x0 = 0; x0 < 640; ++x0)
+        if (expected[size_t(y) * 640 + x0] != 0 && Near(open.At(x0, y), before.At(x0, y), 0))
+          ++missing;
+    EXPECT_EQ(missing, 0) << renderer;
+    EXPECT_TRUE(open.Region(0, 40, 640, 440) == before.Region(0, 40, 640, 440)) << renderer;
     KeepPicture(ShotNames(folder)[1], std::string("console_before_level_") + renderer + ".bmp");
   }
 }
@@ -544,7 +551,7 @@ TEST_F(SampleLocationProgram, TheConsoleBeforeAnyLevelLeavesNothingBehind) {
 TEST_F(SampleLocationProgram, TheCourtyardPlaysItsTrackTheBellAndTheFountain) {
   const std::string input = std::string("log Main loop started;sleep 500;key ") + kF11 +
                             ";text level sample;key " + kEnter + ";log TxtMan - cleanup;key " +
-                            kF11 + ";sleep 8000;quit";
+                            kF11 + ";key " + kEsc + ";sleep 8000;quit";
   struct Run {
     PlayedSound played;
     int64_t first = -1;   // the first sound: the level's load
@@ -568,6 +575,12 @@ TEST_F(SampleLocationProgram, TheCourtyardPlaysItsTrackTheBellAndTheFountain) {
     run->played = ReadDiskOutput(output, std::stoi(log.substr(rate + opened.size())));
     run->first = FindOnset(run->played, 0, 300);
     ASSERT_GE(run->first, 0);
+    // The level loads under the menu, where no view places the listener: the fountain starts
+    // centred. Esc (with the menu's click) leaves the menu, and from the level's first frame on
+    // the fountain is heard from its spot: that is where the level's sound begins.
+    while (run->first < run->played.Frames() &&
+           std::abs(run->played.Left(run->first) - run->played.Right(run->first)) < 300)
+      ++run->first;
     run->start =
         LevelsOf(run->played, run->first + run->played.FramesOf(0.1), run->played.FramesOf(0.9));
   };
@@ -580,13 +593,15 @@ TEST_F(SampleLocationProgram, TheCourtyardPlaysItsTrackTheBellAndTheFountain) {
   // The bell: the first 50 ms that are more than three times as loud as the fountain.
   const int64_t window = heard.FramesOf(0.05);
   int64_t bell = -1;
-  for (int64_t at = quiet.first; at + window < heard.Frames() && bell < 0; at += window)
+  const int64_t afterClick = quiet.first + heard.FramesOf(0.1);
+  for (int64_t at = afterClick; at + window < heard.Frames() && bell < 0; at += window)
     if (LevelsOf(heard, at, window).left > 3 * quiet.start.left) bell = at;
-  ASSERT_GT(bell, quiet.first);
+  ASSERT_GT(bell, afterClick);
   EXPECT_LT(Balance(LevelsOf(heard, bell, heard.FramesOf(0.3))), 0.56);
   // Before the bell (the walk takes longer than one pass) the fountain repeats exactly.
   const int64_t from = quiet.first + heard.FramesOf(0.1), period = heard.FramesOf(2.0);
-  ASSERT_GT(bell, from + period + window * 10) << "the bell came within the fountain's 2nd pass";
+  ASSERT_GT(bell, from + period + window * 10)
+      << "the bell came within the fountain's 2nd pass: " << (bell - quiet.first);
   int64_t same = 0;
   for (int64_t at = from; at < from + window * 10; ++at)
     same +=
