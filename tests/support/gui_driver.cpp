@@ -31,6 +31,7 @@
 #include "renderapi/texture_slots.h"
 #include "tests/support/gl_display.h"
 #include "tests/support/gui_files.h"
+#include "tests/support/menu_scene.h"
 #include "tests/support/sprite_writer.h"
 #include "tests/support/test_pictures.h"
 
@@ -112,7 +113,7 @@ void WriteFolder(const GuiDriverData& data) {
       {"3d_msg_1.fnt", LetterGlyphs3D()},
       {"gfx_3d\\textures\\3d_msg_1.3df", TdfBytes(LetterTexture3D())},
       {"gfx_3d\\textures\\sel.3df", TdfBytes(GlowTexture())},
-      {"gfx_3d\\textures\\1.spt", "3d_msg_1.3df M_\r\nsel.3df M_\r\n"},
+      {"gfx_3d\\textures\\1.spt", "3d_msg_1.3df M_\r\nsel.3df M_\r\n" + MenuSoftwareTextures()},
       {"gfx_3d\\kwadrat.msh", SquareModelBytes()},
   };
   common.insert(common.end(), data.common.begin(), data.common.end());

@@ -65,6 +65,16 @@ std::vector<DataFileFixtureEntry> MenuSceneEntries() {
   };
 }
 
+std::string MenuSoftwareTextures() {
+  std::string lines;
+  for (const DataFileFixtureEntry& entry : MenuSceneEntries()) {
+    const size_t name = entry.name.rfind('\\');
+    if (entry.name.find("textures") != std::string::npos)
+      lines += entry.name.substr(name + 1) + " M_\r\n";
+  }
+  return lines;
+}
+
 std::vector<DataFileFixtureEntry> MenuSpriteEntries() {
   return {{"scrollbar1.spr", RawSprite(8, 12, 0xC618, 1)},
           {"save.spr", RawSprite(223, 170, 0x8410, 2)}};

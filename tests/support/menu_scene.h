@@ -4,6 +4,7 @@
 // a game or a test can open the menu without the sample data.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "tests/support/data_file_writer.h"
@@ -13,5 +14,7 @@ constexpr int32_t kMenuSceneFrames = 6;
 
 // Entries for the common data: model, animation, fonts and textures.
 std::vector<DataFileFixtureEntry> MenuSceneEntries();
+// The software texture table's lines of the menu's textures (keyed on their darkest colour).
+std::string MenuSoftwareTextures();
 // Entries for the common sprite data.
 std::vector<DataFileFixtureEntry> MenuSpriteEntries();

@@ -14,7 +14,8 @@
 #include "main/sound/sound_task.h"
 #include "main/user_settings.h"
 
-const char kFirstLocation[] = "01_port";
+// The sample data's courtyard; the shipped data names its port "01_port".
+const char kFirstLocation[] = "sample";
 
 namespace {
 
