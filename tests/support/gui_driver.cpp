@@ -218,6 +218,12 @@ void GuiDriver::Tick(const GuiInput& input, const std::function<void()>& step) {
     wheel.wheelY = input.wheel < 0 ? -1 : 1;
     PushWindowMessage(wheel);
   }
+  // Four characters a message, as the platform layer hands on typed text.
+  for (size_t at = 0; at < input.typed.size(); at += 4) {
+    IntuiMessage text = Message(IDCMP_RAWKEY, kTypedTextRawKey);
+    input.typed.copy(text.typed, 4, at);
+    PushWindowMessage(text);
+  }
   RunTick();
   if (step) {
     step();

@@ -28,7 +28,15 @@ struct GuiInput {
   uint32_t buttonsDown = 0;  // pressed from this tick on
   uint32_t buttonsUp = 0;
   int32_t wheel = 0;  // notches, negative up
+  std::string typed;  // characters typed in the tick ("\b" a backspace)
 };
+
+// A tick that types the text.
+inline GuiInput Typing(std::string text) {
+  GuiInput input;
+  input.typed = std::move(text);
+  return input;
+}
 
 // A tick that presses (and releases) the keys.
 inline GuiInput Pressing(std::vector<uint16_t> raws) {

@@ -94,8 +94,9 @@ bool WritePicture(int32_t slot) {
     file.Open(temporary.c_str(), 'c', 0);
     if (file.kodw != kStreamOk) return false;
     SaveKanwaAsBmp(file, Capture.canvas);
-    file.Close();
+    file.Flush();
     if (file.kodw != kStreamOk) return false;
+    file.Close();
   }
   std::error_code error;
   std::filesystem::rename(HostFile(temporary), HostFile(SlotPicturePath(slot)), error);
