@@ -39,7 +39,10 @@ std::string RawSprite(int w, int h, uint16_t colour, int frames) {
 
 std::vector<DataFileFixtureEntry> MenuSceneEntries() {
   ModelFile model = OneTriangleModel("menu.ani");
+  // A triangle facing both ways, in the middle of the menu's view.
   model.subMeshes[0].vertices = {{-60, -60, 0, 0, 0}, {60, -60, 0, 1, 0}, {0, 80, 0, 0, 1}};
+  model.subMeshes[0].triangles = {{0, 1, 2}, {0, 2, 1}};
+  model.subMeshes[0].texture = "menu.3df";
   const std::string glyphs = LetterGlyphs3D();
   const std::string letters = TdfBytes(LetterTexture3D());
   return {
@@ -53,6 +56,8 @@ std::vector<DataFileFixtureEntry> MenuSceneEntries() {
       {"gfx_3d\\textures\\3d_menu_1.3df", letters},
       {"gfx_3d\\textures\\3d_menu_1_1.3df", letters},
       {"gfx_3d\\textures\\3d_menug_1.3df", letters},
+      {"gfx_3d\\textures\\menu.3df",
+       GreyTexture(32, [](int x, int y) { return 128 + (x ^ y) * 4; })},
       {"gfx_3d\\textures\\quarnel.3df", GreyTexture(32, [](int x, int y) { return (x + y) * 4; })},
       {"gfx_3d\\textures\\nimbrel.3df", GreyTexture(32, [](int x, int) { return x * 8; })},
       {"gfx_3d\\textures\\kursor.3df", GreyTexture(32, [](int, int) { return 255; })},
@@ -69,7 +74,9 @@ std::string MenuSoftwareTextures() {
   std::string lines;
   for (const DataFileFixtureEntry& entry : MenuSceneEntries()) {
     const size_t name = entry.name.rfind('\\');
-    if (entry.name.find("textures") != std::string::npos)
+    // The model's own texture is drawn shaded, not keyed.
+    if (entry.name.find("textures") != std::string::npos &&
+        entry.name.find("menu.3df") == std::string::npos)
       lines += entry.name.substr(name + 1) + " M_\r\n";
   }
   return lines;

@@ -6,18 +6,28 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/gr2d/bmp.h"
+#include "core/gr2d/kanwa/kanwa.h"
+#include "core/gr2d/kanwa/pixel_format.h"
 #include "core/input.h"
+#include "core/rdzen/stream.h"
 #include "core/startup_globals.h"
 #include "main/gameobj/gameobj/level.h"
 #include "main/gameobj/gameobj/world_list.h"
+#include "main/gui/font/font3d.h"
 #include "main/gui/gui_services.h"
 #include "main/gui/menu/menu_state.h"
+#include "main/gui/menu/save_slots.h"
 #include "main/main_loop.h"
 #include "main/user_settings.h"
+#include "tests/support/gl_display.h"
 #include "tests/support/gui_driver.h"
 #include "tests/support/menu_scene.h"
 #include "tests/support/seam_recorder.h"
@@ -367,6 +377,116 @@ TEST(MainMenuLook, TheTunablesRegisterInOrderAndTheShadowMovesAwayFromThePointer
   menu_shadow_max_disp = disp;
   MouseX = mx;
   MouseY = my;
+}
+
+}  // namespace
+
+namespace {
+
+using Picture = std::vector<uint16_t>;
+
+// Pixels of the rectangle that differ from the menu's grey background by more than `by`.
+int32_t Lit(const Picture& p, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t by = 40) {
+  const ScreenRgb grey = RgbOf(p[size_t(470) * 640 + 600]);
+  int32_t count = 0;
+  for (int32_t y = y0; y < y1; ++y)
+    for (int32_t x = x0; x < x1; ++x) {
+      const ScreenRgb c = RgbOf(p[size_t(y) * 640 + size_t(x)]);
+      count += std::abs(c.r - grey.r) + std::abs(c.g - grey.g) + std::abs(c.b - grey.b) > by;
+    }
+  return count;
+}
+
+// A slot's files: the title line and a picture of four coloured bands.
+void WriteSlot(int32_t slot, const std::string& title) {
+  std::filesystem::create_directories("savegame");
+  std::ofstream("savegame/" + std::to_string(slot) + ".sav", std::ios::binary) << title << "\r\n";
+  std::vector<uint16_t> pixels(size_t(kThumbnailWidth) * kThumbnailHeight);
+  const uint16_t bands[4] = {0xF800, 0x07E0, 0x001F, 0xFFE0};
+  for (int32_t y = 0; y < kThumbnailHeight; ++y)
+    for (int32_t x = 0; x < kThumbnailWidth; ++x)
+      pixels[size_t(y * kThumbnailWidth + x)] = bands[y * 4 / kThumbnailHeight];
+  Kanwa canvas{};
+  canvas.Reset();
+  canvas.Attach(pixels.data(), kThumbnailWidth, kThumbnailHeight, kThumbnailWidth * 2,
+                ScreenPixelFormat);
+  DStream file("bmp");
+  file.Open(("savegame/" + std::to_string(slot) + ".bmp").c_str(), 'c', 1);
+  SaveKanwaAsBmp(file, canvas);
+  file.Close();
+}
+
+class MainMenuPictures : public InTempDirTest {};
+
+// On both renderers: the root page with the monster, the logo and the items (GL adds the light
+// spot and the glow); without the monster; a selected counter with its arrows, whose plus
+// rectangle starts 7 pixels left of the drawn arrow; the save page with the picture of the
+// newest slot in its frame.
+TEST_F(MainMenuPictures, TheRootPageACounterAndASlotPictureOnBothRenderers) {
+  for (int32_t renderer : {0, 1}) {
+    GuiDriver driver;
+    ASSERT_TRUE(driver.Start(renderer, MenuData()));
+    WriteSlot(2, "harbour");
+    const bool gl = driver.OnGL();
+    MENU_H_SPACE = 40;
+    MENU_START_Y = 220;
+    menu_fade_intensity = 70;
+    menu_nimbrel_color = 230;
+    menu_selected_intensity = 255;
+    menu_unselected_intensity = 150;
+    menu_fade_size = 300;
+    menu_light_color[0] = menu_light_color[1] = menu_light_color[2] = 120;
+    menu_brightness = 1.0f;
+    menu_glow_scale = 1.0f;
+    OpenMainMenu();
+    driver.Tick(MoveTo(500, 400), [] { MainMenuUpdate(); });
+    MainMenuDraw();
+    const Picture root = PresentedFrame();
+    driver.Picture("menu_root", root);
+    EXPECT_GT(Lit(root, 10, 10, 410, 142), 200) << gl;        // the logo
+    EXPECT_GT(Lit(root, 200, 190, 440, 350), 300) << gl;      // the items
+    EXPECT_GT(Lit(root, 260, 120, 380, 200, 10), 500) << gl;  // the monster
+    // The light spot at the pointer: GL only.
+    EXPECT_EQ(Lit(root, 460, 360, 540, 440, 20) > 1000, gl);
+    menu_hide_monster = 1;
+    MainMenuDraw();
+    const Picture hidden = PresentedFrame();
+    menu_hide_monster = 0;
+    int32_t changed = 0;
+    for (int32_t y = 120; y < 200; ++y)
+      for (int32_t x = 260; x < 380; ++x)
+        changed += hidden[size_t(y) * 640 + size_t(x)] != root[size_t(y) * 640 + size_t(x)];
+    EXPECT_GT(changed, 1000) << gl;
+    // The logo stays.
+    EXPECT_EQ(Lit(hidden, 10, 10, 200, 100), Lit(root, 10, 10, 200, 100)) << gl;
+
+    Menu().current = Menu().pages[kSoundPage].get();
+    driver.Tick({}, [] { MainMenuUpdate(); });
+    auto* counter = static_cast<MItem_Counter*>(Menu().current->items[0].get());
+    counter->SetValue(40);
+    MainMenuDraw();
+    const Picture sound = PresentedFrame();
+    driver.Picture("menu_counter", sound);
+    const int32_t t = int32_t(Menu().font->TextWidth(counter->GetText()));
+    const int32_t right = (640 - t) / 2 + t;
+    EXPECT_EQ(counter->plusArrow[0], right + 7) << gl;
+    EXPECT_EQ(counter->plusArrow[2], right + 39) << gl;
+    EXPECT_GT(Lit(sound, right + 14, counter->plusArrow[1], right + 46, counter->plusArrow[3]), 20)
+        << gl;
+
+    Menu().current = Menu().pages[kSavePage].get();
+    driver.Tick({}, [] { MainMenuUpdate(); });
+    EXPECT_EQ(Menu().current->selected, 1) << gl;  // the newest save
+    MainMenuDraw();
+    const Picture slots = PresentedFrame();
+    driver.Picture("menu_save_slot", slots);
+    const ScreenRgb red = RgbOf(slots[size_t(30) * 640 + 500]);
+    const ScreenRgb blue = RgbOf(slots[size_t(120) * 640 + 500]);
+    EXPECT_GT(red.r, 200) << gl;
+    EXPECT_LT(red.b, 60) << gl;
+    EXPECT_GT(blue.b, 200) << gl;
+    CloseMainMenu();
+  }
 }
 
 }  // namespace
