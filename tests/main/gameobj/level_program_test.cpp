@@ -50,6 +50,7 @@ constexpr const char* kEnter = "0x44";
 constexpr const char* kF8 = "0x57";
 constexpr const char* kTab = "0x42";
 constexpr const char* kEsc = "0x45";
+constexpr const char* kUp = "0x4c";
 
 struct Rgb {
   int r, g, b;
@@ -489,6 +490,39 @@ TEST_F(SampleLocationProgram, AMisspeltLevelLeavesTheGameRunningAndADamagedOneEn
     EXPECT_EQ(code, 1) << errors;
     EXPECT_NE(errors.find("dat\\broken\\other.dat"), std::string::npos) << errors;
     EXPECT_EQ(ReadWholeFile(folder.File("stdout.txt")), "");
+  }
+}
+
+// The game opens on the main menu; its first item, new game, starts the courtyard; Esc in the
+// courtyard brings the menu back over it (with resume on top) and Esc again returns to the
+// game; the menu's quit (Up from resume wraps to it) ends the game with 0, on both renderers.
+TEST_F(SampleLocationProgram, TheMenuStartsTheCourtyardAndQuitsTheGame) {
+  for (const char* renderer : {"sw", "gl"}) {
+    TempDir folder;
+    std::filesystem::copy(kSampleData, folder.path(), std::filesystem::copy_options::recursive);
+    const std::string shot = std::string(";key ") + kF8 + ";sleep 300";
+    std::string input = "log Main loop started;sleep 800" + shot + ";key " + kEnter +
+                        ";log TxtMan - cleanup;settle 50 10" + shot + ";key " + kEsc +
+                        ";sleep 500" + shot + ";key " + kEsc + ";sleep 500" + shot + ";key " +
+                        kEsc + ";sleep 500;key " + kUp + ";sleep 200;key " + kEnter +
+                        ";sleep 3000";
+    int code = RunGame(folder.path(), {renderer, "tolb318459"}, input);
+    ASSERT_EQ(code, 0) << renderer << ": " << ReadWholeFile(folder.File("stderr.txt"));
+    std::vector<std::string> names = ShotNames(folder);
+    std::vector<Bmp> shots = Shots(folder);
+    ASSERT_EQ(shots.size(), 4u) << renderer;
+    const Bmp &menu = shots[0], &game = shots[1], &menuOverGame = shots[2], &back = shots[3];
+    KeepPicture(names[0], std::string("menu_start_") + renderer + ".bmp");
+    KeepPicture(names[2], std::string("menu_over_game_") + renderer + ".bmp");
+    // The menu's grey, then the courtyard's sky, the menu again and the sky again.
+    for (const Bmp* picture : {&menu, &menuOverGame})
+      EXPECT_TRUE(Near(picture->At(620, 460), {70, 70, 70}, 12))
+          << renderer << " " << Describe(picture->At(620, 460));
+    for (const Bmp* picture : {&game, &back})
+      EXPECT_TRUE(Near(picture->At(50, 10), {92, 142, 220}, 12))
+          << renderer << " " << Describe(picture->At(50, 10));
+    // The menu over the game offers resume: one row more than at the start.
+    EXPECT_NE(menu.Region(200, 180, 240, 260), menuOverGame.Region(200, 180, 240, 260));
   }
 }
 
