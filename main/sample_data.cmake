@@ -24,11 +24,13 @@ list(APPEND pack_commands
   COMMAND $<TARGET_FILE:quarnel_samplesound> ${sample_sounds}
   COMMAND $<TARGET_FILE:quarnel_datapack> ${sample_common}/sound.dat ${sample_sounds}/sounds
   COMMAND $<TARGET_FILE:quarnel_datapack> ${sample_common}/voice.dat ${sample_sounds}/voice)
-# The sprite data (common and of the location "sample") is drawn by samplegfx, then packed.
+# The sprite data (common and of the location "sample") is drawn by samplegfx, then packed; so
+# are the end of the demo's pictures, loose files of the game's folder.
 set(sample_graphics ${CMAKE_BINARY_DIR}/sample-graphics)
 list(APPEND pack_commands
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${sample_graphics}
   COMMAND $<TARGET_FILE:quarnel_samplegfx> ${sample_graphics}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${sample_graphics}/loose ${sample_output}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${sample_output}/dat/sample
   COMMAND $<TARGET_FILE:quarnel_datapack> ${sample_common}/sprite.dat ${sample_graphics}/common
   COMMAND $<TARGET_FILE:quarnel_datapack> ${sample_output}/dat/sample/sprite.dat

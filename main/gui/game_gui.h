@@ -33,20 +33,21 @@ class GameGui final : public GuiServices {
                      int32_t style) override;
   int32_t IsItemInHeroList(int32_t heroNameId, int32_t itemNameId) override;
 
-  // menu/menu_gui.cpp: the 3D main menu.
+  // menu/menu_gui.cpp: the 3D main menu; credits/credits_gui.cpp: the credits and the end of
+  // the demo.
   void OpenMainMenu() override;
   void MainMenuUpdate() override;
   void MainMenuDraw() override;
-
-  // gui_services_standin.cpp: the game modes' screens, the combat end and the monsters' turn,
-  // the adventure actions.
-  void InventoryUpdate() override;
-  void InventoryDraw() override;
   void CreditsUpdate() override;
   void CreditsDraw() override;
   void DemoEndUpdate() override;
   void DemoEndRender() override;
   void OpenCredits() override;
+
+  // gui_services_standin.cpp: the game modes' screens, the combat end and the monsters' turn,
+  // the adventure actions.
+  void InventoryUpdate() override;
+  void InventoryDraw() override;
   void OpenCmbGameOver() override;
   void OpenMonstersTask(int32_t mode) override;
   void OpenCmbWaitForEnd() override;

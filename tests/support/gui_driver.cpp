@@ -101,7 +101,9 @@ void WriteFolder(const GuiDriverData& data) {
   std::filesystem::create_directories("dat/common");
   std::string table = "950=0\n";
   for (const auto& [id, text] : data.texts) table += std::to_string(id) + "=" + text + "\n";
-  WriteFixtureFile("dat/common/lang.dat", DataFileImage({{"string.tab", table}}));
+  std::vector<DataFileFixtureEntry> language = {{"string.tab", table}};
+  language.insert(language.end(), data.language.begin(), data.language.end());
+  WriteFixtureFile("dat/common/lang.dat", DataFileImage(language));
   std::vector<DataFileFixtureEntry> common = {
       {"01_credits_1.fnt", LetterGuiFont(2, true)},
       {"02_dialog_1.fnt", LetterGuiFont(2, false)},

@@ -56,6 +56,7 @@ inline GuiInput ClickAt(int16_t x, int16_t y, uint32_t buttons = 1) {
 
 struct GuiDriverData {
   std::vector<std::pair<int32_t, std::string>> texts;  // the language's table
+  std::vector<DataFileFixtureEntry> language;          // more language data entries
   std::vector<DataFileFixtureEntry> common;            // more common data entries
   std::vector<DataFileFixtureEntry> sprites;           // more common sprites
 };

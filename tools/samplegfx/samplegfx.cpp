@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tools/sample_support.h"
+#include "tools/samplegfx/demo_art.h"
 #include "tools/samplegfx/interface_art.h"
 #include "tools/samplegfx/sprite_blocks.h"
 
@@ -238,7 +239,7 @@ int main(int argc, char** argv) {
       Write(root / "sample" / "flag.spr", Sprite(1, flag)) &&
       Write(root / "sample" / "gatedoor.spr", Sprite(1, door)) &&
       Write(root / "sample" / "lamp.spr", Sprite(1, {RawFrame(16, 16, 0, true, Lamp, 0)})) &&
-      WriteInterfaceArt(root);
+      WriteInterfaceArt(root) && WriteDemoArt(root);
   if (!written) {
     fprintf(stderr, "%s: cannot write under %s\n", argv[0], argv[1]);
     return 1;

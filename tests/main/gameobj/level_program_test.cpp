@@ -504,8 +504,7 @@ TEST_F(SampleLocationProgram, TheMenuStartsTheCourtyardAndQuitsTheGame) {
     std::string input = "log Main loop started;sleep 800" + shot + ";key " + kEnter +
                         ";log TxtMan - cleanup;settle 50 10" + shot + ";key " + kEsc +
                         ";sleep 500" + shot + ";key " + kEsc + ";sleep 500" + shot + ";key " +
-                        kEsc + ";sleep 500;key " + kUp + ";sleep 200;key " + kEnter +
-                        ";sleep 3000";
+                        kEsc + ";sleep 500;key " + kUp + ";sleep 200;key " + kEnter + ";sleep 3000";
     int code = RunGame(folder.path(), {renderer, "tolb318459"}, input);
     ASSERT_EQ(code, 0) << renderer << ": " << ReadWholeFile(folder.File("stderr.txt"));
     std::vector<std::string> names = ShotNames(folder);
