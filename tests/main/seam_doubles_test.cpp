@@ -16,6 +16,7 @@
 #include "main/weapons/weapon_services.h"
 #include "tests/support/gui_double.h"
 #include "tests/support/sound_double.h"
+#include "tests/support/stub_object.h"
 #include "tests/support/weapon_double.h"
 
 namespace {
@@ -38,9 +39,9 @@ class SeamDoubles : public ::testing::Test {
 class NamedGui : public GuiDouble {
  public:
   explicit NamedGui(std::string name) : name_(std::move(name)) {}
-  void OpenCredits() override {
+  void DoAdventureAction(GameObject& hero, int32_t kind, const char* text) override {
     Notes().push_back(name_);
-    Next().OpenCredits();
+    Next().DoAdventureAction(hero, kind, text);
   }
 
  private:
@@ -51,17 +52,18 @@ using Names = std::vector<std::string>;
 
 TEST_F(SeamDoubles, TheNewestAnswersFirstAndAnOlderOneMayEndFirst) {
   GuiServices* own = &Gui();
+  StubObject hero("hero");
   auto older = std::make_unique<NamedGui>("older");
   {
     NamedGui newer("newer");
     EXPECT_EQ(&Gui(), &newer);
-    Gui().OpenCredits();
+    Gui().DoAdventureAction(hero, 0, "look");
     // The game's own stand-in notes the call last.
-    EXPECT_EQ(Notes(), (Names{"newer", "older", "GUI_Credits::Open"}));
+    EXPECT_EQ(Notes(), (Names{"newer", "older", "Hero::DoAdventureAction"}));
     older.reset();
     Notes().clear();
-    Gui().OpenCredits();
-    EXPECT_EQ(Notes(), (Names{"newer", "GUI_Credits::Open"}));
+    Gui().DoAdventureAction(hero, 0, "look");
+    EXPECT_EQ(Notes(), (Names{"newer", "Hero::DoAdventureAction"}));
   }
   EXPECT_EQ(&Gui(), own);
 }

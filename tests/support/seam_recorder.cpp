@@ -44,7 +44,8 @@ std::string SeamText(GameObject* object) { return object != nullptr ? object->Ge
 namespace {
 
 // The interface's screens, dialogs, camera and signature, recorded before the interface below
-// goes on; the main menu is only recorded (it would load its model, fonts and sprites).
+// goes on; the main menu, the credits and the end of the demo are only recorded (they would
+// load their files).
 class RecordingGui : public GuiDouble {
  public:
   explicit RecordingGui(SeamRecorder& log) : log_(log) {}
@@ -61,10 +62,9 @@ class RecordingGui : public GuiDouble {
     log_.Record(Call("OpenAdvCutscene"));
     Next().OpenAdvCutscene();
   }
-  void OpenDemoEnd() override {
-    log_.Record(Call("OpenDemoEnd"));
-    Next().OpenDemoEnd();
-  }
+  // The credits and the end of the demo load their files: only recorded.
+  void OpenDemoEnd() override { log_.Record(Call("OpenDemoEnd")); }
+  void OpenCredits() override { log_.Record(Call("OpenCredits")); }
   void OpenSafeGui() override {
     log_.Record(Call("OpenSafeGui"));
     Next().OpenSafeGui();

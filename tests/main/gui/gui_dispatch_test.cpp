@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,6 +72,11 @@ class GuiFramework : public GameObjectTest {
     input.StartInput();
     // A scriptlet that waits, for the cases that need one running.
     AddScriptlet("wait", {"DELAY(100)"});
+    // The end of the demo's pictures, for the cases that open it or advance it.
+    for (const char* name : {"demo1.jpg", "demo2.jpg", "demo3.jpg"})
+      std::filesystem::copy_file(
+          std::filesystem::path(QUARNEL_TEST_SOURCE_DIR) / "core" / "gr2d" / "data" / "halves.jpg",
+          name);
   }
   void TearDown() override {
     CommonDataFile.Close();
@@ -142,12 +148,12 @@ TEST_F(GuiFramework, EscOpensTheMenuExceptOverThreeScreensAndTheUpdateStillRuns)
     }
   }
   CurrentGuiProc = nullptr;
-  StandInCalls().clear();
+  seams.Clear();
   input.Tick(Pressing({kRawC}), GuiHandleInput);
-  EXPECT_TRUE(StandInCalls().empty());
+  EXPECT_EQ(seams.Text().find("OpenCredits"), std::string::npos);
   DebugMode = 1;
   input.Tick(Pressing({kRawC}), GuiHandleInput);
-  EXPECT_EQ(StandInCalls(), std::vector<std::string>{"GUI_Credits::Open(null)"});
+  EXPECT_NE(seams.Text().find("OpenCredits()"), std::string::npos) << seams.Text();
 }
 
 // Space toggles the game box while no scriptlet runs and no modal screen is up (in combat

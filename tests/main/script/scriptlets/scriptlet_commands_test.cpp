@@ -157,7 +157,7 @@ TEST_F(ScriptletCommands, EveryCommandPlayedOrSkippedFromTheStartEndsInTheSameSt
         // FX_WEAPON's flash: the walker's model has no "two_hands", so only its smoke shows.
         "SpawnBitmapEffect(texture smoke2 at -226.14 109.27 0.50 scale 0.00 speed 1.00 "
         "colour 1.00 1.00 1.00) standin.SpawnLuk(",
-        "standin.GUI_Credits::Open()", "MusicPlayer::SelectSlot(3, 1)",
+        "OpenCredits()", "MusicPlayer::SelectSlot(3, 1)",
         "EnableGui() EnableGui() OpenDemoEnd() OpenCmbGameOver()"})
     EXPECT_NE(calls.find(call), std::string::npos) << call << "\n" << calls;
   EXPECT_EQ(NativeWorldNotes(), "teller.noted(told)");

@@ -175,8 +175,7 @@ TEST_F(ScriptletRun, TheHoldFlagDelaysAWaitButNeverStopsASkippedScriptlet) {
   Steps(4);
   EXPECT_EQ(ScriptletRunning(), 0);
   EXPECT_EQ(Calls("StartSound"), "StartSound(skipped.wav, 0 0 0, 1)");
-  EXPECT_EQ(Calls("standin.GUI_Credits::Open"),
-            "standin.GUI_Credits::Open() standin.GUI_Credits::Open()");
+  EXPECT_EQ(Calls("OpenCredits"), "OpenCredits() OpenCredits()");
   EXPECT_FALSE(Queued(*runner, kCmdAnimation));
 }
 
