@@ -50,7 +50,7 @@ std::string Jpeg(int n) {
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, 90, TRUE);
   jpeg_start_compress(&info, TRUE);
-  std::vector<unsigned char> row(kWidth * 3);
+  std::vector<unsigned char> row(size_t(kWidth) * 3);
   while (info.next_scanline < info.image_height) {
     for (int x = 0; x < kWidth; ++x) DemoPixel(n, x, int(info.next_scanline), &row[size_t(x) * 3]);
     JSAMPROW rows[1] = {row.data()};

@@ -99,7 +99,8 @@ TEST_F(MenuSlotsTest, ATypedTitleSavesWithThePictureAndTheLoadGivesTheWorldBack)
   EXPECT_EQ(load.text, "dock");
   const uint16_t* preview = PreviewPixels();
   const uint16_t* capture = CapturePixels();
-  EXPECT_TRUE(std::equal(preview, preview + kThumbnailWidth * kThumbnailHeight, capture));
+  EXPECT_TRUE(
+      std::equal(preview, preview + ptrdiff_t(kThumbnailWidth) * kThumbnailHeight, capture));
   ModeRequest = kNoModeRequest;
   Tick(load, Pressing({kRawEnter}));
   EXPECT_EQ(ModeRequest, MODE_LEVEL);

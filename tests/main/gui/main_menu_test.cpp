@@ -405,7 +405,7 @@ void WriteSlot(int32_t slot, const std::string& title) {
   const uint16_t bands[4] = {0xF800, 0x07E0, 0x001F, 0xFFE0};
   for (int32_t y = 0; y < kThumbnailHeight; ++y)
     for (int32_t x = 0; x < kThumbnailWidth; ++x)
-      pixels[size_t(y * kThumbnailWidth + x)] = bands[y * 4 / kThumbnailHeight];
+      pixels[size_t(y) * size_t(kThumbnailWidth) + size_t(x)] = bands[y * 4 / kThumbnailHeight];
   Kanwa canvas{};
   canvas.Reset();
   canvas.Attach(pixels.data(), kThumbnailWidth, kThumbnailHeight, kThumbnailWidth * 2,
