@@ -118,6 +118,7 @@ bool FileOpens(const std::string& path) {
 // the menu is built again without a level.
 void ReopenWithoutGame() {
   ResetWorld();
+  if (!MainMenuOpen()) return;
   CloseMainMenu();
   OpenMainMenu();
   PushGameMode(MODE_MENU);
