@@ -19,3 +19,5 @@ constexpr int32_t kPopModeRequest = -2;
 
 void PushGameMode(int32_t mode);
 void PopGameMode();
+// Set: the main loop ends after this pass (the menu's quit, the end of the demo in a level).
+extern uint32_t QuitRequested;

@@ -25,7 +25,6 @@ struct MainLoopState {
 extern MainLoopState LoopState;
 
 extern int32_t ModeRequest;
-extern uint32_t QuitRequested;
 extern float LogicRateF;
 extern float InterpolationFraction;
 extern int32_t ScreenshotNumber;

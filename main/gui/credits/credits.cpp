@@ -8,14 +8,14 @@
 #include "core/rdzen/stream.h"
 #include "core/ut/game_log.h"
 #include "main/bitmapengine/sprites.h"
+#include "main/game_modes.h"
 #include "main/gui/credits/credits_screens.h"
 #include "main/gui/font/gui_fonts.h"
 #include "main/gui/gui_system.h"
 #include "main/gui/strarray/str_array.h"
-#include "main/main_loop.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "main/sound/music_player.h"
-#include "main/sound/sound_services.h"
+#include "main/sound/objects/sound.h"
 #include "main/utility/adjust/adjustable.h"
 
 constinit uint8_t cftCreditsTitle[3] = {}, cftCreditsNormal[3] = {};

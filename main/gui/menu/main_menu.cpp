@@ -11,6 +11,7 @@
 #include "main/bitmapengine/model_template.h"
 #include "main/bitmapengine/sprites.h"
 #include "main/bitmapengine/texture_manager.h"
+#include "main/game_modes.h"
 #include "main/gameobj/gameobj/level.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/gui/font/font3d.h"
@@ -20,10 +21,9 @@
 #include "main/gui/menu/menu_state.h"
 #include "main/gui/menu/save_slots.h"
 #include "main/gui/strarray/str_array.h"
-#include "main/main_loop.h"
 #include "main/other/datafile_amiga/resource_path.h"
 #include "main/sound/music_player.h"
-#include "main/sound/sound_services.h"
+#include "main/sound/objects/sound.h"
 #include "main/user_settings.h"
 
 namespace {
@@ -253,6 +253,8 @@ void OpenMainMenu() {
   State.current = &Page(kRootPage);
   LoadMonster();
   LoadTextures();
+  // With the menu's own, so the first frame loads nothing.
+  LoadMenuEffectTextures();
   State.font = MenuFont("3d_menu");
   State.glowFont = MenuFont("3d_menuG");
   if (GameInProgress == 0) Sound().PlayByName(TheMusicPlayer, "menu", 1, 0.0f);

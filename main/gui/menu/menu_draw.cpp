@@ -182,6 +182,13 @@ void DrawMenuTexture(int32_t slot, int32_t x, int32_t y, int32_t w, int32_t h, u
                    0.0f);
 }
 
+void LoadMenuEffectTextures() {
+  LoadEffect(Effects.flare, "MenuFlare.3df");
+  LoadEffect(Effects.spot, "white_circle.3df");
+  LoadEffect(Effects.lens, "lens.3df");
+  LoadEffect(Effects.lens2, "lens2.3df");
+}
+
 // Division by 256 rounding down, as an arithmetic shift does.
 void MenuShadowOffset(int32_t& x, int32_t& y) {
   const auto shift = [](int32_t d) {
@@ -195,10 +202,7 @@ void MenuShadowOffset(int32_t& x, int32_t& y) {
 void MainMenuDraw() {
   if (!MainMenuOpen()) return;
   TheBitmapEngine.SetZoom(0, 1.0f);
-  LoadEffect(Effects.flare, "MenuFlare.3df");
-  LoadEffect(Effects.spot, "white_circle.3df");
-  LoadEffect(Effects.lens, "lens.3df");
-  LoadEffect(Effects.lens2, "lens2.3df");
+  LoadMenuEffectTextures();
   const uint8_t grey = uint8_t(std::clamp(menu_fade_intensity, 0, 255));
   // The software scene pass draws into the depth buffer this makes ready.
   ClearScreenAndDepth(PackSoftwareColour(grey, grey, grey, 255));

@@ -8,7 +8,7 @@
 #include "core/mat3.h"
 #include "main/gui/font/font3d.h"
 #include "main/gui/menu/menu_state.h"
-#include "main/sound/sound_services.h"
+#include "main/sound/objects/sound.h"
 #include "renderapi/render_state.h"
 #include "renderapi/vertex_colour.h"
 

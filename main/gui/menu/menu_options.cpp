@@ -2,15 +2,15 @@
 
 #include "core/rdzen/state_reset.h"
 #include "core/startup_globals.h"
+#include "main/game_modes.h"
+#include "main/gameobj/gameobj/level_change.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/gameobj/gameobj_services.h"
 #include "main/gui/gui_services.h"
 #include "main/gui/gui_system.h"
 #include "main/gui/main_menu.h"
-#include "main/main_loop.h"
 #include "main/sound/music_player.h"
+#include "main/sound/objects/sound.h"
 #include "main/sound/sound_effects.h"
-#include "main/sound/sound_services.h"
 #include "main/sound/sound_task.h"
 #include "main/user_settings.h"
 

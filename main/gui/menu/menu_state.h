@@ -77,6 +77,9 @@ extern float menu_glow_scale;
 const char* MenuTunableName(int32_t index);
 constexpr int32_t kMenuTunableCount = 28;
 
+// The four effect textures (the light at the pointer, the light spot, the two lens images),
+// loaded the first time and kept for the run.
+void LoadMenuEffectTextures();
 // The texture in the slot as a rectangle (mirrored: u from 1 to 0), depth 0; no slot draws
 // nothing.
 void DrawMenuTexture(int32_t slot, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour,
