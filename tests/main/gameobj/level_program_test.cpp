@@ -499,7 +499,7 @@ TEST_F(SampleLocationProgram, AMisspeltLevelLeavesTheGameRunningAndADamagedOneEn
 TEST_F(SampleLocationProgram, TheMenuStartsTheCourtyardAndQuitsTheGame) {
   for (const char* renderer : {"sw", "gl"}) {
     TempDir folder;
-    std::filesystem::copy(kSampleData, folder.path(), std::filesystem::copy_options::recursive);
+    CopySampleData(folder.path());
     const std::string shot = std::string(";key ") + kF8 + ";sleep 300";
     std::string input = "log Main loop started;sleep 800" + shot + ";key " + kEnter +
                         ";log TxtMan - cleanup;settle 50 10" + shot + ";key " + kEsc +
