@@ -501,10 +501,18 @@ TEST_F(SampleLocationProgram, TheMenuStartsTheCourtyardAndQuitsTheGame) {
     TempDir folder;
     CopySampleData(folder.path());
     const std::string shot = std::string(";key ") + kF8 + ";sleep 300";
-    std::string input = "log Main loop started;sleep 800" + shot + ";key " + kEnter +
-                        ";log TxtMan - cleanup;settle 50 10" + shot + ";key " + kEsc +
-                        ";sleep 500" + shot + ";key " + kEsc + ";sleep 500" + shot + ";key " +
-                        kEsc + ";sleep 500;key " + kUp + ";sleep 200;key " + kEnter + ";sleep 3000";
+    // The menu, Enter (new game), the courtyard, Esc (the menu over it), Esc (back), Esc, Up
+    // (from resume to quit), Enter.
+    std::string input = "log Main loop started;sleep 800";
+    input += shot;
+    input += std::string(";key ") + kEnter + ";log TxtMan - cleanup;settle 50 10";
+    input += shot;
+    input += std::string(";key ") + kEsc + ";sleep 500";
+    input += shot;
+    input += std::string(";key ") + kEsc + ";sleep 500";
+    input += shot;
+    input += std::string(";key ") + kEsc + ";sleep 500;key " + kUp + ";sleep 200;key " + kEnter;
+    input += ";sleep 3000";
     int code = RunGame(folder.path(), {renderer, "tolb318459"}, input);
     ASSERT_EQ(code, 0) << renderer << ": " << ReadWholeFile(folder.File("stderr.txt"));
     std::vector<std::string> names = ShotNames(folder);
