@@ -4,8 +4,10 @@
 // gfx_3d/NAME.bfr ("walk": frames 0-15 with a "step" sound at frames 4 and 12; "idle": frame
 // 16; "fidget": frames 13-16), and its texture gfx_3d/textures/NAME.3df (64x64, paletted). The
 // figures are "walker" (104 units tall, the heroes) and "brute" (a squat, broad monster); the
-// main menu's monster "menu" is the brute with the one sequence "menu" (the walk). Also
-// the textured square gfx_3d/kwadrat.msh. The build packs the folder into other.dat. Everything is
+// main menu's monster "menu" is the brute with the one sequence "menu" (the walk). Also the
+// effects' models without bones: the textured square gfx_3d/kwadrat.msh, the flying ring
+// ring.msh (texture ring.3df), the shock wave wave.msh and the transformation's halo nowy.msh
+// (texture nowy.3df). The build packs the folder into other.dat. Everything is
 // computed here, so no model or picture files are kept.
 #include <algorithm>
 #include <array>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -267,9 +270,15 @@ std::string Texture(const FigureSpec& spec) {
   return out;
 }
 
-// "kwadrat": the unit square the effects and the interface draw with a texture of their own,
-// in the model's x-y plane about its origin, wound both ways so it shows from either side.
-std::string SquareModel() {
+// A model without bones or animation: one sub-mesh, wound both ways so it shows from either
+// side, with its own texture when `texture` is not empty.
+struct FlatVertex {
+  Vec p;
+  float u, v;
+};
+std::string StaticModel(const std::string& meshName, const std::vector<FlatVertex>& vertices,
+                        const std::vector<std::array<uint16_t, 3>>& faces,
+                        const std::string& texture) {
   Bytes file;
   auto chunk = [&file](uint32_t id, const std::string& body) {
     file.U32(uint32_t(8 + body.size())).U32(id);
@@ -278,19 +287,105 @@ std::string SquareModel() {
   chunk(1, Bytes().U32(0).data);
   chunk(8, Bytes().U32(1).data);
   chunk(2, "");
-  chunk(3, Bytes().Text("square").data);
-  const float corners[4][4] = {
-      {-0.5f, -0.5f, 0, 1}, {0.5f, -0.5f, 1, 1}, {0.5f, 0.5f, 1, 0}, {-0.5f, 0.5f, 0, 0}};
-  Bytes vertices, triangles;
-  vertices.U32(4);
-  for (const auto& c : corners) vertices.F32(c[0]).F32(c[1]).F32(0.0f).F32(c[2]).F32(c[3]).U16(0);
-  const uint16_t faces[4][3] = {{0, 1, 2}, {0, 2, 3}, {0, 2, 1}, {0, 3, 2}};
-  triangles.U32(4);
+  chunk(3, Bytes().Text(meshName).data);
+  Bytes points, triangles;
+  points.U32(uint32_t(vertices.size()));
+  for (const FlatVertex& v : vertices)
+    points.F32(v.p.x).F32(v.p.y).F32(v.p.z).F32(v.u).F32(v.v).U16(0);
+  triangles.U32(uint32_t(faces.size() * 2));
   for (const auto& t : faces) triangles.U16(t[0]).U16(t[1]).U16(t[2]);
-  chunk(4, vertices.data);
+  for (const auto& t : faces) triangles.U16(t[0]).U16(t[2]).U16(t[1]);
+  chunk(4, points.data);
   chunk(6, triangles.data);
+  if (!texture.empty()) chunk(9, Bytes().Text(texture).data);
   return file.data;
 }
+
+// "kwadrat": the unit square the effects and the interface draw with a texture of their own,
+// in the model's x-y plane about its origin (the squares' angles lay that plane on the floor).
+std::string SquareModel() {
+  return StaticModel("square",
+                     {{{-0.5f, -0.5f, 0}, 0, 1},
+                      {{0.5f, -0.5f, 0}, 1, 1},
+                      {{0.5f, 0.5f, 0}, 1, 0},
+                      {{-0.5f, 0.5f, 0}, 0, 0}},
+                     {{0, 1, 2}, {0, 2, 3}}, "");
+}
+
+// A flat band between radii `inner` and `outer` about the origin, made of `segments` quads, in
+// the plane of the axes `a` and `b` (0 x, 1 y, 2 z). `planar`: the texture lies flat over the
+// disc of radius `outer` (u, v from the position); else u runs round and v across the band.
+std::string Annulus(const std::string& meshName, float inner, float outer, int axisA, int axisB,
+                    bool planar, const std::string& texture) {
+  constexpr int kSegments = 32;
+  std::vector<FlatVertex> vertices;
+  std::vector<std::array<uint16_t, 3>> faces;
+  for (int i = 0; i <= kSegments; ++i) {
+    const float a = 2.0f * kPiF * float(i) / kSegments;
+    for (int side = 0; side < 2; ++side) {
+      const float r = side == 0 ? inner : outer;
+      float c[3] = {0, 0, 0};
+      c[axisA] = r * std::cos(a);
+      c[axisB] = r * std::sin(a);
+      const float u = planar ? 0.5f + c[axisA] / (2 * outer) : float(i) / kSegments;
+      const float v = planar ? 0.5f + c[axisB] / (2 * outer) : float(side);
+      vertices.push_back({{c[0], c[1], c[2]}, u, v});
+    }
+    if (i == kSegments) break;
+    const auto k = uint16_t(2 * i);
+    faces.push_back({k, uint16_t(k + 1), uint16_t(k + 3)});
+    faces.push_back({k, uint16_t(k + 3), uint16_t(k + 2)});
+  }
+  return StaticModel(meshName, vertices, faces, texture);
+}
+
+// "ring": an upright band (x-y plane, y up) facing its flight, which runs along the model's z
+// axis; 40 units across the outside, drawn additively with its texture "ring.3df".
+std::string RingModel() { return Annulus("ring", 15.0f, 20.0f, 0, 1, false, "ring.3df"); }
+
+// "wave": the shock wave, a band lying on the floor (x-z plane) 120 units across, its texture
+// (the effect's ring frames) laid flat over it so the frames' ring falls on the band.
+std::string WaveModel() { return Annulus("wave", 24.0f, 60.0f, 0, 2, true, ""); }
+
+// "nowy": the transformation's halo, an egg round a figure's height (y up from the feet, 120
+// units tall, 80 across), its texture "nowy.3df" brightest about the middle.
+std::string HaloModel() {
+  constexpr int kRings = 8, kSegments = 16;
+  std::vector<FlatVertex> vertices;
+  std::vector<std::array<uint16_t, 3>> faces;
+  for (int ring = 0; ring <= kRings; ++ring) {
+    const float t = float(ring) / kRings, radius = 40.0f * std::sin(kPiF * t);
+    for (int i = 0; i <= kSegments; ++i) {
+      const float a = 2.0f * kPiF * float(i) / kSegments;
+      vertices.push_back(
+          {{radius * std::cos(a), 120.0f * t, radius * std::sin(a)}, float(i) / kSegments, t});
+      if (ring == kRings || i == kSegments) continue;
+      const auto k = uint16_t(ring * (kSegments + 1) + i), up = uint16_t(k + kSegments + 1);
+      faces.push_back({k, uint16_t(k + 1), uint16_t(up + 1)});
+      faces.push_back({k, uint16_t(up + 1), up});
+    }
+  }
+  return StaticModel("halo", vertices, faces, "nowy.3df");
+}
+
+// A 32x32 paletted texture of one colour, each texel's brightness 0..1 from `shade` at its
+// centre's (u, v), with every smaller level.
+std::string ShadedTexture(uint32_t colour, const std::function<float(float, float)>& shade) {
+  std::string out = Paletted3dfHeader(1, 32, [colour](int i) {
+    auto part = [&](int shift) { return ((colour >> shift) & 0xFF) * uint32_t(i) / 255 << shift; };
+    return 0xFF000000u | part(16) | part(8) | part(0);
+  });
+  for (int size = 32; size >= 1; size /= 2)
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const float b = shade((float(x) + 0.5f) / float(size), (float(y) + 0.5f) / float(size));
+        out += char(std::clamp(int(255.0f * b), 0, 255));
+      }
+  return out;
+}
+
+// Brightest across the middle of v, dark at both edges.
+float Band(float, float v) { return 1.0f - std::fabs(2.0f * v - 1.0f); }
 
 // The figure under another name, with that name's animation.
 bool WriteFigure(const std::filesystem::path& root, FigureSpec spec, const char* name,
@@ -310,7 +405,13 @@ int main(int argc, char** argv) {
   std::filesystem::path root;
   if (!OutputFolderArgument(argc, argv, &root)) return 2;
   root /= "gfx_3d";
-  if (!Write(root / "kwadrat.msh", SquareModel())) {
+  bool effects =
+      Write(root / "kwadrat.msh", SquareModel()) && Write(root / "ring.msh", RingModel()) &&
+      Write(root / "wave.msh", WaveModel()) && Write(root / "nowy.msh", HaloModel()) &&
+      Write(root / "textures" / "ring.3df", ShadedTexture(0xFF90C0FF, Band)) &&
+      Write(root / "textures" / "nowy.3df",
+            ShadedTexture(0xFFA0A0FF, [](float, float v) { return 0.3f + 0.7f * Band(0, v); }));
+  if (!effects) {
     fprintf(stderr, "samplemodel: cannot write into %s\n", argv[1]);
     return 1;
   }

@@ -1,15 +1,18 @@
 // The effects in the sample arena on the screen: an explosion, a trail behind a point circling a
-// cell, blood flying and landed, a flash, the walk marker, a star, a ring, the transformation and
-// a hit-point text, each started at a cell of their own, drawn by the level render on GL (Mesa
-// through SDL's offscreen driver) and on the software path. Their textures are radial gradients
-// built here. The frames go to the build's test-pictures/ as effects_<path>_<tick>.bmp; the two
-// paths agree in 8x8 block averages.
+// cell, blood flying and landed, a flash, the walk marker, a star, a ring, a shock wave, the
+// transformation and a hit-point text, each started at a cell of their own, drawn by the level
+// render on GL (Mesa through SDL's offscreen driver) and on the software path. Their textures are
+// radial gradients built here; the square and the wave are the sample's models. The frames go to
+// the build's test-pictures/ as effects_<path>_<tick>.bmp; the two paths agree in 8x8 block
+// averages.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,7 @@
 #include "main/script/scriptlets/scriptlets.h"
 #include "main/script_functions.h"
 #include "main/weapons/effect_classes.h"
+#include "main/weapons/explosions.h"
 #include "main/weapons/weapon_services.h"
 #include "platform/intuition.h"
 #include "platform/screen_readback.h"
@@ -61,8 +65,17 @@ Vec3 Cell(float col, float row, float height = 0.0f) {
   return at;
 }
 
+// A model of the sample as samplemodel wrote it, under its name in the data file.
+DataFileFixtureEntry SampleModelEntry(const std::string& file) {
+  std::ifstream in(kBuild / "sample-other" / "gfx_3d" / file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(bytes.empty()) << file;
+  return {"gfx_3d\\" + file, bytes};
+}
+
 // The effects' resources: gradient textures, masked on the software renderer (so additive
-// drawing keys their dark surround out), and the one-triangle model for every model.
+// drawing keys their dark surround out), the sample's square and wave, and the one-triangle
+// model for the others.
 std::string EffectData() {
   std::vector<DataFileFixtureEntry> entries;
   std::string masked;
@@ -74,8 +87,11 @@ std::string EffectData() {
   for (int32_t i = 1; i <= 6; ++i) masked += "flarka" + std::to_string(i) + ".3df M_\n";
   masked += "disturb.3df M_\n";
   entries.push_back({"gfx_3d\\textures\\1.spt", masked});
-  for (const char* model : {"kwadrat", "ring", "nowy", "dissolve", "wave"})
-    entries.push_back(EffectModelEntry(model));
+  for (const char* file : {"kwadrat.msh", "wave.msh"}) entries.push_back(SampleModelEntry(file));
+  // The sample's ring and halo still draw differently on the two paths (the grown ring goes
+  // missing on the software path, the flat-coloured halo is far brighter on GL): one triangle
+  // each until that is mended.
+  for (const char* model : {"ring", "nowy", "dissolve"}) entries.push_back(EffectModelEntry(model));
   for (uint32_t i = 1; i <= 6; ++i)
     entries.push_back(EffectSquareTextureEntry("flarka" + std::to_string(i) + ".3df", i + 10));
   entries.push_back(EffectSquareTextureEntry("disturb.3df", 3));
@@ -105,12 +121,16 @@ class EffectsScreenTest : public level_test::LevelTest {
     morf_scale = morf_scale_z = 1.0f;
     morf_life = 60;
     morf_add = 20.0f;
+    wave_timeout = 24;
+    wave_min_scale = 0.2f;
+    wave_max_scale = 2.0f;
   }
   void TearDown() override {
     explosion_scale = explosion_speed = 0.0f;
     particle_rest_time = particle_blend_start = 0;
     morf_gr = morf_dr = morf_a = morf_scale = morf_scale_z = morf_add = 0.0f;
-    morf_life = 0;
+    morf_life = wave_timeout = 0;
+    wave_min_scale = wave_max_scale = 0.0f;
     SetGameRandomSource(nullptr);
     ClearWorld(0);
     ResetSoftwareTextureTable();
@@ -168,6 +188,7 @@ class EffectsScreenTest : public level_test::LevelTest {
     AddObject(CreateSix(Cell(4, 6), 30.0f, 2));
     AddObject(CreateStar(Cell(6, 1, 40.0f), 120.0f, 0));
     if (cRing* ring = CreateRing(Cell(6, 5, 20.0f), 0.5f)) AddObject(ring);
+    AddObject(new WaveEffect(Cell(0, 3)));
     auto* morf = new Morf(Cell(2, 6), 0.0f, "dissolve", 4, "");
     morf->Update();
     AddObject(morf);
