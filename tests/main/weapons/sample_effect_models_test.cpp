@@ -1,0 +1,73 @@
+// The effects' models in the sample data as the build makes them (tools/samplemodel): each loads
+// by the name its effect asks for, lies in the plane its placement assumes (the square in its x-y
+// plane, which the squares' angles lay on the floor; the ring upright in x-y, facing its flight
+// along z; the wave on the floor in x-z) and has its own texture where it is drawn with it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "main/bitmapengine/mesh_template.h"
+#include "main/bitmapengine/model_template.h"
+#include "main/other/datafile_amiga/data_file.h"
+#include "main/weapons/effect_resources.h"
+#include "tests/main/weapons/weapon_fixture.h"
+
+namespace {
+
+class SampleEffectModels : public WeaponTest {
+ protected:
+  void SetUp() override {
+    WeaponTest::SetUp();
+    const std::filesystem::path data =
+        std::filesystem::path(QUARNEL_TEST_BINARY_DIR).parent_path() / "sample-data";
+    if (!std::filesystem::exists(data / ".built")) GTEST_SKIP() << "build the sample data first";
+    CommonDataFile.Close();
+    ASSERT_EQ(CommonDataFile.Open((data / "dat" / "common" / "other.dat").c_str(), "", 0), 1);
+  }
+  void TearDown() override {
+    CommonDataFile.Close();
+    WeaponTest::TearDown();
+  }
+};
+
+TEST_F(SampleEffectModels, EachLoadsInItsPlaneWithItsTexture) {
+  struct Case {
+    const char* name;
+    int flatAxis;     // 0 x, 1 y, 2 z: the axis the model has no extent along; -1 none
+    float reach;      // half its width along the first axis in its plane
+    bool ownTexture;  // drawn with its own texture
+  };
+  const Case cases[] = {
+      {"kwadrat", 2, 0.5f, false},
+      {"ring", 2, 20.0f, true},
+      {"wave", 1, 60.0f, false},
+      {"nowy", -1, 40.0f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModelTemplate* model = AcquireEffectModel(c.name);
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->subMeshCount, 1);
+    EXPECT_EQ(model->animation, nullptr);
+    const float* box = model->GetBox(0);
+    for (int axis = 0; axis < 3; ++axis) {
+      const float extent = box[3 + axis] - box[axis];
+      if (axis == c.flatAxis)
+        EXPECT_FLOAT_EQ(extent, 0.0f) << "axis " << axis;
+      else
+        EXPECT_GT(extent, 0.0f) << "axis " << axis;
+    }
+    EXPECT_NEAR(box[3], c.reach, c.reach * 0.01f);
+    EXPECT_NEAR(box[0], -c.reach, c.reach * 0.01f);
+    EXPECT_EQ(model->subMeshes[0].textureSlot >= 0, c.ownTexture);
+    ModelManager().Release(model);
+  }
+  // The halo stands on the feet, a figure's height tall.
+  ModelTemplate* halo = AcquireEffectModel("nowy");
+  ASSERT_NE(halo, nullptr);
+  EXPECT_NEAR(halo->GetBox(0)[1], 0.0f, 0.01f);
+  EXPECT_NEAR(halo->GetBox(0)[4], 120.0f, 0.01f);
+  ModelManager().Release(halo);
+}
+
+}  // namespace
