@@ -312,7 +312,7 @@ std::string SquareModel() {
                      {{0, 1, 2}, {0, 2, 3}}, "");
 }
 
-// A flat band between radii `inner` and `outer` about the origin, made of `segments` quads, in
+// A flat band between radii `inner` and `outer` about the origin, made of 32 quads, in
 // the plane of the axes `a` and `b` (0 x, 1 y, 2 z). `planar`: the texture lies flat over the
 // disc of radius `outer` (u, v from the position); else u runs round and v across the band.
 std::string Annulus(const std::string& meshName, float inner, float outer, int axisA, int axisB,
