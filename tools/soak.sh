@@ -14,7 +14,7 @@
 #   --seed N      the random input's seed (default 1); the same seed plays the same input
 #   --seconds N   the input's length (default 600)
 #   --warmup N    resident memory is measured from here on (default: 60, or a third of a
-#                 shorter run)
+#                 shorter run, and at least 10 s after the warm-up's own steps)
 #   --keep DIR    keeps the game folder (game.log, the input, the memory samples) there
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,6 +34,7 @@ while [ $# -gt 0 ]; do
     *) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
   esac
 done
+warmup_given=$warmup
 [ -n "$warmup" ] || warmup=$((seconds >= 180 ? 60 : seconds / 3))
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
@@ -63,15 +64,19 @@ input=$(awk -v seed="$seed" -v length_ms=$((seconds * 1000)) '
   function step(text, ms) { steps = steps ";" text; total += ms }
   function key(raw) { step("key " raw, 160) }
   function console(line) { key("0x4b"); step("text " line, 80); key("0x44"); key("0x4b") }
-  # The console closes once the location has loaded: keys pressed during a load are dropped.
+  # The console closes once the location has loaded and faded in: keys pressed during a load or
+  # a transition are dropped, and a dropped F11 would leave the console open for every later
+  # key (the log line comes before the fade-in, which takes well under the wait after it).
   function level(name) {
     key("0x4b"); step("text level " name, 80); step("mark", 0); key("0x44")
-    step("log TxtMan - cleanup", 400); key("0x4b")
+    step("log TxtMan - cleanup", 400); step("sleep 1500", 1500); key("0x4b")
   }
   function ctrl(raw) { step("down 0x66", 80); key(raw); step("up 0x66", 80) }
   function quicksave() { ctrl("0x21"); step("sleep 300", 300) }
   # Keys pressed during the load are dropped too: the next step waits until it has ended.
-  function quickload() { step("mark", 0); ctrl("0x28"); step("log Loading level objects", 600) }
+  function quickload() {
+    step("mark", 0); ctrl("0x28"); step("log Loading level objects", 600); step("sleep 2000", 2000)
+  }
   BEGIN {
     srand(seed)
     # Arrows, space, Tab, Esc, Enter, Backspace, letters, digits, F1-F6 and F9-F10.
@@ -90,6 +95,7 @@ input=$(awk -v seed="$seed" -v length_ms=$((seconds * 1000)) '
     # Within the warm-up, each location, a save and a load of each once.
     level("sample"); quicksave(); level("arena"); quicksave(); quickload()
     level("sample"); quicksave(); quickload()
+    warm = total
     while (total < length_ms) {
       r = pick(100)
       if (r < 40) key(keys[1 + pick(nkeys)])
@@ -100,8 +106,14 @@ input=$(awk -v seed="$seed" -v length_ms=$((seconds * 1000)) '
       else if (r < 94) quickload()
       else { ms = 50 + pick(400); step("sleep " ms, ms) }
     }
+    print int(warm / 1000) + 1
     print steps ";quit"
   }')
+# The first line: how long the warm-up's own steps take; by default memory is measured from 10 s
+# after them at the earliest.
+warm_steps=$(head -n 1 <<<"$input")
+input=$(tail -n +2 <<<"$input")
+[ -n "$warmup_given" ] || [ "$warmup" -ge $((warm_steps + 10)) ] || warmup=$((warm_steps + 10))
 echo "$input" >"$folder/soak-input.txt"
 
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
