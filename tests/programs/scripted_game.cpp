@@ -14,7 +14,8 @@
 //              shots in a row (at most 60 s), then deletes them (those taken before stay): a
 //              fade or a load has ended
 //   still NAME writes the quick save (Ctrl+S, debug mode) until the object's x and y in it
-//              are the same in two saves in a row (at most 60 s): its walk has ended
+//              are the same in two saves in a row that game.log reports written (at most 150
+//              tries): its walk has ended
 //   quit       closes the window
 // The input goes through the system's event queue, as a user's does.
 #include <algorithm>
@@ -138,14 +139,27 @@ std::string SavedPosition(const std::string& name) {
 
 constexpr int kRawCtrl = 0x66, kRawS = 0x21;
 
+// How many saves game.log reports as written.
+size_t SavesWritten() {
+  const std::string log = LogText();
+  size_t count = 0;
+  for (size_t at = log.find("save ok"); at != std::string::npos; at = log.find("save ok", at + 1))
+    ++count;
+  return count;
+}
+
 void Still(const std::string& name) {
   std::string previous;
   for (int i = 0; i < 150; ++i) {
+    const size_t saves = SavesWritten();
     PushSystemKey(kRawCtrl, true);
     Sleep(80);
     PressKey(kRawS);
     PushSystemKey(kRawCtrl, false);
     Sleep(240);
+    // A save the game did not write (a key dropped under load, a scene that refuses saves)
+    // would show the last position again, as if the object had stopped.
+    if (SavesWritten() == saves) continue;
     std::string position = SavedPosition(name);
     if (!position.empty() && position == previous) return;
     previous = position;
