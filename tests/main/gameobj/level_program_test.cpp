@@ -263,8 +263,9 @@ TEST_F(SampleLocationProgram, TheConsolesLevelCommandShowsTheAnimatedSampleOnBot
 
 // The courtyard's entry plays as a cutscene: while the walker crosses, the letterbox's bars
 // cover the top and bottom 40 rows and the signature (the name on a dark plaque with a gold
-// frame) shows over the bottom bar at the left; once the intro is over, the bars are gone and
-// the courtyard shows whole.
+// frame) shows over the bottom bar at the left, and after the bell the caption "The courtyard"
+// (the 3D message font's floating text) rises over the walker in its orange; once the intro is
+// over, the bars and the caption are gone and the courtyard shows whole.
 TEST_F(SampleLocationProgram, TheIntroPlaysUnderTheLetterboxWithTheSignatureOnBothRenderers) {
   for (const char* renderer : {"sw", "gl"}) {
     TempDir folder;
@@ -295,12 +296,21 @@ TEST_F(SampleLocationProgram, TheIntroPlaysUnderTheLetterboxWithTheSignatureOnBo
       for (int x = 0; x < 256; x += 4) frame += Near(shot.At(x, 440), {200, 170, 60}, 12);
       return plaque > 2000 && letters > 200 && frame > 40;
     };
+    // The caption's letters in the floating text's colour (cfcNoammo) between the bars.
+    auto caption = [](const Bmp& shot) {
+      int letters = 0;
+      for (int y = 41; y < 438; ++y)
+        for (int x = 0; x < 640; ++x) letters += Near(shot.At(x, y), {255, 120, 60}, 24);
+      return letters;
+    };
     int cutscene = -1;
     for (size_t i = 0; i + 1 < shots.size() && cutscene < 0; ++i)
       if (barRow(shots[i], 5) && barRow(shots[i], 39) && barRow(shots[i], 475) &&
-          signature(shots[i]))
+          signature(shots[i]) && caption(shots[i]) > 60)
         cutscene = int(i);
-    ASSERT_GE(cutscene, 0) << renderer << ": no shot of the bars with the signature";
+    ASSERT_GE(cutscene, 0) << renderer << ": no shot of the bars, the signature and the caption";
+    // The caption comes once the bell has rung: the walk's first shots have none.
+    EXPECT_EQ(caption(shots.front()), 0) << renderer;
     KeepPicture(names[size_t(cutscene)], std::string("intro_cutscene_") + renderer + ".bmp");
     const Bmp& shown = shots[cutscene];
     // Between the bars the courtyard shows.
@@ -313,6 +323,7 @@ TEST_F(SampleLocationProgram, TheIntroPlaysUnderTheLetterboxWithTheSignatureOnBo
     EXPECT_FALSE(barRow(after, 5)) << renderer;
     EXPECT_FALSE(barRow(after, 475)) << renderer;
     EXPECT_FALSE(signature(after)) << renderer;
+    EXPECT_EQ(caption(after), 0) << renderer;
     EXPECT_TRUE(Near(after.At(50, 10), {92, 142, 220}, 12)) << Describe(after.At(50, 10));
   }
 }
