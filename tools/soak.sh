@@ -92,8 +92,10 @@ input=$(awk -v seed="$seed" -v length_ms=$((seconds * 1000)) '
     nlevels = split("sample arena", levels, " ")
     steps = "log Main loop started;sleep 500"
     total = 500
-    # Within the warm-up, each location, a save and a load of each once.
-    level("sample"); quicksave(); level("arena"); quicksave(); quickload()
+    # Within the warm-up, each location, a save and a load of each once. The game opens on the
+    # menu, whose first item, new game, starts the courtyard and closes it.
+    step("mark", 0); key("0x44"); step("log TxtMan - cleanup", 400); step("sleep 1500", 1500)
+    quicksave(); level("arena"); quicksave(); quickload()
     level("sample"); quicksave(); quickload()
     warm = total
     while (total < length_ms) {
