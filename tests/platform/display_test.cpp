@@ -21,9 +21,9 @@ class SoftwareWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WindowSpec spec;
-    spec.title = "test";
-    window = OpenWindowTags(spec);
+    WindowSpec request;
+    request.title = "test";
+    window = OpenWindowTags(request);
     ASSERT_NE(window, nullptr);
   }
   void TearDown() override { CloseWindow(window); }

@@ -81,9 +81,9 @@ BitMap* DrawPicture(const std::vector<uint8_t>& part) {
 
 TEST(RgbPicture, BlitsIntoASoftwareWindowExactly) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  WindowSpec spec;
-  spec.title = "rgb";
-  Window* window = OpenWindowTags(spec);
+  WindowSpec request;
+  request.title = "rgb";
+  Window* window = OpenWindowTags(request);
   ASSERT_NE(window, nullptr);
   const std::vector<uint8_t> part = Pattern(300, 200, 1);
   BitMap* picture = DrawPicture(part);
@@ -135,8 +135,8 @@ GlStates ReadGlStates() {
 
 TEST(RgbPicture, BlitsIntoAGLWindowAsATextureAndLeavesItsStates) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  MglContextSpec spec;
-  GLContext* context = mglCreateContext(spec);
+  MglContextSpec request;
+  GLContext* context = mglCreateContext(request);
   if (context == nullptr) {
     if (getenv("QUARNEL_ALLOW_NO_GL") != nullptr) GTEST_SKIP() << "no GL here";
     FAIL() << "no GL context";
@@ -187,9 +187,9 @@ TEST(RgbPicture, WritesAndFillsStayInsideTheBitmap) {
 
 TEST(CloseMessages, TheWindowsCloseAndTheSystemsQuitAreToldApart) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  WindowSpec spec;
-  spec.title = "close";
-  Window* window = OpenWindowTags(spec);
+  WindowSpec request;
+  request.title = "close";
+  Window* window = OpenWindowTags(request);
   ASSERT_NE(window, nullptr);
   PushSystemWindowClose(window);
   PushSystemQuit();

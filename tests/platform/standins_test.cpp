@@ -127,9 +127,9 @@ TEST(InputEvents, InjectedMessagesComeFirstOnATestWindow) {
 // move, then each button's press and release with their codes, at the position pushed.
 TEST(InputEvents, PushedPointerEventsComeBackAsMouseMessages) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  WindowSpec spec;
-  spec.title = "test";
-  Window* window = OpenWindowTags(spec);
+  WindowSpec request;
+  request.title = "test";
+  Window* window = OpenWindowTags(request);
   ASSERT_NE(window, nullptr);
   IntuiMessage out;
   while (GetWindowMessage(window, &out)) {

@@ -127,33 +127,33 @@ const FigureSpec kFigures[] = {
      50},
 };
 
-std::vector<Mesh> Figure(const FigureSpec& spec) {
+std::vector<Mesh> Figure(const FigureSpec& shape) {
   Mesh body{"body", {}, {}}, head{"head", {}, {}};
-  for (const Box& box : spec.boxes)
+  for (const Box& box : shape.boxes)
     AddBox(box.head ? head : body, box.lo, box.hi, box.bone, box.band);
   return {body, head};
 }
 
 // The pose of a bone: a turn by `angle` about the x axis through its pivot, then `lift` up. The
 // rotation is stored by columns.
-std::array<float, 12> Pose(const FigureSpec& spec, int32_t bone, float angle, float lift) {
+std::array<float, 12> Pose(const FigureSpec& shape, int32_t bone, float angle, float lift) {
   float c = std::cos(angle), s = std::sin(angle);
-  Vec p = spec.pivots[bone];
+  Vec p = shape.pivots[bone];
   // R p for R = ((1,0,0), (0,c,-s), (0,s,c)).
   Vec rp = {p.x, c * p.y - s * p.z, s * p.y + c * p.z};
   return {1, 0, 0, 0, c, s, 0, -s, c, p.x - rp.x, p.y - rp.y + lift, p.z - rp.z};
 }
 
-std::array<std::array<float, 12>, kBones> FramePoses(const FigureSpec& spec, int32_t frame) {
+std::array<std::array<float, 12>, kBones> FramePoses(const FigureSpec& shape, int32_t frame) {
   float swing = 0.0f, lift = 0.0f;
   if (frame < kWalkFrames) {
     float phase = 2.0f * kPiF * float(frame) / kWalkFrames;
     swing = std::sin(phase);
     lift = 1.5f * std::fabs(std::cos(phase));
   }
-  return {Pose(spec, 0, 0.0f, lift), Pose(spec, 1, 0.5f * swing, lift),
-          Pose(spec, 2, -0.5f * swing, lift), Pose(spec, 3, -0.4f * swing, lift),
-          Pose(spec, 4, 0.4f * swing, lift)};
+  return {Pose(shape, 0, 0.0f, lift), Pose(shape, 1, 0.5f * swing, lift),
+          Pose(shape, 2, -0.5f * swing, lift), Pose(shape, 3, -0.4f * swing, lift),
+          Pose(shape, 4, 0.4f * swing, lift)};
 }
 
 Vec Apply(const std::array<float, 12>& b, Vec p) {
@@ -161,8 +161,8 @@ Vec Apply(const std::array<float, 12>& b, Vec p) {
           b[2] * p.x + b[5] * p.y + b[8] * p.z + b[11]};
 }
 
-std::string ModelFile(const FigureSpec& spec, const std::vector<Mesh>& meshes) {
-  const std::string name = spec.name;
+std::string ModelFile(const FigureSpec& shape, const std::vector<Mesh>& meshes) {
+  const std::string name = shape.name;
   Bytes file;
   auto chunk = [&file](uint32_t id, const std::string& body) {
     file.U32(uint32_t(8 + body.size())).U32(id);
@@ -170,7 +170,7 @@ std::string ModelFile(const FigureSpec& spec, const std::vector<Mesh>& meshes) {
   };
   Bytes bones;
   bones.U32(kBones);
-  for (const Vec& p : spec.pivots) bones.F32(p.x).F32(p.y).F32(p.z);
+  for (const Vec& p : shape.pivots) bones.F32(p.x).F32(p.y).F32(p.z);
   chunk(1, bones.data);
   chunk(8, Bytes().U32(uint32_t(meshes.size())).data);
   for (const Mesh& mesh : meshes) {
@@ -197,8 +197,8 @@ std::string ModelFile(const FigureSpec& spec, const std::vector<Mesh>& meshes) {
   chunk(10, Bytes().Text(name + ".ani").data);
   Bytes links;
   links.U32(2);
-  links.Text("hand_l").F32(0).F32(-spec.handDrop).F32(0).F32(0).F32(0).F32(0).U32(3);
-  links.Text("hand_r").F32(0).F32(-spec.handDrop).F32(0).F32(0).F32(0).F32(0).U32(4);
+  links.Text("hand_l").F32(0).F32(-shape.handDrop).F32(0).F32(0).F32(0).F32(0).U32(3);
+  links.Text("hand_r").F32(0).F32(-shape.handDrop).F32(0).F32(0).F32(0).F32(0).U32(4);
   chunk(13, links.data);
   return file.data;
 }
@@ -224,12 +224,12 @@ std::string MenuAnimationFile() {
 }
 
 // Every frame's poses, then every frame's box of the skinned figure.
-std::string KeyData(const FigureSpec& spec, const std::vector<Mesh>& meshes) {
+std::string KeyData(const FigureSpec& shape, const std::vector<Mesh>& meshes) {
   Bytes file;
   file.U32(kFrames);
   std::vector<std::array<float, 6>> boxes;
   for (int32_t f = 0; f < kFrames; ++f) {
-    auto poses = FramePoses(spec, f);
+    auto poses = FramePoses(shape, f);
     for (const auto& pose : poses)
       for (float value : pose) file.F32(value);
     std::array<float, 6> box = {1e9f, 1e9f, 1e9f, -1e9f, -1e9f, -1e9f};
@@ -250,11 +250,11 @@ std::string KeyData(const FigureSpec& spec, const std::vector<Mesh>& meshes) {
 }
 
 // A 64x64 paletted texture with every smaller level: four bands with a little shading.
-std::string Texture(const FigureSpec& spec) {
+std::string Texture(const FigureSpec& shape) {
   // Entry 16 band + 4 shade: the band's colour, darker with the shade.
-  std::string out = Paletted3dfHeader(1, 64, [&spec](int i) {
+  std::string out = Paletted3dfHeader(1, 64, [&shape](int i) {
     if (i >= 64) return uint32_t(0xFF000000);
-    uint32_t base = spec.bandColours[i / 16];
+    uint32_t base = shape.bandColours[i / 16];
     int shade = 16 - (i % 16) / 2;
     uint32_t r = ((base >> 16) & 0xFF) * shade / 16, g = ((base >> 8) & 0xFF) * shade / 16,
              b = (base & 0xFF) * shade / 16;
@@ -388,15 +388,15 @@ std::string ShadedTexture(uint32_t colour, const std::function<float(float, floa
 float Band(float, float v) { return 1.0f - std::fabs(2.0f * v - 1.0f); }
 
 // The figure under another name, with that name's animation.
-bool WriteFigure(const std::filesystem::path& root, FigureSpec spec, const char* name,
+bool WriteFigure(const std::filesystem::path& root, FigureSpec shape, const char* name,
                  const std::string& animation) {
-  spec.name = name;
-  std::vector<Mesh> meshes = Figure(spec);
+  shape.name = name;
+  std::vector<Mesh> meshes = Figure(shape);
   const std::string base = name;
-  return Write(root / (base + ".msh"), ModelFile(spec, meshes)) &&
+  return Write(root / (base + ".msh"), ModelFile(shape, meshes)) &&
          Write(root / (base + ".ani"), animation) &&
-         Write(root / (base + ".bfr"), KeyData(spec, meshes)) &&
-         Write(root / "textures" / (base + ".3df"), Texture(spec));
+         Write(root / (base + ".bfr"), KeyData(shape, meshes)) &&
+         Write(root / "textures" / (base + ".3df"), Texture(shape));
 }
 
 }  // namespace
@@ -416,8 +416,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   bool written = WriteFigure(root, kFigures[1], "menu", MenuAnimationFile());
-  for (const FigureSpec& spec : kFigures) {
-    written = written && WriteFigure(root, spec, spec.name, AnimationFile());
+  for (const FigureSpec& shape : kFigures) {
+    written = written && WriteFigure(root, shape, shape.name, AnimationFile());
     if (!written) {
       fprintf(stderr, "samplemodel: cannot write into %s\n", argv[1]);
       return 1;
