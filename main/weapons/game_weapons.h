@@ -32,44 +32,55 @@ class GameWeapons final : public WeaponServices {
   void Update(Morf& morf) override;
   void Draw3D(Morf& morf) override;
 
-  // weapon_services_standin.cpp: the tile fire, the freezer's sound and the ball's impact.
+  // weapon_services_standin.cpp: the tile fire and the freezer's sound.
   void SpawnNapalm() override;
   void PlayFreezerSound(const Vec3& position) override;
+
+  // missile_spawns.cpp: the projectiles; missile_kula.cpp: the landed ball's impact.
+  GameObject* SpawnRocket(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
+                          float hAngle, float vAngle, Actor* attacker, GameObject* weapon) override;
+  GameObject* SpawnThrowingKnife(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
+                                 float hAngle, float vAngle, Actor* attacker,
+                                 GameObject* weapon) override;
+  GameObject* SpawnFlare(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
+                         float hAngle, float vAngle, Actor* attacker, GameObject* weapon) override;
+  GameObject* SpawnCutterpillBullet(const Vec3& start, AreaTile from, AreaTile to,
+                                    const Vec3& target, float hAngle, float vAngle, Actor* attacker,
+                                    GameObject* weapon) override;
+  GameObject* SpawnGrenade(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
+                           float hAngle, Actor* attacker, GameObject* weapon) override;
+  GameObject* SpawnStunBomb(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
+                            float hAngle, Actor* attacker, GameObject* weapon) override;
+  GameObject* SpawnGasGrenade(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
+                              float hAngle, Actor* attacker, GameObject* weapon) override;
+  GameObject* SpawnMolotov(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
+                           float hAngle, Actor* attacker, GameObject* weapon) override;
+  GameObject* SpawnStone(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
+                         const char* model, float hAngle, Actor* attacker,
+                         GameObject* weapon) override;
+  GameObject* SpawnPuszka(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
+                          const char* model, float hAngle, Actor* attacker,
+                          GameObject* weapon) override;
+  GameObject* SpawnMissileMozg(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
+                               Actor* attacker, GameObject* weapon) override;
+  GameObject* SpawnRV2(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
+                       Actor* attacker, GameObject* weapon) override;
+  void SetRocketScale(GameObject* rocket, float scale) override;
+  GameObject* SpawnMissileTrucizna(const Vec3& start, AreaTile from, AreaTile to,
+                                   const Vec3& target, Actor* attacker,
+                                   GameObject* weapon) override;
+  GameObject* SpawnKula(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
+                        Actor* attacker, GameObject* weapon, int32_t request) override;
+  GameObject* SpawnKulaWithParams(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
+                                  Actor* attacker, GameObject* weapon, int32_t kind, int32_t life,
+                                  float ms, int32_t speed) override;
   void OnImpact(GameObject& kula) override;
 
   // weapon_time_bomb_standin.cpp: the time bomb's own operations.
   void PlaceBomb(Weapon& weapon, int32_t col, int32_t row) override;
   int32_t& WeaponTimeBombExploding(Weapon& weapon) override;
 
-  // weapon_spawns_standin.cpp: projectiles, beams and flames.
-  GameObject* SpawnRocket(float heading, float secondAngle, const Vec3& start, AreaTile from,
-                          AreaTile to, const Vec3& target) override;
-  GameObject* SpawnThrowingKnife(float heading, float secondAngle, const Vec3& start, AreaTile from,
-                                 AreaTile to, const Vec3& target) override;
-  GameObject* SpawnGrenade(float heading, float secondAngle, const Vec3& start, AreaTile from,
-                           AreaTile to, const Vec3& target) override;
-  GameObject* SpawnStunBomb(float heading, float secondAngle, const Vec3& start, AreaTile from,
-                            AreaTile to, const Vec3& target) override;
-  GameObject* SpawnGasGrenade(float heading, float secondAngle, const Vec3& start, AreaTile from,
-                              AreaTile to, const Vec3& target) override;
-  GameObject* SpawnMolotov(float heading, float secondAngle, const Vec3& start, AreaTile from,
-                           AreaTile to, const Vec3& target) override;
-  GameObject* SpawnCutterpillBullet(float heading, float secondAngle, const Vec3& start,
-                                    AreaTile from, AreaTile to, const Vec3& target) override;
-  GameObject* SpawnFlare(float heading, float secondAngle, const Vec3& start, AreaTile from,
-                         AreaTile to, const Vec3& target) override;
-  GameObject* SpawnStone(float heading, float secondAngle, const Vec3& start, AreaTile from,
-                         AreaTile to, const Vec3& target, const char* model) override;
-  GameObject* SpawnPuszka(float heading, float secondAngle, const Vec3& start, AreaTile from,
-                          AreaTile to, const Vec3& target, const char* model) override;
-  GameObject* SpawnMissileMozg(const Vec3& start, AreaTile from, AreaTile to,
-                               const Vec3& target) override;
-  GameObject* SpawnRV2(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target) override;
-  void SetMissileOwner(GameObject& missile, Actor* attacker, GameObject* weapon) override;
-  void SetRocketScale(GameObject* rocket, float scale) override;
-  GameObject* SpawnMissileTrucizna(const Vec3& start, AreaTile from, AreaTile to,
-                                   const Vec3& target, Actor* attacker,
-                                   GameObject* weapon) override;
+  // weapon_spawns_standin.cpp: beams and flames.
   GameObject* SpawnFlamePG(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
                            Actor* attacker, GameObject* weapon) override;
   GameObject* SpawnBlaster(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
@@ -85,11 +96,6 @@ class GameWeapons final : public WeaponServices {
   GameObject* SpawnFlame(const Vec3& start, AreaTile from, AreaTile to, Actor* attacker,
                          GameObject* weapon, int32_t extraTicks, int32_t flag, float first,
                          float second) override;
-  GameObject* SpawnKula(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
-                        Actor* attacker, GameObject* weapon, int32_t request) override;
-  GameObject* SpawnKulaWithParams(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
-                                  Actor* attacker, GameObject* weapon, int32_t kind, int32_t life,
-                                  float ms, int32_t speed) override;
   GameObject* SpawnEBeam(Actor* attacker, GameObject* weapon, AreaTile from, AreaTile to) override;
   GameObject* SpawnLStrike(Actor* attacker, GameObject* weapon, AreaTile from,
                            AreaTile to) override;

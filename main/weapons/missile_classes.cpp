@@ -1,14 +1,9 @@
-// The attribute lists of the projectile classes.
+// The attribute lists of the projectile classes (their behaviour is in the missile_*.cpp files).
 #include "main/weapons/missile_classes.h"
 
 #include "main/bitmapengine/animated_texture.h"
 #include "main/bitmapengine/model_template.h"
 #include "main/gameobj/gameobj/attributes.h"
-
-Missile::~Missile() {
-  ModelManager().Release(model);
-  AnimatedTextureList().Release(animTxt);
-}
 
 QUARNEL_CLASS_ATTRIBUTES(Missile, GameObject, [](AttributeList& list) {
   list.Float<&Missile::speed>("speed");
@@ -39,12 +34,6 @@ QUARNEL_CLASS_ATTRIBUTES(Missile, GameObject, [](AttributeList& list) {
   list.Int<&Missile::explode>("explode");
 })
 
-Rocket::~Rocket() {
-  AnimatedTextureList().Release(fire);
-  AnimatedTextureList().Release(rocket);
-  ModelManager().Release(fireModel);
-}
-
 QUARNEL_CLASS_ATTRIBUTES(Rocket, Missile, [](AttributeList& list) {
   list.Dict<&Rocket::fire>("fire", &AnimatedTextureList());
   list.Dict<&Rocket::rocket>("rocket", &AnimatedTextureList());
@@ -63,13 +52,9 @@ QUARNEL_CLASS_ATTRIBUTES(Grenade, Missile, [](AttributeList& list) {
 
 QUARNEL_CLASS_WITHOUT_ATTRIBUTES(StunBomb, Grenade)
 
-Molotov::~Molotov() { AnimatedTextureList().Release(fire); }
-
 QUARNEL_CLASS_ATTRIBUTES(Molotov, Grenade, [](AttributeList& list) {
   list.Dict<&Molotov::fire>("fire", &AnimatedTextureList());
 })
-
-MissileTrucizna::~MissileTrucizna() { AnimatedTextureList().Release(txt); }
 
 QUARNEL_CLASS_ATTRIBUTES(MissileTrucizna, Missile, [](AttributeList& list) {
   list.Dict<&MissileTrucizna::txt>("txt", &AnimatedTextureList());

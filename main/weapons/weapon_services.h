@@ -77,37 +77,48 @@ class WeaponServices {
 
   // Spawns: each makes its object and adds it to the world; the answer is that object, or null
   // when nothing was made.
-  // Flying missiles: heading, second angle, start point, the attacker's and the target's cells
-  // and the target point. A missile that is answered is then given its attacker and weapon
-  // (SetMissileOwner); it gives back the attacker's count of effects in flight when it ends.
-  virtual GameObject* SpawnRocket(float heading, float secondAngle, const Vec3& start,
-                                  AreaTile from, AreaTile to, const Vec3& target) = 0;
-  virtual GameObject* SpawnThrowingKnife(float heading, float secondAngle, const Vec3& start,
-                                         AreaTile from, AreaTile to, const Vec3& target) = 0;
-  virtual GameObject* SpawnGrenade(float heading, float secondAngle, const Vec3& start,
-                                   AreaTile from, AreaTile to, const Vec3& target) = 0;
-  virtual GameObject* SpawnStunBomb(float heading, float secondAngle, const Vec3& start,
-                                    AreaTile from, AreaTile to, const Vec3& target) = 0;
-  virtual GameObject* SpawnGasGrenade(float heading, float secondAngle, const Vec3& start,
-                                      AreaTile from, AreaTile to, const Vec3& target) = 0;
-  virtual GameObject* SpawnMolotov(float heading, float secondAngle, const Vec3& start,
-                                   AreaTile from, AreaTile to, const Vec3& target) = 0;
-  virtual GameObject* SpawnCutterpillBullet(float heading, float secondAngle, const Vec3& start,
-                                            AreaTile from, AreaTile to, const Vec3& target) = 0;
-  virtual GameObject* SpawnFlare(float heading, float secondAngle, const Vec3& start, AreaTile from,
-                                 AreaTile to, const Vec3& target) = 0;
+  // Projectiles: start point, the attacker's and the target's cells, the target point, the
+  // angles where the kind takes them, then the attacker and the weapon that the projectile
+  // resolves with when it arrives (null for none). It gives back the attacker's count of
+  // effects in flight when it ends.
+  virtual GameObject* SpawnRocket(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
+                                  float hAngle, float vAngle, Actor* attacker,
+                                  GameObject* weapon) = 0;
+  virtual GameObject* SpawnThrowingKnife(const Vec3& start, AreaTile from, AreaTile to,
+                                         const Vec3& target, float hAngle, float vAngle,
+                                         Actor* attacker, GameObject* weapon) = 0;
+  virtual GameObject* SpawnFlare(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
+                                 float hAngle, float vAngle, Actor* attacker,
+                                 GameObject* weapon) = 0;
+  virtual GameObject* SpawnCutterpillBullet(const Vec3& start, AreaTile from, AreaTile to,
+                                            const Vec3& target, float hAngle, float vAngle,
+                                            Actor* attacker, GameObject* weapon) = 0;
+  // Thrown: the heading only.
+  virtual GameObject* SpawnGrenade(const Vec3& start, AreaTile from, AreaTile to,
+                                   const Vec3& target, float hAngle, Actor* attacker,
+                                   GameObject* weapon) = 0;
+  virtual GameObject* SpawnStunBomb(const Vec3& start, AreaTile from, AreaTile to,
+                                    const Vec3& target, float hAngle, Actor* attacker,
+                                    GameObject* weapon) = 0;
+  virtual GameObject* SpawnGasGrenade(const Vec3& start, AreaTile from, AreaTile to,
+                                      const Vec3& target, float hAngle, Actor* attacker,
+                                      GameObject* weapon) = 0;
+  virtual GameObject* SpawnMolotov(const Vec3& start, AreaTile from, AreaTile to,
+                                   const Vec3& target, float hAngle, Actor* attacker,
+                                   GameObject* weapon) = 0;
   // Thrown objects of a model ("stone", "vodka", "butlagas", "napalmcan").
-  virtual GameObject* SpawnStone(float heading, float secondAngle, const Vec3& start, AreaTile from,
-                                 AreaTile to, const Vec3& target, const char* model) = 0;
-  virtual GameObject* SpawnPuszka(float heading, float secondAngle, const Vec3& start,
-                                  AreaTile from, AreaTile to, const Vec3& target,
-                                  const char* model) = 0;
+  virtual GameObject* SpawnStone(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
+                                 const char* model, float hAngle, Actor* attacker,
+                                 GameObject* weapon) = 0;
+  virtual GameObject* SpawnPuszka(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
+                                  const char* model, float hAngle, Actor* attacker,
+                                  GameObject* weapon) = 0;
   virtual GameObject* SpawnMissileMozg(const Vec3& start, AreaTile from, AreaTile to,
-                                       const Vec3& target) = 0;
-  virtual GameObject* SpawnRV2(const Vec3& start, AreaTile from, AreaTile to,
-                               const Vec3& target) = 0;
-  // The attacker and the weapon of a missile answered by a spawn; the rocket's drawn scale.
-  virtual void SetMissileOwner(GameObject& missile, Actor* attacker, GameObject* weapon) = 0;
+                                       const Vec3& target, Actor* attacker, GameObject* weapon) = 0;
+  // `start` is the attacker's position: the satellite rocket comes from high above it.
+  virtual GameObject* SpawnRV2(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
+                               Actor* attacker, GameObject* weapon) = 0;
+  // The rocket's drawn scale, set after its spawn.
   virtual void SetRocketScale(GameObject* rocket, float scale) = 0;
   // Effects that know their attacker and weapon from the start.
   virtual GameObject* SpawnMissileTrucizna(const Vec3& start, AreaTile from, AreaTile to,
@@ -158,7 +169,7 @@ class WeaponServices {
   virtual void PlayFreezerSound(const Vec3& position) = 0;
 
   // Operations of the effects' own objects.
-  // The ball's impact (Kula::OnImpact): it bursts and ends.
+  // The landed ball's impact (Kula::OnImpact): once its turns have passed it bursts and ends.
   virtual void OnImpact(GameObject& kula) = 0;
   // The dissolve copy of an actor's model change: its per-tick step and its drawing.
   virtual void Update(Morf& morf) = 0;

@@ -1,4 +1,4 @@
-// Stand-in for the tile fire, the freezer's sound and the ball's impact: each is noted.
+// Stand-in for the tile fire and the freezer's sound: each is noted.
 // Deleted by the real code.
 #include <cstdio>
 
@@ -13,4 +13,3 @@ void GameWeapons::PlayFreezerSound(const Vec3& position) {
            double(position.z));
   NoteStandInCall("PlayFreezerSound", text);
 }
-void GameWeapons::OnImpact(GameObject&) { NoteStandInCall("Kula::OnImpact"); }

@@ -11,6 +11,7 @@
 
 #include "core/standin_calls.h"
 #include "main/gameobj/gameobj/game_object.h"
+#include "main/gameobj/gameobj/world_list.h"
 #include "main/gui/gui_services.h"
 #include "main/sound/objects/sound.h"
 #include "main/weapons/weapon_services.h"
@@ -71,14 +72,23 @@ TEST_F(SeamDoubles, TheNewestAnswersFirstAndAnOlderOneMayEndFirst) {
 TEST_F(SeamDoubles, ASpawnAnswersWhatTheDoubleHandsWhileTheGameStillSeesTheCall) {
   struct Handing : WeaponDouble {
     GameObject* Spawned(const char* spawn, GameObject* made) override {
-      return std::string(spawn) == "SpawnGrenade" ? &grenade : made;
+      if (std::string(spawn) != "SpawnGrenade") return made;
+      ownMade = made;
+      return &grenade;
     }
     GameObject grenade{nullptr};
+    GameObject* ownMade = nullptr;
   } weapons;
   const Vec3 at = {1.0f, 2.0f, 3.0f};
-  EXPECT_EQ(Weapons().SpawnGrenade(0.0f, 0.0f, at, {1, 2}, {3, 4}, at), &weapons.grenade);
-  EXPECT_EQ(Weapons().SpawnRocket(0.0f, 0.0f, at, {1, 2}, {3, 4}, at), nullptr);
-  EXPECT_EQ(Notes(), (Names{"SpawnGrenade", "SpawnRocket"}));
+  EXPECT_EQ(Weapons().SpawnGrenade(at, {1, 2}, {3, 4}, at, 0.0f, nullptr, nullptr),
+            &weapons.grenade);
+  // The game's own made its grenade all the same; the rocket is the game's own answer.
+  ASSERT_NE(weapons.ownMade, nullptr);
+  EXPECT_STREQ(weapons.ownMade->GetClassName(), "Grenade");
+  GameObject* rocket = Weapons().SpawnRocket(at, {1, 2}, {3, 4}, at, 0.0f, 0.0f, nullptr, nullptr);
+  ASSERT_NE(rocket, nullptr);
+  EXPECT_STREQ(rocket->GetClassName(), "Rocket");
+  ClearWorld(0);
 }
 
 TEST_F(SeamDoubles, AClipOutlivesTheTestSoundThatKeptItPlaying) {

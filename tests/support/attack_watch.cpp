@@ -55,3 +55,10 @@ GameObject* AttackWatch::Spawned(const char* spawn, GameObject* made) {
   auto found = spawned.find(spawn);
   return found != spawned.end() ? found->second : made;
 }
+
+GameObject* AttackWatch::Projectile(const char* spawn, const std::string& arguments,
+                                    const std::function<GameObject*()>& below) {
+  Note(std::string(spawn) + "(" + arguments + ")");
+  auto found = spawned.find(spawn);
+  return found != spawned.end() ? found->second : WeaponDouble::Projectile(spawn, arguments, below);
+}

@@ -13,14 +13,15 @@
 
 class AttackWatch : public WeaponDouble {
  public:
-  // In order: "roll gun by hero 2,3->3,3 hit 42" (the roll's outcome: "hit" and the damage,
+  // In order (projectile spawns as "SpawnRocket(<arguments>)", see WeaponDouble::Projectile):
+  // "roll gun by hero 2,3->3,3 hit 42" (the roll's outcome: "hit" and the damage,
   // "miss", " critical"; "none" when the tile yields nothing), "resolve gun by hero 2,3->3,3
   // flag 1", "bomb gun 4,5".
   const std::vector<std::string>& Calls() const { return calls_; }
   std::string CallText() const;
   void ClearCalls() { calls_.clear(); }
   // The object each named spawn ("SpawnGrenade", ...) answers, in place of the weapons below's;
-  // owned by the test.
+  // owned by the test. A projectile's spawn so named is not made below at all.
   std::map<std::string, GameObject*> spawned;
   // Also told of every call, as it is made, to merge them into another log in order.
   std::function<void(const std::string& call)> sink;
@@ -33,6 +34,8 @@ class AttackWatch : public WeaponDouble {
 
  protected:
   GameObject* Spawned(const char* spawn, GameObject* made) override;
+  GameObject* Projectile(const char* spawn, const std::string& arguments,
+                         const std::function<GameObject*()>& below) override;
 
  private:
   void Note(std::string call);

@@ -1,9 +1,39 @@
 #include "tests/support/weapon_double.h"
 
+#include <cstdio>
+
+#include "main/gameobj/actor/actor.h"
 #include "tests/support/double_chain.h"
 
 namespace {
 using Chain = DoubleChain<WeaponServices, Weapons, SetWeaponServices>;
+
+std::string Number(float value) {
+  char text[32];
+  snprintf(text, sizeof text, "%.2f", double(value));
+  return text;
+}
+std::string PointText(const Vec3& p) { return Number(p.x) + " " + Number(p.y) + " " + Number(p.z); }
+std::string NameOf(GameObject* object) { return object != nullptr ? object->GetName() : "(none)"; }
+
+// "start ... from c r to c r target ..." and the owner.
+std::string Aimed(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
+                  Actor* attacker, GameObject* weapon) {
+  return "start " + PointText(start) + " from " + std::to_string(from.col) + " " +
+         std::to_string(from.row) + " to " + std::to_string(to.col) + " " + std::to_string(to.row) +
+         " target " + PointText(target) + " by " + NameOf(attacker) + " weapon " + NameOf(weapon);
+}
+std::string Flight(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target, float hAngle,
+                   float vAngle, Actor* attacker, GameObject* weapon) {
+  return Aimed(start, from, to, target, attacker, weapon) + " h " + Number(hAngle) + " " +
+         Number(vAngle);
+}
+std::string Thrown(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
+                   const char* model, float hAngle, Actor* attacker, GameObject* weapon) {
+  std::string text = Aimed(start, from, to, target, attacker, weapon) + " h " + Number(hAngle);
+  if (model != nullptr && model[0] != '\0') text += " model " + std::string(model);
+  return text;
+}
 }  // namespace
 
 WeaponDouble::WeaponDouble() { Chain::Add(this); }
@@ -42,66 +72,95 @@ void WeaponDouble::SpawnTextEffect(GameObject& over, const char* text, const flo
                                    float textScale, int32_t delayTicks) {
   Next().SpawnTextEffect(over, text, colour, textScale, delayTicks);
 }
-GameObject* WeaponDouble::SpawnRocket(float heading, float secondAngle, const Vec3& start,
-                                      AreaTile from, AreaTile to, const Vec3& target) {
-  return Spawned("SpawnRocket", Next().SpawnRocket(heading, secondAngle, start, from, to, target));
+GameObject* WeaponDouble::Projectile(const char* spawn, const std::string&,
+                                     const std::function<GameObject*()>& below) {
+  return Spawned(spawn, below());
 }
-GameObject* WeaponDouble::SpawnThrowingKnife(float heading, float secondAngle, const Vec3& start,
-                                             AreaTile from, AreaTile to, const Vec3& target) {
-  return Spawned("SpawnThrowingKnife",
-                 Next().SpawnThrowingKnife(heading, secondAngle, start, from, to, target));
+GameObject* WeaponDouble::SpawnRocket(const Vec3& start, AreaTile from, AreaTile to,
+                                      const Vec3& target, float hAngle, float vAngle,
+                                      Actor* attacker, GameObject* weapon) {
+  return Projectile(
+      "SpawnRocket", Flight(start, from, to, target, hAngle, vAngle, attacker, weapon), [&] {
+        return Next().SpawnRocket(start, from, to, target, hAngle, vAngle, attacker, weapon);
+      });
 }
-GameObject* WeaponDouble::SpawnGrenade(float heading, float secondAngle, const Vec3& start,
-                                       AreaTile from, AreaTile to, const Vec3& target) {
-  return Spawned("SpawnGrenade",
-                 Next().SpawnGrenade(heading, secondAngle, start, from, to, target));
+GameObject* WeaponDouble::SpawnThrowingKnife(const Vec3& start, AreaTile from, AreaTile to,
+                                             const Vec3& target, float hAngle, float vAngle,
+                                             Actor* attacker, GameObject* weapon) {
+  return Projectile(
+      "SpawnThrowingKnife", Flight(start, from, to, target, hAngle, vAngle, attacker, weapon), [&] {
+        return Next().SpawnThrowingKnife(start, from, to, target, hAngle, vAngle, attacker, weapon);
+      });
 }
-GameObject* WeaponDouble::SpawnStunBomb(float heading, float secondAngle, const Vec3& start,
-                                        AreaTile from, AreaTile to, const Vec3& target) {
-  return Spawned("SpawnStunBomb",
-                 Next().SpawnStunBomb(heading, secondAngle, start, from, to, target));
+GameObject* WeaponDouble::SpawnFlare(const Vec3& start, AreaTile from, AreaTile to,
+                                     const Vec3& target, float hAngle, float vAngle,
+                                     Actor* attacker, GameObject* weapon) {
+  return Projectile(
+      "SpawnFlare", Flight(start, from, to, target, hAngle, vAngle, attacker, weapon),
+      [&] { return Next().SpawnFlare(start, from, to, target, hAngle, vAngle, attacker, weapon); });
 }
-GameObject* WeaponDouble::SpawnGasGrenade(float heading, float secondAngle, const Vec3& start,
-                                          AreaTile from, AreaTile to, const Vec3& target) {
-  return Spawned("SpawnGasGrenade",
-                 Next().SpawnGasGrenade(heading, secondAngle, start, from, to, target));
+GameObject* WeaponDouble::SpawnCutterpillBullet(const Vec3& start, AreaTile from, AreaTile to,
+                                                const Vec3& target, float hAngle, float vAngle,
+                                                Actor* attacker, GameObject* weapon) {
+  return Projectile("SpawnCutterpillBullet",
+                    Flight(start, from, to, target, hAngle, vAngle, attacker, weapon), [&] {
+                      return Next().SpawnCutterpillBullet(start, from, to, target, hAngle, vAngle,
+                                                          attacker, weapon);
+                    });
 }
-GameObject* WeaponDouble::SpawnMolotov(float heading, float secondAngle, const Vec3& start,
-                                       AreaTile from, AreaTile to, const Vec3& target) {
-  return Spawned("SpawnMolotov",
-                 Next().SpawnMolotov(heading, secondAngle, start, from, to, target));
+GameObject* WeaponDouble::SpawnGrenade(const Vec3& start, AreaTile from, AreaTile to,
+                                       const Vec3& target, float hAngle, Actor* attacker,
+                                       GameObject* weapon) {
+  return Projectile(
+      "SpawnGrenade", Thrown(start, from, to, target, "", hAngle, attacker, weapon),
+      [&] { return Next().SpawnGrenade(start, from, to, target, hAngle, attacker, weapon); });
 }
-GameObject* WeaponDouble::SpawnCutterpillBullet(float heading, float secondAngle, const Vec3& start,
-                                                AreaTile from, AreaTile to, const Vec3& target) {
-  return Spawned("SpawnCutterpillBullet",
-                 Next().SpawnCutterpillBullet(heading, secondAngle, start, from, to, target));
+GameObject* WeaponDouble::SpawnStunBomb(const Vec3& start, AreaTile from, AreaTile to,
+                                        const Vec3& target, float hAngle, Actor* attacker,
+                                        GameObject* weapon) {
+  return Projectile(
+      "SpawnStunBomb", Thrown(start, from, to, target, "", hAngle, attacker, weapon),
+      [&] { return Next().SpawnStunBomb(start, from, to, target, hAngle, attacker, weapon); });
 }
-GameObject* WeaponDouble::SpawnFlare(float heading, float secondAngle, const Vec3& start,
-                                     AreaTile from, AreaTile to, const Vec3& target) {
-  return Spawned("SpawnFlare", Next().SpawnFlare(heading, secondAngle, start, from, to, target));
+GameObject* WeaponDouble::SpawnGasGrenade(const Vec3& start, AreaTile from, AreaTile to,
+                                          const Vec3& target, float hAngle, Actor* attacker,
+                                          GameObject* weapon) {
+  return Projectile(
+      "SpawnGasGrenade", Thrown(start, from, to, target, "", hAngle, attacker, weapon),
+      [&] { return Next().SpawnGasGrenade(start, from, to, target, hAngle, attacker, weapon); });
 }
-GameObject* WeaponDouble::SpawnStone(float heading, float secondAngle, const Vec3& start,
-                                     AreaTile from, AreaTile to, const Vec3& target,
-                                     const char* model) {
-  return Spawned("SpawnStone",
-                 Next().SpawnStone(heading, secondAngle, start, from, to, target, model));
+GameObject* WeaponDouble::SpawnMolotov(const Vec3& start, AreaTile from, AreaTile to,
+                                       const Vec3& target, float hAngle, Actor* attacker,
+                                       GameObject* weapon) {
+  return Projectile(
+      "SpawnMolotov", Thrown(start, from, to, target, "", hAngle, attacker, weapon),
+      [&] { return Next().SpawnMolotov(start, from, to, target, hAngle, attacker, weapon); });
 }
-GameObject* WeaponDouble::SpawnPuszka(float heading, float secondAngle, const Vec3& start,
-                                      AreaTile from, AreaTile to, const Vec3& target,
-                                      const char* model) {
-  return Spawned("SpawnPuszka",
-                 Next().SpawnPuszka(heading, secondAngle, start, from, to, target, model));
+GameObject* WeaponDouble::SpawnStone(const Vec3& start, AreaTile from, AreaTile to,
+                                     const Vec3& target, const char* model, float hAngle,
+                                     Actor* attacker, GameObject* weapon) {
+  return Projectile(
+      "SpawnStone", Thrown(start, from, to, target, model, hAngle, attacker, weapon),
+      [&] { return Next().SpawnStone(start, from, to, target, model, hAngle, attacker, weapon); });
+}
+GameObject* WeaponDouble::SpawnPuszka(const Vec3& start, AreaTile from, AreaTile to,
+                                      const Vec3& target, const char* model, float hAngle,
+                                      Actor* attacker, GameObject* weapon) {
+  return Projectile(
+      "SpawnPuszka", Thrown(start, from, to, target, model, hAngle, attacker, weapon),
+      [&] { return Next().SpawnPuszka(start, from, to, target, model, hAngle, attacker, weapon); });
 }
 GameObject* WeaponDouble::SpawnMissileMozg(const Vec3& start, AreaTile from, AreaTile to,
-                                           const Vec3& target) {
-  return Spawned("SpawnMissileMozg", Next().SpawnMissileMozg(start, from, to, target));
+                                           const Vec3& target, Actor* attacker,
+                                           GameObject* weapon) {
+  return Projectile("SpawnMissileMozg", Aimed(start, from, to, target, attacker, weapon), [&] {
+    return Next().SpawnMissileMozg(start, from, to, target, attacker, weapon);
+  });
 }
 GameObject* WeaponDouble::SpawnRV2(const Vec3& start, AreaTile from, AreaTile to,
-                                   const Vec3& target) {
-  return Spawned("SpawnRV2", Next().SpawnRV2(start, from, to, target));
-}
-void WeaponDouble::SetMissileOwner(GameObject& missile, Actor* attacker, GameObject* weapon) {
-  Next().SetMissileOwner(missile, attacker, weapon);
+                                   const Vec3& target, Actor* attacker, GameObject* weapon) {
+  return Projectile("SpawnRV2", Aimed(start, from, to, target, attacker, weapon),
+                    [&] { return Next().SpawnRV2(start, from, to, target, attacker, weapon); });
 }
 void WeaponDouble::SetRocketScale(GameObject* rocket, float scale) {
   Next().SetRocketScale(rocket, scale);
@@ -109,8 +168,9 @@ void WeaponDouble::SetRocketScale(GameObject* rocket, float scale) {
 GameObject* WeaponDouble::SpawnMissileTrucizna(const Vec3& start, AreaTile from, AreaTile to,
                                                const Vec3& target, Actor* attacker,
                                                GameObject* weapon) {
-  return Spawned("SpawnMissileTrucizna",
-                 Next().SpawnMissileTrucizna(start, from, to, target, attacker, weapon));
+  return Projectile("SpawnMissileTrucizna", Aimed(start, from, to, target, attacker, weapon), [&] {
+    return Next().SpawnMissileTrucizna(start, from, to, target, attacker, weapon);
+  });
 }
 GameObject* WeaponDouble::SpawnFlamePG(const Vec3& start, AreaTile from, AreaTile to,
                                        const Vec3& target, Actor* attacker, GameObject* weapon) {
@@ -147,15 +207,23 @@ GameObject* WeaponDouble::SpawnFlame(const Vec3& start, AreaTile from, AreaTile 
 GameObject* WeaponDouble::SpawnKula(const Vec3& start, AreaTile from, AreaTile to,
                                     const Vec3& target, Actor* attacker, GameObject* weapon,
                                     int32_t request) {
-  return Spawned("SpawnKula", Next().SpawnKula(start, from, to, target, attacker, weapon, request));
+  return Projectile(
+      "SpawnKula",
+      Aimed(start, from, to, target, attacker, weapon) + " request " + std::to_string(request),
+      [&] { return Next().SpawnKula(start, from, to, target, attacker, weapon, request); });
 }
 GameObject* WeaponDouble::SpawnKulaWithParams(const Vec3& start, AreaTile from, AreaTile to,
                                               const Vec3& target, Actor* attacker,
                                               GameObject* weapon, int32_t kind, int32_t life,
                                               float ms, int32_t speed) {
-  return Spawned(
-      "SpawnKulaWithParams",
-      Next().SpawnKulaWithParams(start, from, to, target, attacker, weapon, kind, life, ms, speed));
+  return Projectile("SpawnKulaWithParams",
+                    Aimed(start, from, to, target, attacker, weapon) + " kind " +
+                        std::to_string(kind) + " life " + std::to_string(life) + " ms " +
+                        Number(ms) + " speed " + std::to_string(speed),
+                    [&] {
+                      return Next().SpawnKulaWithParams(start, from, to, target, attacker, weapon,
+                                                        kind, life, ms, speed);
+                    });
 }
 GameObject* WeaponDouble::SpawnEBeam(Actor* attacker, GameObject* weapon, AreaTile from,
                                      AreaTile to) {

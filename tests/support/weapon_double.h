@@ -6,6 +6,9 @@
 // the game.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "main/weapons/weapon_services.h"
 
 class WeaponDouble : public WeaponServices {
@@ -30,30 +33,34 @@ class WeaponDouble : public WeaponServices {
                          int32_t ticks) override;
   void SpawnTextEffect(GameObject& over, const char* text, const float colour[3], float textScale,
                        int32_t delayTicks) override;
-  GameObject* SpawnRocket(float heading, float secondAngle, const Vec3& start, AreaTile from,
-                          AreaTile to, const Vec3& target) override;
-  GameObject* SpawnThrowingKnife(float heading, float secondAngle, const Vec3& start, AreaTile from,
-                                 AreaTile to, const Vec3& target) override;
-  GameObject* SpawnGrenade(float heading, float secondAngle, const Vec3& start, AreaTile from,
-                           AreaTile to, const Vec3& target) override;
-  GameObject* SpawnStunBomb(float heading, float secondAngle, const Vec3& start, AreaTile from,
-                            AreaTile to, const Vec3& target) override;
-  GameObject* SpawnGasGrenade(float heading, float secondAngle, const Vec3& start, AreaTile from,
-                              AreaTile to, const Vec3& target) override;
-  GameObject* SpawnMolotov(float heading, float secondAngle, const Vec3& start, AreaTile from,
-                           AreaTile to, const Vec3& target) override;
-  GameObject* SpawnCutterpillBullet(float heading, float secondAngle, const Vec3& start,
-                                    AreaTile from, AreaTile to, const Vec3& target) override;
-  GameObject* SpawnFlare(float heading, float secondAngle, const Vec3& start, AreaTile from,
-                         AreaTile to, const Vec3& target) override;
-  GameObject* SpawnStone(float heading, float secondAngle, const Vec3& start, AreaTile from,
-                         AreaTile to, const Vec3& target, const char* model) override;
-  GameObject* SpawnPuszka(float heading, float secondAngle, const Vec3& start, AreaTile from,
-                          AreaTile to, const Vec3& target, const char* model) override;
-  GameObject* SpawnMissileMozg(const Vec3& start, AreaTile from, AreaTile to,
-                               const Vec3& target) override;
-  GameObject* SpawnRV2(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target) override;
-  void SetMissileOwner(GameObject& missile, Actor* attacker, GameObject* weapon) override;
+  GameObject* SpawnRocket(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
+                          float hAngle, float vAngle, Actor* attacker, GameObject* weapon) override;
+  GameObject* SpawnThrowingKnife(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
+                                 float hAngle, float vAngle, Actor* attacker,
+                                 GameObject* weapon) override;
+  GameObject* SpawnFlare(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
+                         float hAngle, float vAngle, Actor* attacker, GameObject* weapon) override;
+  GameObject* SpawnCutterpillBullet(const Vec3& start, AreaTile from, AreaTile to,
+                                    const Vec3& target, float hAngle, float vAngle, Actor* attacker,
+                                    GameObject* weapon) override;
+  GameObject* SpawnGrenade(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
+                           float hAngle, Actor* attacker, GameObject* weapon) override;
+  GameObject* SpawnStunBomb(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
+                            float hAngle, Actor* attacker, GameObject* weapon) override;
+  GameObject* SpawnGasGrenade(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
+                              float hAngle, Actor* attacker, GameObject* weapon) override;
+  GameObject* SpawnMolotov(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
+                           float hAngle, Actor* attacker, GameObject* weapon) override;
+  GameObject* SpawnStone(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
+                         const char* model, float hAngle, Actor* attacker,
+                         GameObject* weapon) override;
+  GameObject* SpawnPuszka(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
+                          const char* model, float hAngle, Actor* attacker,
+                          GameObject* weapon) override;
+  GameObject* SpawnMissileMozg(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
+                               Actor* attacker, GameObject* weapon) override;
+  GameObject* SpawnRV2(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
+                       Actor* attacker, GameObject* weapon) override;
   void SetRocketScale(GameObject* rocket, float scale) override;
   GameObject* SpawnMissileTrucizna(const Vec3& start, AreaTile from, AreaTile to,
                                    const Vec3& target, Actor* attacker,
@@ -96,4 +103,9 @@ class WeaponDouble : public WeaponServices {
   WeaponServices& Next() const;
   // What the spawn answers: `made`, the answer of the weapons below, unless overridden.
   virtual GameObject* Spawned(const char* spawn, GameObject* made);
+  // A projectile's spawn ("SpawnRocket", its arguments as "start 1.00 2.00 3.00 from 1 2 to 3 4
+  // target 4.00 5.00 6.00 h 0.50 0.00 by rider weapon gun"): by default the weapons below make
+  // it (`below`) and Spawned answers.
+  virtual GameObject* Projectile(const char* spawn, const std::string& arguments,
+                                 const std::function<GameObject*()>& below);
 };

@@ -72,7 +72,7 @@ struct EventRow {
   const float* level = nullptr;
   const float* rocketScale = nullptr;
   const char* model = nullptr;  // thrown model
-  bool owner = false;           // the missile gets the attacker and the weapon
+  bool owner = false;           // the missile is spawned with the attacker and the weapon
   // The spawned object gives the attacker's count of effects in flight back when it ends (the
   // sequence that queues this event leaves the count raised).
   bool keepsCount = false;
@@ -260,32 +260,35 @@ GameObject* SpawnOf(const EventRow& row, const Frame& f, Actor& actor,
   const AreaTile to = {record.toCol, record.toRow};
   const float h = f.h;
   GameObject* weapon = record.weapon;
+  // The missile knows its attacker and weapon before its first step.
+  Actor* owner = row.owner ? &actor : nullptr;
+  GameObject* armed = row.owner ? weapon : nullptr;
   WeaponServices& weapons = Weapons();
   switch (row.spawn) {
     case Spawn::kRocket:
-      return weapons.SpawnRocket(h, 0.0f, start, from, to, f.target);
+      return weapons.SpawnRocket(start, from, to, f.target, h, 0.0f, owner, armed);
     case Spawn::kThrowingKnife:
-      return weapons.SpawnThrowingKnife(h, 0.0f, start, from, to, f.target);
+      return weapons.SpawnThrowingKnife(start, from, to, f.target, h, 0.0f, owner, armed);
     case Spawn::kGrenade:
-      return weapons.SpawnGrenade(h, 0.0f, start, from, to, f.target);
+      return weapons.SpawnGrenade(start, from, to, f.target, h, owner, armed);
     case Spawn::kStunBomb:
-      return weapons.SpawnStunBomb(h, 0.0f, start, from, to, f.target);
+      return weapons.SpawnStunBomb(start, from, to, f.target, h, owner, armed);
     case Spawn::kGasGrenade:
-      return weapons.SpawnGasGrenade(h, 0.0f, start, from, to, f.target);
+      return weapons.SpawnGasGrenade(start, from, to, f.target, h, owner, armed);
     case Spawn::kMolotov:
-      return weapons.SpawnMolotov(h, 0.0f, start, from, to, f.target);
+      return weapons.SpawnMolotov(start, from, to, f.target, h, owner, armed);
     case Spawn::kCutterpillBullet:
-      return weapons.SpawnCutterpillBullet(h, 0.0f, start, from, to, f.target);
+      return weapons.SpawnCutterpillBullet(start, from, to, f.target, h, 0.0f, owner, armed);
     case Spawn::kFlare:
-      return weapons.SpawnFlare(h, 0.0f, start, from, to, f.target);
+      return weapons.SpawnFlare(start, from, to, f.target, h, 0.0f, owner, armed);
     case Spawn::kStone:
-      return weapons.SpawnStone(h, 0.0f, start, from, to, f.target, row.model);
+      return weapons.SpawnStone(start, from, to, f.target, row.model, h, owner, armed);
     case Spawn::kPuszka:
-      return weapons.SpawnPuszka(h, 0.0f, start, from, to, f.target, row.model);
+      return weapons.SpawnPuszka(start, from, to, f.target, row.model, h, owner, armed);
     case Spawn::kMissileMozg:
-      return weapons.SpawnMissileMozg(start, from, to, f.target);
+      return weapons.SpawnMissileMozg(start, from, to, f.target, owner, armed);
     case Spawn::kRV2:
-      return weapons.SpawnRV2(start, from, to, f.target);
+      return weapons.SpawnRV2(start, from, to, f.target, owner, armed);
     case Spawn::kMissileTrucizna:
       return weapons.SpawnMissileTrucizna(start, from, to, f.target, &actor, weapon);
     case Spawn::kFlamePG:
@@ -347,10 +350,8 @@ void RunEvent(Actor& actor, const AttackEventRecord& record) {
     GameObject* made = SpawnOf(row, f, actor, record);
     if (made != nullptr && row.rocketScale != nullptr)
       weapons.SetRocketScale(made, *row.rocketScale);
-    if (made != nullptr && row.owner) weapons.SetMissileOwner(*made, &actor, record.weapon);
     // Nothing made, so nothing will give the count back: the turn must not wait for it.
-    if (made == nullptr && row.keepsCount)
-      actor.combat.fighting = std::max(actor.combat.fighting - 1, 0);
+    if (made == nullptr && row.keepsCount) actor.ReleasePendingEffect();
   }
   if (row.resolve != kNoResolve && record.weapon != nullptr)
     weapons.ResolveAttack(*record.weapon, AsFighter(actor), record.fromCol, record.fromRow,

@@ -378,7 +378,8 @@ Outcome Rocket(Command& c) {
   start.y += k * (sa * attack_rocketl_y_disp - ca * attack_rocketl_x_disp);
   start.z += k * attack_rocketl_start_level;
   Vec3 target = {float(c.a.Int(1)), float(c.a.Int(2)), float(c.a.Int(3))};
-  if (GameObject* rocket = Weapons().SpawnRocket(a, 0.0f, start, {}, {}, target))
+  // No weapon and no attacker: it only flies and explodes.
+  if (GameObject* rocket = Weapons().SpawnRocket(start, {}, {}, target, a, 0.0f, nullptr, nullptr))
     Weapons().SetRocketScale(rocket, attack_rocketl_scale);
   return Outcome::kGoesOn;
 }

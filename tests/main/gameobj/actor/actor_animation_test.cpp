@@ -13,9 +13,11 @@
 #include "main/gameobj/actor/animation_kinds.h"
 #include "main/gameobj/gameobj/level.h"
 #include "main/gameobj/gameobj/object_script.h"
+#include "main/gameobj/gameobj/world_list.h"
 #include "main/script/name_table.h"
 #include "main/script/scripter.h"
 #include "main/script/scripter_registry.h"
+#include "main/weapons/missile_classes.h"
 #include "tests/main/gameobj/actor/actor_fixture.h"
 
 namespace {
@@ -206,7 +208,13 @@ TEST_F(ActorAnimationTest, TheGlowingCharacterAsksForANewBallByItsIdleNames) {
   EXPECT_EQ(actor->effect.wid_kula, 2);
   Tick(*actor);
   EXPECT_EQ(actor->effect.wid_kula, 0);
-  EXPECT_EQ(StandInCalls().back().rfind("SpawnKula", 0), 0u);
+  // The held ball of mode 2 is in the world, held by the actor.
+  int32_t balls = 0;
+  ForEachWorldObject([&](GameObject& object) {
+    auto* ball = dynamic_cast<Kula*>(&object);
+    if (ball != nullptr && ball->mode == 2 && ball->attacker == actor) ++balls;
+  });
+  EXPECT_EQ(balls, 1);
 }
 
 TEST_F(ActorAnimationTest, TheModelChangeTakesTheNewScriptsAnimationsAndKeepsItsOwnScript) {

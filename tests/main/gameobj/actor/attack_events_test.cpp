@@ -58,6 +58,12 @@ void SetTunable(const std::string& name, float value) {
   ADD_FAILURE() << "no tunable " << name;
 }
 
+const char* const kProjectileSpawns[] = {
+    "SpawnRocket",          "SpawnThrowingKnife", "SpawnFlare",         "SpawnCutterpillBullet",
+    "SpawnGrenade",         "SpawnStunBomb",      "SpawnGasGrenade",    "SpawnMolotov",
+    "SpawnStone",           "SpawnPuszka",        "SpawnMissileMozg",   "SpawnRV2",
+    "SpawnMissileTrucizna", "SpawnKula",          "SpawnKulaWithParams"};
+
 class AttackEventsTest : public FighterTest {
  protected:
   void SetUp() override {
@@ -74,6 +80,8 @@ class AttackEventsTest : public FighterTest {
     weapon->nameID = 1001;
     recorder = std::make_unique<SeamRecorder>();
     seam.sink = [this](const std::string& call) { recorder->Record(call); };
+    // The projectiles' spawns are seen, not made: nothing flies in these tests.
+    for (const char* name : kProjectileSpawns) seam.spawned[name] = nullptr;
   }
   void TearDown() override {
     seam.sink = nullptr;
@@ -114,9 +122,8 @@ class AttackEventsTest : public FighterTest {
   std::string SeamCalls() const {
     std::string text;
     for (const std::string& call : recorder->Calls())
-      for (const char* seamCall :
-           {"standin.Spawn", "standin.Set", "standin.PlayFreezerSound", "SpawnDelayedLight",
-            "SpawnBitmapEffect", "StartSound", "resolve ", "bomb "})
+      for (const char* seamCall : {"standin.Spawn", "standin.PlayFreezerSound", "Spawn",
+                                   "StartSound", "resolve ", "bomb "})
         if (call.rfind(seamCall, 0) == 0) text += (text.empty() ? "" : " ") + call;
     return text;
   }
@@ -143,7 +150,12 @@ TEST_F(AttackEventsTest, EveryTypeMakesItsSeamCallsFromItsOwnTunables) {
     const char* second = nullptr;
     const char* third = nullptr;
   };
-  const char* const kThrow = "h 0.00 0.00 start {S} {C} target {T}";
+  const std::string aimed = "start {S} {C} target {T} by rider weapon gun";
+  const std::string flight = aimed + " h 0.00 0.00";
+  const std::string thrown = aimed + " h 0.00";
+  auto made = [&](const char* name, const std::string& arguments) {
+    return std::string(name) + "(" + arguments + ")";
+  };
   const std::string resolve1 = "resolve gun by rider 1,2->3,4 flag 1";
   const std::string light = "SpawnDelayedLight(0.00 0.00 0.00 at {P} radius 0.00 ticks 0)";
   const std::string smoke =
@@ -152,50 +164,49 @@ TEST_F(AttackEventsTest, EveryTypeMakesItsSeamCallsFromItsOwnTunables) {
   auto spawn = [&](const char* name, const std::string& arguments) {
     return std::string("standin.") + name + "(" + arguments + ")";
   };
-  const std::string armed = "start {S} {C} target {T} by rider weapon gun";
   const std::vector<std::pair<Case, std::string>> rows = {
       {{1, "attack_jetelmer_rocket1_x_disp", "attack_jetelmer_rocket1_y_disp",
         "attack_jetelmer_rocket_start_level"},
-       spawn("SpawnRocket", kThrow)},
+       made("SpawnRocket", flight)},
       {{2, "attack_jetelmer_rocket2_x_disp", "attack_jetelmer_rocket2_y_disp",
         "attack_jetelmer_rocket_start_level"},
-       spawn("SpawnRocket", kThrow)},
+       made("SpawnRocket", flight)},
       {{3}, resolve1},
       {{4, "attack_knife_x_disp", "attack_knife_y_disp", "attack_knife_start_level"},
-       spawn("SpawnThrowingKnife", kThrow)},
+       made("SpawnThrowingKnife", flight)},
       {{5}, resolve1},
       {{6}, resolve1 + " " + light},
       {{7}, "resolve gun by rider 1,2->3,4 flag 0"},
       {{9, "attack_grenade_x_disp", "attack_grenade_y_disp", "attack_grenade_start_level"},
-       spawn("SpawnGrenade", kThrow)},
+       made("SpawnGrenade", thrown)},
       {{10, "attack_grenade_x_disp", "attack_grenade_y_disp", "attack_grenade_start_level"},
-       spawn("SpawnStunBomb", kThrow)},
+       made("SpawnStunBomb", thrown)},
       {{11, "attack_dartgun_x_disp", "attack_dartgun_y_disp", "attack_dartgun_level"},
        "SpawnBitmapEffect(texture smoke2 at {S} scale 0.50 speed 1.00 colour 1.00 1.00 "
        "1.00) " +
            resolve1 + " " + light},
       {{12, "attack_flaregun_x_disp", "attack_flaregun_y_disp", "attack_flaregun_start_level"},
-       smoke + " " + spawn("SpawnFlare", kThrow)},
+       smoke + " " + made("SpawnFlare", flight)},
       {{13, "attack_cutterpill_long_x_disp", "attack_cutterpill_long_y_disp",
         "attack_cutterpill_long_start_level"},
-       spawn("SpawnCutterpillBullet", kThrow)},
+       made("SpawnCutterpillBullet", flight)},
       {{16, "fang_attack_rocket2_x_disp", "fang_attack_rocket2_y_disp",
         "fang_attack_rocket2_start_level"},
-       spawn("SpawnRocket", kThrow)},
+       made("SpawnRocket", flight)},
       {{17, "attack_stone_x_disp", "attack_stone_y_disp", "attack_stone_start_level"},
-       spawn("SpawnStone", std::string(kThrow) + " model stone")},
+       made("SpawnStone", thrown + " model stone")},
       {{18, "attack_stone_x_disp", "attack_stone_y_disp", "attack_stone_start_level"},
-       spawn("SpawnMolotov", kThrow)},
+       made("SpawnMolotov", thrown)},
       {{19, "smokerider_attack_rocket1_x_disp", "smokerider_attack_rocket1_y_disp",
         "smokerider_attack_rocket1_start_level"},
-       spawn("SpawnRocket", kThrow)},
+       made("SpawnRocket", flight)},
       {{20, "smokerider_attack2_rocket1_x_disp", "smokerider_attack2_rocket1_y_disp",
         "smokerider_attack2_rocket1_start_level"},
-       spawn("SpawnRocket", kThrow)},
+       made("SpawnRocket", flight)},
       {{22, "attack_grandma_x_disp", "attack_grandma_y_disp", "attack_grandma_start_level"},
-       spawn("SpawnMissileTrucizna", armed)},
+       made("SpawnMissileTrucizna", aimed)},
       {{23, "attack_rocketl_x_disp", "attack_rocketl_y_disp", "attack_rocketl_start_level"},
-       spawn("SpawnRocket", kThrow)},
+       made("SpawnRocket", flight)},
       {{24, "attack_nitro_x_disp", "attack_nitro_y_disp", "attack_nitro_start_level"},
        "standin.PlayFreezerSound({S}) " + resolve1},
       {{25, "", "", "attack_flameth_start_level"},
@@ -207,14 +218,14 @@ TEST_F(AttackEventsTest, EveryTypeMakesItsSeamCallsFromItsOwnTunables) {
        "StartSound(weapons\\energy_blaster.wav, {Pg}, 1) " +
            spawn("SpawnBlaster", "start {R} {C} target {T} by rider weapon gun")},
       {{30, "attack_paingod_x_disp", "attack_paingod_y_disp", "attack_paingod_start_level"},
-       spawn("SpawnFlamePG", armed)},
+       spawn("SpawnFlamePG", aimed)},
       {{31}, spawn("SpawnLuk", "start {P} {C} by rider weapon gun")},
       {{32, "attack_sister_x_disp", "attack_sister_y_disp", "attack_sister_start_level"},
-       spawn("SpawnMissileMozg", "start {S} {C} target {T}")},
+       made("SpawnMissileMozg", aimed)},
       {{33, "attack_stone_x_disp", "attack_stone_y_disp", "attack_stone_start_level"},
-       spawn("SpawnStone", std::string(kThrow) + " model vodka")},
+       made("SpawnStone", thrown + " model vodka")},
       {{34, "attack_stone_x_disp", "attack_stone_y_disp", "attack_stone_start_level"},
-       spawn("SpawnStone", std::string(kThrow) + " model butlagas")},
+       made("SpawnStone", thrown + " model butlagas")},
       {{35, "attack_guard_dst_z_add"},
        spawn("SpawnLaser", "start {P} {C} target {T+1} by rider weapon (none) link oko1") + " " +
            spawn("SpawnLaser", "start {P} {C} target {T+1} by rider weapon (none) link oko2")},
@@ -228,19 +239,19 @@ TEST_F(AttackEventsTest, EveryTypeMakesItsSeamCallsFromItsOwnTunables) {
        "0.50 speed 1.00 colour 1.00 1.00 1.00) " +
            resolve1 + " " + light},
       {{40, "attack_grenade_x_disp", "attack_grenade_y_disp", "attack_grenade_start_level"},
-       spawn("SpawnGasGrenade", kThrow)},
-      {{42}, spawn("SpawnKula", "start {P} {C} target {T} by rider weapon gun request 0")},
+       made("SpawnGasGrenade", thrown)},
+      {{42}, made("SpawnKula", "start {P} {C} target {T} by rider weapon gun request 0")},
       {{43, "attack_stinger_dtime", "attack_stinger_d"},
        spawn("SpawnFlame", "start {P} {C} by rider weapon gun ticks 2 flag 1 a 0.00 b 4.00")},
       {{44, "attack_stinger_ball_life", "attack_stinger_ball_ms", "attack_stinger_ball_speed"},
-       spawn("SpawnKulaWithParams",
-             "start {P} {C} target {T} by rider weapon gun kind 4 life 2 ms 4.00 speed 6")},
+       made("SpawnKulaWithParams",
+            "start {P} {C} target {T} by rider weapon gun kind 4 life 2 ms 4.00 speed 6")},
       {{45, "attack_napalmth_x_disp", "attack_napalmth_y_disp", "attack_napalmth_start_level"},
        "StartSound(weapons\\napalm_launcher.wav, {Pg}, 1) " +
-           spawn("SpawnPuszka", std::string(kThrow) + " model napalmcan")},
+           made("SpawnPuszka", thrown + " model napalmcan")},
       {{46}, spawn("SpawnEBeam", "by rider weapon gun {C}")},
       {{47}, spawn("SpawnLStrike", "by rider weapon gun {C}")},
-      {{48}, spawn("SpawnRV2", "start {P} {C} target {T}")},
+      {{48}, made("SpawnRV2", "start {P} {C} target {T} by rider weapon gun")},
       {{49}, spawn("SpawnGaz", "start {P} {C} by rider weapon gun")},
       {{50, "attack_dartgun_x_disp", "attack_dartgun_y_disp", "attack_dartgun_level"},
        "SpawnBitmapEffect(texture smoke2 at {S} scale 1.25 speed 1.00 colour 1.00 1.00 "
@@ -301,10 +312,8 @@ TEST_F(AttackEventsTest, TheLaunchPointTurnsWithTheHeadingAndItsOffset) {
   SetTunable("attack_grenade_start_level", kThird);
   AttackEventRecord record = Record(9);
   HandleAttackEvent(*attacker, &record);
-  EXPECT_EQ(SeamCalls(),
-            "standin.SpawnGrenade(h 1.57 0.00 start 11.00 22.00 8.00 from 1 2 to 3 4 "
-            "target " +
-                Point(TargetPoint()) + ")");
+  EXPECT_EQ(SeamCalls(), "SpawnGrenade(start 11.00 22.00 8.00 from 1 2 to 3 4 target " +
+                             Point(TargetPoint()) + " by rider weapon gun h 1.57)");
 }
 
 TEST_F(AttackEventsTest, WithNoDisplacementAGrenadeStartsAtTheAttackerAndAimsAboveTheCell) {
@@ -314,12 +323,13 @@ TEST_F(AttackEventsTest, WithNoDisplacementAGrenadeStartsAtTheAttackerAndAimsAbo
   Vec3 centre;
   CellToWorld(3.5f, 4.5f, &centre);
   centre.z += 45.0f;
-  EXPECT_EQ(SeamCalls(), "standin.SpawnGrenade(h 0.00 0.00 start " + Point(kAttackerAt) +
-                             " from 1 2 to 3 4 target " + Point(centre) + ")");
+  EXPECT_EQ(SeamCalls(), "SpawnGrenade(start " + Point(kAttackerAt) + " from 1 2 to 3 4 target " +
+                             Point(centre) + " by rider weapon gun h 0.00)");
 }
 
-// A spawn that answers a missile: it gets the attacker, the weapon and, for rockets, the scale of
-// the row's tunable; the count of effects in flight stays raised for the missile to give back.
+// A spawn that answers a missile: it is spawned with the attacker and the weapon and, for
+// rockets, then gets the scale of the row's tunable; the count of effects in flight stays raised
+// for the missile to give back.
 TEST_F(AttackEventsTest, AMissileMadeGetsItsAttackerWeaponAndScale) {
   struct Case {
     int32_t type;
@@ -340,6 +350,7 @@ TEST_F(AttackEventsTest, AMissileMadeGetsItsAttackerWeaponAndScale) {
       {13, "SpawnCutterpillBullet", nullptr},
       {17, "SpawnStone", nullptr},
       {18, "SpawnMolotov", nullptr},
+      {22, "SpawnMissileTrucizna", nullptr},
       {32, "SpawnMissileMozg", nullptr},
       {33, "SpawnStone", nullptr},
       {34, "SpawnStone", nullptr},
@@ -353,21 +364,16 @@ TEST_F(AttackEventsTest, AMissileMadeGetsItsAttackerWeaponAndScale) {
     if (c.scale != nullptr) SetTunable(c.scale, 1.5f);
     Missile missile(nullptr);
     seam.spawned = {{c.spawn, &missile}};
+    seam.ClearCalls();
     attacker->combat.fighting = 1;
     AttackEventRecord record = Record(c.type);
     HandleAttackEvent(*attacker, &record);
-    EXPECT_EQ(missile.ftr, attacker);
-    EXPECT_EQ(missile.wpn, weapon.get());
+    const std::string call = seam.CallText();
+    EXPECT_EQ(call.rfind(c.spawn, 0), 0u) << call;
+    EXPECT_NE(call.find(" by rider weapon gun"), std::string::npos) << call;
     EXPECT_EQ(missile.scale, c.scale != nullptr ? 1.5f : 0.0f);
     EXPECT_EQ(attacker->combat.fighting, 1);
   }
-  // Effects made with their attacker are not given it again.
-  Missile poison(nullptr);
-  seam.spawned = {{"SpawnMissileTrucizna", &poison}};
-  AttackEventRecord record = Record(22);
-  HandleAttackEvent(*attacker, &record);
-  EXPECT_EQ(poison.ftr, nullptr);
-  EXPECT_EQ(attacker->combat.fighting, 1);
 }
 
 TEST_F(AttackEventsTest, TheShotLightLivesOnADelayerAtTheMuzzle) {
@@ -403,10 +409,11 @@ TEST_F(AttackEventsTest, ARecordWithoutAWeaponSkipsResolvesAndTheBomb) {
     AttackEventRecord record = Record(type, false);
     HandleAttackEvent(*attacker, &record);
   }
-  EXPECT_EQ(SeamCalls(), "standin.SpawnGrenade(h 0.00 0.00 start " + Point(kAttackerAt) +
-                             " from 1 2 to 3 4 " + "target " + Point(TargetPoint()) +
-                             ") standin.SpawnMissileTrucizna(start " + Point(kAttackerAt) +
-                             " from 1 2 to 3 4 target " + Point(TargetPoint()) +
+  EXPECT_EQ(SeamCalls(), "SpawnGrenade(start " + Point(kAttackerAt) + " from 1 2 to 3 4 " +
+                             "target " + Point(TargetPoint()) +
+                             " by rider weapon (none) h 0.00) SpawnMissileTrucizna(start " +
+                             Point(kAttackerAt) + " from 1 2 to 3 4 target " +
+                             Point(TargetPoint()) +
                              " by rider weapon (none)) standin.SpawnLuk(start " +
                              Point(kAttackerAt) + " from 1 2 to 3 4 by rider weapon (none))");
   AttackEventRecord* none = nullptr;
@@ -444,7 +451,7 @@ TEST_F(AttackEventsTest, TheFollowUpChainsAWaitAndEventTwenty) {
     EXPECT_EQ(next->weapon, weapon.get());
     recorder->Clear();
     Tick(*attacker, 6);
-    EXPECT_NE(SeamCalls().find("standin.SpawnRocket("), std::string::npos) << SeamCalls();
+    EXPECT_NE(SeamCalls().find("SpawnRocket("), std::string::npos) << SeamCalls();
   }
   attacker->linking.actorLinkCnt = 0;
 }

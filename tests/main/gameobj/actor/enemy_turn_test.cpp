@@ -22,6 +22,7 @@
 #include "tests/support/combat_driver.h"
 #include "tests/support/combat_level_script.h"
 #include "tests/support/seam_recorder.h"
+#include "tests/support/weapon_double.h"
 
 namespace {
 
@@ -214,18 +215,28 @@ TEST_F(EnemyTurnTest, ARemovedBombPausesTheNextStepsBy90Ticks) {
   }
 }
 
-// A rolling ball has its step once per monsters' turn, on the cell under it, with the bombs.
-TEST_F(EnemyTurnTest, ARollingBallStepsOncePerTurnOnItsCell) {
+// A landed ball is offered its impact once per monsters' turn, on the cell under it, with the
+// bombs; it bursts once its turn count has come down to 1 (two turn starts from 3).
+TEST_F(EnemyTurnTest, ALandedBallIsOfferedItsImpactOncePerTurnOnItsCell) {
+  struct Impacts : WeaponDouble {
+    void OnImpact(GameObject& kula) override {
+      ++count;
+      WeaponDouble::OnImpact(kula);
+      burst = kula.to_kill;
+    }
+    int32_t count = 0, burst = 0;
+  } impacts;
   UseLevel();
-  auto* ball = new Kula(nullptr);
-  AddObject(ball);
   Vec3 centre;
   CellToWorld(5.5f, 2.5f, &centre);
-  ball->pos = centre;
+  auto* ball = new Kula(centre, {}, {5, 2}, centre, nullptr, nullptr, 0);
+  ball->turnCounter = 3;
+  AddObject(ball);
   for (int32_t turn = 0; turn < 2; ++turn) {
-    seams->Clear();
+    impacts.count = 0;
     RunTurn();
-    EXPECT_EQ(Count("standin.Kula::OnImpact"), 1) << turn;
+    EXPECT_EQ(impacts.count, 1) << turn;
+    EXPECT_EQ(impacts.burst, turn) << turn;
     EXPECT_EQ(TheEnemyTurn.eventCol, 5);
     EXPECT_EQ(TheEnemyTurn.eventRow, 2);
   }
