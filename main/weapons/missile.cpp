@@ -130,7 +130,9 @@ void Missile::Fly(bool gridTest) {
   if (light != nullptr) light->worldPosition = pos;
 }
 
-void Missile::OnImpact() {
+void Missile::OnImpact() { ResolveAndEnd(); }
+
+void Missile::ResolveAndEnd() {
   Weapon* weapon = FiringWeapon();
   Fighter* fighter = AttackingFighter();
   if (weapon != nullptr && fighter != nullptr)

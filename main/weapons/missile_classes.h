@@ -86,6 +86,9 @@ class Missile : public GameObject {
   OmniLight* light = nullptr;  // not saved
 
  protected:
+  // The impact every kind shares: the attack resolved when weapon and attacker are known, and
+  // the end.
+  void ResolveAndEnd();
   // Update's steps; `gridTest` false for the satellite rocket, which starts off the grid.
   void Fly(bool gridTest);
   // The model orientation with the spin about its own y axis, as drawn.

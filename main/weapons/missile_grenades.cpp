@@ -86,13 +86,13 @@ Vec3 Grenade::EffectPoint() const {
 }
 
 void Grenade::OnImpact() {
-  Missile::OnImpact();
+  ResolveAndEnd();
   SpawnExplosion(EffectPoint());
   Sound().StartSound("granat", pos, 1.0f);
 }
 
 void StunBomb::OnImpact() {
-  Missile::OnImpact();
+  ResolveAndEnd();
   const Vec3 at = EffectPoint();
   AddEffect(
       new FlashEffect(at, "stun", attack_stunbomb_explosion_scale, attack_stunbomb_flash_speed));
@@ -105,7 +105,7 @@ void StunBomb::OnImpact() {
 }
 
 void GasGrenade::OnImpact() {
-  Missile::OnImpact();
+  ResolveAndEnd();
   const Vec3 colour = ColourOf(attack_gasgr_col);
   AddEffect(new BitmapEffect(EffectPoint(), "smoke1", attack_stunbomb_smoke_scale, 1.0f, colour.x,
                              colour.y, colour.z));
@@ -120,7 +120,7 @@ Molotov::Molotov(const Vec3& startAt, AreaTile from, AreaTile to, const Vec3& ta
 Molotov::~Molotov() { AnimatedTextureList().Release(fire); }
 
 void Molotov::OnImpact() {
-  Missile::OnImpact();
+  ResolveAndEnd();
   auto* burst = new BitmapEffect({pos.x, pos.y, pos.z + kMolotovFireHeight * ActorScale}, "molotov",
                                  attack_molotov_scale, 0.5f, 1.0f, 1.0f, 1.0f);
   burst->intensity = 1.0f;
@@ -154,12 +154,12 @@ void Molotov::DrawAfter3D() {
 }
 
 void Stone::OnImpact() {
-  Missile::OnImpact();
+  ResolveAndEnd();
   Sound().StartSound("weapons\\bottle.wav", pos, 1.0f);
 }
 
 // The napalm can starts the one tile fire when none burns.
 void Puszka::OnImpact() {
-  Missile::OnImpact();
+  ResolveAndEnd();
   if (NapalmExists == 0) Weapons().SpawnNapalm();
 }

@@ -91,7 +91,7 @@ void Rocket::ForgetKilledObjects() {
 }
 
 void Rocket::OnImpact() {
-  Missile::OnImpact();
+  ResolveAndEnd();
   ExplodeWithSound(pos);
 }
 
@@ -146,7 +146,7 @@ void RV2::ForgetKilledObjects() {
 }
 
 void RV2::OnImpact() {
-  Missile::OnImpact();
+  ResolveAndEnd();
   ExplodeWithSound(pos);
 }
 
@@ -239,7 +239,7 @@ void MissileMozg::Update() {
 
 void MissileMozg::OnImpact() {
   ExplodeWithSound(dest);
-  Missile::OnImpact();
+  ResolveAndEnd();
 }
 
 void MissileMozg::Draw3D() {
