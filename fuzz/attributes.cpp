@@ -3,7 +3,8 @@
 // blocks). A probe class with a field of every attribute kind, over GameObject's own list,
 // reads it as a save game's object does, beside a linked object its links can name; then the
 // particle spray reads the same block, its "particles=" line taking its records from the blob,
-// and runs a tick over them.
+// and runs a tick over them; so do a rocket, a grenade, a brain and a fireball, each taking one
+// step of its flight.
 #include "main/gameobj/gameobj/attributes.h"
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "fuzz/support/fuzz_support.h"
 #include "main/bitmapengine/model_template.h"
 #include "main/gameobj/gameobj/world_list.h"
+#include "main/weapons/missile_classes.h"
 #include "main/weapons/particle_effects.h"
 
 namespace {
@@ -63,6 +65,17 @@ VariableManager& ProbeVariables() {
   });
 }
 
+// A projectile of the class restored from the block, then one step of its flight.
+template <class T>
+void LoadAndStep(const std::vector<FuzzFile>& parts) {
+  DStream text, blob;
+  text.OpenMemory(parts[0].text.data(), int32_t(parts[0].text.size()), 0);
+  blob.OpenMemory(parts[1].text.data(), int32_t(parts[1].text.size()), 0);
+  T missile(nullptr);
+  missile.Load(text, blob);
+  missile.Update();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -85,6 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ParticleHit spray(nullptr);
     spray.Load(sprayText, sprayBlob);
     spray.Update();
+    LoadAndStep<Rocket>(parts);
+    LoadAndStep<Grenade>(parts);
+    LoadAndStep<MissileMozg>(parts);
+    LoadAndStep<Kula>(parts);
   });
   return 0;
 }
