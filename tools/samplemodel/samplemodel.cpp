@@ -5,7 +5,8 @@
 // 16; "fidget": frames 13-16), and its texture gfx_3d/textures/NAME.3df (64x64, paletted). The
 // figures are "walker" (104 units tall, the heroes) and "brute" (a squat, broad monster); the
 // main menu's monster "menu" is the brute with the one sequence "menu" (the walk). Also the
-// effects' models without bones: the textured square gfx_3d/kwadrat.msh, the flying ring
+// effects' models without bones (and the projectiles' boxes, rocket.msh to kula.msh, each with
+// its texture): the textured square gfx_3d/kwadrat.msh, the flying ring
 // ring.msh (texture ring.3df), the shock wave wave.msh and the transformation's halo nowy.msh
 // (texture nowy.3df). The build packs the folder into other.dat. Everything is
 // computed here, so no model or picture files are kept.
@@ -368,6 +369,53 @@ std::string HaloModel() {
   return StaticModel("halo", vertices, faces, "nowy.3df");
 }
 
+// A box about the origin, half sizes hx, hy, hz, each face textured whole.
+std::string BoxModel(const std::string& meshName, float hx, float hy, float hz,
+                     const std::string& texture) {
+  std::vector<FlatVertex> vertices;
+  std::vector<std::array<uint16_t, 3>> faces;
+  const float h[3] = {hx, hy, hz};
+  for (int axis = 0; axis < 3; ++axis)
+    for (int side = -1; side <= 1; side += 2) {
+      const int a = (axis + 1) % 3, b = (axis + 2) % 3;
+      const auto k = uint16_t(vertices.size());
+      for (int corner = 0; corner < 4; ++corner) {
+        const float ua = corner == 1 || corner == 2 ? 1.0f : 0.0f, vb = corner >= 2 ? 1.0f : 0.0f;
+        float c[3];
+        c[axis] = float(side) * h[axis];
+        c[a] = (2.0f * ua - 1.0f) * h[a];
+        c[b] = (2.0f * vb - 1.0f) * h[b];
+        vertices.push_back({{c[0], c[1], c[2]}, ua, vb});
+      }
+      faces.push_back({k, uint16_t(k + 1), uint16_t(k + 2)});
+      faces.push_back({k, uint16_t(k + 2), uint16_t(k + 3)});
+    }
+  return StaticModel(meshName, vertices, faces, texture);
+}
+
+// The projectiles' models: boxes that fly along their y axis (the missile's orientation turns
+// the model's y onto the flight), each with a texture of its own colour, bright in the middle.
+struct ProjectileModelSpec {
+  const char* name;
+  float hx, hy, hz;
+  uint32_t colour;
+};
+const ProjectileModelSpec kProjectileModels[] = {
+    {"rocket", 6, 30, 6, 0xFFB0B0B0},
+    {"chaingun", 4, 16, 4, 0xFFFFD060},
+    {"pocisk", 8, 40, 8, 0xFF909090},
+    {"grenade", 8, 10, 8, 0xFF407030},
+    {"bomb_stun", 8, 10, 8, 0xFF6080C0},
+    {"molotov", 6, 18, 6, 0xFF50A050},
+    {"stone", 9, 8, 7, 0xFF808070},
+    {"vodka", 5, 18, 5, 0xFFC0E0FF},
+    {"butlagas", 9, 14, 9, 0xFFC04020},
+    {"napalmcan", 9, 12, 9, 0xFFB06020},
+    {"knife_throwing", 2, 20, 5, 0xFFE0E0E0},
+    {"brain", 12, 10, 10, 0xFFE090A0},
+    {"kula", 6, 6, 6, 0xFF60A0FF},
+};
+
 // A 32x32 paletted texture of one colour, each texel's brightness 0..1 from `shade` at its
 // centre's (u, v), with every smaller level.
 std::string ShadedTexture(uint32_t colour, const std::function<float(float, float)>& shade) {
@@ -411,6 +459,15 @@ int main(int argc, char** argv) {
       Write(root / "textures" / "ring.3df", ShadedTexture(0xFF90C0FF, Band)) &&
       Write(root / "textures" / "nowy.3df",
             ShadedTexture(0xFFA0A0FF, [](float, float v) { return 0.3f + 0.7f * Band(0, v); }));
+  for (const ProjectileModelSpec& m : kProjectileModels) {
+    const std::string texture = std::string(m.name) + ".3df";
+    effects =
+        effects &&
+        Write(root / (std::string(m.name) + ".msh"), BoxModel(m.name, m.hx, m.hy, m.hz, texture)) &&
+        Write(root / "textures" / texture, ShadedTexture(m.colour, [](float u, float v) {
+                return 0.45f + 0.55f * Band(0, u) * Band(0, v);
+              }));
+  }
   if (!effects) {
     fprintf(stderr, "samplemodel: cannot write into %s\n", argv[1]);
     return 1;

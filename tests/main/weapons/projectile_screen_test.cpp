@@ -2,13 +2,16 @@
 // climbing across the arena, a grenade mid-arc, a burning bottle with its wick, a fireball held
 // in the air, a flare and a satellite rocket falling onto a cell, drawn by the level render on GL
 // (Mesa through SDL's offscreen driver) and on the software path. Their textures are radial
-// gradients and their models the one-triangle model, built here. The frames go to the build's
-// test-pictures/ as projectiles_<path>_<tick>.bmp; the two paths agree in 8x8 block averages.
+// gradients built here; their models and the models' textures are the sample's (samplemodel). The
+// frames go to the build's test-pictures/ as projectiles_<path>_<tick>.bmp; the two paths agree in
+// 8x8 block averages.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -59,8 +62,19 @@ Vec3 Cell(float col, float row, float height = 0.0f) {
   return at;
 }
 
-// The projectiles' textures, masked on the software renderer (so additive drawing keys their
-// dark surround out), and the one-triangle model under each model name.
+// A file of the sample as samplemodel wrote it, under its name in the data file.
+DataFileFixtureEntry SampleEntry(const std::string& file) {
+  std::ifstream in(kBuild / "sample-other" / "gfx_3d" / file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(bytes.empty()) << file;
+  std::string name = "gfx_3d\\" + file;
+  for (char& c : name)
+    if (c == '/') c = '\\';
+  return {name, bytes};
+}
+
+// The effects' textures, masked on the software renderer (so additive drawing keys their dark
+// surround out), and the sample's projectile models with their textures.
 std::string ProjectileData() {
   std::vector<DataFileFixtureEntry> entries;
   std::string masked;
@@ -71,8 +85,10 @@ std::string ProjectileData() {
     for (int32_t i = 0; i < 4; ++i) masked += EffectFrameName(name, i) + " M_\n";
   }
   entries.push_back({"gfx_3d\\textures\\1.spt", masked});
-  for (const char* model : {"rocket", "chaingun", "grenade", "molotov", "kula", "pocisk"})
-    entries.push_back(EffectModelEntry(model));
+  for (const std::string model : {"rocket", "chaingun", "grenade", "molotov", "kula", "pocisk"}) {
+    entries.push_back(SampleEntry(model + ".msh"));
+    entries.push_back(SampleEntry("textures/" + model + ".3df"));
+  }
   return DataFileImage(entries);
 }
 

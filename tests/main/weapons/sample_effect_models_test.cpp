@@ -70,4 +70,24 @@ TEST_F(SampleEffectModels, EachLoadsInItsPlaneWithItsTexture) {
   ModelManager().Release(halo);
 }
 
+// The projectiles' boxes: each loads with its own texture; the long ones lie along y, the axis
+// that their flight turns onto the flight direction.
+TEST_F(SampleEffectModels, EachProjectileModelLoadsWithItsTexture) {
+  for (const char* name :
+       {"rocket", "chaingun", "pocisk", "grenade", "bomb_stun", "molotov", "stone", "vodka",
+        "butlagas", "napalmcan", "knife_throwing", "brain", "kula"}) {
+    SCOPED_TRACE(name);
+    ModelTemplate* model = AcquireEffectModel(name);
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->subMeshCount, 1);
+    EXPECT_GE(model->subMeshes[0].textureSlot, 0);
+    ModelManager().Release(model);
+  }
+  ModelTemplate* rocket = AcquireEffectModel("rocket");
+  ASSERT_NE(rocket, nullptr);
+  const float* box = rocket->GetBox(0);
+  EXPECT_GT(box[4] - box[1], 4.0f * (box[3] - box[0]));
+  ModelManager().Release(rocket);
+}
+
 }  // namespace
