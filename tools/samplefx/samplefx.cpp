@@ -128,6 +128,22 @@ const EffectFrames kEffects[] = {
     {"wave", 4, 0xFFFFFF,
      [](int x, int y, float t) { return Ring(x, y, 0.7f, 0.3f, 1.0f - 0.5f * t); }},
     {"stun", 4, 0xFFFFFF, [](int x, int y, float t) { return Glow(x, y, 1.0f, 1.0f - 0.3f * t); }},
+    // The projectiles': trails, the rocket's exhaust and body, the bottle's wick, the fireball,
+    // the poison missile's and the bullet's skins, the grenades' smoke and the bottle's fire.
+    {"trail1", 8, 0xFFD0A0,
+     [](int x, int y, float t) { return Glow(x, y, 1.0f, 1.0f - 0.8f * t); }},
+    {"rocket", 4, 0xFF9030,
+     [](int x, int y, float t) { return Glow(x, y, 0.7f + 0.3f * t, 1.0f); }},
+    {"rocket1", 1, 0xC0C0C0, [](int x, int y, float) { return Glow(x, y, 1.0f, 0.9f) + 40; }},
+    {"flame", 4, 0xFFA040, [](int x, int y, float t) { return Glow(x, y, 0.6f + 0.3f * t, 1.0f); }},
+    {"kula", 3, 0x80B0FF, [](int x, int y, float t) { return Glow(x, y, 0.6f + 0.2f * t, 1.0f); }},
+    {"trucizna", 4, 0x60FF60,
+     [](int x, int y, float t) { return Ring(x, y, 0.3f + 0.4f * t, 0.4f, 1.0f); }},
+    {"arrows", 1, 0xFFE0A0, [](int x, int y, float) { return Glow(x, y, 1.0f, 1.0f) + 30; }},
+    {"smoke1", 6, 0xA0A0A0,
+     [](int x, int y, float t) { return Glow(x, y, 0.6f + 0.4f * t, 0.6f - 0.4f * t); }},
+    {"molotov", 6, 0xFF6020,
+     [](int x, int y, float t) { return Glow(x, y, 0.5f + 0.5f * t, 1.0f - 0.6f * t); }},
 };
 
 bool WriteEffects(const std::filesystem::path& root) {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
+#include "main/bitmapengine/animated_texture.h"
 #include "main/bitmapengine/mesh_template.h"
 #include "main/bitmapengine/model_template.h"
 #include "main/other/datafile_amiga/data_file.h"
@@ -82,6 +84,17 @@ TEST_F(SampleEffectModels, EachProjectileModelLoadsWithItsTexture) {
     ASSERT_EQ(model->subMeshCount, 1);
     EXPECT_GE(model->subMeshes[0].textureSlot, 0);
     ModelManager().Release(model);
+  }
+  // Their effect textures, by the names the projectiles ask for.
+  const std::pair<const char*, int32_t> textures[] = {
+      {"Trail1", 8},   {"Rocket", 4}, {"Rocket1", 1}, {"flame", 4},   {"kula", 3},
+      {"trucizna", 4}, {"arrows", 1}, {"smoke1", 6},  {"molotov", 6}, {"poswiata", 1}};
+  for (const auto& [name, frames] : textures) {
+    AnimatedTexture* texture = AcquireEffectTexture(name);
+    ASSERT_NE(texture, nullptr) << name;
+    EXPECT_EQ(texture->frameCount, frames) << name;
+    EXPECT_GE(texture->frames[0], 0) << name;
+    AnimatedTextureList().Release(texture);
   }
   ModelTemplate* rocket = AcquireEffectModel("rocket");
   ASSERT_NE(rocket, nullptr);
