@@ -1,6 +1,7 @@
-// A seeded headless fight through the combat driver in which the hero's shots fly: a rocket
-// launcher (its sequence raises the rocket's event) and a grenade (the throw's event) from
-// weapon scripts, each at a monster three cells away. The projectiles carry the attack: the
+// A seeded headless fight through the combat driver in which the shots fly: the hero's rocket
+// launcher (its sequence raises the rocket's event) and grenade (the throw's event) from weapon
+// scripts, each at a monster three cells away, and the stinger's fireball (its long attack) back
+// at the hero. The projectiles carry the attack: the
 // monsters are hurt only once they land, and the state after the fight hashes the same over
 // repeated runs.
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ namespace {
 constexpr uint32_t kSeed = 4711;
 constexpr int32_t kRocketLauncher = 1024;
 constexpr int32_t kGrenade = 35;
+constexpr int32_t kStinger = 127;
 
 uint64_t Fnv1a(const std::string& text) {
   uint64_t hash = 1469598103934665603ull;
@@ -78,28 +80,40 @@ class ProjectileFightTest : public FighterTest {
     hero->PlaceOnCell(1, 3, 0.0f);
     Fighter* brute = Make("brute", Fighters().Set("hp", 60).Set("max_hp", 60));
     brute->PlaceOnCell(4, 3, 0.0f);
+    FighterScriptBuilder stingerScript = Fighters().Set("hp", 50).Set("max_hp", 50);
+    stingerScript.Actor().NameID(kStinger);
+    Fighter* stinger = Make("stinger", stingerScript);
+    stinger->PlaceOnCell(4, 5, 0.0f);
     Weapon* rocket = Launcher(*hero, "launcher", kRocketLauncher);
     Weapon* grenade = Launcher(*hero, "grenade", kGrenade);
+    Weapon* ball = Launcher(*stinger, "ball", 1001);
+    WeaponPattern().Single(-3, -2, 100).ApplyTo(*ball);
 
     CombatDriver driver;
     Outcome outcome;
     outcome.hpBeforeLanding = -1;
-    for (Weapon* weapon : {rocket, grenade}) {
-      hero->carried.RHandItem = weapon;
-      driver.HeroAttack(*hero, *weapon, 4, 3);
+    const struct {
+      Fighter* by;
+      Weapon* weapon;
+      int32_t col, row;
+    } shots[] = {{hero, rocket, 4, 3}, {hero, grenade, 4, 3}, {stinger, ball, 1, 3}};
+    for (const auto& shot : shots) {
+      shot.by->carried.RHandItem = shot.weapon;
+      driver.HeroAttack(*shot.by, *shot.weapon, shot.col, shot.row);
       for (int32_t tick = 0; tick < 2000; ++tick) {
         driver.Tick();
         bool flying = false;
         ForEachWorldObject([&](GameObject& o) { flying = flying || dynamic_cast<Missile*>(&o); });
         if (flying && outcome.hpBeforeLanding < 0) outcome.hpBeforeLanding = *brute->hp;
         outcome.missilesSeen += flying ? 1 : 0;
-        if (!flying && hero->IsIdle() && hero->combat.fighting == 0 && tick > 10) break;
+        if (!flying && shot.by->IsIdle() && shot.by->combat.fighting == 0 && tick > 10) break;
       }
     }
     char line[160];
-    snprintf(line, sizeof line, "brute hp %d at %.3f %.3f hero hp %d fighting %d ticks %d",
+    snprintf(line, sizeof line,
+             "brute hp %d at %.3f %.3f hero hp %d fighting %d stinger fighting %d ticks %d",
              *brute->hp, double(*brute->x), double(*brute->y), *hero->hp, hero->combat.fighting,
-             driver.ticks);
+             stinger->combat.fighting, driver.ticks);
     outcome.state = line + std::string(" | ") + seam->CallText();
     return outcome;
   }
@@ -118,6 +132,9 @@ TEST_F(ProjectileFightTest, ShotsThatFlyHurtOnLandingWithTheSameStateEveryRun) {
   EXPECT_NE(first.state.find("resolve launcher by hero 1,3->4,3 flag 1"), std::string::npos)
       << first.state;
   EXPECT_NE(first.state.find("resolve grenade by hero 1,3->4,3 flag 1"), std::string::npos)
+      << first.state;
+  EXPECT_NE(first.state.find("SpawnKulaWithParams("), std::string::npos) << first.state;
+  EXPECT_NE(first.state.find("resolve ball by stinger 4,5->1,3 flag 1"), std::string::npos)
       << first.state;
   const Outcome second = Fight();
   EXPECT_EQ(Fnv1a(first.state), Fnv1a(second.state));
