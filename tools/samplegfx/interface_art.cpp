@@ -151,6 +151,23 @@ std::string SquareTexture(int side, const std::function<int(int, int)>& index) {
   return out;
 }
 
+// The 3D message font is drawn with alpha blending (floating texts, the end of the demo), and a
+// paletted texture has no alpha on GL: its letters are an ARGB4444 texture, white ink opaque
+// on a transparent black ground (black also adds nothing when it is drawn additively). The
+// software path takes paletted textures only: "1.spt" names the "s_" copy in its place, keyed
+// by its first texel, the ground.
+std::string AlphaLetterTexture(int side, const std::function<int(int, int)>& ink) {
+  std::string out = "3df v1.0\nargb4444\nlod range: " + std::to_string(side) + " " +
+                    std::to_string(side) + "\naspect ratio: 1 1\n";
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const int level = ink(x, y) >> 4;  // alpha and grey alike, four bits each
+      out += char(level << 4 | level);
+      out += char(level << 4 | level);
+    }
+  return out;
+}
+
 // The selection marker's square: a soft round glow.
 int Glow(int x, int y) {
   const float d = std::hypot(float(x) - 15.5f, float(y) - 15.5f) / 15.5f;
@@ -221,13 +238,14 @@ std::string MenuFontGlyphs() {
   return out.data;
 }
 
-// The menu font: the message font's letters; its glow font: the letters grown by two texels.
+// The menu font: the message font's letters; its glow font: the letters grown by two texels,
+// dim enough that the selected item's letters, added over it, still stand out.
 int GlowTexel(int x, int y) {
   int ink = 0;
   for (int dy = -2; dy <= 2; ++dy)
     for (int dx = -2; dx <= 2; ++dx)
       if (x + dx >= 0 && y + dy >= 0 && x + dx < kTextureSide && y + dy < kTextureSide)
-        ink = std::max(ink, MessageTexel(x + dx, y + dy) != 0 ? 255 - 40 * (dx * dx + dy * dy) : 0);
+        ink = std::max(ink, MessageTexel(x + dx, y + dy) != 0 ? 120 - 20 * (dx * dx + dy * dy) : 0);
   return std::max(ink, 0);
 }
 
@@ -321,6 +339,8 @@ bool WriteInterfaceArt(const std::filesystem::path& root) {
     written = written && Write(data / font.file, SheetFontFile(font));
   return written && Write(data / "3d_msg_1.fnt", MessageFontGlyphs()) &&
          Write(data / "gfx_3d" / "textures" / "3d_msg_1.3df",
+               AlphaLetterTexture(kTextureSide, MessageTexel)) &&
+         Write(data / "gfx_3d" / "textures" / "s_3d_msg_1.3df",
                SquareTexture(kTextureSide, MessageTexel)) &&
          Write(data / "gfx_3d" / "textures" / "sel.3df", SquareTexture(32, Glow)) &&
          WriteMenuArt(root);
