@@ -55,8 +55,9 @@ struct Line {
   uint8_t alpha;
   float y;  // the text line; the glyphs stand about three quarters above it
 };
-constexpr Line kLines[] = {
-    {"alpha, opaque", 2, 255, 140.0f}, {"alpha, half", 2, 128, 260.0f}, {"additive", 1, 255, 380.0f}};
+constexpr Line kLines[] = {{"alpha, opaque", 2, 255, 140.0f},
+                           {"alpha, half", 2, 128, 260.0f},
+                           {"additive", 1, 255, 380.0f}};
 
 struct Counts {
   int32_t ground = 0, letters = 0, box = 0;

@@ -28,11 +28,11 @@
 #include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/game_tick.h"
 #include "main/gameobj/gameobj/level_view.h"
+#include "main/gui/font/font3d.h"
+#include "main/gui/gui_services.h"
 #include "main/script/scriptlets/scriptlets.h"
 #include "main/script_functions.h"
 #include "main/weapons/effect_classes.h"
-#include "main/gui/font/font3d.h"
-#include "main/gui/gui_services.h"
 #include "main/weapons/explosions.h"
 #include "main/weapons/hp_effect.h"
 #include "main/weapons/weapon_services.h"
@@ -100,8 +100,7 @@ std::string EffectData() {
   masked += "disturb.3df M_\nring.3df M_\nnowy.3df M_\n3d_msg_1.3df S_\n";
   entries.push_back({"gfx_3d\\textures\\1.spt", masked});
   for (const char* file : {"kwadrat.msh", "wave.msh", "ring.msh", "nowy.msh", "textures/ring.3df",
-                           "textures/nowy.3df", "textures/3d_msg_1.3df",
-                           "textures/s_3d_msg_1.3df"})
+                           "textures/nowy.3df", "textures/3d_msg_1.3df", "textures/s_3d_msg_1.3df"})
     entries.push_back(SampleModelEntry(file));
   entries.push_back(SampleFileEntry("3d_msg_1.fnt", "3d_msg_1.fnt"));
   entries.push_back(EffectModelEntry("dissolve"));
