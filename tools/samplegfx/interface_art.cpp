@@ -238,15 +238,41 @@ std::string MenuFontGlyphs() {
   return out.data;
 }
 
+// The glow font's cells are twice as tall: the menu draws the glow 10 pixels below the item's
+// line at menu_glow_scale (1.1), so a letter's glow sits 4 texels down its 32-texel cell, its
+// rows spread by that scale, and the drawn glow wraps the letter drawn above it.
+constexpr int kGlowCellHeight = 32, kGlowTop = 4;
+constexpr float kGlowScale = 1.1f;
+
+std::string GlowFontGlyphs() {
+  Bytes out;
+  for (int c = 0; c < 256; ++c) {
+    const bool present = c >= kFirstCode && c <= kLastCode;
+    const int x = (c % (kTextureSide / kMsgCell)) * kMsgCell;
+    const int y = (c / (kTextureSide / kMsgCell)) * kGlowCellHeight;
+    out.U32(present ? uint32_t(x) : 0).U32(present ? uint32_t(y) : 0);
+    out.U32(present ? uint32_t(kMsgCell + 1) : 0).U32(present ? uint32_t(kGlowCellHeight - 1) : 0);
+  }
+  return out.data;
+}
+
 // The menu font: the message font's letters; its glow font: the letters grown by two texels,
 // dim enough that the selected item's letters, added over it, still stand out.
 int GlowTexel(int x, int y) {
+  const int columns = kTextureSide / kMsgCell;
+  const int c = (y / kGlowCellHeight) * columns + x / kMsgCell;
+  if (c < kFirstCode || c > kLastCode) return 0;
+  const int letterX = (c % columns) * kMsgCell, letterY = (c / columns) * kMsgCell;
   int ink = 0;
   for (int dy = -2; dy <= 2; ++dy)
-    for (int dx = -2; dx <= 2; ++dx)
-      if (x + dx >= 0 && y + dy >= 0 && x + dx < kTextureSide && y + dy < kTextureSide)
-        ink = std::max(ink, MessageTexel(x + dx, y + dy) != 0 ? 120 - 20 * (dx * dx + dy * dy) : 0);
-  return std::max(ink, 0);
+    for (int dx = -2; dx <= 2; ++dx) {
+      const int lx = x % kMsgCell + dx;
+      const int ly = int(float(y % kGlowCellHeight - kGlowTop + dy) * kGlowScale);
+      if (lx < 0 || ly < 0 || lx >= kMsgCell || ly >= kMsgCell) continue;
+      if (MessageTexel(letterX + lx, letterY + ly) != 0)
+        ink = std::max(ink, 120 - 20 * (dx * dx + dy * dy));
+    }
+  return ink;
 }
 
 // The title logo: "QUARNEL" in large letters across the middle of the texture; its light: the
@@ -304,7 +330,7 @@ bool WriteMenuArt(const std::filesystem::path& root) {
                                                 RunLengthFrame(213, 160, EmptySlot, 0)})) &&
          Write(data / "3d_menu_1.fnt", MenuFontGlyphs()) &&
          Write(data / "3d_menu_1_1.fnt", MenuFontGlyphs()) &&
-         Write(data / "3d_menug_1.fnt", MenuFontGlyphs()) &&
+         Write(data / "3d_menug_1.fnt", GlowFontGlyphs()) &&
          texture("3d_menu_1.3df", kTextureSide, MessageTexel) &&
          texture("3d_menu_1_1.3df", kTextureSide, MessageTexel) &&
          texture("3d_menug_1.3df", kTextureSide, GlowTexel) &&

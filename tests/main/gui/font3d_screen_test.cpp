@@ -73,7 +73,7 @@ bool Close(ScreenRgb a, ScreenRgb b, int32_t tolerance) {
 // would make of the stripes).
 Counts CountLine(const Font3D& font, const Line& line, const std::vector<uint16_t>& shown,
                  const std::vector<uint16_t>& background) {
-  const float height = float(font.glyphs['T'].h + 1) * kScale;
+  const float height = float(font.glyphs[size_t{'T'}].h + 1) * kScale;
   const int32_t top = int32_t(line.y - 0.75f * height), bottom = int32_t(line.y + 0.25f * height);
   const int32_t right = int32_t(kLeft + font.TextWidth(kText) * kScale);
   Counts counts;
