@@ -286,9 +286,15 @@ int LogoTexel(int x, int y, bool light) {
            ScaledInk(kName[letter], (px - left) % advance, py - top, scale, scale * 2, true);
   };
   if (!light) return ink(x, y) ? 255 : 0;
-  for (int d = 1; d <= 6; ++d)
-    if (ink(x - d, y) || ink(x + d, y) || ink(x, y - d) || ink(x, y + d)) return 255 - 35 * d;
-  return 0;
+  // A soft light falling off within 7 texels of the nearest ink, dim where the gaps between
+  // strokes fill, so it reads as a halo round the letters rather than a pale box.
+  constexpr int kReach = 7;
+  float nearest = kReach;
+  for (int dy = -kReach; dy <= kReach; ++dy)
+    for (int dx = -kReach; dx <= kReach; ++dx)
+      if (ink(x + dx, y + dy)) nearest = std::min(nearest, std::hypot(float(dx), float(dy)));
+  const float fall = 1.0f - nearest / kReach;
+  return int(150.0f * fall * fall);
 }
 
 // A soft round spot, brightest at the centre (the light at the pointer, the lens images).
