@@ -68,7 +68,7 @@ class GameGui final : public GuiServices {
   void BeginPlayerTurn() override;
   void StartHeroCounterAttack(Fighter* hero) override;
 
-  // hero_stats_standin.cpp: the hero statistics panel.
+  // hero_stats.cpp: the hero statistics panel.
   void OpenHeroStats(int32_t x, int32_t y, Fighter* hero, int32_t slide, int32_t points) override;
 
   // game_box_standin.cpp: the game box.
