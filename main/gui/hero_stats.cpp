@@ -261,10 +261,10 @@ int32_t GUI_HeroStats::UpdateOkButton() {
   const int32_t w = picture != nullptr ? picture->FrameWidth(kFrameOk) : 0;
   const int32_t h = picture != nullptr ? picture->FrameHeight(kFrameOk) : 0;
   const int32_t left = int32_t(x) + layout[kOkButton].x, top = int32_t(y) + layout[kOkButton].y;
-  const bool over = w > 0 && h > 0 &&
-                    PointInRect({left, top, left + w - 1, top + h - 1}, MouseX, MouseY) != 0;
-  const bool confirmed = (over && MouseClicked(kMouseLeft) != 0) ||
-                         ((w <= 0 || h <= 0) && KeyPressed(kKeyEnter) != 0);
+  const bool over =
+      w > 0 && h > 0 && PointInRect({left, top, left + w - 1, top + h - 1}, MouseX, MouseY) != 0;
+  const bool confirmed =
+      (over && MouseClicked(kMouseLeft) != 0) || ((w <= 0 || h <= 0) && KeyPressed(kKeyEnter) != 0);
   if (confirmed) {
     Apply();
     Play("invgive");
@@ -313,9 +313,8 @@ int32_t GUI_HeroStats::Update() {
 
 void GUI_HeroStats::FillRows() {
   Fighter* fighter = ShownFighter();
-  const int32_t full = picture != nullptr && picture->frameCount >= 2
-                           ? picture->FrameWidth(kFrameBarFill)
-                           : 0;
+  const int32_t full =
+      picture != nullptr && picture->frameCount >= 2 ? picture->FrameWidth(kFrameBarFill) : 0;
   for (int32_t row = 0; row < kRows; ++row) {
     barWidth[row] = 0;
     rowText[row][0] = allocationText[row][0] = '\0';
@@ -345,9 +344,8 @@ void GUI_HeroStats::FillRows() {
         break;
     }
     if (HasButtons(row)) snprintf(allocationText[row], kRowTextSize, "%d", allocation[row]);
-    barWidth[row] = kStatRows[row].form == RowForm::kWalkRange
-                        ? full
-                        : StatBarWidth(full, s.value, s.maximum);
+    barWidth[row] =
+        kStatRows[row].form == RowForm::kWalkRange ? full : StatBarWidth(full, s.value, s.maximum);
   }
 }
 
@@ -391,8 +389,8 @@ void GUI_HeroStats::Draw() {
   picture->Draw(left, top, 0);
   if (fighter->sprite != nullptr)
     fighter->sprite->Draw(left + layout[kPortrait].x, top + layout[kPortrait].y, 1);
-  TextRightAligned(3, left + layout[kNameEnd].x, top + layout[kNameEnd].y,
-                   GetText(fighter->nameID), Light());
+  TextRightAligned(3, left + layout[kNameEnd].x, top + layout[kNameEnd].y, GetText(fighter->nameID),
+                   Light());
   char text[2 * kRowTextSize];
   if (fighter->nameID == kBonusNameId) {
     snprintf(text, sizeof text, "%s:\n%s +15%%", GetText(kBonusTitleId), GetText(kBonusTextId));

@@ -217,8 +217,7 @@ void GUI_WeaponSkill::Draw() {
   const int32_t left = int32_t(x), top = int32_t(y);
   picture->Draw(left, top, 0);
   scrollBar.Draw();
-  if (fighter->sprite != nullptr)
-    fighter->sprite->Draw(left + kPortrait.x, top + kPortrait.y, 1);
+  if (fighter->sprite != nullptr) fighter->sprite->Draw(left + kPortrait.x, top + kPortrait.y, 1);
   const int32_t first = scrollBar.GetValue();
   for (int32_t k = 0; k < kVisibleRows; ++k) {
     const size_t i = size_t(first + k);

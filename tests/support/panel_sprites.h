@@ -10,14 +10,14 @@
 #include "tests/support/data_file_writer.h"
 
 // The colours of the frames, so tests can look for them.
-constexpr uint16_t kPanelColour = 0x18E6;     // the panels' frame 0
-constexpr uint16_t kBarFillColour = 0x07E0;   // "HeroStats.spr" frame 1
-constexpr uint16_t kBarBackColour = 0x2104;   // frame 2
-constexpr uint16_t kMinusColour = 0xF800;     // frames 3 to 8
-constexpr uint16_t kPlusColour = 0x001F;      // frames 10 to 15
-constexpr uint16_t kOkColour = 0xFD20;        // frame 17
-constexpr uint16_t kRemainingColour = 0x8010; // frame 18
-constexpr uint16_t kPortraitColour = 0xFFE0;  // a portrait's frame 1
+constexpr uint16_t kPanelColour = 0x18E6;      // the panels' frame 0
+constexpr uint16_t kBarFillColour = 0x07E0;    // "HeroStats.spr" frame 1
+constexpr uint16_t kBarBackColour = 0x2104;    // frame 2
+constexpr uint16_t kMinusColour = 0xF800;      // frames 3 to 8
+constexpr uint16_t kPlusColour = 0x001F;       // frames 10 to 15
+constexpr uint16_t kOkColour = 0xFD20;         // frame 17
+constexpr uint16_t kRemainingColour = 0x8010;  // frame 18
+constexpr uint16_t kPortraitColour = 0xFFE0;   // a portrait's frame 1
 
 // "HeroStats.spr": 0 the panel 220 x 372, 1 and 2 the bar 150 x 8, 3-8 minus and 10-15 plus
 // 16 x 16, 17 OK 186 x 26, 18 the remaining box 50 x 70. frames: how many (fewer cut the tail).

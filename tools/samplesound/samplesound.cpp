@@ -89,6 +89,7 @@ constexpr Blip kInterfaceSounds[] = {
     {"battle_menuslide_out", 0.2, 1200, 300, 0.25, Shape::kNoise, 0},
     {"safekey", 0.05, 1000, 1000, 0.5, Shape::kSine, 40},
     {"battle_noammo", 0.2, 150, 120, 0.4, Shape::kSquare, 8},
+    {"upgrade_setpoints", 0.06, 1320, 1560, 0.45, Shape::kSine, 20},
 };
 
 // A bell: inharmonic partials, the higher ones fading sooner.
@@ -142,6 +143,10 @@ const std::vector<Track>& Tracks() {
       {"gameover", 0.6, 41, {65, 64, 62, 60, 58, 57, 55, 0}},
       {"statistics", 0.35, 50, {62, 66, 69, 66, 64, 67, 71, 67, 66, 69, 74, 69, 67, 66, 64, 0}},
       {"screenoff4", 0.15, 0, {84, 79, 76, 72, 67, 64, 60, 0}},
+      {"upgradeparameters",
+       0.3,
+       52,
+       {67, 71, 74, 79, 74, 71, 72, 76, 79, 84, 79, 76, 74, 0, 71, 0}},
   };
   return tracks;
 }

@@ -141,8 +141,8 @@ TEST(HeroStatsBars, AZeroMaximumGivesAFullBarForAPositiveValueAndNoNaNReachesAnI
     int32_t full;
     float value, maximum;
     int32_t width;
-  } cases[] = {{150, 10, 20, 75}, {150, 30, 20, 150}, {150, -3, 20, 0},  {150, 5, 0, 150},
-               {150, 0, 0, 0},    {150, 5, -1, 150},  {150, nan, 20, 0}, {150, 5, nan, 150},
+  } cases[] = {{150, 10, 20, 75}, {150, 30, 20, 150},       {150, -3, 20, 0},  {150, 5, 0, 150},
+               {150, 0, 0, 0},    {150, 5, -1, 150},        {150, nan, 20, 0}, {150, 5, nan, 150},
                {0, 5, 10, 0},     {150, 1e30f, 1e-30f, 150}};
   for (const auto& c : cases)
     EXPECT_EQ(StatBarWidth(c.full, c.value, c.maximum), c.width) << c.value << "/" << c.maximum;

@@ -25,11 +25,10 @@ class PanelTest : public GameObjectTest {
   // The texts the panels draw: the rows, the level, OK, the bonus line, skill levels, names.
   static GuiDriverData PanelData() {
     GuiDriverData data;
-    data.texts = {{350, "Exp"},   {351, "HP"},     {352, "Walk"},   {353, "Luck"},
-                  {354, "Aim"},   {355, "Ctr"},    {356, "Rage"},   {360, "Level"},
-                  {512, "OK"},    {574, "Bonus"},  {575, "Damage"}, {577, "lvl "},
-                  {20, "Anna"},   {21, "Boris"},   {49, "Pistol"},  {42, "Axe"},
-                  {98, "Rifle"},  {70, "Fist"}};
+    data.texts = {{350, "Exp"},    {351, "HP"},   {352, "Walk"},  {353, "Luck"}, {354, "Aim"},
+                  {355, "Ctr"},    {356, "Rage"}, {360, "Level"}, {512, "OK"},   {574, "Bonus"},
+                  {575, "Damage"}, {577, "lvl "}, {20, "Anna"},   {21, "Boris"}, {49, "Pistol"},
+                  {42, "Axe"},     {98, "Rifle"}, {70, "Fist"}};
     data.sprites = PanelSpriteEntries();
     return data;
   }

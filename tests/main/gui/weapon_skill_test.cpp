@@ -87,9 +87,7 @@ TEST_F(WeaponSkillTest, EntriesFollowTheListAndAClickOnTheBarScrollsTheRows) {
 TEST_F(WeaponSkillTest, TheScrollRangeIsTheEntriesBeyondThree) {
   Start();
   TestHero* hero = Hero("anna", 20);
-  const struct {
-    int32_t entries, range;
-  } cases[] = {{0, 0}, {1, 0}, {3, 0}, {4, 1}, {6, 3}};
+  const struct { int32_t entries, range; } cases[] = {{0, 0}, {1, 0}, {3, 0}, {4, 1}, {6, 3}};
   for (const auto& c : cases) {
     std::vector<std::pair<int32_t, int32_t>> skills;
     for (int32_t i = 0; i < c.entries; ++i) skills.push_back({i == 1 ? 42 : 49, 1 + i});
