@@ -44,10 +44,11 @@ class GameGui final : public GuiServices {
   void DemoEndRender() override;
   void OpenCredits() override;
 
-  // gui_services_standin.cpp: the game modes' screens, the combat end and the monsters' turn,
-  // the adventure actions.
+  // inventory.cpp: the inventory (game mode 2).
   void InventoryUpdate() override;
   void InventoryDraw() override;
+
+  // gui_services_standin.cpp: the combat end and the monsters' turn, the adventure actions.
   void OpenCmbGameOver() override;
   void OpenMonstersTask(int32_t mode) override;
   void OpenCmbWaitForEnd() override;

@@ -43,6 +43,29 @@ std::string WeaponSkillSprite() {
   return sprite.Bytes();
 }
 
+std::string InventorySprite() {
+  SpriteWriter sprite;
+  Flat(sprite, 640, 480, kInventoryColour);
+  Flat(sprite, 1, 1, 0);
+  Flat(sprite, 41, 47, 0x07FF);
+  Flat(sprite, 41, 47, 0x8000);
+  for (int32_t i = 0; i < 3; ++i) Flat(sprite, 46, 26, kCategoryMarkColour);
+  Flat(sprite, 482, 23, 0xF800);
+  Flat(sprite, 123, 22, 0xF800);
+  Flat(sprite, 8, 8, kCategoryMarkColour);
+  return sprite.Bytes();
+}
+
+std::string GiveManSprite() {
+  SpriteWriter sprite;
+  Flat(sprite, 144, 165, kGiveManColour);
+  Flat(sprite, 32, 36, 0xF800);
+  Flat(sprite, 32, 70, 0xF800);
+  Flat(sprite, 59, 22, 0xF800);
+  Flat(sprite, 59, 22, 0xF800);
+  return sprite.Bytes();
+}
+
 std::string TwoFrameSprite(int32_t w, int32_t h, uint16_t colour) {
   SpriteWriter sprite;
   Flat(sprite, 4, 4, colour);
@@ -50,10 +73,27 @@ std::string TwoFrameSprite(int32_t w, int32_t h, uint16_t colour) {
   return sprite.Bytes();
 }
 
+namespace {
+
+// Frame 1 the portrait, 64 x 64; 2 and 3 (spent) fit the inventory's portrait zones.
+std::string PortraitSprite() {
+  SpriteWriter sprite;
+  Flat(sprite, 4, 4, kPortraitColour);
+  Flat(sprite, 64, 64, kPortraitColour);
+  Flat(sprite, 36, 40, kPortraitColour);
+  Flat(sprite, 36, 40, 0x8410);
+  return sprite.Bytes();
+}
+
+}  // namespace
+
 std::vector<DataFileFixtureEntry> PanelSpriteEntries() {
   return {{"herostats.spr", HeroStatsSprite()},
           {"weaponskill.spr", WeaponSkillSprite()},
-          {"portrait.spr", TwoFrameSprite(64, 64, kPortraitColour)},
+          {"inventory.spr", InventorySprite()},
+          {"giveman.spr", GiveManSprite()},
+          {"portrait.spr", PortraitSprite()},
+          {"item.spr", TwoFrameSprite(40, 30, 0x07FF)},
           {"icons\\pistolet.spr", TwoFrameSprite(48, 24, 0x07FF)},
           {"icons\\axe.spr", TwoFrameSprite(40, 40, 0xFC00)}};
 }

@@ -24,8 +24,18 @@ constexpr uint16_t kPortraitColour = 0xFFE0;   // a portrait's frame 1
 std::string HeroStatsSprite(int32_t frames = 19);
 // "WeaponSkill.spr": the panel 140 x 320.
 std::string WeaponSkillSprite();
+// "inventory.spr": 0 the screen 640 x 480, 1 unused, 2 the inventory hero's mark and 3 the
+// acted mark 41 x 47, 4-6 the category marks 46 x 26, 7 the pressed close button 482 x 23, 8
+// the pressed weapon-skill button 123 x 22, 9 the other category's grid mark 8 x 8.
+std::string InventorySprite();
+constexpr uint16_t kInventoryColour = 0x2945;
+constexpr uint16_t kCategoryMarkColour = 0xFFE0;
+// "GiveMan.spr": 0 the window 144 x 165, 1-4 the pressed buttons.
+std::string GiveManSprite();
+constexpr uint16_t kGiveManColour = 0x4208;
 // A portrait or an icon: frame 0 small, frame 1 w x h in the colour.
 std::string TwoFrameSprite(int32_t w, int32_t h, uint16_t colour);
-// The entries of both panels' sprites, a portrait "portrait.spr" and the icons of the weapon
-// kinds 49 ("pistolet") and 42 ("axe") for the common sprite data.
+// The entries of the panels' sprites, the inventory's and the give window's, a portrait
+// "portrait.spr" (frames 0-3), the icons of the weapon kinds 49 ("pistolet") and 42 ("axe"),
+// and an item icon "item.spr" for the common sprite data.
 std::vector<DataFileFixtureEntry> PanelSpriteEntries();

@@ -17,6 +17,7 @@
 #include "tests/support/fighter_script_builder.h"
 #include "tests/support/gl_display.h"
 #include "tests/support/gui_driver.h"
+#include "tests/support/gui_files.h"
 #include "tests/support/panel_sprites.h"
 #include "tests/support/test_fighters.h"
 
@@ -29,6 +30,17 @@ class PanelTest : public GameObjectTest {
                   {355, "Ctr"},    {356, "Rage"}, {360, "Level"}, {512, "OK"},   {574, "Bonus"},
                   {575, "Damage"}, {577, "lvl "}, {20, "Anna"},   {21, "Boris"}, {49, "Pistol"},
                   {42, "Axe"},     {98, "Rifle"}, {70, "Fist"}};
+    data.texts.insert(data.texts.end(), {{2002, "Rounds"},
+                                         {400, "Key"},
+                                         {403, "Rope"},
+                                         {300, "Coat"},
+                                         {5, "Cancel"},
+                                         {556, "Close"},
+                                         {557, "Skills"},
+                                         {569, "Count"},
+                                         {570, "Damage"}});
+    data.language = {{"items.inf", InfFileText({{"ITEM_EXAMINE: 400", "  A small brass key."},
+                                                {"ITEM_EXAMINE: 49", "  A pistol."}})}};
     data.sprites = PanelSpriteEntries();
     return data;
   }
