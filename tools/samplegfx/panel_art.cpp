@@ -174,13 +174,88 @@ std::string Icon(const IconArt& art) {
   return Sprite(1, frames);
 }
 
+// --- The inventory: the full screen with its zones drawn as recessed boxes. ---
+
+struct Box {
+  int left, top, right, bottom;
+};
+constexpr Box kInventoryBoxes[] = {
+    {14, 68, 160, 437}, {222, 112, 299, 161}, {222, 244, 299, 291}, {203, 344, 437, 437},
+    {18, 21, 63, 46},   {72, 21, 117, 46},    {127, 21, 172, 46},   {202, 17, 241, 63},
+    {252, 17, 291, 63}, {302, 17, 339, 63},   {351, 17, 389, 63},   {399, 17, 437, 63},
+    {9, 453, 490, 475}, {503, 454, 625, 475}, {168, 87, 179, 421},  {448, 8, 632, 438}};
+
+uint16_t InventoryScreen(int x, int y, int) {
+  for (const Box& b : kInventoryBoxes) {
+    if (x < b.left - 1 || x > b.right + 1 || y < b.top - 1 || y > b.bottom + 1) continue;
+    if (x == b.left - 1 || y == b.top - 1) return Rgb555(10, 12, 18);
+    if (x == b.right + 1 || y == b.bottom + 1) return Rgb555(110, 125, 140);
+    // The grid's cells: a faint line between them.
+    if (b.left == 14 && b.top == 68 && ((y - 70) % 46 == 0 || x == 86 || x == 87))
+      return Rgb555(40, 48, 62);
+    return Rgb555(24, 28, 40);
+  }
+  return ((x / 4 + y / 4) % 2 == 0) ? Rgb555(46, 52, 66) : Rgb555(42, 48, 62);
+}
+
+uint16_t Outline(int x, int y, int w, int h, uint16_t colour) {
+  return x < 2 || y < 2 || x >= w - 2 || y >= h - 2 ? colour : kKey555;
+}
+uint16_t HeroMark(int x, int y, int) { return Outline(x, y, 41, 47, Rgb555(120, 220, 255)); }
+uint16_t ActedMark(int x, int y, int) {
+  if (std::abs(x * 47 - y * 41) < 60 || std::abs((40 - x) * 47 - y * 41) < 60)
+    return Rgb555(200, 60, 50);
+  return kKey555;
+}
+uint16_t CategoryMark(int x, int y, int) { return Outline(x, y, 46, 26, Rgb555(255, 210, 90)); }
+uint16_t ClosePressed(int x, int y, int) { return Outline(x, y, 482, 23, Rgb555(255, 210, 90)); }
+uint16_t SkillsPressed(int x, int y, int) { return Outline(x, y, 123, 22, Rgb555(255, 210, 90)); }
+uint16_t GridMark(int x, int y, int) {
+  return std::abs(x - 3) + std::abs(y - 3) <= 3 ? Rgb555(255, 210, 90) : kKey555;
+}
+
+std::string InventoryPicture() {
+  return Sprite(1,
+                {RunLengthFrame(640, 480, InventoryScreen, 0), RunLengthFrame(1, 1, Dot, 0),
+                 RunLengthFrame(41, 47, HeroMark, 0), RunLengthFrame(41, 47, ActedMark, 0),
+                 RunLengthFrame(46, 26, CategoryMark, 0), RunLengthFrame(46, 26, CategoryMark, 0),
+                 RunLengthFrame(46, 26, CategoryMark, 0), RunLengthFrame(482, 23, ClosePressed, 0),
+                 RunLengthFrame(123, 22, SkillsPressed, 0), RunLengthFrame(7, 7, GridMark, 0)});
+}
+
+// --- The give window: minus and plus beside the amount, give and cancel below. ---
+
+constexpr Box kGiveButtons[] = {
+    {10, 81, 41, 116}, {102, 81, 133, 150}, {15, 133, 73, 154}, {74, 133, 132, 154}};
+
+uint16_t GiveWindow(int x, int y, int) {
+  if (x < 2 || y < 2 || x > 141 || y > 162) return Rgb555(150, 170, 180);
+  for (const Box& b : kGiveButtons)
+    if (x >= b.left && x <= b.right && y >= b.top && y <= b.bottom)
+      return x == b.left || y == b.top || x == b.right || y == b.bottom ? Rgb555(150, 170, 180)
+                                                                        : Rgb555(40, 48, 64);
+  return Rgb555(20, 24, 36);
+}
+
+std::string GiveManPicture() {
+  std::vector<Frame> frames = {RunLengthFrame(144, 165, GiveWindow, 0)};
+  for (const Box& b : kGiveButtons) {
+    const int w = b.right - b.left + 1, h = b.bottom - b.top + 1;
+    frames.push_back(RunLengthFrame(
+        w, h, [&](int x, int y, int) { return Outline(x, y, w, h, Rgb555(255, 210, 90)); }, 0));
+  }
+  return Sprite(1, frames);
+}
+
 }  // namespace
 
 bool WritePanelArt(const std::filesystem::path& root) {
   const std::filesystem::path sprites = root / "common";
   bool written = Write(sprites / "herostats.spr", HeroStats()) &&
                  Write(sprites / "weaponskill.spr",
-                       Sprite(1, {RunLengthFrame(kSkillWidth, kSkillHeight, SkillPanel, 0)}));
+                       Sprite(1, {RunLengthFrame(kSkillWidth, kSkillHeight, SkillPanel, 0)})) &&
+                 Write(sprites / "inventory.spr", InventoryPicture()) &&
+                 Write(sprites / "giveman.spr", GiveManPicture());
   for (const PortraitArt& art : kPortraits)
     written = written &&
               Write(root / "loose" / "icons" / (std::string(art.name) + ".spr"), Portrait(art));

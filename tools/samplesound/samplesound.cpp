@@ -90,6 +90,10 @@ constexpr Blip kInterfaceSounds[] = {
     {"safekey", 0.05, 1000, 1000, 0.5, Shape::kSine, 40},
     {"battle_noammo", 0.2, 150, 120, 0.4, Shape::kSquare, 8},
     {"upgrade_setpoints", 0.06, 1320, 1560, 0.45, Shape::kSine, 20},
+    {"itemput", 0.08, 700, 520, 0.4, Shape::kSine, 25},
+    {"invbuttonweapons", 0.07, 520, 780, 0.4, Shape::kSquare, 30},
+    {"invbuttonitems", 0.07, 620, 930, 0.4, Shape::kSquare, 30},
+    {"invbuttonkeys", 0.07, 740, 1110, 0.4, Shape::kSquare, 30},
 };
 
 // A bell: inharmonic partials, the higher ones fading sooner.

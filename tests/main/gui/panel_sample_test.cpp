@@ -1,6 +1,7 @@
 // The panels in the sample's own art (tools/samplegfx): the hero statistics in upgrade mode
 // beside the weapon skills of a hero with the walker's portrait, loaded as a file as actors
-// load theirs, on both renderers; the pictures are panel_sample_<sw|gl>.bmp.
+// load theirs, and the inventory with the give window over it, on both renderers; the pictures
+// are panel_sample_<sw|gl>.bmp and panel_sample_inventory_<sw|gl>.bmp.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,8 +11,12 @@
 #include <vector>
 
 #include "main/bitmapengine/sprites.h"
+#include "main/gameobj/gameobj/item.h"
 #include "main/gui/gui_services.h"
+#include "main/gui/gui_utils/hero_list.h"
+#include "main/gui/inventory.h"
 #include "tests/main/gui/panel_fixture.h"
+#include "tests/support/object_scripts.h"
 
 namespace {
 
@@ -88,5 +93,42 @@ class PanelSampleTest : public PanelTest {
 
 TEST_F(PanelSampleTest, TheSampleArtOnTheSoftwareRenderer) { DrawBoth(0); }
 TEST_F(PanelSampleTest, TheSampleArtOnGL) { DrawBoth(1); }
+
+// The inventory's screen with the give window over it, in the sample's art.
+class InventorySampleTest : public PanelTest {
+ protected:
+  void Draw(int32_t renderer) {
+    if (!std::filesystem::exists(kArt / "inventory.spr")) GTEST_SKIP() << "build the sample data";
+    GuiDriverData data = PanelData();
+    for (const char* name : {"herostats.spr", "inventory.spr", "giveman.spr"})
+      for (DataFileFixtureEntry& entry : data.sprites)
+        if (entry.name == name) entry.data = ArtFile(name);
+    Start(renderer, data);
+    if (renderer == 1) REQUIRE_GL_PATH();
+    TestHero* anna = Hero("anna", 20);
+    TestHero* boris = Hero("boris", 21);
+    RefreshHeroList();
+    auto* rounds = new Item(Script("rounds", ItemScriptText()));
+    rounds->nameID = 2002;
+    *rounds->type = 10;
+    *rounds->counter = 12;
+    *rounds->place = 1;
+    snprintf(rounds->ownerName, sizeof rounds->ownerName, "anna");
+    rounds->icon = SpriteList().Acquire("item.spr");
+    LinkObjectAtTail(rounds);
+    OpenInventory(anna);
+    Screens().giveMan.Open(anna, boris, rounds, 1);
+    Inventory().giveOpen = 1;
+    const std::vector<uint16_t> picture = driver.Frame([] { InventoryDraw(); });
+    driver.Picture("panel_sample_inventory", picture);
+    // The give window's ground at (260, 140) and the screen's checks around it.
+    EXPECT_NE(picture[size_t(150) * 640 + 380], driver.Background()[size_t(150) * 640 + 380]);
+    EXPECT_NE(picture[size_t(300) * 640 + 100], driver.Background()[size_t(300) * 640 + 100]);
+    CloseInventory();
+  }
+};
+
+TEST_F(InventorySampleTest, TheSampleArtOnTheSoftwareRenderer) { Draw(0); }
+TEST_F(InventorySampleTest, TheSampleArtOnGL) { Draw(1); }
 
 }  // namespace
