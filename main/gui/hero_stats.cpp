@@ -50,7 +50,7 @@ enum class RowForm : int32_t {
   kRage,        // as kRatio; a value outside 0 .. maximum shows as 0
 };
 
-using StatGetter = void (Fighter::*)(float*, float*, float*);
+using StatGetter = void (*)(Fighter&, float*, float*, float*);
 using StatApply = void (*)(Fighter&, float);
 
 struct StatRow {
@@ -61,17 +61,19 @@ struct StatRow {
 };
 
 const StatRow kStatRows[GUI_HeroStats::kRows] = {
-    {350, &Fighter::GetExperienceStat, RowForm::kExperience, nullptr},
-    {351, &Fighter::GetHpStat, RowForm::kRatio,
+    {350, [](Fighter& f, float* v, float* m, float* s) { f.GetExperienceStat(v, m, s); },
+     RowForm::kExperience, nullptr},
+    {351, [](Fighter& f, float* v, float* m, float* s) { f.GetHpStat(v, m, s); }, RowForm::kRatio,
      [](Fighter& f, float change) { *f.max_hp = int32_t(float(*f.max_hp) + change); }},
-    {352, &Fighter::GetWalkRangeStat, RowForm::kWalkRange, nullptr},
-    {353, &Fighter::GetLuckStat, RowForm::kPercent,
-     [](Fighter& f, float change) { *f.luck += change; }},
-    {354, &Fighter::GetAccuracyStat, RowForm::kPercent,
-     [](Fighter& f, float change) { *f.accuracy += change; }},
-    {355, &Fighter::GetCounterAttackStat, RowForm::kPercent,
-     [](Fighter& f, float change) { *f.counterAttack += change; }},
-    {356, &Fighter::GetRageStat, RowForm::kRage,
+    {352, [](Fighter& f, float* v, float* m, float* s) { f.GetWalkRangeStat(v, m, s); },
+     RowForm::kWalkRange, nullptr},
+    {353, [](Fighter& f, float* v, float* m, float* s) { f.GetLuckStat(v, m, s); },
+     RowForm::kPercent, [](Fighter& f, float change) { *f.luck += change; }},
+    {354, [](Fighter& f, float* v, float* m, float* s) { f.GetAccuracyStat(v, m, s); },
+     RowForm::kPercent, [](Fighter& f, float change) { *f.accuracy += change; }},
+    {355, [](Fighter& f, float* v, float* m, float* s) { f.GetCounterAttackStat(v, m, s); },
+     RowForm::kPercent, [](Fighter& f, float change) { *f.counterAttack += change; }},
+    {356, [](Fighter& f, float* v, float* m, float* s) { f.GetRageStat(v, m, s); }, RowForm::kRage,
      [](Fighter& f, float change) { *f.max_rage = int32_t(float(*f.max_rage) + change); }},
 };
 
@@ -83,7 +85,7 @@ struct StatValue {
 
 StatValue ReadStat(Fighter& fighter, int32_t row) {
   StatValue s;
-  (fighter.*kStatRows[row].stat)(&s.value, &s.maximum, &s.step);
+  kStatRows[row].stat(fighter, &s.value, &s.maximum, &s.step);
   const RowForm form = kStatRows[row].form;
   if (form == RowForm::kWalkRange) s.maximum = s.value;
   if (form == RowForm::kPercent) s.maximum = float(kPercentMaximum);

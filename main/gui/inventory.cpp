@@ -367,7 +367,7 @@ void DrawPortraits(const Fighter& hero) {
 void DrawGrid() {
   const int32_t first = State.scrollBar.GetValue();
   for (int32_t cell = 0; cell < kInventoryCells; ++cell) {
-    const size_t i = size_t(first + cell);
+    const size_t i = size_t(first) + size_t(cell);
     if (i >= State.entries.size()) break;
     const Item* item = InventoryItem(State.entries[i].itemId);
     if (item == nullptr || item->icon == nullptr) continue;
@@ -477,7 +477,7 @@ Item* InventoryItemUnderMouse() {
   const int32_t first = State.scrollBar.GetValue();
   for (int32_t cell = 0; cell < kInventoryCells; ++cell) {
     if (PointInRect(InventoryCellRect(cell), MouseX, MouseY) == 0) continue;
-    const size_t i = size_t(first + cell);
+    const size_t i = size_t(first) + size_t(cell);
     if (i < State.entries.size()) return InventoryItem(State.entries[i].itemId);
   }
   return nullptr;

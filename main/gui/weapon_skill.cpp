@@ -200,7 +200,7 @@ int32_t GUI_WeaponSkill::Update() {
   if (picture == nullptr) return 0;
   const int32_t first = scrollBar.GetValue();
   for (int32_t k = 0; k < kVisibleRows; ++k) {
-    const size_t i = size_t(first + k);
+    const size_t i = size_t(first) + size_t(k);
     if (i >= entries.size() || PointInRect(RowRect(k), MouseX, MouseY) == 0) continue;
     snprintf(HoverName, kHoverNameSize, "%s", GetText(entries[i].kind));
     return 1;
@@ -220,7 +220,7 @@ void GUI_WeaponSkill::Draw() {
   if (fighter->sprite != nullptr) fighter->sprite->Draw(left + kPortrait.x, top + kPortrait.y, 1);
   const int32_t first = scrollBar.GetValue();
   for (int32_t k = 0; k < kVisibleRows; ++k) {
-    const size_t i = size_t(first + k);
+    const size_t i = size_t(first) + size_t(k);
     if (i >= entries.size()) continue;
     const PortRect rect = RowRect(k);
     // A row whose weapon has no icon still shows its level.

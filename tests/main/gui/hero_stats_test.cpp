@@ -26,8 +26,12 @@ class HeroStatsTest : public PanelTest {
   GUI_HeroStats& panel = Screens().heroStats;
   // The panel's corner once it has slid in from the experience step's call.
   static constexpr int32_t kLeft = 250, kTop = 50;
-  static GuiInput Minus(int32_t row) { return ClickAt(kLeft - 23 + 4, kTop + 98 + 33 * row + 4); }
-  static GuiInput Plus(int32_t row) { return ClickAt(kLeft + 183 + 4, kTop + 98 + 33 * row + 4); }
+  static GuiInput Minus(int32_t row) {
+    return ClickAt(int16_t(kLeft - 23 + 4), int16_t(kTop + 98 + 33 * row + 4));
+  }
+  static GuiInput Plus(int32_t row) {
+    return ClickAt(int16_t(kLeft + 183 + 4), int16_t(kTop + 98 + 33 * row + 4));
+  }
   // Ticks of the interface's dispatch until the panel rests at its place.
   void SettleUpgrade() {
     for (int32_t tick = 0; tick < 400 && panel.x != float(kLeft); ++tick) driver.Tick();

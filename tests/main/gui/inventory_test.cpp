@@ -350,7 +350,7 @@ TEST_F(GiveWindowTest, TheButtonsActOnReleaseOverThePressedOneAndAGoneItemCloses
     input.y = int16_t(r.top + 4);
     return input;
   };
-  const auto tick = [&](GuiInput input) {
+  const auto tick = [&](const GuiInput& input) {
     int32_t answer = 0;
     driver.Tick(input, [&] { answer = give.Update(); });
     return answer;

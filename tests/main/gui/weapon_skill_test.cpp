@@ -90,6 +90,7 @@ TEST_F(WeaponSkillTest, TheScrollRangeIsTheEntriesBeyondThree) {
   const struct { int32_t entries, range; } cases[] = {{0, 0}, {1, 0}, {3, 0}, {4, 1}, {6, 3}};
   for (const auto& c : cases) {
     std::vector<std::pair<int32_t, int32_t>> skills;
+    skills.reserve(size_t(c.entries));
     for (int32_t i = 0; i < c.entries; ++i) skills.push_back({i == 1 ? 42 : 49, 1 + i});
     Skills(*hero, skills);
     panel.Open(5, 40, hero);
