@@ -72,6 +72,6 @@ class GameGui final : public GuiServices {
   // hero_stats.cpp: the hero statistics panel.
   void OpenHeroStats(int32_t x, int32_t y, Fighter* hero, int32_t slide, int32_t points) override;
 
-  // game_box_standin.cpp: the game box.
+  // game_box_ammo.cpp: the game box's ammunition count.
   void UpdateAmmoCount(int32_t force) override;
 };

@@ -2,8 +2,9 @@
 // ammunition after them and merged counts, the pick and drop machine by clicks (grid, hand,
 // back, a portrait, the right button, Esc with an item held), the refusals in combat once the
 // hero has acted, a stacked item given through the give window,
-// the give window's transfers and its buttons, heroes and items deleted while shown, and the
-// inventory drawn in each category with a held item on both renderers.
+// the give window's transfers and its buttons, heroes and items deleted while shown, the
+// inventory drawn in each category with a held item on both renderers, and the game box's
+// ammunition count that the inventory's close refreshes.
 #include "main/gui/inventory.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 #include "main/gameobj/actor/combat_map.h"
 #include "main/gameobj/gameobj/item.h"
 #include "main/gameobj/gameobj/level.h"
+#include "main/gui/game_box.h"
+#include "main/gui/gui_services.h"
 #include "main/gui/gui_utils/hero_list.h"
 #include "main/main_loop.h"
 #include "main/weapons/weapon.h"
@@ -385,6 +388,34 @@ TEST_F(GiveWindowTest, TheButtonsActOnReleaseOverThePressedOneAndAGoneItemCloses
   EXPECT_EQ(tick({}), 2);
   EXPECT_FALSE(give.open);
   EXPECT_EQ(CurrentGuiProc, nullptr);
+}
+
+// The count follows the selected hero's ammunition for its hand weapon: once every 16 calls,
+// or at once when forced (as the inventory's close does); without a weapon or its ammunition
+// it keeps its value.
+TEST_F(InventoryTest, TheAmmunitionCountRefreshesEverySixteenthCallOrWhenForced) {
+  Weapon* pistol = MakeWeapon("pistol", 49, 2002, "anna");
+  Item* rounds = MakeItem("rounds", 2002, 10, "anna", 12);
+  MakeItem("brounds", 2002, 10, "boris", 40);
+  SelectHero(anna);
+  anna->carried.RHandItem = pistol;
+  Gui().UpdateAmmoCount(1);
+  EXPECT_EQ(GameBoxAmmoCount(), 12);
+  *rounds->counter = 11;
+  for (int32_t call = 1; call <= 15; ++call) {
+    Gui().UpdateAmmoCount(0);
+    ASSERT_EQ(GameBoxAmmoCount(), 12) << call;
+  }
+  Gui().UpdateAmmoCount(0);
+  EXPECT_EQ(GameBoxAmmoCount(), 11);
+  // Boris holds no weapon: the count stays; the inventory's close refreshes it for Anna.
+  SelectHero(boris);
+  Gui().UpdateAmmoCount(1);
+  EXPECT_EQ(GameBoxAmmoCount(), 11);
+  *rounds->counter = 7;
+  OpenInventory(anna);
+  CloseInventory();
+  EXPECT_EQ(GameBoxAmmoCount(), 7);
 }
 
 // The inventory in each category, with the key held at the pointer and the pistol in the hand,
