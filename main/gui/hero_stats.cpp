@@ -108,7 +108,10 @@ int32_t TextRightAligned(int32_t font, int32_t right, int32_t top, const char* t
 // Panels are released at a new game, so no sprite use outlives the sprite list's reset.
 const StateReset heroStatsReset(
     ResetLifetime::kGame, ResetLayer::kGame, "hero statistics panel",
-    [] { Screens().heroStats.Release(); },
+    [] {
+      Screens().heroStats.Release();
+      Screens().heroStats.previous = nullptr;
+    },
     [] { return Screens().heroStats.open ? std::string("open") : std::string(); });
 
 }  // namespace
