@@ -33,7 +33,6 @@
 #include "tests/main/gameobj/level_fixture.h"
 #include "tests/support/combat_driver.h"
 #include "tests/support/test_pictures.h"
-#include "tests/support/weapon_script.h"
 
 namespace {
 
@@ -136,9 +135,6 @@ class WeaponScreenTest : public level_test::LevelTest {
     if (champion == nullptr || brute == nullptr || rifle == nullptr || rounds == nullptr)
       return run;
     EXPECT_EQ(rifle->GetAmmoCount(), *rounds->counter);
-    // Until the weapon classes give the rifle its lines: one line of fire along the row, falling
-    // off by 5 percent a tile.
-    WeaponPattern().Line(1, 0, 7, 100, 0, 5).ApplyTo(*rifle);
     SeedGameRandom(38);
     SetGameRandomSource(nullptr);
     CombatDriver driver;
