@@ -113,6 +113,7 @@ std::vector<Cell> Segment(Cell from, Cell to, const char* what) {
     Broken(what, "a segment neither straight nor diagonal");
   const int32_t length = std::max(std::abs(ddx), std::abs(ddy)) + 1;
   std::vector<Cell> cells;
+  cells.reserve(size_t(length));
   for (int32_t i = 0; i < length; ++i)
     cells.push_back({from.dx + Sign(ddx) * i, from.dy + Sign(ddy) * i, i + 1});
   return cells;

@@ -31,14 +31,16 @@ class TabledWeapon : public Weapon {
   const WeaponClassRow* row_;
 };
 
-// A class that is its row and nothing more.
-#define QUARNEL_WEAPON_CLASS(Class, classType)                            \
-  class Class : public TabledWeapon {                                     \
-    QUARNEL_REGISTERED_CLASS(Class)                                       \
-   public:                                                                \
-    explicit Class(Scripter* script) : TabledWeapon(script, classType) {} \
-  };                                                                      \
+// A class that is its row and nothing more (the class name cannot be parenthesised).
+// NOLINTBEGIN(bugprone-macro-parentheses)
+#define QUARNEL_WEAPON_CLASS(Class, classType)                              \
+  class Class : public TabledWeapon {                                       \
+    QUARNEL_REGISTERED_CLASS(Class)                                         \
+   public:                                                                  \
+    explicit Class(Scripter* script) : TabledWeapon(script, (classType)) {} \
+  };                                                                        \
   QUARNEL_DECLARE_CLASS_LIST(Class)
+// NOLINTEND(bugprone-macro-parentheses)
 
 QUARNEL_WEAPON_CLASS(WeaponPistol, 1)
 QUARNEL_WEAPON_CLASS(WeaponRifle, 2)

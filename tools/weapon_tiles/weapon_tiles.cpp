@@ -76,20 +76,20 @@ bool Parse(int argc, char** argv, Request* r) {
     }
     if (i + 1 >= argc) return false;
     const char* value = argv[++i];
-    Cell cell;
     if (option == "-s") {
       if (!Number(value, &r->view.bodySize) || r->view.bodySize < 1) return false;
-    } else if (!CellArgument(value, &cell)) {
-      return false;
-    } else if (option == "-b") {
-      r->blocked.push_back(cell);
-    } else if (option == "-o") {
-      r->occupied.push_back(cell);
-    } else if (option == "-t") {
+      continue;
+    }
+    std::vector<Cell>* cells = option == "-b"   ? &r->blocked
+                               : option == "-o" ? &r->occupied
+                                                : nullptr;
+    Cell cell;
+    if ((cells == nullptr && option != "-t") || !CellArgument(value, &cell)) return false;
+    if (cells != nullptr) {
+      cells->push_back(cell);
+    } else {
       r->hasTarget = true;
       r->target = cell;
-    } else {
-      return false;
     }
   }
   return true;

@@ -162,7 +162,8 @@ class WeaponScreenTest : public level_test::LevelTest {
       if (next < std::size(kPictureTicks) && tick == kPictureTicks[next]) {
         ++next;
         run.pictures.push_back(Shown());
-        WriteTestPicture(prefix + "_" + path + "_" + std::to_string(tick), run.pictures.back());
+        WriteTestPicture((prefix + "_").append(path).append("_").append(std::to_string(tick)),
+                         run.pictures.back());
       }
     }
     run.bruteHp = *brute->hp;
@@ -294,7 +295,6 @@ TEST_F(WeaponClassScreenTest, EverySampleWeaponAttacksAlikeOnEveryRun) {
     const std::string first = SeededAttack(name);
     EXPECT_EQ(SeededAttack(name), first);
     EXPECT_EQ(first.rfind("attack 0 ", 0), 0u) << first;  // started
-    std::printf("%s: %s\n", name, first.c_str());
   }
 }
 
