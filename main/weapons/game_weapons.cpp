@@ -2,6 +2,7 @@
 #include "main/weapons/game_weapons.h"
 
 #include "main/weapons/weapon.h"
+#include "main/weapons/weapon_classes.h"
 #include "main/weapons/weapon_factory.h"
 
 GameObject* GameWeapons::CreateWeapon(Scripter* script) { return ::CreateWeapon(script); }
@@ -23,3 +24,10 @@ int32_t GameWeapons::ResolveAttack(Weapon& weapon, Fighter* attacker, int32_t fr
                                    int32_t fromRow, int32_t toCol, int32_t toRow, int32_t apply) {
   return weapon.ResolveAttack(attacker, fromCol, fromRow, toCol, toRow, apply);
 }
+
+void GameWeapons::PlaceBomb(Weapon& weapon, int32_t col, int32_t row) {
+  if (auto* bomb = dynamic_cast<WeaponTimeBomb*>(&weapon)) bomb->PlaceBomb(col, row);
+}
+
+// The flag is the weapon's rechargeCounter, which a time bomb does not charge with.
+int32_t& GameWeapons::WeaponTimeBombExploding(Weapon& weapon) { return weapon.rechargeCounter; }

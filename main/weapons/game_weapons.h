@@ -17,6 +17,9 @@ class GameWeapons final : public WeaponServices {
                      int32_t toCol, int32_t toRow) override;
   int32_t ResolveAttack(Weapon& weapon, Fighter* attacker, int32_t fromCol, int32_t fromRow,
                         int32_t toCol, int32_t toRow, int32_t apply) override;
+  // The time bomb's own operations (a weapon of another class places nothing).
+  void PlaceBomb(Weapon& weapon, int32_t col, int32_t row) override;
+  int32_t& WeaponTimeBombExploding(Weapon& weapon) override;
   // text_effect.cpp and delayer.cpp: the floating text and the delayed light.
   void SpawnTextEffect(GameObject& over, const char* text, const float colour[3], float textScale,
                        int32_t delayTicks) override;
@@ -75,10 +78,6 @@ class GameWeapons final : public WeaponServices {
                                   Actor* attacker, GameObject* weapon, int32_t kind, int32_t life,
                                   float ms, int32_t speed) override;
   void OnImpact(GameObject& kula) override;
-
-  // weapon_time_bomb_standin.cpp: the time bomb's own operations.
-  void PlaceBomb(Weapon& weapon, int32_t col, int32_t row) override;
-  int32_t& WeaponTimeBombExploding(Weapon& weapon) override;
 
   // weapon_spawns_standin.cpp: beams and flames.
   GameObject* SpawnFlamePG(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,

@@ -154,11 +154,7 @@ class Weapon : public Item {
   // The charged cycle: a charged class costs rechargeTurns enemy turns per shot (0: not a
   // charged weapon); rechargeCounter is the turns still to wait. Not saved.
   int32_t rechargeTurns = 0;
-  int32_t rechargeCounter = 0;
-
- protected:
-  // For the charged classes' constructors: the turns of their class (weapon_ammunition.cpp).
-  void MakeCharged();
+  int32_t rechargeCounter = 0;  // the time bomb's exploding flag
 };
 QUARNEL_DECLARE_CLASS_LIST(Weapon)
 

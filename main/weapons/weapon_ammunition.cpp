@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 
 #include "main/gameobj/actor/actor.h"
 #include "main/gameobj/actor/combat_map.h"
@@ -14,6 +13,7 @@
 #include "main/sound/objects/sound.h"
 #include "main/weapons/effect_classes.h"
 #include "main/weapons/weapon.h"
+#include "main/weapons/weapon_class_table.h"
 #include "main/weapons/weapon_services.h"
 #include "main/weapons/weapon_tunables.h"
 
@@ -22,16 +22,6 @@ namespace {
 constexpr int32_t kNoAmmunition = 0;
 constexpr int32_t kUsedUpItself = -1;
 constexpr int32_t kGrenadeKind = 1002;  // the nameID whose explosion shows; not a classType
-
-// The charged classes and the enemy turns a shot costs.
-struct ChargedClass {
-  const char* className;
-  int32_t turns;
-};
-constexpr ChargedClass kChargedClasses[] = {
-    {"WeaponFlameThrower", 3}, {"WeaponIonRifle", 4}, {"WeaponEnergyBlaster", 3},
-    {"WeaponShocker", 4},      {"WeaponNitrogen", 3}, {"WeaponMedusaShort", 4},
-};
 
 // "n/a" is the item's own word for nobody; neither it nor an empty name owns anything.
 bool HasOwner(const Item& item) {
@@ -96,12 +86,9 @@ void SetAreaOnFire(Weapon& weapon, int32_t x, int32_t y, int32_t tx, int32_t ty,
 }  // namespace
 
 int32_t RechargeTurnsOf(const char* className) {
-  for (const ChargedClass& charged : kChargedClasses)
-    if (className != nullptr && strcmp(charged.className, className) == 0) return charged.turns;
-  return 0;
+  const WeaponClassRow* row = FindWeaponClassRowNamed(className);
+  return row != nullptr ? row->rechargeTurns : 0;
 }
-
-void Weapon::MakeCharged() { rechargeTurns = RechargeTurnsOf(GetClassName()); }
 
 int32_t Weapon::IsRechargeable() { return rechargeTurns > 0 ? 1 : 0; }
 

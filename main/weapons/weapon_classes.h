@@ -1,7 +1,7 @@
-// The 71 weapon classes as registered classes on the weapon (weapon.h), each with its own empty
-// attribute list. Their patterns, masks and own rules come with the weapon classes; until then
-// each attacks as the plain weapon does with an empty pattern. The six charged classes already
-// run the charged cycle with their turns.
+// The 71 weapon classes, each registered under its own name with its own empty attribute list.
+// One table-driven weapon does their work: its row of the class table (weapon_class_table.h)
+// gives the pattern, masks and width, whether it can miss, its hit and resolution and its
+// charge. The time bomb, the satellite and the barrel add geometry of their own.
 #pragma once
 
 #include <cstdint>
@@ -9,505 +9,146 @@
 #include "main/gameobj/gameobj/registered_class.h"
 #include "main/weapons/weapon.h"
 
-class AnimatedTexture;
-class DStream;
-class ModelTemplate;
 class Scripter;
-class VariableManager;
+struct WeaponClassRow;
 
-class WeaponPistol : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponPistol)
+// A weapon of a row of the class table.
+class TabledWeapon : public Weapon {
  public:
-  explicit WeaponPistol(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponPistol)
+  // The weapon's construction, then the row's shape, width and charge.
+  TabledWeapon(Scripter* script, int32_t classType);
 
-class WeaponRifle : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponRifle)
- public:
-  explicit WeaponRifle(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponRifle)
+  int32_t CanMiss() override;
+  int32_t ApplyHit(Fighter* target, Fighter* attacker, int32_t damage, int32_t apply) override;
+  int32_t ResolveAttack(Fighter* attacker, int32_t x, int32_t y, int32_t tx, int32_t ty,
+                        int32_t apply) override;
+  // Called with the target tile after the resolutions that set fire; does nothing.
+  virtual void AfterAttackHook(int32_t tx, int32_t ty);
 
-class WeaponTranqGun : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponTranqGun)
- public:
-  explicit WeaponTranqGun(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponTranqGun)
+  const WeaponClassRow& Row() const { return *row_; }
 
-class WeaponFlameThrower : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponFlameThrower)
- public:
-  explicit WeaponFlameThrower(Scripter* script) : Weapon(script) { MakeCharged(); }
+ private:
+  const WeaponClassRow* row_;
 };
-QUARNEL_DECLARE_CLASS_LIST(WeaponFlameThrower)
 
-class WeaponNapalmLauncher : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponNapalmLauncher)
- public:
-  explicit WeaponNapalmLauncher(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponNapalmLauncher)
+// A class that is its row and nothing more (the class name cannot be parenthesised).
+// NOLINTBEGIN(bugprone-macro-parentheses)
+#define QUARNEL_WEAPON_CLASS(Class, classType)                              \
+  class Class : public TabledWeapon {                                       \
+    QUARNEL_REGISTERED_CLASS(Class)                                         \
+   public:                                                                  \
+    explicit Class(Scripter* script) : TabledWeapon(script, (classType)) {} \
+  };                                                                        \
+  QUARNEL_DECLARE_CLASS_LIST(Class)
+// NOLINTEND(bugprone-macro-parentheses)
 
-class WeaponRocketLauncher : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponRocketLauncher)
- public:
-  explicit WeaponRocketLauncher(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponRocketLauncher)
+QUARNEL_WEAPON_CLASS(WeaponPistol, 1)
+QUARNEL_WEAPON_CLASS(WeaponRifle, 2)
+QUARNEL_WEAPON_CLASS(WeaponTranqGun, 3)
+QUARNEL_WEAPON_CLASS(WeaponFlameThrower, 4)
+QUARNEL_WEAPON_CLASS(WeaponRocketLauncher, 5)
+QUARNEL_WEAPON_CLASS(WeaponIonRifle, 6)
+QUARNEL_WEAPON_CLASS(WeaponEnergyBlaster, 7)
+QUARNEL_WEAPON_CLASS(WeaponHandWeapon, 10)
+QUARNEL_WEAPON_CLASS(WeaponGrenade, 11)
+QUARNEL_WEAPON_CLASS(WeaponThrowingKnife, 12)
+QUARNEL_WEAPON_CLASS(WeaponChaingun, 13)
+QUARNEL_WEAPON_CLASS(WeaponShotgun, 14)
+QUARNEL_WEAPON_CLASS(WeaponMolotov, 15)
+QUARNEL_WEAPON_CLASS(WeaponNapalmLauncher, 16)
+QUARNEL_WEAPON_CLASS(WeaponDistractor, 18)
+QUARNEL_WEAPON_CLASS(WeaponNitrogen, 19)
+QUARNEL_WEAPON_CLASS(WeaponGasoline, 20)
+QUARNEL_WEAPON_CLASS(WeaponMatches, 21)
+QUARNEL_WEAPON_CLASS(WeaponStunGrenade, 22)
+QUARNEL_WEAPON_CLASS(WeaponGasGrenade, 23)
+QUARNEL_WEAPON_CLASS(WeaponShocker, 24)
+QUARNEL_WEAPON_CLASS(WeaponGarciaShort, 101)
+QUARNEL_WEAPON_CLASS(WeaponGarciaLong, 102)
+QUARNEL_WEAPON_CLASS(WeaponHound, 103)
+QUARNEL_WEAPON_CLASS(WeaponInvisible, 104)
+QUARNEL_WEAPON_CLASS(WeaponJetElmerShort, 105)
+QUARNEL_WEAPON_CLASS(WeaponJetElmerLong, 106)
+QUARNEL_WEAPON_CLASS(WeaponNeedle, 107)
+QUARNEL_WEAPON_CLASS(WeaponRC, 108)
+QUARNEL_WEAPON_CLASS(WeaponSphinx, 109)
+QUARNEL_WEAPON_CLASS(WeaponSiner, 110)
+QUARNEL_WEAPON_CLASS(WeaponSqueaker, 111)
+QUARNEL_WEAPON_CLASS(WeaponCutterPill, 112)
+QUARNEL_WEAPON_CLASS(WeaponFang, 113)
+QUARNEL_WEAPON_CLASS(WeaponHarvester, 114)
+QUARNEL_WEAPON_CLASS(WeaponHeadnail, 115)
+QUARNEL_WEAPON_CLASS(WeaponHornet, 116)
+QUARNEL_WEAPON_CLASS(WeaponLilith, 117)
+QUARNEL_WEAPON_CLASS(WeaponLucyShort, 118)
+QUARNEL_WEAPON_CLASS(WeaponLucyLong, 119)
+QUARNEL_WEAPON_CLASS(WeaponPainGod, 120)
+QUARNEL_WEAPON_CLASS(WeaponReverendInsect, 121)
+QUARNEL_WEAPON_CLASS(WeaponSisterOfMercy, 122)
+QUARNEL_WEAPON_CLASS(WeaponMedusaShort, 123)
+QUARNEL_WEAPON_CLASS(WeaponMedusaLong, 124)
+QUARNEL_WEAPON_CLASS(WeaponInvisibleSpecialMFD, 125)
+QUARNEL_WEAPON_CLASS(WeaponEnemyPistol, 126)
+QUARNEL_WEAPON_CLASS(WeaponEnemyRifle, 127)
+QUARNEL_WEAPON_CLASS(WeaponSmokeRider, 1001)
+QUARNEL_WEAPON_CLASS(WeaponGrandma, 1002)
+QUARNEL_WEAPON_CLASS(WeaponGrandmaChild, 1003)
+QUARNEL_WEAPON_CLASS(WeaponStingerShort, 1004)
+QUARNEL_WEAPON_CLASS(WeaponStingerLong, 1005)
+QUARNEL_WEAPON_CLASS(WeaponFatmanShort, 1006)
+QUARNEL_WEAPON_CLASS(WeaponFatmanLong, 1007)
+QUARNEL_WEAPON_CLASS(WeaponIncubus, 1008)
+QUARNEL_WEAPON_CLASS(WeaponCripple, 1009)
+QUARNEL_WEAPON_CLASS(WeaponPuppet, 1010)
+QUARNEL_WEAPON_CLASS(WeaponGuardShortLeft, 1011)
+QUARNEL_WEAPON_CLASS(WeaponGuardShortRight, 1012)
+QUARNEL_WEAPON_CLASS(WeaponGuardLong, 1013)
+QUARNEL_WEAPON_CLASS(WeaponJudge, 1014)
+QUARNEL_WEAPON_CLASS(WeaponJudgeChild, 1015)
+QUARNEL_WEAPON_CLASS(WeaponSchizo1, 1016)
+QUARNEL_WEAPON_CLASS(WeaponSchizo2, 1017)
+QUARNEL_WEAPON_CLASS(WeaponSchizo3, 1018)
+QUARNEL_WEAPON_CLASS(WeaponMessiahLeft, 1019)
+QUARNEL_WEAPON_CLASS(WeaponMessiahRight, 1020)
 
-class WeaponIonRifle : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponIonRifle)
- public:
-  explicit WeaponIonRifle(Scripter* script) : Weapon(script) { MakeCharged(); }
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponIonRifle)
-
-class WeaponEnergyBlaster : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponEnergyBlaster)
- public:
-  explicit WeaponEnergyBlaster(Scripter* script) : Weapon(script) { MakeCharged(); }
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponEnergyBlaster)
-
-class WeaponSatelite : public Weapon {
+// The satellite strike: any tile of the grid can be aimed at; the diamond of mask 0 is covered
+// at 100 percent.
+class WeaponSatelite : public TabledWeapon {
   QUARNEL_REGISTERED_CLASS(WeaponSatelite)
  public:
-  explicit WeaponSatelite(Scripter* script) : Weapon(script) {}
+  explicit WeaponSatelite(Scripter* script) : TabledWeapon(script, 8) {}
+  // 0 for every tile; 100 through a given percentage pointer.
+  int32_t FindAttackTile(int32_t x, int32_t y, int32_t tx, int32_t ty,
+                         int32_t* hitPercent) override;
+  // The base area with mask 0, whatever maskIndex; answers 100.
+  int32_t GetEffectArea(int32_t x, int32_t y, int32_t tx, int32_t ty, AreaTile* tiles,
+                        int32_t* count, int32_t maskIndex) override;
 };
 QUARNEL_DECLARE_CLASS_LIST(WeaponSatelite)
 
-class WeaponTimeBomb : public Weapon {
+// The time bomb: a hero places it on a free neighbouring tile; when it goes off (the exploding
+// flag, held in rechargeCounter) it strikes its own tile, whose ring of eight it covers.
+class WeaponTimeBomb : public TabledWeapon {
   QUARNEL_REGISTERED_CLASS(WeaponTimeBomb)
  public:
-  explicit WeaponTimeBomb(Scripter* script) : Weapon(script) {}
+  explicit WeaponTimeBomb(Scripter* script) : TabledWeapon(script, 9) {}
+  // Ignores the pattern and both flags; always 1.
+  int32_t GetAttackTiles(int32_t x, int32_t y, AttackTile* tiles, int32_t* count,
+                         int32_t stopAtOccupied, int32_t includeSecond) override;
+  // A time bomb of the owner on the cell; this weapon is then spent. Nothing without an owner.
+  void PlaceBomb(int32_t x, int32_t y);
+  int32_t& Exploding() { return rechargeCounter; }
 };
 QUARNEL_DECLARE_CLASS_LIST(WeaponTimeBomb)
 
-class WeaponDistractor : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponDistractor)
- public:
-  explicit WeaponDistractor(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponDistractor)
-
-class WeaponHandWeapon : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponHandWeapon)
- public:
-  explicit WeaponHandWeapon(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponHandWeapon)
-
-class WeaponGrenade : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponGrenade)
- public:
-  explicit WeaponGrenade(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponGrenade)
-
-class WeaponThrowingKnife : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponThrowingKnife)
- public:
-  explicit WeaponThrowingKnife(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponThrowingKnife)
-
-class WeaponChaingun : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponChaingun)
- public:
-  explicit WeaponChaingun(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponChaingun)
-
-class WeaponShotgun : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponShotgun)
- public:
-  explicit WeaponShotgun(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponShotgun)
-
-class WeaponMolotov : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponMolotov)
- public:
-  explicit WeaponMolotov(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponMolotov)
-
-class WeaponBarrel : public Weapon {
+// The explosive barrel's charge: it cannot be aimed and acts only through the delayed explosion
+// of its barrel, covering the ring of eight at 100 percent.
+class WeaponBarrel : public TabledWeapon {
   QUARNEL_REGISTERED_CLASS(WeaponBarrel)
  public:
-  explicit WeaponBarrel(Scripter* script) : Weapon(script) {}
+  explicit WeaponBarrel(Scripter* script) : TabledWeapon(script, 17) {}
+  // The base area with mask 0, whatever maskIndex; answers 100.
+  int32_t GetEffectArea(int32_t x, int32_t y, int32_t tx, int32_t ty, AreaTile* tiles,
+                        int32_t* count, int32_t maskIndex) override;
 };
 QUARNEL_DECLARE_CLASS_LIST(WeaponBarrel)
-
-class WeaponNitrogen : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponNitrogen)
- public:
-  explicit WeaponNitrogen(Scripter* script) : Weapon(script) { MakeCharged(); }
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponNitrogen)
-
-class WeaponGasoline : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponGasoline)
- public:
-  explicit WeaponGasoline(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponGasoline)
-
-class WeaponMatches : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponMatches)
- public:
-  explicit WeaponMatches(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponMatches)
-
-class WeaponStunGrenade : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponStunGrenade)
- public:
-  explicit WeaponStunGrenade(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponStunGrenade)
-
-class WeaponGasGrenade : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponGasGrenade)
- public:
-  explicit WeaponGasGrenade(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponGasGrenade)
-
-class WeaponShocker : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponShocker)
- public:
-  explicit WeaponShocker(Scripter* script) : Weapon(script) { MakeCharged(); }
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponShocker)
-
-class WeaponGarciaShort : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponGarciaShort)
- public:
-  explicit WeaponGarciaShort(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponGarciaShort)
-
-class WeaponGarciaLong : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponGarciaLong)
- public:
-  explicit WeaponGarciaLong(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponGarciaLong)
-
-class WeaponHound : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponHound)
- public:
-  explicit WeaponHound(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponHound)
-
-class WeaponInvisible : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponInvisible)
- public:
-  explicit WeaponInvisible(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponInvisible)
-
-class WeaponInvisibleSpecialMFD : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponInvisibleSpecialMFD)
- public:
-  explicit WeaponInvisibleSpecialMFD(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponInvisibleSpecialMFD)
-
-class WeaponJetElmerShort : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponJetElmerShort)
- public:
-  explicit WeaponJetElmerShort(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponJetElmerShort)
-
-class WeaponJetElmerLong : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponJetElmerLong)
- public:
-  explicit WeaponJetElmerLong(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponJetElmerLong)
-
-class WeaponNeedle : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponNeedle)
- public:
-  explicit WeaponNeedle(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponNeedle)
-
-class WeaponRC : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponRC)
- public:
-  explicit WeaponRC(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponRC)
-
-class WeaponSphinx : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponSphinx)
- public:
-  explicit WeaponSphinx(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponSphinx)
-
-class WeaponSiner : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponSiner)
- public:
-  explicit WeaponSiner(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponSiner)
-
-class WeaponSqueaker : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponSqueaker)
- public:
-  explicit WeaponSqueaker(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponSqueaker)
-
-class WeaponCutterPill : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponCutterPill)
- public:
-  explicit WeaponCutterPill(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponCutterPill)
-
-class WeaponFang : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponFang)
- public:
-  explicit WeaponFang(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponFang)
-
-class WeaponHarvester : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponHarvester)
- public:
-  explicit WeaponHarvester(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponHarvester)
-
-class WeaponHeadnail : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponHeadnail)
- public:
-  explicit WeaponHeadnail(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponHeadnail)
-
-class WeaponHornet : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponHornet)
- public:
-  explicit WeaponHornet(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponHornet)
-
-class WeaponLilith : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponLilith)
- public:
-  explicit WeaponLilith(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponLilith)
-
-class WeaponLucyShort : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponLucyShort)
- public:
-  explicit WeaponLucyShort(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponLucyShort)
-
-class WeaponLucyLong : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponLucyLong)
- public:
-  explicit WeaponLucyLong(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponLucyLong)
-
-class WeaponPainGod : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponPainGod)
- public:
-  explicit WeaponPainGod(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponPainGod)
-
-class WeaponReverendInsect : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponReverendInsect)
- public:
-  explicit WeaponReverendInsect(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponReverendInsect)
-
-class WeaponSisterOfMercy : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponSisterOfMercy)
- public:
-  explicit WeaponSisterOfMercy(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponSisterOfMercy)
-
-class WeaponMedusaShort : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponMedusaShort)
- public:
-  explicit WeaponMedusaShort(Scripter* script) : Weapon(script) { MakeCharged(); }
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponMedusaShort)
-
-class WeaponMedusaLong : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponMedusaLong)
- public:
-  explicit WeaponMedusaLong(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponMedusaLong)
-
-class WeaponEnemyPistol : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponEnemyPistol)
- public:
-  explicit WeaponEnemyPistol(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponEnemyPistol)
-
-class WeaponEnemyRifle : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponEnemyRifle)
- public:
-  explicit WeaponEnemyRifle(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponEnemyRifle)
-
-class WeaponSmokeRider : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponSmokeRider)
- public:
-  explicit WeaponSmokeRider(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponSmokeRider)
-
-class WeaponGrandma : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponGrandma)
- public:
-  explicit WeaponGrandma(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponGrandma)
-
-class WeaponGrandmaChild : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponGrandmaChild)
- public:
-  explicit WeaponGrandmaChild(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponGrandmaChild)
-
-class WeaponStingerShort : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponStingerShort)
- public:
-  explicit WeaponStingerShort(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponStingerShort)
-
-class WeaponStingerLong : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponStingerLong)
- public:
-  explicit WeaponStingerLong(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponStingerLong)
-
-class WeaponFatmanShort : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponFatmanShort)
- public:
-  explicit WeaponFatmanShort(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponFatmanShort)
-
-class WeaponFatmanLong : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponFatmanLong)
- public:
-  explicit WeaponFatmanLong(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponFatmanLong)
-
-class WeaponIncubus : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponIncubus)
- public:
-  explicit WeaponIncubus(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponIncubus)
-
-class WeaponCripple : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponCripple)
- public:
-  explicit WeaponCripple(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponCripple)
-
-class WeaponPuppet : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponPuppet)
- public:
-  explicit WeaponPuppet(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponPuppet)
-
-class WeaponGuardShortLeft : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponGuardShortLeft)
- public:
-  explicit WeaponGuardShortLeft(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponGuardShortLeft)
-
-class WeaponGuardShortRight : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponGuardShortRight)
- public:
-  explicit WeaponGuardShortRight(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponGuardShortRight)
-
-class WeaponGuardLong : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponGuardLong)
- public:
-  explicit WeaponGuardLong(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponGuardLong)
-
-class WeaponJudge : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponJudge)
- public:
-  explicit WeaponJudge(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponJudge)
-
-class WeaponJudgeChild : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponJudgeChild)
- public:
-  explicit WeaponJudgeChild(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponJudgeChild)
-
-class WeaponSchizo1 : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponSchizo1)
- public:
-  explicit WeaponSchizo1(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponSchizo1)
-
-class WeaponSchizo2 : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponSchizo2)
- public:
-  explicit WeaponSchizo2(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponSchizo2)
-
-class WeaponSchizo3 : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponSchizo3)
- public:
-  explicit WeaponSchizo3(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponSchizo3)
-
-class WeaponMessiahLeft : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponMessiahLeft)
- public:
-  explicit WeaponMessiahLeft(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponMessiahLeft)
-
-class WeaponMessiahRight : public Weapon {
-  QUARNEL_REGISTERED_CLASS(WeaponMessiahRight)
- public:
-  explicit WeaponMessiahRight(Scripter* script) : Weapon(script) {}
-};
-QUARNEL_DECLARE_CLASS_LIST(WeaponMessiahRight)

@@ -4,6 +4,7 @@
 #include "main/script/name_table.h"
 #include "main/script/scripter.h"
 #include "main/weapons/weapon.h"
+#include "main/weapons/weapon_class_table.h"
 
 namespace {
 
@@ -26,8 +27,6 @@ Weapon* CreateWeapon(Scripter* script) {
   const int32_t id = FindNameId("classType");
   const int32_t* classType = script != nullptr && id >= 0 ? script->FindIntVariable(id) : nullptr;
   // Without a classType the plain weapon's own binding stops the construction.
-  if (classType != nullptr)
-    for (const WeaponClassRow& row : WeaponClassTable())
-      if (row.classType == *classType) return row.create(script);
-  return new Weapon(script);
+  const WeaponClassRow* row = classType != nullptr ? FindWeaponClassRow(*classType) : nullptr;
+  return row != nullptr ? row->create(script) : new Weapon(script);
 }

@@ -2,9 +2,10 @@
 // own operation: one interface, reached through Weapons(). The game's own implementation is
 // GameWeapons (game_weapons.h). The weapon itself (weapon.h) is built: its geometry is called
 // directly, and the calls of the attack below hand on to its members (Weapon::RollAttack ...),
-// so that a test can watch or answer them. What is not built yet (projectiles, beams, effects,
-// the time bomb's own operations) is a stand-in (the *_standin.cpp files beside this header,
-// each method listed in tools/standins.txt with what it waits for): nothing is spawned, and most
+// so that a test can watch or answer them, and so do the time bomb's placing and its exploding
+// flag. What is not built yet (projectiles, beams, effects) is a stand-in (the *_standin.cpp
+// files beside this header, each method listed in tools/standins.txt with what it waits for):
+// nothing is spawned, and most
 // calls are noted with their arguments (core/standin_calls.h). Tests install their doubles with
 // SetWeaponServices (tests/support/weapon_double.h).
 //

@@ -12,6 +12,7 @@
 #include "core/random_source.h"
 #include "main/gameobj/gameobj/item.h"
 #include "main/weapons/weapon.h"
+#include "main/weapons/weapon_factory.h"
 #include "tests/main/gameobj/actor/fighter_fixture.h"
 #include "tests/support/gui_double.h"
 #include "tests/support/object_scripts.h"
@@ -104,6 +105,18 @@ class WeaponTest : public FighterTest {
     pattern.ApplyTo(*weapon);
     return weapon;
   }
+  // A weapon of the class table's classType on a script of the stats, built by the factory and
+  // added to the world; nameID `kind` unless the stats give one.
+  template <class W = Weapon>
+  W* MakeClassWeapon(int32_t classType, TestWeaponStats stats = {}, int32_t kind = 500) {
+    stats.classType = classType;
+    Weapon* weapon =
+        CreateWeapon(Script("class" + std::to_string(classType) + "_" + std::to_string(++made_),
+                            WeaponScriptText(stats)));
+    AddObject(weapon);
+    if (stats.nameId == 0) weapon->nameID = kind;
+    return dynamic_cast<W*>(weapon);
+  }
   // An item of the kind (nameID) holding `rounds`, owned by `owner`, in the world.
   Item* Ammo(const std::string& name, int32_t kind, const std::string& owner, int32_t rounds) {
     auto* item = new Item(Script(
@@ -122,4 +135,7 @@ class WeaponTest : public FighterTest {
   }
 
   WeaponCallLog calls;
+
+ private:
+  int32_t made_ = 0;
 };

@@ -1,10 +1,12 @@
-// The sample arena on the screen: the champion fires its rifle at the brute through the combat
-// driver (as the combat screens will order it), the brute takes the hit and the damage text
-// rises over it, drawn by the level render on GL (Mesa through SDL's offscreen driver) and on the
-// software path. The frames go to the build's test-pictures/ as weapon_attack_<path>_<tick>.bmp;
-// the two paths agree in 8x8 block averages.
+// The sample arena on the screen: the champion fires its rifle (and its sample pistol) at the
+// brute through the combat driver (as the combat screens will order it), the brute takes the hit
+// and the damage text rises over it, drawn by the level render on GL (Mesa through SDL's
+// offscreen driver) and on the software path. The frames go to the build's test-pictures/ as
+// weapon_attack_<path>_<tick>.bmp (weapon_classes_<path>_<tick>.bmp for the pistol); the two
+// paths agree in 8x8 block averages. Every sample weapon's seeded attack ends alike on every run.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,9 +17,11 @@
 #include "main/bitmapengine/texture_manager.h"
 #include "main/gameobj/actor/actor_creators.h"
 #include "main/gameobj/actor/combat_controller.h"
+#include "main/gameobj/actor/combat_map.h"
 #include "main/gameobj/actor/combat_tunables.h"
 #include "main/gameobj/actor/fighter.h"
 #include "main/gameobj/actor/fighter_factory.h"
+#include "main/gameobj/actor/time_bomb.h"
 #include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/game_tick.h"
 #include "main/gameobj/gameobj/level_view.h"
@@ -33,7 +37,6 @@
 #include "tests/main/gameobj/level_fixture.h"
 #include "tests/support/combat_driver.h"
 #include "tests/support/test_pictures.h"
-#include "tests/support/weapon_script.h"
 
 namespace {
 
@@ -88,6 +91,7 @@ class WeaponScreenTest : public level_test::LevelTest {
     cfcHpLoss[2] = 50;
   }
   void TearDown() override {
+    videoStarted_ = false;
     FreeStrArray();
     LanguageDataFile.Close();
     teff_height = teff_m2_timelen = 0;
@@ -102,12 +106,13 @@ class WeaponScreenTest : public level_test::LevelTest {
   // makes it.
   static void LoadArena(int32_t renderer) {
     RendererChoice = renderer;
-    if (renderer == 1) {
+    if (renderer == 1 || !videoStarted_) {
       ChooseScreenModes();
       CreateRenderSystem();
       initVideo(0);
       TheBitmapEngine.Init();
       EXPECT_EQ(CommonDataFile.Open("dat\\common\\other.dat", "dat\\common\\other", 0), 1);
+      videoStarted_ = true;
     } else {
       ClearWorld(0);
       TxtMan::Cleanup();
@@ -123,12 +128,16 @@ class WeaponScreenTest : public level_test::LevelTest {
     LoadStrArray("string.tab");
   }
 
-  static AttackRun Attack(const std::string& path) {
+  // The champion's attack with the weapon on the brute, its ammunition the item of that name;
+  // the pictures are written as PREFIX_PATH_TICK.
+  static AttackRun Attack(const std::string& path, const char* weaponName = "champion_rifle",
+                          const char* roundsName = "champion_rounds",
+                          const std::string& prefix = "weapon_attack") {
     AttackRun run;
     Fighter* champion = AsFighter(FindActor("champion"));
     Fighter* brute = AsFighter(FindActor("brute"));
-    auto* rifle = dynamic_cast<Weapon*>(FindObjectByName("champion_rifle"));
-    auto* rounds = dynamic_cast<Item*>(FindObjectByName("champion_rounds"));
+    auto* rifle = dynamic_cast<Weapon*>(FindObjectByName(weaponName));
+    auto* rounds = dynamic_cast<Item*>(FindObjectByName(roundsName));
     EXPECT_NE(champion, nullptr);
     EXPECT_NE(brute, nullptr);
     EXPECT_NE(rifle, nullptr);
@@ -136,9 +145,6 @@ class WeaponScreenTest : public level_test::LevelTest {
     if (champion == nullptr || brute == nullptr || rifle == nullptr || rounds == nullptr)
       return run;
     EXPECT_EQ(rifle->GetAmmoCount(), *rounds->counter);
-    // Until the weapon classes give the rifle its lines: one line of fire along the row, falling
-    // off by 5 percent a tile.
-    WeaponPattern().Line(1, 0, 7, 100, 0, 5).ApplyTo(*rifle);
     SeedGameRandom(38);
     SetGameRandomSource(nullptr);
     CombatDriver driver;
@@ -156,48 +162,140 @@ class WeaponScreenTest : public level_test::LevelTest {
       if (next < std::size(kPictureTicks) && tick == kPictureTicks[next]) {
         ++next;
         run.pictures.push_back(Shown());
-        WriteTestPicture("weapon_attack_" + path + "_" + std::to_string(tick), run.pictures.back());
+        WriteTestPicture((prefix + "_").append(path).append("_").append(std::to_string(tick)),
+                         run.pictures.back());
       }
     }
     run.bruteHp = *brute->hp;
     run.rounds = *rounds->counter;
     return run;
   }
+  // The champion's attack with the weapon on GL and then on the software path: the brute is hit,
+  // one round goes, the damage text rises, and the two paths agree.
+  void ShootOnBothPaths(const char* weapon, const char* rounds, const std::string& prefix,
+                        int32_t roundsLeft) {
+    std::vector<AttackRun> runs;
+    for (int32_t renderer : {1, 0}) {
+      const std::string path = renderer == 0 ? "sw" : "gl";
+      SCOPED_TRACE(path);
+      LoadArena(renderer);
+      if (renderer == 1 && IsSoftwareRenderer()) {
+        const char* allow = getenv("QUARNEL_ALLOW_NO_GL");
+        if (allow != nullptr && strcmp(allow, "1") == 0) GTEST_SKIP() << "no GL here";
+        FAIL() << "the GL path did not start: " << KernelErrorText;
+      }
+      runs.push_back(Attack(path, weapon, rounds, prefix));
+      const AttackRun& run = runs.back();
+      ASSERT_EQ(run.pictures.size(), std::size(kPictureTicks));
+      EXPECT_LT(run.bruteHp, 30);  // hit
+      EXPECT_EQ(run.rounds, roundsLeft);
+      // The text shows the loss, a bonus of the attack's direction after a "+".
+      int32_t shown = 0;
+      for (size_t at = 0; at < run.damageText.size();) {
+        size_t plus = run.damageText.find('+', at);
+        shown += std::atoi(run.damageText.substr(at, plus - at).c_str());
+        at = plus == std::string::npos ? run.damageText.size() : plus + 1;
+      }
+      EXPECT_EQ(shown, 30 - run.bruteHp) << run.damageText;
+      // The damage text rises while it lives.
+      ASSERT_GE(run.textHeights.size(), 10u);
+      EXPECT_LT(run.textHeights.back(), run.textHeights.front());
+    }
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].bruteHp, runs[1].bruteHp);
+    for (size_t i = 0; i < std::size(kPictureTicks); ++i)
+      EXPECT_LE(DifferingBlocks(runs[0].pictures[i], runs[1].pictures[i], 24), 4800 / 200)
+          << "tick " << kPictureTicks[i] << ", of 4,800 blocks";
+  }
+
+  static inline bool videoStarted_ = false;
 };
 
 TEST_F(WeaponScreenTest, TheChampionShootsTheBruteAndTheDamageRises) {
-  std::vector<AttackRun> runs;
-  for (int32_t renderer : {1, 0}) {
-    const std::string path = renderer == 0 ? "sw" : "gl";
-    SCOPED_TRACE(path);
-    LoadArena(renderer);
-    if (renderer == 1 && IsSoftwareRenderer()) {
-      const char* allow = getenv("QUARNEL_ALLOW_NO_GL");
-      if (allow != nullptr && strcmp(allow, "1") == 0) GTEST_SKIP() << "no GL here";
-      FAIL() << "the GL path did not start: " << KernelErrorText;
+  ShootOnBothPaths("champion_rifle", "champion_rounds", "weapon_attack", 11);
+}
+
+// The sample weapons of the weapon classes in the arena.
+class WeaponClassScreenTest : public WeaponScreenTest {
+ protected:
+  // The fighters, their cells, hit points and conditions, the weapon's ammunition (or "spent"
+  // when it has gone), the grid's occupants and fire, and the world's count of objects.
+  static std::string StateText(const char* weaponName) {
+    std::string text;
+    char line[192];
+    int32_t objects = 0;
+    for (GameObject* o = WorldObjectListHead(); o != nullptr; o = o->next, ++objects) {
+      Fighter* f = dynamic_cast<Fighter*>(o);
+      if (f == nullptr) continue;
+      snprintf(line, sizeof line, "%s@%d,%d hp %d burn %d frozen %d gas %d stun %d doused %d|",
+               o->GetName(), f->mapx, f->mapy, *f->hp, f->burningTurns, f->frozenTurns,
+               f->gassedTurns, f->stunnedTurns, f->dousedTurns);
+      text += line;
     }
-    runs.push_back(Attack(path));
-    const AttackRun& run = runs.back();
-    ASSERT_EQ(run.pictures.size(), std::size(kPictureTicks));
-    EXPECT_LT(run.bruteHp, 30);  // hit
-    EXPECT_EQ(run.rounds, 11);   // one round spent
-    // The text shows the loss, a bonus of the attack's direction after a "+".
-    int32_t shown = 0;
-    for (size_t at = 0; at < run.damageText.size();) {
-      size_t plus = run.damageText.find('+', at);
-      shown += std::atoi(run.damageText.substr(at, plus - at).c_str());
-      at = plus == std::string::npos ? run.damageText.size() : plus + 1;
-    }
-    EXPECT_EQ(shown, 30 - run.bruteHp) << run.damageText;
-    // The damage text rises while it lives.
-    ASSERT_GE(run.textHeights.size(), 10u);
-    EXPECT_LT(run.textHeights.back(), run.textHeights.front());
+    const CombatMap& map = *CurrentCombatMap();
+    for (int32_t row = 0; row < map.height; ++row)
+      for (int32_t col = 0; col < map.width; ++col) {
+        const CombatMapCell& cell = map.CellOrEmpty(col, row);
+        if (cell.occupant == nullptr && cell.burning == 0) continue;
+        snprintf(line, sizeof line, "[%d,%d %s %d]", col, row,
+                 cell.occupant != nullptr ? cell.occupant->GetName() : "-", cell.burning);
+        text += line;
+      }
+    auto* weapon = dynamic_cast<Weapon*>(FindObjectByName(weaponName));
+    return text + " ammo " +
+           (weapon != nullptr ? std::to_string(weapon->GetAmmoCount()) : "spent") + " objects " +
+           std::to_string(objects);
   }
-  ASSERT_EQ(runs.size(), 2u);
-  EXPECT_EQ(runs[0].bruteHp, runs[1].bruteHp);
-  for (size_t i = 0; i < std::size(kPictureTicks); ++i)
-    EXPECT_LE(DifferingBlocks(runs[0].pictures[i], runs[1].pictures[i], 24), 4800 / 200)
-        << "tick " << kPictureTicks[i] << ", of 4,800 blocks";
+
+  // A seeded attack of the weapon's owner on the other fighter, the two placed two cells apart,
+  // played out over 150 ticks; the state afterwards.
+  static std::string SeededAttack(const char* weaponName) {
+    LoadArena(0);
+    GridObjectCount = GridObjectCounters();  // the bombs' names count for the whole game
+    auto* weapon = dynamic_cast<Weapon*>(FindObjectByName(weaponName));
+    Fighter* champion = AsFighter(FindActor("champion"));
+    Fighter* brute = AsFighter(FindActor("brute"));
+    if (weapon == nullptr || champion == nullptr || brute == nullptr) return "missing";
+    CurrentCombatMap()->SetOccupant(champion->mapx, champion->mapy, nullptr);
+    champion->PlaceOnCell(4, 3, 0.0f);
+    Fighter* attacker = strcmp(weapon->ownerName, "brute") == 0 ? brute : champion;
+    Fighter* target = attacker == brute ? champion : brute;
+    // The target's cell when the weapon reaches it, else the first cell it reaches.
+    int32_t col = target->mapx, row = target->mapy;
+    if (weapon->FindAttackTile(attacker->mapx, attacker->mapy, col, row, nullptr) < 0) {
+      AttackTile tiles[kAttackTileCapacity];
+      int32_t count = 0;
+      weapon->GetAttackTiles(attacker->mapx, attacker->mapy, tiles, &count, 1, 0);
+      if (count == 0) return "no tile";
+      col = tiles[0].col;
+      row = tiles[0].row;
+    }
+    SeedGameRandom(11);
+    SetGameRandomSource(nullptr);
+    CombatDriver driver;
+    const int32_t result = driver.HeroAttack(*attacker, *weapon, col, row);
+    for (int32_t tick = 0; tick < 150; ++tick) driver.Tick();
+    return "attack " + std::to_string(result) + " on " + std::to_string(col) + "," +
+           std::to_string(row) + ": " + StateText(weaponName);
+  }
+};
+
+TEST_F(WeaponClassScreenTest, TheSamplePistolHitsTheBruteOnBothPaths) {
+  ShootOnBothPaths("champion_pistol", "champion_pistol_rounds", "weapon_classes", 14);
+}
+
+// Every sample weapon, the hero's twelve and the brute's three, attacks alike on every run.
+TEST_F(WeaponClassScreenTest, EverySampleWeaponAttacksAlikeOnEveryRun) {
+  for (const char* name :
+       {"champion_pistol", "champion_rifle", "champion_shotgun", "champion_grenade",
+        "champion_time_bomb", "champion_flame_thrower", "champion_rocket_launcher",
+        "champion_ion_rifle", "champion_energy_blaster", "champion_satellite", "champion_molotov",
+        "champion_nitrogen", "brute_claws", "brute_spit", "brute_stomp"}) {
+    SCOPED_TRACE(name);
+    const std::string first = SeededAttack(name);
+    EXPECT_EQ(SeededAttack(name), first);
+    EXPECT_EQ(first.rfind("attack 0 ", 0), 0u) << first;  // started
+  }
 }
 
 }  // namespace

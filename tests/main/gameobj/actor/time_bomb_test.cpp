@@ -71,22 +71,6 @@ class ExplosionRecorder : public WeaponDouble {
   }
 };
 
-// The attack watched; each explosion's weapon, which has no pattern of its own until the
-// weapon classes give it one, gets one as it rolls: the bomb's own cell at 100 percent,
-// covering it and its four side neighbours.
-class ExplosionSeam : public AttackWatch {
- public:
-  int32_t RollAttack(Weapon& weapon, Fighter* attacker, int32_t fromCol, int32_t fromRow,
-                     int32_t toCol, int32_t toRow) override {
-    if (weapon.attackPatternCount == 0)
-      WeaponPattern()
-          .Single(0, 0)
-          .Area(0, {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}})
-          .ApplyTo(weapon);
-    return AttackWatch::RollAttack(weapon, attacker, fromCol, fromRow, toCol, toRow);
-  }
-};
-
 class TimeBombTest : public FighterTest {
  protected:
   void SetUp() override {
@@ -274,12 +258,13 @@ TEST_F(TimeBombTest, CountsDownOverTwoEnemyTurnsAndExplodesThroughTheTemporaryWe
       << weapons.calls[3];
 }
 
-// Through the explosion's weapon: it hits every fighter in the area around the bomb, an
-// explosive barrel is destroyed by it, a crate takes nothing, and farther fighters are spared.
+// Through the explosion's weapon, the time bomb's class striking the bomb's tile: it hits every
+// fighter in the ring of eight around the bomb, an explosive barrel is destroyed by it, a crate
+// takes nothing, and farther fighters are spared.
 TEST_F(TimeBombTest, TheExplosionStrikesTheAreaAroundTheBomb) {
   scripts.Add("wp_timebomb_explode.s",
               WeaponScriptText({.damageType = 1, .classType = 9, .maxDamage = 10}));
-  ExplosionSeam seam;
+  AttackWatch seam;
   Fighter* near = Make("near");
   Fighter* far = Make("far");
   Fighter* crate = new Obstacle(Script("crate", Fighters().Text()));
