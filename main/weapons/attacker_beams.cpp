@@ -11,8 +11,8 @@
 #include "main/gameobj/actor/attack_animation.h"
 #include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/level_view.h"
-#include "main/weapons/beam_tunables_pending.h"
 #include "main/weapons/effect_resources.h"
+#include "main/weapons/projectile_tunables.h"
 #include "renderapi/pipeline_math.h"
 #include "renderapi/render_state.h"
 
@@ -26,8 +26,8 @@ constexpr int32_t kLamareId = 26;
 constexpr float kLamareIonStart = -260.0f;
 constexpr float kLamareIonTurn = 0.4f;
 // The ion beam's fixed turn of 0.09 radians the other way.
-constexpr Mat3 kIonTurn = {{0.9959527f, 0.0898786f, 0.0f, -0.0898786f, 0.9959527f, 0.0f, 0.0f,
-                            0.0f, 1.0f}};
+constexpr Mat3 kIonTurn = {
+    {0.9959527f, 0.0898786f, 0.0f, -0.0898786f, 0.9959527f, 0.0f, 0.0f, 0.0f, 1.0f}};
 constexpr float kLamareMuzzle = -100.0f;
 constexpr float kRiderMuzzle = -160.0f;
 constexpr float kRiderRaise = 90.0f;
@@ -56,7 +56,7 @@ bool ArcDirection(const Vec3& e, float* dx, float* dy) {
 
 }  // namespace
 
-AttackerBeam::AttackerBeam(Scripter* script) : GameObject(script) { to_kill = 1; }
+AttackerBeam::AttackerBeam(Scripter* script) : GameObject(script) {}
 
 AttackerBeam::AttackerBeam(const char* textureName, const Vec3& from, AreaTile attackerTile,
                            AreaTile targetTile, Actor* attacker, GameObject* weapon)

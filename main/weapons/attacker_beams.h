@@ -26,7 +26,7 @@ class AttackerBeam : public GameObject {
   AnimatedTexture* texture = nullptr;
 
  protected:
-  // Made by class name: no attacker, gone at the end of the tick.
+  // Made by class name (a loaded save): no attacker, no life left; it ends at its first update.
   explicit AttackerBeam(Scripter* script);
   AttackerBeam(const char* textureName, const Vec3& from, AreaTile attackerTile,
                AreaTile targetTile, Actor* attacker, GameObject* weapon);

@@ -73,16 +73,15 @@ void MoveEffectLight(OmniLight* light, const Vec3& at) {
 void DrawBeamSegment(const BeamSegmentShape& shape) {
   const float a = shape.startWidth * shape.w, b = shape.endWidth * shape.w;
   const Vec3 left = {-shape.dy, shape.dx, 0.0f};
-  const Vec3 farUpright = shape.uprightIgnoresHeight
-                              ? Vec3{shape.end.x, shape.end.y, shape.start.z}
-                              : shape.end;
+  const Vec3 farUpright =
+      shape.uprightIgnoresHeight ? Vec3{shape.end.x, shape.end.y, shape.start.z} : shape.end;
   const Vec3 up = {0.0f, 0.0f, 1.0f};
   const float u0 = shape.u0, u1 = shape.u1;
   const EffectCorner corners[8] = {
-      {shape.start + a * up, u0, 0.0f},       {farUpright + b * up, u1, 0.0f},
-      {farUpright - b * up, u1, 1.0f},        {shape.start - a * up, u0, 1.0f},
-      {shape.start + a * left, u0, 0.0f},     {shape.end + b * left, u1, 0.0f},
-      {shape.end - b * left, u1, 1.0f},       {shape.start - a * left, u0, 1.0f},
+      {shape.start + a * up, u0, 0.0f},   {farUpright + b * up, u1, 0.0f},
+      {farUpright - b * up, u1, 1.0f},    {shape.start - a * up, u0, 1.0f},
+      {shape.start + a * left, u0, 0.0f}, {shape.end + b * left, u1, 0.0f},
+      {shape.end - b * left, u1, 1.0f},   {shape.start - a * left, u0, 1.0f},
   };
   for (const EffectCorner& c : corners)
     if (!IsFinite(c.at)) return;

@@ -8,9 +8,9 @@
 #include "main/bitmapengine/model_placement.h"
 #include "main/bitmapengine/model_render.h"
 #include "main/weapons/effect_drawing.h"
-#include "renderapi/pipeline_math.h"
 #include "renderapi/face_list_mesh.h"
 #include "renderapi/pipeline.h"
+#include "renderapi/pipeline_math.h"
 #include "renderapi/render_state.h"
 #include "renderapi/screen_rects.h"
 #include "renderapi/texture_slots.h"
@@ -38,7 +38,9 @@ class RenderCanvas final : public EffectCanvas {
     PopBlendMode();
   }
   void BindFrame(int32_t slot) override { BindTexture(slot); }
-  void PlaceScaled(const Vec3& point, float scale) override { PlaceModelScaled(point, 0.0f, scale); }
+  void PlaceScaled(const Vec3& point, float scale) override {
+    PlaceModelScaled(point, 0.0f, scale);
+  }
   void PlaceTilted(const Vec3& point, const Mat3& rotation, float scale) override {
     PlaceModelTilted(point, rotation, scale);
   }
@@ -61,12 +63,10 @@ class RenderCanvas final : public EffectCanvas {
     GetInverseModelTransform(&inverse, &shift);
     return Apply(*inverse, *eye) + *shift;
   }
-  void DrawRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour,
-                float depth) override {
+  void DrawRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour, float depth) override {
     DrawTexturedRect(x, y, w, h, colour, 0.0f, 0.0f, 1.0f, 1.0f, depth);
   }
-  void DrawFrame(AnimatedTexture& texture, const Vec3& point, int32_t frame,
-                 float size) override {
+  void DrawFrame(AnimatedTexture& texture, const Vec3& point, int32_t frame, float size) override {
     texture.DrawFrame(point.x, point.y, point.z, frame, size, 1.0f, 1.0f, 1.0f, 1.0f);
   }
   void FlushFrames() override { DrawQuadBatch(); }

@@ -12,8 +12,8 @@
 #include "main/gameobj/actor/actor.h"
 #include "main/gameobj/actor/actor_resources.h"
 #include "main/gameobj/gameobj/level_view.h"
-#include "main/weapons/beam_tunables_pending.h"
 #include "main/weapons/effect_resources.h"
+#include "main/weapons/projectile_tunables.h"
 #include "renderapi/pipeline_math.h"
 #include "renderapi/render_state.h"
 #include "renderapi/vertex_colour.h"
@@ -87,9 +87,8 @@ void FlameJet::DrawAfter3D() {
     BindEffectFrame(texture, uint32_t(CosmeticRandom()));
     const float jx = float(CosmeticRandom() % int32_t(kJitter)) - kHalfJitter;
     const float jy = float(CosmeticRandom() % int32_t(kJitter)) - kHalfJitter;
-    canvas.PlaceScaled({p.position.x + jx * ActorScale, p.position.y + jy * ActorScale,
-                        p.position.z},
-                       1.0f);
+    canvas.PlaceScaled(
+        {p.position.x + jx * ActorScale, p.position.y + jy * ActorScale, p.position.z}, 1.0f);
     Vec3 c = canvas.PlacedOriginInCamera();
     if (PerspectiveMode != 0) {
       if (!(c.z < 0.0f)) continue;  // on or behind the eye
@@ -98,8 +97,8 @@ void FlameJet::DrawAfter3D() {
     }
     const float depth = std::min(-c.z, 1.0f);
     const double grown = double(lifeMax - p.life) * double(attack_flame_scale);
-    const int32_t size =
-        std::min(SaturateToInt(SaturateToInt(grown) + double(attack_flame_add)), attack_flame_range);
+    const int32_t size = std::min(SaturateToInt(SaturateToInt(grown) + double(attack_flame_add)),
+                                  attack_flame_range);
     const int32_t half = SaturateToInt(double(size) * double(TheBitmapEngine.zoom));
     const int32_t x = SaturateToInt((double(c.x) + 1.0) * kHalfWidth);
     const int32_t y = SaturateToInt((1.0 - double(c.y)) * kHalfHeight);
@@ -115,7 +114,7 @@ void FlameJet::DrawAfter3D() {
   canvas.EndEffect();
 }
 
-Flame::Flame(Scripter* script) : FlameJet(script, particles) { to_kill = 1; }
+Flame::Flame(Scripter* script) : FlameJet(script, particles) {}
 
 Flame::Flame(const Vec3& from, AreaTile attackerTile, AreaTile targetTile, Actor* attacker,
              GameObject* weapon)
@@ -149,7 +148,7 @@ void Flame::ForgetKilledObjects() {
 
 int32_t Flame::ParticleLife() const { return attack_flame_life; }
 
-FlamePG::FlamePG(Scripter* script) : FlameJet(script, particles) { to_kill = 1; }
+FlamePG::FlamePG(Scripter* script) : FlameJet(script, particles) {}
 
 FlamePG::FlamePG(const Vec3& from, AreaTile attackerTile, AreaTile targetTile, const Vec3& aim,
                  Actor* attacker, GameObject* weapon)

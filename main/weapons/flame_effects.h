@@ -57,7 +57,8 @@ class FlameJet : public GameObject {
 class Flame : public FlameJet {
   QUARNEL_REGISTERED_CLASS(Flame)
  public:
-  // Made by class name: no attacker, gone at the end of the tick.
+  // Made by class name (a loaded save): no attacker, no time left; it ends at its first
+  // update.
   explicit Flame(Scripter* script);
   Flame(const Vec3& from, AreaTile attackerTile, AreaTile targetTile, Actor* attacker,
         GameObject* weapon);

@@ -10,8 +10,8 @@
 #include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/level_change.h"
 #include "main/gameobj/gameobj/level_view.h"
-#include "main/weapons/beam_tunables_pending.h"
 #include "main/weapons/effect_resources.h"
+#include "main/weapons/projectile_tunables.h"
 #include "renderapi/pipeline_math.h"
 #include "renderapi/render_state.h"
 

@@ -7,10 +7,10 @@
 #include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/weapons/beam_tunables_pending.h"
 #include "main/weapons/effect_resources.h"
 #include "main/weapons/flame_effects.h"
 #include "main/weapons/game_weapons.h"
+#include "main/weapons/projectile_tunables.h"
 
 constinit int32_t NapalmExists = 0;
 

@@ -72,7 +72,6 @@ GameObject* Armed(const char* call, const Vec3& start, AreaTile from, AreaTile t
       .Note(call);
 }
 
-
 }  // namespace
 
 GameObject* GameWeapons::SpawnRocket(float heading, float second, const Vec3& start, AreaTile from,
@@ -190,4 +189,3 @@ GameObject* GameWeapons::SpawnKulaWithParams(const Vec3& start, AreaTile from, A
       .Integer("speed", speed)
       .Note("SpawnKulaWithParams");
 }
-
