@@ -30,6 +30,31 @@
 #include "tests/support/effect_files.h"
 #include "tests/support/recording_canvas.h"
 
+// Every projectile and beam tunable as it was, set to 0 while the snapshot lives.
+class ZeroedProjectileTunables {
+ public:
+  ZeroedProjectileTunables() {
+    for (const ProjectileTunable& t : ProjectileTunables()) {
+      std::vector<uint8_t> bytes(t.kind == ProjectileTunableKind::kColour ? 3 : 4);
+      memcpy(bytes.data(), t.variable, bytes.size());
+      memset(t.variable, 0, bytes.size());
+      saved_.push_back(bytes);
+    }
+  }
+  ~ZeroedProjectileTunables() {
+    size_t i = 0;
+    for (const ProjectileTunable& t : ProjectileTunables()) {
+      memcpy(t.variable, saved_[i].data(), saved_[i].size());
+      ++i;
+    }
+  }
+  ZeroedProjectileTunables(const ZeroedProjectileTunables&) = delete;
+  ZeroedProjectileTunables& operator=(const ZeroedProjectileTunables&) = delete;
+
+ private:
+  std::vector<std::vector<uint8_t>> saved_;
+};
+
 inline constexpr AreaTile kFrom = {1, 1};
 inline constexpr AreaTile kTo = {2, 1};
 
@@ -37,12 +62,7 @@ class BeamTest : public WeaponTest {
  protected:
   void SetUp() override {
     WeaponTest::SetUp();
-    for (const ProjectileTunable& t : ProjectileTunables()) {
-      std::vector<uint8_t> bytes(t.kind == ProjectileTunableKind::kColour ? 3 : 4);
-      memcpy(bytes.data(), t.variable, bytes.size());
-      memset(t.variable, 0, bytes.size());
-      savedTunables_.push_back(bytes);
-    }
+    tunables_ = std::make_unique<ZeroedProjectileTunables>();
     saved_ = {ActorScale, GameClock.LogicTickCount, PerspectiveMode};
     ActorScale = 1.0f;
     GameClock.LogicTickCount = 0;
@@ -72,11 +92,7 @@ class BeamTest : public WeaponTest {
     ActorScale = saved_.actorScale;
     GameClock.LogicTickCount = saved_.tick;
     PerspectiveMode = saved_.perspective;
-    size_t i = 0;
-    for (const ProjectileTunable& t : ProjectileTunables()) {
-      memcpy(t.variable, savedTunables_[i].data(), savedTunables_[i].size());
-      ++i;
-    }
+    tunables_.reset();
     CommonDataFile.Close();
     WeaponTest::TearDown();
   }
@@ -104,7 +120,7 @@ class BeamTest : public WeaponTest {
   Weapon* gun = nullptr;
 
  private:
-  std::vector<std::vector<uint8_t>> savedTunables_;
+  std::unique_ptr<ZeroedProjectileTunables> tunables_;
   struct Saved {
     float actorScale;
     int32_t tick;
