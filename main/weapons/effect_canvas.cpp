@@ -1,7 +1,7 @@
 #include "main/weapons/effect_canvas.h"
 
 #include <algorithm>
-#include <iterator>
+#include <cstddef>
 
 #include "core/rdzen/state_reset.h"
 #include "main/bitmapengine/animated_texture.h"
@@ -87,7 +87,7 @@ void RenderCanvas::DrawQuads(const EffectCorner* corners, int32_t count, uint32_
     vertices[i] = {&positions[i], nullptr, i, i, c.u, c.v, c.u, c.v};
   }
   // A zero plane is never culled: the quads show from either side.
-  for (int32_t q = 0; q < count; ++q) {
+  for (size_t q = 0; q < size_t(count); ++q) {
     MeshVertex* v = &vertices[q * kQuadCorners];
     faces[q * 2] = {0.0f, 0.0f, 0.0f, 0.0f, {&v[0], &v[1], &v[2]}, 0};
     faces[q * 2 + 1] = {0.0f, 0.0f, 0.0f, 0.0f, {&v[0], &v[2], &v[3]}, 0};
