@@ -401,3 +401,40 @@ TEST_F(BeamDrawingTest, EveryClassMadeByNameDrawsNothingAndEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The jets' flicker comes from the cosmetic stream: however many frames are drawn, the game's
+// own draws are the same.
+TEST_F(BeamDrawingTest, DrawingTheJetsTakesNoneOfTheGamesDraws) {
+  attack_flame_time = 30;
+  attack_flame_tab = 30;
+  attack_flame_int = 1;
+  attack_flame_life = 20;
+  attack_flame_range = 40;
+  Canvas();
+  std::vector<int32_t> counts;
+  for (int32_t frames : {0, 1, 3}) {
+    DrawCount() = 0;
+    auto* flame = static_cast<Flame*>(
+        Weapons().SpawnFlame({}, kFrom, kTo, attacker, nullptr, 0, 0, 0.0f, 250.0f));
+    auto* jet = static_cast<FlamePG*>(
+        Weapons().SpawnFlamePG({}, kFrom, kTo, {50, 0, 0}, attacker, nullptr));
+    for (int32_t tick = 0; tick < 20; ++tick) {
+      flame->Update();
+      jet->Update();
+      for (int32_t frame = 0; frame < frames; ++frame) {
+        flame->DrawAfter3D();
+        jet->DrawAfter3D();
+      }
+    }
+    counts.push_back(DrawCount());
+    flame->to_kill = jet->to_kill = 1;
+    DeleteKilledObjects();
+  }
+  EXPECT_EQ(counts[1], counts[0]);
+  EXPECT_EQ(counts[2], counts[0]);
+  EXPECT_FALSE(canvas->rects.empty());
+}
+
+}  // namespace
