@@ -170,9 +170,9 @@ class BeamScreenTest : public level_test::LevelTest {
     map->CellAt(0, 1)->fuel = map->CellAt(1, 2)->fuel = 1;
     SpawnKaluza(0, 1, 1, 2);
     weapons.SpawnFlamePG(Cell(1, 0, 60.0f), {1, 0}, {4, 1}, Cell(4, 1, 60.0f), nullptr, nullptr);
-    weapons.SpawnGaz({}, {0, 0}, {6, 2}, nullptr, nullptr);
-    weapons.SpawnFala(1, 5);
-    AddObject(new EBeam(nullptr, nullptr, {}, {}, Cell(6, 5), 0));
+    weapons.SpawnGaz({}, {0, 0}, {4, 2}, nullptr, nullptr);
+    weapons.SpawnFala(3, 4);
+    AddObject(new EBeam(nullptr, nullptr, {}, {}, Cell(5, 2), 0));
     AddObject(new LStrike(nullptr, nullptr, {}, {}, Cell(2, 3), 0));
     size_t next = 0;
     for (int32_t tick = 1; tick <= kTicks; ++tick) {
