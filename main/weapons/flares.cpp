@@ -203,6 +203,9 @@ void cRing::Draw3D() {
   PushBlendMode();
   SetBlendMode(kBlendAdditive);
   PlaceModel(pos, ang, ActorScale * scale);
+  // Lit drawing takes its alpha from the model colour, which the last object drawn left: a
+  // faded wave's alpha would hide the ring on the software path (GL's additive ignores it).
+  ModelFlatColor[3] = 1.0f;
   RenderEffectModel(*model, 0);
   pos = {pos.x + add.x * speed, pos.y + add.y * speed, pos.z + add.z * speed};
   speed *= kRingAcceleration;

@@ -151,6 +151,23 @@ std::string SquareTexture(int side, const std::function<int(int, int)>& index) {
   return out;
 }
 
+// The 3D message font is drawn with alpha blending (floating texts, the end of the demo), and a
+// paletted texture has no alpha on GL: its letters are an ARGB4444 texture, white ink opaque
+// on a transparent black ground (black also adds nothing when it is drawn additively). The
+// software path takes paletted textures only: "1.spt" names the "s_" copy in its place, keyed
+// by its first texel, the ground.
+std::string AlphaLetterTexture(int side, const std::function<int(int, int)>& ink) {
+  std::string out = "3df v1.0\nargb4444\nlod range: " + std::to_string(side) + " " +
+                    std::to_string(side) + "\naspect ratio: 1 1\n";
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const int level = ink(x, y) >> 4;  // alpha and grey alike, four bits each
+      out += char(level << 4 | level);
+      out += char(level << 4 | level);
+    }
+  return out;
+}
+
 // The selection marker's square: a soft round glow.
 int Glow(int x, int y) {
   const float d = std::hypot(float(x) - 15.5f, float(y) - 15.5f) / 15.5f;
@@ -221,14 +238,41 @@ std::string MenuFontGlyphs() {
   return out.data;
 }
 
-// The menu font: the message font's letters; its glow font: the letters grown by two texels.
+// The glow font's cells are twice as tall: the menu draws the glow 10 pixels below the item's
+// line at menu_glow_scale (1.1), so a letter's glow sits 4 texels down its 32-texel cell, its
+// rows spread by that scale, and the drawn glow wraps the letter drawn above it.
+constexpr int kGlowCellHeight = 32, kGlowTop = 4;
+constexpr float kGlowScale = 1.1f;
+
+std::string GlowFontGlyphs() {
+  Bytes out;
+  for (int c = 0; c < 256; ++c) {
+    const bool present = c >= kFirstCode && c <= kLastCode;
+    const int x = (c % (kTextureSide / kMsgCell)) * kMsgCell;
+    const int y = (c / (kTextureSide / kMsgCell)) * kGlowCellHeight;
+    out.U32(present ? uint32_t(x) : 0).U32(present ? uint32_t(y) : 0);
+    out.U32(present ? uint32_t(kMsgCell + 1) : 0).U32(present ? uint32_t(kGlowCellHeight - 1) : 0);
+  }
+  return out.data;
+}
+
+// The menu font: the message font's letters; its glow font: the letters grown by two texels,
+// dim enough that the selected item's letters, added over it, still stand out.
 int GlowTexel(int x, int y) {
+  const int columns = kTextureSide / kMsgCell;
+  const int c = (y / kGlowCellHeight) * columns + x / kMsgCell;
+  if (c < kFirstCode || c > kLastCode) return 0;
+  const int letterX = (c % columns) * kMsgCell, letterY = (c / columns) * kMsgCell;
   int ink = 0;
   for (int dy = -2; dy <= 2; ++dy)
-    for (int dx = -2; dx <= 2; ++dx)
-      if (x + dx >= 0 && y + dy >= 0 && x + dx < kTextureSide && y + dy < kTextureSide)
-        ink = std::max(ink, MessageTexel(x + dx, y + dy) != 0 ? 255 - 40 * (dx * dx + dy * dy) : 0);
-  return std::max(ink, 0);
+    for (int dx = -2; dx <= 2; ++dx) {
+      const int lx = x % kMsgCell + dx;
+      const int ly = int(float(y % kGlowCellHeight - kGlowTop + dy) * kGlowScale);
+      if (lx < 0 || ly < 0 || lx >= kMsgCell || ly >= kMsgCell) continue;
+      if (MessageTexel(letterX + lx, letterY + ly) != 0)
+        ink = std::max(ink, 120 - 20 * (dx * dx + dy * dy));
+    }
+  return ink;
 }
 
 // The title logo: "QUARNEL" in large letters across the middle of the texture; its light: the
@@ -242,9 +286,15 @@ int LogoTexel(int x, int y, bool light) {
            ScaledInk(kName[letter], (px - left) % advance, py - top, scale, scale * 2, true);
   };
   if (!light) return ink(x, y) ? 255 : 0;
-  for (int d = 1; d <= 6; ++d)
-    if (ink(x - d, y) || ink(x + d, y) || ink(x, y - d) || ink(x, y + d)) return 255 - 35 * d;
-  return 0;
+  // A soft light falling off within 7 texels of the nearest ink, dim where the gaps between
+  // strokes fill, so it reads as a halo round the letters rather than a pale box.
+  constexpr int kReach = 7;
+  float nearest = kReach;
+  for (int dy = -kReach; dy <= kReach; ++dy)
+    for (int dx = -kReach; dx <= kReach; ++dx)
+      if (ink(x + dx, y + dy)) nearest = std::min(nearest, std::hypot(float(dx), float(dy)));
+  const float fall = 1.0f - nearest / kReach;
+  return int(150.0f * fall * fall);
 }
 
 // A soft round spot, brightest at the centre (the light at the pointer, the lens images).
@@ -286,7 +336,7 @@ bool WriteMenuArt(const std::filesystem::path& root) {
                                                 RunLengthFrame(213, 160, EmptySlot, 0)})) &&
          Write(data / "3d_menu_1.fnt", MenuFontGlyphs()) &&
          Write(data / "3d_menu_1_1.fnt", MenuFontGlyphs()) &&
-         Write(data / "3d_menug_1.fnt", MenuFontGlyphs()) &&
+         Write(data / "3d_menug_1.fnt", GlowFontGlyphs()) &&
          texture("3d_menu_1.3df", kTextureSide, MessageTexel) &&
          texture("3d_menu_1_1.3df", kTextureSide, MessageTexel) &&
          texture("3d_menug_1.3df", kTextureSide, GlowTexel) &&
@@ -321,6 +371,8 @@ bool WriteInterfaceArt(const std::filesystem::path& root) {
     written = written && Write(data / font.file, SheetFontFile(font));
   return written && Write(data / "3d_msg_1.fnt", MessageFontGlyphs()) &&
          Write(data / "gfx_3d" / "textures" / "3d_msg_1.3df",
+               AlphaLetterTexture(kTextureSide, MessageTexel)) &&
+         Write(data / "gfx_3d" / "textures" / "s_3d_msg_1.3df",
                SquareTexture(kTextureSide, MessageTexel)) &&
          Write(data / "gfx_3d" / "textures" / "sel.3df", SquareTexture(32, Glow)) &&
          WriteMenuArt(root);

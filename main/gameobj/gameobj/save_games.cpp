@@ -48,6 +48,10 @@ namespace {
 IntAdjustable saveEncryptionTunable("save_encryption", &save_encryption);
 const StateReset saveHookReset(ResetLayer::kGame, [] { SaveGameStepHook = nullptr; });
 
+// Set once a load's check has passed and the world is being replaced.
+constinit bool LoadReplacedWorld = false;
+const StateReset loadReplacedReset(ResetLayer::kGame, [] { LoadReplacedWorld = false; });
+
 // Larger files are refused before anything is allocated for them.
 constexpr int64_t kLargestSaveFile = int64_t(64) << 20;
 
@@ -387,7 +391,10 @@ std::string CheckSaveGame(const std::string& text, const std::string& companion)
   return ReadSaveImage(text, companion, image);
 }
 
+bool LastLoadReplacedWorld() { return LoadReplacedWorld; }
+
 bool LoadGame(const char* slot) {
+  LoadReplacedWorld = false;
   if (slot == nullptr) return false;
   const std::string path = slot;
   RecoverSaveSlot(slot);
@@ -406,6 +413,7 @@ bool LoadGame(const char* slot) {
     ReportMessage("Save file currupt: %s (%s)\n", failure.c_str(), slot);
     return false;
   }
+  LoadReplacedWorld = true;
   try {
     Gui().DisableGui();
     ResetWorld();

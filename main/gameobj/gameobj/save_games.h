@@ -20,8 +20,11 @@ extern int32_t save_encryption;
 // logged, with the slot as it was, when the files cannot be written.
 bool SaveGame(const char* path, const char* description);
 // Replaces the game by the saved one; false when the files do not open or the save is damaged
-// (then nothing changed).
+// (then nothing changed), or when the rebuild after the check failed (the world partly
+// replaced: `LastLoadReplacedWorld` tells the two failures apart).
 bool LoadGame(const char* path);
+// Whether the last LoadGame got past its check and took the world apart, whatever its answer.
+bool LastLoadReplacedWorld();
 // 1 with the first line (without its line end, at most size - 2 characters of a longer one) in
 // the buffer; 0 when the text does not open.
 int32_t ReadSaveDescription(const char* path, char* buffer, int32_t size);

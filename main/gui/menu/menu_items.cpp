@@ -66,10 +66,11 @@ int32_t MItem::GetWidth() {
   return font == nullptr ? 0 : int32_t(font->TextWidth(GetText()));
 }
 
-// Cyan as MiniGL reads a packed word (red in the top byte, alpha in the low one), the same
-// word on both renderers: only MiniGL draws the glow.
+// Opaque cyan as the GL path reads a colour word, the same word on both renderers: only GL
+// draws the glow. (Read as a value with red in the top byte, 0x00FFFFFF, our GL path would take
+// it for transparent white.)
 void MItem::DrawGlow(int32_t y) {
-  constexpr uint32_t kGlowCyan = 0x00FFFFFFu;
+  const uint32_t kGlowCyan = PackGLColour(0, 255, 255, 255);
   if (Menu().glowFont != nullptr)
     Menu().glowFont->DrawTextCentered(GetText(), kGlowCyan, 0, kCentreX, float(y), menu_glow_scale);
 }

@@ -223,11 +223,11 @@ int32_t MItem_LoadSave::LoadSlot() {
     ReportMessage("Save game %s could not be read\n", path.c_str());
     return 1;
   }
-  const GameObject* levelBefore = CurrentLevel;
-  const GameObject* headBefore = WorldObjectListHead();
   if (!LoadGame(path.c_str())) {
-    // LoadGame reported why. A save refused by its check left the game as it was.
-    if (CurrentLevel != levelBefore || WorldObjectListHead() != headBefore) ReopenWithoutGame();
+    // LoadGame reported why. A save refused by its check left the game as it was. (Comparing
+    // the level's and the list's addresses could not tell: a rebuilt object may take a freed
+    // object's address.)
+    if (LastLoadReplacedWorld()) ReopenWithoutGame();
     return 1;
   }
   FadeLevel = 1.0f;

@@ -9,8 +9,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/gr2d/kanwa/pixel_format.h"
+#include "main/bitmapengine/konwgraf/conversion_cache.h"
 #include "main/gameobj/gameobj/class_registry.h"
 #include "main/gameobj/gameobj/save_games.h"
 #include "main/gameobj/gameobj/world_list.h"
@@ -23,6 +25,7 @@
 #include "tests/main/gameobj/level_fixture.h"
 #include "tests/support/data_file_writer.h"
 #include "tests/support/gui_driver.h"
+#include "tests/support/menu_scene.h"
 #include "tests/support/world_builder.h"
 
 namespace {
@@ -41,11 +44,14 @@ class MenuSlotsTest : public level_test::LevelTest {
   void SetUp() override {
     LevelTest::SetUp();
     save_encryption = 0;
-    WriteFixtureFile("lang.dat", DataFileImage({{"string.tab", "311=Slot\n"}}));
+    WriteFixtureFile("lang.dat",
+                     DataFileImage({{"string.tab", "300=New game\n311=Slot\n323=Resume\n"}}));
     ASSERT_EQ(LanguageDataFile.Open("lang.dat", nullptr, 0), 1);
     LoadStrArray("string.tab");
     InitClassRegistry();
     world_builder::AddLocations(locations);
+    for (const DataFileFixtureEntry& entry : MenuSceneEntries())
+      locations.Common(entry.name, entry.data);
     locations.Write();
     ASSERT_EQ(CommonDataFile.Open("dat\\common\\other.dat", "dat\\common\\other", 0), 1);
     StartDisplay();
@@ -176,6 +182,60 @@ TEST_F(MenuSlotsTest, ADamagedOrMissingSaveLeavesTheGameAsItWas) {
     EXPECT_EQ(ModeRequest, kNoModeRequest) << slot;
     EXPECT_EQ(world_builder::Dump(), before) << slot;
   }
+}
+
+// A save whose check passes but whose rebuild fails (its location has no sprite data): the world
+// the load took apart is reset rather than left half built, and the menu is built again without a
+// level ("resume" gone), still open, with no level pushed.
+TEST_F(MenuSlotsTest, ALoadFailingAfterItsCheckResetsTheWorldAndRebuildsTheMenu) {
+  MItem_LoadSave save(MItem_LoadSave::kSave, 4);
+  save.Refresh();
+  Tick(save, Pressing({kRawEnter}));
+  Type(save, "gone");
+  Tick(save, Pressing({kRawEnter}));
+  ASSERT_TRUE(std::filesystem::exists("savegame/4.bmp"));
+  std::string text = FileBytes("savegame/4.sav");
+  const size_t level = text.find('\n') + 1;
+  text.replace(level, text.find_first_of("\r\n", level) - level, "broken");
+  std::ofstream("savegame/4.sav", std::ios::binary | std::ios::trunc) << text;
+  // The location's data file is there (the check looks for it), its sprite data is not.
+  std::filesystem::create_directories("dat/broken");
+  std::filesystem::copy_file("dat/first/other.dat", "dat/broken/other.dat");
+  std::vector<DataFileFixtureEntry> sprites = MenuSpriteEntries();
+  sprites.push_back({"1.bin", std::string(kFormatRecordBytes, '\0')});
+  WriteFixtureFile("dat/common/sprite.dat", DataFileImage(sprites));
+  OpenCommonSprites();
+  try {
+    OpenMainMenu();
+  } catch (const Exception&) {
+    FAIL() << "open: " << KernelErrorText;
+  }
+  ASSERT_TRUE(MainMenuOpen());
+  const auto rootTexts = [] {
+    std::string texts;
+    for (const auto& item : Menu().pages[kRootPage]->items)
+      texts += std::string(item->GetText()) + "|";
+    return texts;
+  };
+  const std::string withLevel = rootTexts();
+  ASSERT_NE(CurrentLevel, nullptr);
+  MItem_LoadSave load(MItem_LoadSave::kLoad, 4);
+  load.Refresh();
+  ASSERT_EQ(load.exists, 1);
+  ModeRequest = kNoModeRequest;
+  try {
+    Tick(load, Pressing({kRawEnter}));
+  } catch (const Exception&) {
+    FAIL() << "load: " << KernelErrorText;
+  }
+  EXPECT_EQ(CurrentLevel, nullptr) << KernelErrorText;
+  EXPECT_EQ(WorldObjectListHead(), nullptr);
+  EXPECT_EQ(GameInProgress, 0);
+  EXPECT_TRUE(MainMenuOpen());
+  EXPECT_EQ(ModeRequest, MODE_MENU);
+  EXPECT_EQ(withLevel.substr(0, 16), "resume|new game|") << withLevel;
+  EXPECT_EQ(rootTexts().substr(0, 9), "new game|") << rootTexts();
+  CloseMainMenu();
 }
 
 }  // namespace

@@ -386,6 +386,17 @@ namespace {
 using Picture = std::vector<uint16_t>;
 
 // Pixels of the rectangle that differ from the menu's grey background by more than `by`.
+// Pixels where green and blue stand well above red: the selected item's cyan glow.
+int32_t Cyan(const Picture& p, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  int32_t count = 0;
+  for (int32_t y = y0; y < y1; ++y)
+    for (int32_t x = x0; x < x1; ++x) {
+      const ScreenRgb c = RgbOf(p[size_t(y) * 640 + size_t(x)]);
+      count += c.g > c.r + 60 && c.b > c.r + 60;
+    }
+  return count;
+}
+
 int32_t Lit(const Picture& p, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t by = 40) {
   const ScreenRgb grey = RgbOf(p[size_t(470) * 640 + 600]);
   int32_t count = 0;
@@ -446,8 +457,9 @@ TEST_F(MainMenuPictures, TheRootPageACounterAndASlotPictureOnBothRenderers) {
     EXPECT_GT(Lit(root, 10, 10, 410, 142), 200) << gl;        // the logo
     EXPECT_GT(Lit(root, 200, 190, 440, 350), 300) << gl;      // the items
     EXPECT_GT(Lit(root, 260, 120, 380, 200, 10), 500) << gl;  // the monster
-    // The light spot at the pointer: GL only.
+    // The light spot at the pointer and the selected item's cyan glow: GL only.
     EXPECT_EQ(Lit(root, 460, 360, 540, 440, 20) > 1000, gl);
+    EXPECT_EQ(Cyan(root, 200, 190, 440, 350) > 100, gl) << Cyan(root, 200, 190, 440, 350);
     menu_hide_monster = 1;
     MainMenuDraw();
     const Picture hidden = PresentedFrame();

@@ -2,11 +2,13 @@
 // cell, blood flying and landed, a flash, the walk marker, a star, a ring, a shock wave, the
 // transformation and a hit-point text, each started at a cell of their own, drawn by the level
 // render on GL (Mesa through SDL's offscreen driver) and on the software path. Their textures are
-// radial gradients built here; the square and the wave are the sample's models. The frames go to
-// the build's test-pictures/ as effects_<path>_<tick>.bmp; the two paths agree in 8x8 block
-// averages.
+// radial gradients built here; the square, the wave, the ring and the transformation's halo
+// (with their textures) and the 3D message font of the hit-point text are the sample's. The
+// frames go to the build's test-pictures/ as effects_<path>_<tick>.bmp; the two paths agree in
+// 8x8 block averages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -26,10 +28,13 @@
 #include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/game_tick.h"
 #include "main/gameobj/gameobj/level_view.h"
+#include "main/gui/font/font3d.h"
+#include "main/gui/gui_services.h"
 #include "main/script/scriptlets/scriptlets.h"
 #include "main/script_functions.h"
 #include "main/weapons/effect_classes.h"
 #include "main/weapons/explosions.h"
+#include "main/weapons/hp_effect.h"
 #include "main/weapons/weapon_services.h"
 #include "platform/intuition.h"
 #include "platform/screen_readback.h"
@@ -65,17 +70,24 @@ Vec3 Cell(float col, float row, float height = 0.0f) {
   return at;
 }
 
-// A model of the sample as samplemodel wrote it, under its name in the data file.
-DataFileFixtureEntry SampleModelEntry(const std::string& file) {
-  std::ifstream in(kBuild / "sample-other" / "gfx_3d" / file, std::ios::binary);
+// A file of the sample's common data as the sample tools wrote it, under its name there.
+DataFileFixtureEntry SampleFileEntry(const std::string& file, std::string name) {
+  std::ifstream in(kBuild / "sample-other" / file, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_FALSE(bytes.empty()) << file;
-  return {"gfx_3d\\" + file, bytes};
+  std::replace(name.begin(), name.end(), '/', '\\');
+  return {name, bytes};
+}
+
+// A model or texture of the sample's gfx_3d folder.
+DataFileFixtureEntry SampleModelEntry(const std::string& file) {
+  return SampleFileEntry("gfx_3d/" + file, "gfx_3d/" + file);
 }
 
 // The effects' resources: gradient textures, masked on the software renderer (so additive
-// drawing keys their dark surround out), the sample's square and wave, and the one-triangle
-// model for the others.
+// drawing keys their dark surround out), the sample's models, their textures and the message
+// font with their lines of the sample's "1.spt", and the one-triangle model for the new model
+// of the transformation.
 std::string EffectData() {
   std::vector<DataFileFixtureEntry> entries;
   std::string masked;
@@ -85,13 +97,13 @@ std::string EffectData() {
     for (int32_t i = 0; i < 4; ++i) masked += EffectFrameName(name, i) + " M_\n";
   }
   for (int32_t i = 1; i <= 6; ++i) masked += "flarka" + std::to_string(i) + ".3df M_\n";
-  masked += "disturb.3df M_\n";
+  masked += "disturb.3df M_\nring.3df M_\nnowy.3df M_\n3d_msg_1.3df S_\n";
   entries.push_back({"gfx_3d\\textures\\1.spt", masked});
-  for (const char* file : {"kwadrat.msh", "wave.msh"}) entries.push_back(SampleModelEntry(file));
-  // The sample's ring and halo still draw differently on the two paths (the grown ring goes
-  // missing on the software path, the flat-coloured halo is far brighter on GL): one triangle
-  // each until that is mended.
-  for (const char* model : {"ring", "nowy", "dissolve"}) entries.push_back(EffectModelEntry(model));
+  for (const char* file : {"kwadrat.msh", "wave.msh", "ring.msh", "nowy.msh", "textures/ring.3df",
+                           "textures/nowy.3df", "textures/3d_msg_1.3df", "textures/s_3d_msg_1.3df"})
+    entries.push_back(SampleModelEntry(file));
+  entries.push_back(SampleFileEntry("3d_msg_1.fnt", "3d_msg_1.fnt"));
+  entries.push_back(EffectModelEntry("dissolve"));
   for (uint32_t i = 1; i <= 6; ++i)
     entries.push_back(EffectSquareTextureEntry("flarka" + std::to_string(i) + ".3df", i + 10));
   entries.push_back(EffectSquareTextureEntry("disturb.3df", 3));
@@ -124,6 +136,13 @@ class EffectsScreenTest : public level_test::LevelTest {
     wave_timeout = 24;
     wave_min_scale = 0.2f;
     wave_max_scale = 2.0f;
+    hpeffect_default_timeout = 30;
+    hpeffect_level = 50.0f;
+    hpeffect_intensity_step = 0.2f;
+    hpeffect_intensity2_step = 0.1f;
+    hpeffect_scale = 1.5f;
+    hpeffect_addscale = 0.5f;
+    hpeffect_intensity = 1.0f;
   }
   void TearDown() override {
     explosion_scale = explosion_speed = 0.0f;
@@ -131,6 +150,9 @@ class EffectsScreenTest : public level_test::LevelTest {
     morf_gr = morf_dr = morf_a = morf_scale = morf_scale_z = morf_add = 0.0f;
     morf_life = wave_timeout = 0;
     wave_min_scale = wave_max_scale = 0.0f;
+    hpeffect_default_timeout = 0;
+    hpeffect_level = hpeffect_intensity_step = hpeffect_intensity2_step = 0.0f;
+    hpeffect_scale = hpeffect_addscale = hpeffect_intensity = 0.0f;
     SetGameRandomSource(nullptr);
     ClearWorld(0);
     ResetSoftwareTextureTable();
@@ -164,6 +186,21 @@ class EffectsScreenTest : public level_test::LevelTest {
     EXPECT_EQ(CommonDataFile.Open("effects.dat", "", 0), 1);
     ReadSoftwareTextureTable(SoftwareTextures, "gfx_3d\\textures\\1.spt");
   }
+
+  // The sample's 3D message font, in which the hit-point text is drawn.
+  struct MessageFont {
+    MessageFont() {
+      GameFont3D = new Font3D();
+      GameFont3D->Load("3d_msg", 256, 256, 0);
+    }
+    ~MessageFont() {
+      GameFont3D->Free();
+      delete GameFont3D;
+      GameFont3D = nullptr;
+    }
+    MessageFont(const MessageFont&) = delete;
+    MessageFont& operator=(const MessageFont&) = delete;
+  };
 
   // Every effect at its cell, then the ticks; the pictures at the chosen ticks.
   static std::vector<Picture> Show(const std::string& path) {
@@ -233,6 +270,7 @@ TEST_F(EffectsScreenTest, EveryEffectShowsInTheArena) {
       if (allow != nullptr && strcmp(allow, "1") == 0) GTEST_SKIP() << "no GL here";
       FAIL() << "the GL path did not start: " << KernelErrorText;
     }
+    const MessageFont font;
     runs.push_back(Show(path));
     ASSERT_EQ(runs.back().size(), std::size(kPictureTicks));
   }
