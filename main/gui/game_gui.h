@@ -44,10 +44,11 @@ class GameGui final : public GuiServices {
   void DemoEndRender() override;
   void OpenCredits() override;
 
-  // gui_services_standin.cpp: the game modes' screens, the combat end and the monsters' turn,
-  // the adventure actions.
+  // inventory.cpp: the inventory (game mode 2).
   void InventoryUpdate() override;
   void InventoryDraw() override;
+
+  // gui_services_standin.cpp: the combat end and the monsters' turn, the adventure actions.
   void OpenCmbGameOver() override;
   void OpenMonstersTask(int32_t mode) override;
   void OpenCmbWaitForEnd() override;
@@ -68,9 +69,9 @@ class GameGui final : public GuiServices {
   void BeginPlayerTurn() override;
   void StartHeroCounterAttack(Fighter* hero) override;
 
-  // hero_stats_standin.cpp: the hero statistics panel.
+  // hero_stats.cpp: the hero statistics panel.
   void OpenHeroStats(int32_t x, int32_t y, Fighter* hero, int32_t slide, int32_t points) override;
 
-  // game_box_standin.cpp: the game box.
+  // game_box_ammo.cpp: the game box's ammunition count.
   void UpdateAmmoCount(int32_t force) override;
 };

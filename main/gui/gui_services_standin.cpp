@@ -1,11 +1,8 @@
-// Stand-in for the interface's inventory (game mode 2), the combat end and the monsters' turn,
-// and the adventure actions: nothing is shown; the adventure actions are noted. Deleted by the
-// real code.
+// Stand-in for the combat end and the monsters' turn, and the adventure actions: nothing is
+// shown; the adventure actions are noted. Deleted by the real code.
 #include "core/standin_calls.h"
 #include "main/gui/game_gui.h"
 
-void GameGui::InventoryUpdate() {}
-void GameGui::InventoryDraw() {}
 void GameGui::OpenCmbGameOver() {}
 void GameGui::OpenMonstersTask(int32_t) {}
 void GameGui::OpenCmbWaitForEnd() {}

@@ -1,13 +1,13 @@
-// The panels: hero statistics, weapon skills, the game box's item list and the give window.
-// Their operations come with the panels.
+// The panels: hero statistics (hero_stats.h), weapon skills (weapon_skill.h), the give window
+// (give_man.h) and the game box's item list, whose operations come with the game box.
 #pragma once
 
+#include "main/gui/give_man.h"
 #include "main/gui/gui_proc.h"
+#include "main/gui/hero_stats.h"
+#include "main/gui/weapon_skill.h"
 
-class GUI_HeroStats : public GUI_Proc {};
-class GUI_WeaponSkill : public GUI_Proc {};
 class GUI_ItemList : public GUI_Proc {
  public:
   void Close();
 };
-class GUI_GiveMan : public GUI_Proc {};

@@ -1,5 +1,9 @@
 #include "tests/support/gui_double.h"
 
+#include <cstdio>
+
+#include "core/standin_calls.h"
+#include "main/gameobj/actor/fighter.h"
 #include "main/gui/font/font3d.h"
 #include "tests/support/double_chain.h"
 
@@ -99,4 +103,12 @@ int32_t DialogAnswers::AdvanceDialog() {
 int32_t DialogAnswers::NextDialogLine() {
   Next().NextDialogLine();
   return next;
+}
+
+void HeroStatsNotes::OpenHeroStats(int32_t x, int32_t y, Fighter* hero, int32_t slide,
+                                   int32_t points) {
+  char argument[96];
+  snprintf(argument, sizeof argument, "%s %d %d %d %d",
+           hero != nullptr ? hero->GetName() : "(none)", x, y, slide, points);
+  NoteStandInCall("OpenHeroStats", argument);
 }

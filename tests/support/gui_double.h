@@ -101,6 +101,14 @@ class Font3DRecorder {
   Font3DRecorder* previous;
 };
 
+// The hero statistics panel left out: each opening is noted among the stand-ins' calls as
+// "OpenHeroStats(name x y slide points)" and goes no further, for tests of its callers that
+// load no interface.
+class HeroStatsNotes : public GuiDouble {
+ public:
+  void OpenHeroStats(int32_t x, int32_t y, Fighter* hero, int32_t slide, int32_t points) override;
+};
+
 // The answers of the two dialog steps; the calls still go on to the interface below.
 class DialogAnswers : public GuiDouble {
  public:

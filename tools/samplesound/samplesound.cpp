@@ -89,6 +89,11 @@ constexpr Blip kInterfaceSounds[] = {
     {"battle_menuslide_out", 0.2, 1200, 300, 0.25, Shape::kNoise, 0},
     {"safekey", 0.05, 1000, 1000, 0.5, Shape::kSine, 40},
     {"battle_noammo", 0.2, 150, 120, 0.4, Shape::kSquare, 8},
+    {"upgrade_setpoints", 0.06, 1320, 1560, 0.45, Shape::kSine, 20},
+    {"itemput", 0.08, 700, 520, 0.4, Shape::kSine, 25},
+    {"invbuttonweapons", 0.07, 520, 780, 0.4, Shape::kSquare, 30},
+    {"invbuttonitems", 0.07, 620, 930, 0.4, Shape::kSquare, 30},
+    {"invbuttonkeys", 0.07, 740, 1110, 0.4, Shape::kSquare, 30},
 };
 
 // A bell: inharmonic partials, the higher ones fading sooner.
@@ -143,6 +148,10 @@ const std::vector<Track>& Tracks() {
       {"statistics", 0.35, 50, {62, 66, 69, 66, 64, 67, 71, 67, 66, 69, 74, 69, 67, 66, 64, 0}},
       {"screenoff4", 0.15, 0, {84, 79, 76, 72, 67, 64, 60, 0}},
       {"credits", 0.55, 43, {67, 0, 71, 74, 72, 71, 67, 0, 64, 67, 69, 71, 67, 0, 62, 0}},
+      {"upgradeparameters",
+       0.3,
+       52,
+       {67, 71, 74, 79, 74, 71, 72, 76, 79, 84, 79, 76, 74, 0, 71, 0}},
   };
   return tracks;
 }

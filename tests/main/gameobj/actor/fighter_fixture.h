@@ -14,10 +14,13 @@
 #include "main/gameobj/gameobj/level.h"
 #include "tests/main/gameobj/actor/actor_fixture.h"
 #include "tests/support/fighter_script_builder.h"
+#include "tests/support/gui_double.h"
 #include "tests/support/test_fighters.h"
 
 class FighterTest : public ActorTest {
  protected:
+  // A level rise notes the statistics panel's opening instead of loading the interface.
+  HeroStatsNotes heroStatsNotes;
   void TearDown() override {
     CombatMode = 0;
     ActorTest::TearDown();
