@@ -35,12 +35,10 @@ class GameWeapons final : public WeaponServices {
   void Update(Morf& morf) override;
   void Draw3D(Morf& morf) override;
 
-  // weapon_services_standin.cpp: the tile fire, the freezer's sound and the ball's impact.
-  void SpawnNapalm() override;
-  void PlayFreezerSound(const Vec3& position) override;
+  // weapon_services_standin.cpp: the ball's impact.
   void OnImpact(GameObject& kula) override;
 
-  // weapon_spawns_standin.cpp: projectiles, beams and flames.
+  // weapon_spawns_standin.cpp: the projectiles.
   GameObject* SpawnRocket(float heading, float secondAngle, const Vec3& start, AreaTile from,
                           AreaTile to, const Vec3& target) override;
   GameObject* SpawnThrowingKnife(float heading, float secondAngle, const Vec3& start, AreaTile from,
@@ -69,6 +67,13 @@ class GameWeapons final : public WeaponServices {
   GameObject* SpawnMissileTrucizna(const Vec3& start, AreaTile from, AreaTile to,
                                    const Vec3& target, Actor* attacker,
                                    GameObject* weapon) override;
+  GameObject* SpawnKula(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
+                        Actor* attacker, GameObject* weapon, int32_t request) override;
+  GameObject* SpawnKulaWithParams(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
+                                  Actor* attacker, GameObject* weapon, int32_t kind, int32_t life,
+                                  float ms, int32_t speed) override;
+
+  // beam_spawns.cpp and tile_fire.cpp: the beams, flames and ground effects.
   GameObject* SpawnFlamePG(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
                            Actor* attacker, GameObject* weapon) override;
   GameObject* SpawnBlaster(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
@@ -82,15 +87,12 @@ class GameWeapons final : public WeaponServices {
   GameObject* SpawnLaser(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
                          Actor* attacker, GameObject* weapon, const char* linkPoint) override;
   GameObject* SpawnFlame(const Vec3& start, AreaTile from, AreaTile to, Actor* attacker,
-                         GameObject* weapon, int32_t extraTicks, int32_t flag, float first,
-                         float second) override;
-  GameObject* SpawnKula(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
-                        Actor* attacker, GameObject* weapon, int32_t request) override;
-  GameObject* SpawnKulaWithParams(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
-                                  Actor* attacker, GameObject* weapon, int32_t kind, int32_t life,
-                                  float ms, int32_t speed) override;
+                         GameObject* weapon, int32_t extraTicks, int32_t mode, float angle,
+                         float emitDistance) override;
   GameObject* SpawnEBeam(Actor* attacker, GameObject* weapon, AreaTile from, AreaTile to) override;
   GameObject* SpawnLStrike(Actor* attacker, GameObject* weapon, AreaTile from,
                            AreaTile to) override;
   void SpawnFala(int32_t col, int32_t row) override;
+  void SpawnNapalm() override;
+  void PlayFreezerSound(const Vec3& position) override;
 };

@@ -1,4 +1,4 @@
-// Stand-in for the weapons' and effects' spawns: nothing is made; every call is noted with its
+// Stand-in for the projectiles' spawns: nothing is made; every call is noted with its
 // arguments, angles, points and scales to two decimals ("SpawnGrenade" "h 0.50 0.00
 // start 1.00 2.00 3.00 from 1 2 to 3 4 target 3.50 4.50 45.00"). Deleted by the real code.
 #include <cstdio>
@@ -67,16 +67,6 @@ GameObject* Armed(const char* call, const Vec3& start, AreaTile from, AreaTile t
       .Point("start", start)
       .Cells(from, to)
       .Point("target", target)
-      .Object("by", attacker)
-      .Object("weapon", weapon)
-      .Note(call);
-}
-
-GameObject* Beam(const char* call, const Vec3& start, AreaTile from, AreaTile to, Actor* attacker,
-                 GameObject* weapon) {
-  return Arguments()
-      .Point("start", start)
-      .Cells(from, to)
       .Object("by", attacker)
       .Object("weapon", weapon)
       .Note(call);
@@ -171,52 +161,6 @@ GameObject* GameWeapons::SpawnMissileTrucizna(const Vec3& start, AreaTile from, 
                                               GameObject* weapon) {
   return Armed("SpawnMissileTrucizna", start, from, to, target, attacker, weapon);
 }
-GameObject* GameWeapons::SpawnFlamePG(const Vec3& start, AreaTile from, AreaTile to,
-                                      const Vec3& target, Actor* attacker, GameObject* weapon) {
-  return Armed("SpawnFlamePG", start, from, to, target, attacker, weapon);
-}
-GameObject* GameWeapons::SpawnBlaster(const Vec3& start, AreaTile from, AreaTile to,
-                                      const Vec3& target, Actor* attacker, GameObject* weapon) {
-  return Armed("SpawnBlaster", start, from, to, target, attacker, weapon);
-}
-GameObject* GameWeapons::SpawnIon(const Vec3& start, AreaTile from, AreaTile to, Actor* attacker,
-                                  GameObject* weapon) {
-  return Beam("SpawnIon", start, from, to, attacker, weapon);
-}
-GameObject* GameWeapons::SpawnGaz(const Vec3& start, AreaTile from, AreaTile to, Actor* attacker,
-                                  GameObject* weapon) {
-  return Beam("SpawnGaz", start, from, to, attacker, weapon);
-}
-GameObject* GameWeapons::SpawnLuk(const Vec3& start, AreaTile from, AreaTile to, Actor* attacker,
-                                  GameObject* weapon) {
-  return Beam("SpawnLuk", start, from, to, attacker, weapon);
-}
-GameObject* GameWeapons::SpawnLaser(const Vec3& start, AreaTile from, AreaTile to,
-                                    const Vec3& target, Actor* attacker, GameObject* weapon,
-                                    const char* linkPoint) {
-  return Arguments()
-      .Point("start", start)
-      .Cells(from, to)
-      .Point("target", target)
-      .Object("by", attacker)
-      .Object("weapon", weapon)
-      .Text("link", linkPoint)
-      .Note("SpawnLaser");
-}
-GameObject* GameWeapons::SpawnFlame(const Vec3& start, AreaTile from, AreaTile to, Actor* attacker,
-                                    GameObject* weapon, int32_t extraTicks, int32_t flag,
-                                    float first, float second) {
-  return Arguments()
-      .Point("start", start)
-      .Cells(from, to)
-      .Object("by", attacker)
-      .Object("weapon", weapon)
-      .Integer("ticks", extraTicks)
-      .Integer("flag", flag)
-      .Number("a", first)
-      .Number("b", second)
-      .Note("SpawnFlame");
-}
 GameObject* GameWeapons::SpawnKula(const Vec3& start, AreaTile from, AreaTile to,
                                    const Vec3& target, Actor* attacker, GameObject* weapon,
                                    int32_t request) {
@@ -244,26 +188,4 @@ GameObject* GameWeapons::SpawnKulaWithParams(const Vec3& start, AreaTile from, A
       .Number("ms", ms)
       .Integer("speed", speed)
       .Note("SpawnKulaWithParams");
-}
-GameObject* GameWeapons::SpawnEBeam(Actor* attacker, GameObject* weapon, AreaTile from,
-                                    AreaTile to) {
-  return Arguments()
-      .Object("by", attacker)
-      .Object("weapon", weapon)
-      .Cells(from, to)
-      .Note("SpawnEBeam");
-}
-GameObject* GameWeapons::SpawnLStrike(Actor* attacker, GameObject* weapon, AreaTile from,
-                                      AreaTile to) {
-  return Arguments()
-      .Object("by", attacker)
-      .Object("weapon", weapon)
-      .Cells(from, to)
-      .Note("SpawnLStrike");
-}
-
-void GameWeapons::SpawnFala(int32_t col, int32_t row) {
-  char text[32];
-  snprintf(text, sizeof text, "%d, %d", col, row);
-  NoteStandInCall("SpawnFala", text);
 }

@@ -1,4 +1,5 @@
-// Tunables of the weapons that the combat flow reads before the weapon classes are built.
+// The two projectile tunables that the combat flow reads (registered with the others in
+// projectile_tunables.cpp).
 #pragma once
 
 // The ion beam's life in ticks (truncated where a wait is taken from it).

@@ -130,6 +130,8 @@ class Actor : public GameObject {
   void QueueLeaveAniPath(const char* pathName);
   void QueueAddPendingEffect();
   void QueueReleasePendingEffect();
+  // One projectile or effect fewer in flight (never below 0): what an ending one calls.
+  void ReleasePendingEffect();
   void QueueWaitForActor(const char* actorName);
   void QueueFloorTag(int32_t tag);
   void QueueOccupyCell(int32_t column, int32_t row);

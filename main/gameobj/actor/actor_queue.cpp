@@ -105,9 +105,7 @@ bool LeavePathDone(Actor& a, ActorCommand& c) {
   return true;
 }
 void AddPending(Actor& a, ActorCommand&) { ++a.combat.fighting; }
-void ReleasePending(Actor& a, ActorCommand&) {
-  a.combat.fighting = std::max(a.combat.fighting - 1, 0);
-}
+void ReleasePending(Actor& a, ActorCommand&) { a.ReleasePendingEffect(); }
 bool OtherActorIdle(Actor& a, ActorCommand& c) {
   Actor* other = FindActor(a.CommandName(c));
   return other == nullptr || other->IsIdle();
@@ -589,6 +587,7 @@ void Actor::QueueLeaveAniPath(const char* pathName) {
 }
 void Actor::QueueAddPendingEffect() { QueueCommand(kCmdAddPendingEffect); }
 void Actor::QueueReleasePendingEffect() { QueueCommand(kCmdReleasePendingEffect); }
+void Actor::ReleasePendingEffect() { combat.fighting = std::max(combat.fighting - 1, 0); }
 void Actor::QueueWaitForActor(const char* actorName) {
   QueueNamedCommand(kCmdWaitForActor, actorName);
 }
