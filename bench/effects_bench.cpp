@@ -1,7 +1,8 @@
 // A frame of the arena's effects on the software path, beside the same frame on the GL path
 // through Mesa's llvmpipe in this process with LP_NUM_THREADS=0 (one thread, the calling one):
 // 20 explosion sprites, 10 trails of 32 points and 400 particles, drawn additively through the
-// quad batch as the level render's after-3D pass draws them, over a cleared screen. Each side
+// quad batch as the level render's after-3D pass draws them, then a full fire (every cell of a
+// 32 x 32 grid burning) and a full flame jet (180 particles), over a cleared screen. Each side
 // ends its frame as the main loop would before presenting it (GL: a one-pixel read, which waits
 // for the pixels). The sides are timed in alternating windows, switching the renderer between
 // them as a display change does; the times are printed in milliseconds per frame beside the
@@ -23,9 +24,12 @@
 #include "main/bitmapengine/animated_texture.h"
 #include "main/bitmapengine/bitmap_engine.h"
 #include "main/bitmapengine/model_placement.h"
+#include "main/gameobj/actor/combat_controller.h"
+#include "main/gameobj/actor/combat_map.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "main/weapons/effect_classes.h"
+#include "main/weapons/projectile_tunables.h"
 #include "renderapi/pipeline.h"
 #include "renderapi/render_amiga/gl_loader.h"
 #include "renderapi/render_system.h"
@@ -40,6 +44,8 @@ constexpr int32_t kExplosions = 20;
 constexpr int32_t kTrails = 10;
 constexpr int32_t kParticles = 400;
 constexpr int32_t kParticleEffects = 4;
+constexpr int32_t kFireSide = 32;
+constexpr float kFireCell = 40.0f;  // the sample arena's cells
 constexpr double kWindowSeconds = 0.3;
 constexpr double kTickMs = 1000.0 / 30.0;
 constexpr float kTilt = 0.7853982f;
@@ -50,7 +56,7 @@ const Mat3 kView = {
 void WriteSources() {
   std::vector<DataFileFixtureEntry> entries;
   std::string masked;
-  for (const char* name : {"explosion1", "trail2", "RedCircle"}) {
+  for (const char* name : {"explosion1", "trail2", "RedCircle", "flame", "flame2"}) {
     for (const DataFileFixtureEntry& entry : EffectTextureEntries(name, 8, "[add]", true))
       entries.push_back(entry);
     for (int32_t i = 0; i < 8; ++i) masked += EffectFrameName(name, i) + " M_\n";
@@ -74,7 +80,44 @@ struct Scene {
   std::vector<std::unique_ptr<BitmapEffect>> explosions;
   std::vector<std::unique_ptr<Trail>> trails;
   std::vector<std::unique_ptr<ParticleEffect>> particles;
+  std::unique_ptr<Napalm> fire;
+  std::unique_ptr<Flame> jet;
 };
+
+// Every cell of a 32 x 32 grid around the origin burning, and the fire object following them.
+void BuildFire(Scene& scene) {
+  auto* map = new CombatMap;
+  map->MakeDefault(kFireSide, kFireSide);
+  map->xSize = map->ySize = kFireCell;
+  map->centerX = map->centerY = -kFireSide * kFireCell / 2.0f;
+  map->ApplyGeometry();
+  TheCombatController.map = map;
+  for (int32_t row = 0; row < kFireSide; ++row)
+    for (int32_t col = 0; col < kFireSide; ++col) map->CellAt(col, row)->burning = 1;
+  napalm_t = 3;
+  scene.fire = std::make_unique<Napalm>();
+  scene.fire->ForgetKilledObjects();
+}
+
+// A jet that has emitted all of its 180 particles, every one alive.
+void BuildJet(Scene& scene) {
+  attack_flame_tab = kFlameParticles;
+  attack_flame_time = 2 * kFlameParticles;
+  attack_flame_int = 1;
+  attack_flame_life = 2 * kFlameParticles;
+  attack_flame_speed = 0.5f;
+  attack_flame_scale = 0.2f;
+  attack_flame_add = 8;
+  attack_flame_range = 48;
+  attack_flame_col_a = 0.6f;
+  const uint8_t old[3] = {255, 60, 0}, fresh[3] = {255, 230, 120};
+  std::copy(old, old + 3, attack_flame_col);
+  std::copy(fresh, fresh + 3, attack_flame_col2);
+  scene.jet =
+      std::make_unique<Flame>(Vec3{-200.0f, 0.0f, 40.0f}, AreaTile{}, AreaTile{}, nullptr, nullptr);
+  scene.jet->emitDistance = 0.0f;
+  for (int32_t i = 0; i < kFlameParticles; ++i) scene.jet->Update();
+}
 
 void Build(Scene& scene) {
   for (int32_t i = 0; i < kExplosions; ++i) {
@@ -106,6 +149,8 @@ void Build(Scene& scene) {
     }
     scene.particles.push_back(std::move(burst));
   }
+  BuildFire(scene);
+  BuildJet(scene);
 }
 
 uint32_t Frame(Scene& scene) {
@@ -118,6 +163,8 @@ uint32_t Frame(Scene& scene) {
   for (auto& t : scene.trails) t->DrawAfter3D();
   for (auto& p : scene.particles) p->DrawAfter3D();
   DrawQuadBatch();
+  scene.fire->DrawAfter3D();
+  scene.jet->DrawAfter3D();
   UnlockFrameBuffer(&lock);
   EndScene();
   if (IsSoftwareRenderer()) return FrameBuffer[size_t(240) * kScreenWidth + 320];
@@ -178,8 +225,10 @@ int main(int argc, char** argv) {
   }
   auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
   printf("GL: %s (LP_NUM_THREADS=0, this process)\n", rendererName.c_str());
-  printf("frame: %d explosion sprites, %d trails (%d quads), %d particles; additive\n", kExplosions,
-         kTrails, quads, kParticles);
+  printf(
+      "frame: %d explosion sprites, %d trails (%d quads), %d particles, a fire of %d cells, a jet "
+      "of %d particles; additive\n",
+      kExplosions, kTrails, quads, kParticles, kFireSide * kFireSide, kFlameParticles);
   printf("%d pairs of %.0f ms windows\n\n", rounds, kWindowSeconds * 1000);
   printf("%-28s %10s %14s\n", "", "ms/frame", "share of tick");
   printf("%-28s %10.2f %13.0f%%\n", "software (median)", Median(software),
@@ -189,6 +238,7 @@ int main(int argc, char** argv) {
   printf("%-28s %10.2f\n", "logic tick", kTickMs);
   printf("GL / software per pair: median %.2f [%.2f-%.2f]\n", Median(ratios), *low, *high);
   scene.reset();
+  FreeCombatMap();
   CallMessageProcsReverse(MSG_SHUTDOWN, 0);
   CommonDataFile.Close();
   std::filesystem::current_path(std::filesystem::temp_directory_path());

@@ -10,3 +10,7 @@ void SeedGameRandom(uint32_t seed);
 // A source that replaces the built-in generator; null brings the built-in one back.
 using RandomFunction = int (*)();
 void SetGameRandomSource(RandomFunction source);
+
+// A second stream for what only the drawing draws (a flame's flicker): however many frames are
+// drawn, the main stream, and so a seeded fight, stays the same. Same contract as GameRandom.
+int CosmeticRandom();

@@ -1,4 +1,4 @@
-// The attribute lists of the beams.
+// The attribute lists of the beams, flames and ground effects: none of their own.
 #include "main/weapons/effect_classes.h"
 
 #include "main/gameobj/gameobj/attributes.h"
@@ -26,5 +26,3 @@ QUARNEL_CLASS_WITHOUT_ATTRIBUTES(Laser, GameObject)
 QUARNEL_CLASS_WITHOUT_ATTRIBUTES(Luk, GameObject)
 
 QUARNEL_CLASS_WITHOUT_ATTRIBUTES(Napalm, GameObject)
-
-constinit int32_t NapalmExists = 0;

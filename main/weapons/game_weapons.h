@@ -35,10 +35,6 @@ class GameWeapons final : public WeaponServices {
   void Update(Morf& morf) override;
   void Draw3D(Morf& morf) override;
 
-  // weapon_services_standin.cpp: the tile fire and the freezer's sound.
-  void SpawnNapalm() override;
-  void PlayFreezerSound(const Vec3& position) override;
-
   // missile_spawns.cpp: the projectiles; missile_kula.cpp: the landed ball's impact.
   GameObject* SpawnRocket(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
                           float hAngle, float vAngle, Actor* attacker, GameObject* weapon) override;
@@ -79,7 +75,7 @@ class GameWeapons final : public WeaponServices {
                                   float ms, int32_t speed) override;
   void OnImpact(GameObject& kula) override;
 
-  // weapon_spawns_standin.cpp: beams and flames.
+  // beam_spawns.cpp and tile_fire.cpp: the beams, flames and ground effects.
   GameObject* SpawnFlamePG(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
                            Actor* attacker, GameObject* weapon) override;
   GameObject* SpawnBlaster(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
@@ -93,10 +89,12 @@ class GameWeapons final : public WeaponServices {
   GameObject* SpawnLaser(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
                          Actor* attacker, GameObject* weapon, const char* linkPoint) override;
   GameObject* SpawnFlame(const Vec3& start, AreaTile from, AreaTile to, Actor* attacker,
-                         GameObject* weapon, int32_t extraTicks, int32_t flag, float first,
-                         float second) override;
+                         GameObject* weapon, int32_t extraTicks, int32_t mode, float angle,
+                         float emitDistance) override;
   GameObject* SpawnEBeam(Actor* attacker, GameObject* weapon, AreaTile from, AreaTile to) override;
   GameObject* SpawnLStrike(Actor* attacker, GameObject* weapon, AreaTile from,
                            AreaTile to) override;
   void SpawnFala(int32_t col, int32_t row) override;
+  void SpawnNapalm() override;
+  void PlayFreezerSound(const Vec3& position) override;
 };

@@ -139,11 +139,12 @@ class WeaponServices {
   // A ray from the start to the target from the model's link point; weapon may be null.
   virtual GameObject* SpawnLaser(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,
                                  Actor* attacker, GameObject* weapon, const char* linkPoint) = 0;
-  // The flame's two floats and its flag are the flame's own (the flame thrower gives -0.8 and
-  // 250.0, the stinger 0.0 and its reach).
+  // The jet's extra ticks (longer and with more particles), its mode (0 from the hands, 1 from
+  // the bones "t1" to "t2"), the turn of its direction and the distance its particles appear
+  // at (the flame thrower gives mode 0, -0.8 and 250.0, the stinger mode 1, 0.0 and its reach).
   virtual GameObject* SpawnFlame(const Vec3& start, AreaTile from, AreaTile to, Actor* attacker,
-                                 GameObject* weapon, int32_t extraTicks, int32_t flag, float first,
-                                 float second) = 0;
+                                 GameObject* weapon, int32_t extraTicks, int32_t mode, float angle,
+                                 float emitDistance) = 0;
   // The glowing ball of an actor (a Kula): updated once and added to the world. `request` is
   // the actor's wid_kula (1 or 2).
   virtual GameObject* SpawnKula(const Vec3& start, AreaTile from, AreaTile to, const Vec3& target,

@@ -7,7 +7,8 @@
 // file gfx_3d/fx/fire.lst that names the frames and the software texture table that keys their
 // black are text sources beside them. The effects' frames go to gfx_3d/effects/<name>/ (each a
 // glow, ring or spark of its own colour growing or fading over the frames, black around it, as
-// the additive effects want), beside their ".dsc" lists among the text sources; the walk marker
+// the additive effects want; the beams' frames are stripes across their width), beside their
+// ".dsc" lists among the text sources; the walk marker
 // "disturb.3df" (a ring) and the star's "flarka1.3df" to "flarka6.3df" (rays turning) go to
 // gfx_3d/textures. The build packs the folder into other.dat.
 #include <algorithm>
@@ -104,6 +105,15 @@ int Rays(int x, int y, float turn) {
   return Clamp255(255.0f * (ray + 0.4f) * (1.0f - Radius(x, y)));
 }
 
+// A soft stripe along the texture's u (bright on the middle row): a beam seen across its width,
+// flickering with `t`; `alongV` turns it to run along v.
+int Stripe(int x, int y, float t, bool alongV) {
+  const float across = (float(alongV ? x : y) + 0.5f) / kSize;
+  const float along = (float(alongV ? y : x) + 0.5f) / kSize;
+  const float flicker = 0.75f + 0.25f * std::sin(6.2831853f * (along * 2.0f + t));
+  return Clamp255(255.0f * flicker * (1.0f - std::fabs(2.0f * across - 1.0f)));
+}
+
 struct EffectFrames {
   const char* name;
   int frames;
@@ -128,14 +138,24 @@ const EffectFrames kEffects[] = {
     {"wave", 4, 0xFFFFFF,
      [](int x, int y, float t) { return Ring(x, y, 0.7f, 0.3f, 1.0f - 0.5f * t); }},
     {"stun", 4, 0xFFFFFF, [](int x, int y, float t) { return Glow(x, y, 1.0f, 1.0f - 0.3f * t); }},
-    // The projectiles': trails, the rocket's exhaust and body, the bottle's wick, the fireball,
+    // The beams, flames and ground effects.
+    {"flame2", 4, 0xFF7020,
+     [](int x, int y, float t) { return Glow(x, y, 0.7f + 0.3f * t, 1.0f - 0.2f * t); }},
+    {"flame", 4, 0xFF6010, [](int x, int y, float t) { return Flame(x, y, int(t * 3.0f)); }},
+    {"ion", 4, 0x80C0FF, [](int x, int y, float t) { return Stripe(x, y, t, false); }},
+    {"blaster", 4, 0x60FF80, [](int x, int y, float t) { return Stripe(x, y, t, false); }},
+    {"ray", 2, 0xFF3030, [](int x, int y, float t) { return Stripe(x, y, t, false); }},
+    {"lstrike", 4, 0xC0D0FF, [](int x, int y, float t) { return Stripe(x, y, t, true); }},
+    {"gas2", 1, 0x60C040, [](int x, int y, float) { return Glow(x, y, 1.0f, 0.7f); }},
+    {"kaluza", 2, 0x604020,
+     [](int x, int y, float t) { return Glow(x, y, 0.95f - 0.05f * t, 0.8f); }},
+    // The projectiles': trails, the rocket's exhaust and body, the fireball,
     // the poison missile's and the bullet's skins, the grenades' smoke and the bottle's fire.
     {"trail1", 8, 0xFFD0A0,
      [](int x, int y, float t) { return Glow(x, y, 1.0f, 1.0f - 0.8f * t); }},
     {"rocket", 4, 0xFF9030,
      [](int x, int y, float t) { return Glow(x, y, 0.7f + 0.3f * t, 1.0f); }},
     {"rocket1", 1, 0xC0C0C0, [](int x, int y, float) { return Glow(x, y, 1.0f, 0.9f) + 40; }},
-    {"flame", 4, 0xFFA040, [](int x, int y, float t) { return Glow(x, y, 0.6f + 0.3f * t, 1.0f); }},
     {"kula", 3, 0x80B0FF, [](int x, int y, float t) { return Glow(x, y, 0.6f + 0.2f * t, 1.0f); }},
     {"trucizna", 4, 0x60FF60,
      [](int x, int y, float t) { return Ring(x, y, 0.3f + 0.4f * t, 0.4f, 1.0f); }},

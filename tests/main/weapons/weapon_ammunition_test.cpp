@@ -8,6 +8,8 @@
 
 #include "main/gameobj/actor/combat_map.h"
 #include "main/gameobj/gameobj/level_view.h"
+#include "main/gameobj/gameobj/world_list.h"
+#include "main/weapons/flame_effects.h"
 #include "main/weapons/weapon_classes.h"
 #include "main/weapons/weapon_tunables.h"
 #include "tests/main/weapons/weapon_fixture.h"
@@ -246,22 +248,40 @@ TEST_F(AmmunitionTest, FireSpreadsAlongFuel) {
   EXPECT_EQ(burning(map), "2,0 3,0 2,1 3,1 4,1 5,1 6,1 ");
   EXPECT_EQ(map.CellOrEmpty(6, 1).fuel, 0);
   EXPECT_EQ(map.CellOrEmpty(0, 5).fuel, 1);
-  EXPECT_EQ(CallsOf("SpawnNapalm"), "SpawnNapalm(null)");
+  // The one fire object: made by the first fire, never a second while it exists.
+  auto fires = [] {
+    int32_t count = 0;
+    ForEachWorldObject(
+        [&](GameObject& object) { count += dynamic_cast<Napalm*>(&object) != nullptr; });
+    return count;
+  };
+  auto putOut = [] {
+    ForEachWorldObject([](GameObject& object) {
+      if (dynamic_cast<Napalm*>(&object) != nullptr) object.to_kill = 1;
+    });
+    DeleteKilledObjects();
+  };
+  EXPECT_EQ(fires(), 1);
+  EXPECT_EQ(NapalmExists, 30);
 
   map.TickCellTimers();
   for (int32_t i = 0; i < 3; ++i) map.TickCellTimers();
   fuel(map);
-  StandInCalls().clear();
+  putOut();
+  EXPECT_EQ(NapalmExists, 0);
   molotov->IgniteFuelTiles(0, 0, 2, 0);  // only (3,1) of the area holds fuel
   EXPECT_EQ(burning(map), "3,1 4,1 5,1 6,1 ");
+  molotov->IgniteFuelTiles(0, 0, 0, 3);  // no fuel covered: nothing burns, no second fire
+  EXPECT_EQ(fires(), 1);
+  putOut();
   molotov->IgniteFuelTiles(0, 0, 0, 3);  // no fuel covered: nothing burns, the fire is made
-  EXPECT_EQ(CallsOf("SpawnNapalm"), "SpawnNapalm(null) SpawnNapalm(null)");
-  StandInCalls().clear();
+  EXPECT_EQ(fires(), 1);
+  putOut();
   molotov->BurnArea(0, 0, 5, 5);  // not attackable: nothing
-  EXPECT_EQ(CallsOf("SpawnNapalm"), "");
+  EXPECT_EQ(fires(), 0);
   FreeCombatMap();
   molotov->BurnArea(0, 0, 2, 0);  // no map: nothing
-  EXPECT_EQ(CallsOf("SpawnNapalm"), "");
+  EXPECT_EQ(fires(), 0);
 }
 
 }  // namespace

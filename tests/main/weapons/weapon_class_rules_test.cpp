@@ -11,6 +11,8 @@
 #include "main/gameobj/actor/protection_table.h"
 #include "main/gameobj/actor/time_bomb.h"
 #include "main/gameobj/gameobj/level.h"
+#include "main/gameobj/gameobj/world_list.h"
+#include "main/weapons/flame_effects.h"
 #include "main/weapons/weapon_classes.h"
 #include "tests/main/weapons/weapon_fixture.h"
 #include "tests/support/location_builder.h"
@@ -207,15 +209,15 @@ TEST_F(ClassRulesTest, TheResolutionFormsSetFireAndAnswerOne) {
     int32_t classType;
     int32_t from, to;  // the columns of row 3 attacked from and on; the target stands on (3,3)
     const char* burning;
-    const char* napalm;
+    bool fire;  // the tile fire object is made
     int32_t answer, noRollAnswer;
   };
   const Case cases[] = {
-      {1, 0, 3, "3,3", "SpawnNapalm(null)", 1, 1},    // ignites fuel (the target's tile)
-      {126, 0, 3, "3,3", "SpawnNapalm(null)", 1, 1},  // the monsters' pistol too
-      {16, 0, 3, "2,2 3,2 4,2 2,3 3,3 4,3 2,4 3,4 4,4", "SpawnNapalm(null)", 1, 1},  // the area
-      {9, 2, 2, "", "", 1, 1},   // answers 1 (the bomb goes off on its own tile)
-      {10, 2, 3, "", "", 1, 0},  // the base
+      {1, 0, 3, "3,3", true, 1, 1},    // ignites fuel (the target's tile)
+      {126, 0, 3, "3,3", true, 1, 1},  // the monsters' pistol too
+      {16, 0, 3, "2,2 3,2 4,2 2,3 3,3 4,3 2,4 3,4 4,4", true, 1, 1},  // the area
+      {9, 2, 2, "", false, 1, 1},   // answers 1 (the bomb goes off on its own tile)
+      {10, 2, 3, "", false, 1, 0},  // the base
   };
   for (const Case& c : cases) {
     UseMap(8, 8);
@@ -236,9 +238,16 @@ TEST_F(ClassRulesTest, TheResolutionFormsSetFireAndAnswerOne) {
         if (map.CellOrEmpty(col, row).burning != 0)
           burning += (burning.empty() ? "" : " ") + std::to_string(col) + "," + std::to_string(row);
     EXPECT_EQ(burning, c.burning);
-    EXPECT_EQ(CallsOf("SpawnNapalm"), c.napalm);
     weapon->explosionPower = -1;  // no roll pending: the base answers 0
     EXPECT_EQ(weapon->ResolveAttack(nullptr, c.from, 3, c.to, 3, 1), c.noRollAnswer);
+    int32_t fires = 0;
+    ForEachWorldObject([&](GameObject& object) {
+      if (dynamic_cast<Napalm*>(&object) == nullptr) return;
+      ++fires;
+      object.to_kill = 1;
+    });
+    EXPECT_EQ(fires, c.fire ? 1 : 0);  // one fire object, however often it is lit
+    DeleteKilledObjects();
     target->PlaceOnCell(-1, -1, 0.0f);
     RemoveObject(target);
     RemoveObject(weapon);

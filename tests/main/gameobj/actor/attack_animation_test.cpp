@@ -20,8 +20,10 @@
 #include "main/gameobj/actor/attack_tunables.h"
 #include "main/gameobj/actor/strzal.h"
 #include "main/gameobj/gameobj/level_view.h"
+#include "main/gameobj/gameobj/world_list.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "main/utility/adjust/adjustable.h"
+#include "main/weapons/ground_effects.h"
 #include "main/weapons/weapon_classes.h"
 #include "main/weapons/weapon_tunables.h"
 #include "tests/main/gameobj/actor/fighter_fixture.h"
@@ -653,8 +655,20 @@ TEST_F(AttackAnimationTest, IntensityAndFalaCallbacks) {
   EXPECT_EQ(fighter->display.intensity, 255);
   SetIntensityCallback(*fighter, reinterpret_cast<void*>(intptr_t(0)));
   EXPECT_EQ(fighter->display.intensity, 0);
+  // Column 3 in the low half, row 7 in the high: the rings start at the centre of (3, 7).
   SpawnFalaCallback(*fighter, reinterpret_cast<void*>(intptr_t(7 * 65536 + 3)));
-  EXPECT_EQ(CallsOf("SpawnFala"), "SpawnFala(3, 7)");
+  Vec3 centre;
+  CellToWorld(3.5f, 7.5f, &centre);
+  int32_t rings = 0;
+  ForEachWorldObject([&](GameObject& object) {
+    auto* fala = dynamic_cast<Fala*>(&object);
+    if (fala == nullptr) return;
+    ++rings;
+    EXPECT_EQ(fala->position.x, centre.x);
+    EXPECT_EQ(fala->position.y, centre.y);
+    EXPECT_EQ(fala->ticks, 1);  // its first update already ran
+  });
+  EXPECT_EQ(rings, 1);
 }
 
 // One use per slot for the run, taken once; the reset gives them back.

@@ -21,6 +21,7 @@
 #include "main/weapons/weapon_classes.h"
 #include "tests/main/gameobj/actor/fighter_fixture.h"
 #include "tests/support/attack_watch.h"
+#include "tests/support/beam_spawn_notes.h"
 #include "tests/support/raised_error.h"
 #include "tests/support/seam_recorder.h"
 #include "tests/support/weapon_script.h"
@@ -122,8 +123,7 @@ class AttackEventsTest : public FighterTest {
   std::string SeamCalls() const {
     std::string text;
     for (const std::string& call : recorder->Calls())
-      for (const char* seamCall : {"standin.Spawn", "standin.PlayFreezerSound", "Spawn",
-                                   "StartSound", "resolve ", "bomb "})
+      for (const char* seamCall : {"PlayFreezerSound", "Spawn", "StartSound", "resolve ", "bomb "})
         if (call.rfind(seamCall, 0) == 0) text += (text.empty() ? "" : " ") + call;
     return text;
   }
@@ -132,6 +132,8 @@ class AttackEventsTest : public FighterTest {
   std::vector<int32_t> savedInts;
   float savedScale = 0.0f;
   AttackWatch seam;
+  // Over the watch: the beams' spawns are noted with their arguments and make nothing.
+  BeamSpawnNotes beams{[this](const std::string& call) { recorder->Record(call); }};
   Fighter* attacker = nullptr;
   std::unique_ptr<Weapon> weapon;
   std::unique_ptr<SeamRecorder> recorder;
@@ -161,8 +163,8 @@ TEST_F(AttackEventsTest, EveryTypeMakesItsSeamCallsFromItsOwnTunables) {
   const std::string smoke =
       "SpawnBitmapEffect(texture smoke2 at {D} scale 0.50 speed "
       "1.00 colour 1.00 1.00 1.00)";
-  auto spawn = [&](const char* name, const std::string& arguments) {
-    return std::string("standin.") + name + "(" + arguments + ")";
+  auto beam = [&](const char* name, const std::string& arguments) {
+    return std::string(name) + "(" + arguments + ")";
   };
   const std::vector<std::pair<Case, std::string>> rows = {
       {{1, "attack_jetelmer_rocket1_x_disp", "attack_jetelmer_rocket1_y_disp",
@@ -208,18 +210,19 @@ TEST_F(AttackEventsTest, EveryTypeMakesItsSeamCallsFromItsOwnTunables) {
       {{23, "attack_rocketl_x_disp", "attack_rocketl_y_disp", "attack_rocketl_start_level"},
        made("SpawnRocket", flight)},
       {{24, "attack_nitro_x_disp", "attack_nitro_y_disp", "attack_nitro_start_level"},
-       "standin.PlayFreezerSound({S}) " + resolve1},
+       "PlayFreezerSound(at {S}) " + resolve1},
       {{25, "", "", "attack_flameth_start_level"},
-       spawn("SpawnFlame", "start {R} {C} by rider weapon gun ticks 0 flag 0 a -0.80 b 250.00")},
+       beam("SpawnFlame",
+            "start {R} {C} by rider weapon gun ticks 0 mode 0 angle -0.80 distance 250.00")},
       {{26, "", "", "attack_ion_start_level"},
-       spawn("SpawnIon", "start {R} {C} by rider weapon gun")},
+       beam("SpawnIon", "start {R} {C} by rider weapon gun")},
       {{27, "attack_sq_life"}, resolve1},
       {{28, "", "", "attack_blaster_start_level"},
        "StartSound(weapons\\energy_blaster.wav, {Pg}, 1) " +
-           spawn("SpawnBlaster", "start {R} {C} target {T} by rider weapon gun")},
+           beam("SpawnBlaster", "start {R} {C} target {T} by rider weapon gun")},
       {{30, "attack_paingod_x_disp", "attack_paingod_y_disp", "attack_paingod_start_level"},
-       spawn("SpawnFlamePG", aimed)},
-      {{31}, spawn("SpawnLuk", "start {P} {C} by rider weapon gun")},
+       beam("SpawnFlamePG", aimed)},
+      {{31}, beam("SpawnLuk", "start {P} {C} by rider weapon gun")},
       {{32, "attack_sister_x_disp", "attack_sister_y_disp", "attack_sister_start_level"},
        made("SpawnMissileMozg", aimed)},
       {{33, "attack_stone_x_disp", "attack_stone_y_disp", "attack_stone_start_level"},
@@ -227,8 +230,8 @@ TEST_F(AttackEventsTest, EveryTypeMakesItsSeamCallsFromItsOwnTunables) {
       {{34, "attack_stone_x_disp", "attack_stone_y_disp", "attack_stone_start_level"},
        made("SpawnStone", thrown + " model butlagas")},
       {{35, "attack_guard_dst_z_add"},
-       spawn("SpawnLaser", "start {P} {C} target {T+1} by rider weapon (none) link oko1") + " " +
-           spawn("SpawnLaser", "start {P} {C} target {T+1} by rider weapon (none) link oko2")},
+       beam("SpawnLaser", "start {P} {C} target {T+1} by rider weapon (none) bone oko1") + " " +
+           beam("SpawnLaser", "start {P} {C} target {T+1} by rider weapon (none) bone oko2")},
       {{36},
        "SpawnBitmapEffect(texture smoke2 at {T} scale 0.50 speed 1.00 colour 1.00 1.00 "
        "1.00) " +
@@ -242,17 +245,18 @@ TEST_F(AttackEventsTest, EveryTypeMakesItsSeamCallsFromItsOwnTunables) {
        made("SpawnGasGrenade", thrown)},
       {{42}, made("SpawnKula", "start {P} {C} target {T} by rider weapon gun request 0")},
       {{43, "attack_stinger_dtime", "attack_stinger_d"},
-       spawn("SpawnFlame", "start {P} {C} by rider weapon gun ticks 2 flag 1 a 0.00 b 4.00")},
+       beam("SpawnFlame",
+            "start {P} {C} by rider weapon gun ticks 2 mode 1 angle 0.00 distance 4.00")},
       {{44, "attack_stinger_ball_life", "attack_stinger_ball_ms", "attack_stinger_ball_speed"},
        made("SpawnKulaWithParams",
             "start {P} {C} target {T} by rider weapon gun kind 4 life 2 ms 4.00 speed 6")},
       {{45, "attack_napalmth_x_disp", "attack_napalmth_y_disp", "attack_napalmth_start_level"},
        "StartSound(weapons\\napalm_launcher.wav, {Pg}, 1) " +
            made("SpawnPuszka", thrown + " model napalmcan")},
-      {{46}, spawn("SpawnEBeam", "by rider weapon gun {C}")},
-      {{47}, spawn("SpawnLStrike", "by rider weapon gun {C}")},
+      {{46}, beam("SpawnEBeam", "by rider weapon gun {C}")},
+      {{47}, beam("SpawnLStrike", "by rider weapon gun {C}")},
       {{48}, made("SpawnRV2", "start {P} {C} target {T} by rider weapon gun")},
-      {{49}, spawn("SpawnGaz", "start {P} {C} by rider weapon gun")},
+      {{49}, beam("SpawnGaz", "start {P} {C} by rider weapon gun")},
       {{50, "attack_dartgun_x_disp", "attack_dartgun_y_disp", "attack_dartgun_level"},
        "SpawnBitmapEffect(texture smoke2 at {S} scale 1.25 speed 1.00 colour 1.00 1.00 "
        "1.00) " +
@@ -413,8 +417,7 @@ TEST_F(AttackEventsTest, ARecordWithoutAWeaponSkipsResolvesAndTheBomb) {
                              "target " + Point(TargetPoint()) +
                              " by rider weapon (none) h 0.00) SpawnMissileTrucizna(start " +
                              Point(kAttackerAt) + " from 1 2 to 3 4 target " +
-                             Point(TargetPoint()) +
-                             " by rider weapon (none)) standin.SpawnLuk(start " +
+                             Point(TargetPoint()) + " by rider weapon (none)) SpawnLuk(start " +
                              Point(kAttackerAt) + " from 1 2 to 3 4 by rider weapon (none))");
   AttackEventRecord* none = nullptr;
   HandleAttackEvent(*attacker, none);  // nothing happens

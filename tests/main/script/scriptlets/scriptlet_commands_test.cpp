@@ -15,6 +15,7 @@
 #include "main/gui/gui_utils/hero_list.h"
 #include "main/script/scriptlets/scriptlet_internal.h"
 #include "tests/main/script/scriptlets/scriptlet_fixture.h"
+#include "tests/support/beam_spawn_notes.h"
 #include "tests/support/gui_double.h"
 #include "tests/support/object_scripts.h"
 
@@ -145,6 +146,8 @@ class ScriptletCommands : public ScriptletTest {
 };
 
 TEST_F(ScriptletCommands, EveryCommandPlayedOrSkippedFromTheStartEndsInTheSameState) {
+  // VOLTAGE's arc is noted with the other seams' calls.
+  BeamSpawnNotes beams([this](const std::string& call) { recorder->Record(call); });
   std::string played = RunEveryCommand(false);
   std::string calls = recorder->Text();
   for (const char* call :
@@ -156,7 +159,7 @@ TEST_F(ScriptletCommands, EveryCommandPlayedOrSkippedFromTheStartEndsInTheSameSt
         "StartSound(bell.wav, 0 0 0, 1) PlayMovie(intro, 1, 2, 3) ShowSignature(2) HideSignature()",
         // FX_WEAPON's flash: the walker's model has no "two_hands", so only its smoke shows.
         "SpawnBitmapEffect(texture smoke2 at -226.14 109.27 0.50 scale 0.00 speed 1.00 "
-        "colour 1.00 1.00 1.00) standin.SpawnLuk(",
+        "colour 1.00 1.00 1.00) SpawnLuk(",
         "OpenCredits()", "MusicPlayer::SelectSlot(3, 1)",
         "EnableGui() EnableGui() OpenDemoEnd() OpenCmbGameOver()"})
     EXPECT_NE(calls.find(call), std::string::npos) << call << "\n" << calls;
