@@ -331,12 +331,12 @@ void DrawHandItem(const Fighter& hero) {
   Item* hand = HandItem(hero);
   if (hand == nullptr || hand->icon == nullptr) {
     if (!InCombat() || hero.nameID == kLoneHeroNameId) return;
-    DrawFrameCentredInRect(spot, Box.sprite, kFrameFist);
     DrawShadowCentredInRect(spot, Box.sprite, kFrameFist);
+    DrawFrameCentredInRect(spot, Box.sprite, kFrameFist);
     return;
   }
-  DrawFrameCentredInRect(spot, hand->icon, 1);
   DrawShadowCentredInRect(spot, hand->icon, 1);
+  DrawFrameCentredInRect(spot, hand->icon, 1);
   if (auto* weapon = dynamic_cast<Weapon*>(hand)) DrawWeaponMarks(*weapon, spot);
   if (Special(hero, *hand)) Box.sprite->Draw(spot.left - 1, spot.top + 3, kFrameSpecial);
 }

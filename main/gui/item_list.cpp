@@ -199,8 +199,8 @@ void GUI_ItemList::Draw() {
     if (item == nullptr) continue;
     const PortRect rect = CellRect(cell);
     if (item->icon != nullptr) {
-      DrawFrameCentredInRect(rect, item->icon, 1);
       DrawShadowCentredInRect(rect, item->icon, 1);
+      DrawFrameCentredInRect(rect, item->icon, 1);
     }
     const Entry& entry = entries[index];
     if (*item->type == kCountedType || entry.count > 1) {
