@@ -175,7 +175,7 @@ int32_t GUI_ItemList::Update() {
   }
   for (int32_t cell = 0; cell < kCells; ++cell) {
     if (PointInRect(CellRect(cell), MouseX, MouseY) == 0) continue;
-    Item* item = EntryItem(size_t(scrollBar.GetValue() + cell));
+    Item* item = EntryItem(size_t(scrollBar.GetValue()) + size_t(cell));
     if (cell >= int32_t(entries.size()) || item == nullptr) break;
     SetItemTooltip(item, hero);
     if (MouseClicked(kMouseLeft) == 0) break;
@@ -194,7 +194,7 @@ void GUI_ItemList::Draw() {
   scrollBar.Draw();
   const int32_t first = scrollBar.GetValue();
   for (int32_t cell = 0; cell < kCells; ++cell) {
-    const size_t index = size_t(first + cell);
+    const size_t index = size_t(first) + size_t(cell);
     const Item* item = EntryItem(index);
     if (item == nullptr) continue;
     const PortRect rect = CellRect(cell);
