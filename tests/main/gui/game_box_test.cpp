@@ -349,6 +349,33 @@ TEST_F(GameBoxTest, TheItemListMergesOrdersAndChoosesTheHandItem) {
   Screens().itemList.Close();
 }
 
+TEST_F(GameBoxTest, TheListScrollsAndEachHeroKeepsItsPlace) {
+  for (int32_t k = 0; k < 6; ++k) MakeItem("rounds" + std::to_string(k), 2002 + k, 10, "anna", 1);
+  Screens().itemList.Open();
+  GameBox().itemListShown = 1;
+  GuiInput wheel = ClickAt(120, 250, 0);
+  wheel.wheel = 1;
+  // The wheel moves the thumb a seventh of its travel a notch: the list goes down by steps.
+  int32_t last = 0;
+  for (int32_t notch = 0; notch < 10; ++notch) {
+    Tick(wheel);
+    EXPECT_GE(anna->itemListScroll, last);
+    last = anna->itemListScroll;
+  }
+  EXPECT_EQ(anna->itemListScroll, 2);  // six entries, four shown
+  // The first cell now holds the third entry.
+  Tick(Cell(0));
+  EXPECT_EQ(anna->carried.RHandItem, Screens().itemList.EntryItem(2));
+  // Reopened, the place is kept within the range: the hand item has left the list.
+  Screens().itemList.Open();
+  EXPECT_EQ(Screens().itemList.entries.size(), 5u);
+  EXPECT_EQ(Screens().itemList.scrollBar.GetValue(), 1);
+  SelectHero(boris);
+  Screens().itemList.Open();
+  EXPECT_EQ(Screens().itemList.scrollBar.GetValue(), 0);
+  Screens().itemList.Close();
+}
+
 TEST_F(GameBoxTest, ItemsDeletedWhileListedAreNotTouched) {
   Item* rounds = MakeItem("rounds", 2002, 10, "anna", 12);
   MakeItem("coat", 300, 20, "anna");
