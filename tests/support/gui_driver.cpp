@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -132,7 +133,15 @@ void WriteFolder(const GuiDriverData& data) {
   for (DataFileFixtureEntry& entry : sprites)
     if (entry.name == "fonts.spr") entry.data = sheets.Bytes();
   sprites.push_back({"1.bin", std::string(kFormatRecordBytes, '\0')});
-  sprites.insert(sprites.end(), data.sprites.begin(), data.sprites.end());
+  // A caller's sprite replaces the driver's of the same name.
+  for (const DataFileFixtureEntry& extra : data.sprites) {
+    auto same = std::find_if(sprites.begin(), sprites.end(),
+                             [&](const DataFileFixtureEntry& e) { return e.name == extra.name; });
+    if (same != sprites.end())
+      same->data = extra.data;
+    else
+      sprites.push_back(extra);
+  }
   WriteFixtureFile("dat/common/sprite.dat", DataFileImage(sprites));
 }
 

@@ -5,6 +5,7 @@
 #include "core/gr2d/kanwa/font.h"
 #include "tests/support/font_writer.h"
 #include "tests/support/model_writer.h"
+#include "tests/support/panel_sprites.h"
 #include "tests/support/sprite_writer.h"
 
 namespace {
@@ -165,7 +166,7 @@ std::vector<DataFileFixtureEntry> GuiSpriteEntries() {
       {"mouse.spr", Frames(7, 8, 8, 0xFFFF)},       {"border.spr", Frames(4, 4, 4, 0xFFE0)},
       {"border1.spr", Frames(1, 4, 4, 0xFFE0)},     {"fighterinfo.spr", Frames(1, 16, 8, 0x0010)},
       {"gscrollbar.spr", Frames(1, 8, 12, 0xC618)}, {"fonts.spr", Frames(3, 32, 32, 0xFFFF)},
-      {"intro.spr", Frames(2, 64, 20, 0x07E0)}};
+      {"intro.spr", Frames(2, 64, 20, 0x07E0)},     {"game_box.spr", GameBoxSprite()}};
 }
 
 std::vector<DataFileFixtureEntry> GuiFontEntries() {

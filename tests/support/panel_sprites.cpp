@@ -1,5 +1,7 @@
 #include "tests/support/panel_sprites.h"
 
+#include <algorithm>
+
 #include "tests/support/sprite_writer.h"
 
 namespace {
@@ -75,6 +77,43 @@ std::string TwoFrameSprite(int32_t w, int32_t h, uint16_t colour) {
 
 namespace {
 
+void Clear(SpriteWriter& sprite) { sprite.Raw(1, 1, kKey, true, {kKey}); }
+
+// Frames first to last of a cover w x h: the first clear, then closing from the top.
+void Cover(SpriteWriter& sprite, int32_t frames, int32_t w, int32_t h) {
+  Clear(sprite);
+  for (int32_t k = 1; k < frames; ++k)
+    Flat(sprite, w, std::max(h * k / (frames - 1), 2), kCoverColour);
+}
+
+}  // namespace
+
+std::string GameBoxSprite() {
+  SpriteWriter sprite;
+  Flat(sprite, 640, 68, kGameBoxColour);
+  Flat(sprite, 40, 40, kFistColour);
+  Flat(sprite, 40, 4, kHpBarColour);
+  Flat(sprite, 44, 48, kSelectedColour);
+  Cover(sprite, 6, 34, 41);   // 4-9
+  Cover(sprite, 12, 69, 56);  // 10-21
+  Cover(sprite, 7, 42, 40);   // 22-28
+  Cover(sprite, 6, 44, 48);   // 29-34
+  for (int32_t frame = 35; frame <= 42; ++frame) Flat(sprite, 24, 24, kPressedColour);
+  Flat(sprite, 12, 12, kSpecialColour);
+  Flat(sprite, 14, 10, kAmmoMarkColour);
+  Flat(sprite, 14, 10, kRechargeColour);
+  Flat(sprite, 14, 10, kChargedColour);
+  return sprite.Bytes();
+}
+
+std::string ItemListSprite() {
+  SpriteWriter sprite;
+  Flat(sprite, 100, 225, kItemListColour);
+  return sprite.Bytes();
+}
+
+namespace {
+
 // Frame 1 the portrait, 64 x 64; 2 and 3 (spent) fit the inventory's portrait zones.
 std::string PortraitSprite() {
   SpriteWriter sprite;
@@ -89,6 +128,7 @@ std::string PortraitSprite() {
 
 std::vector<DataFileFixtureEntry> PanelSpriteEntries() {
   return {{"herostats.spr", HeroStatsSprite()},
+          {"item_list.spr", ItemListSprite()},
           {"weaponskill.spr", WeaponSkillSprite()},
           {"inventory.spr", InventorySprite()},
           {"giveman.spr", GiveManSprite()},

@@ -33,9 +33,27 @@ constexpr uint16_t kCategoryMarkColour = 0xFFE0;
 // "GiveMan.spr": 0 the window 144 x 165, 1-4 the pressed buttons.
 std::string GiveManSprite();
 constexpr uint16_t kGiveManColour = 0x4208;
+// "game_box.spr": 0 the bar 640 x 68, 1 the fist, 2 the hit-point bar 40 x 4, 3 the selected
+// hero's mark, 4-9, 10-21, 22-28 and 29-34 the covers (each range's first frame clear), 35-42
+// the pressed buttons 24 x 24, 43 the special mark, 44-46 the ammunition and recharge marks.
+std::string GameBoxSprite();
+constexpr uint16_t kGameBoxColour = 0x3186;
+constexpr uint16_t kFistColour = 0xC618;
+constexpr uint16_t kHpBarColour = 0xF800;
+constexpr uint16_t kSelectedColour = 0x07E0;
+constexpr uint16_t kCoverColour = 0x8208;
+constexpr uint16_t kPressedColour = 0xFFE0;
+constexpr uint16_t kSpecialColour = 0xF81E;
+constexpr uint16_t kAmmoMarkColour = 0x001F;
+constexpr uint16_t kRechargeColour = 0xFC00;
+constexpr uint16_t kChargedColour = 0x07FF;
+// "item_list.spr": the window 100 x 225.
+std::string ItemListSprite();
+constexpr uint16_t kItemListColour = 0x2A69;
 // A portrait or an icon: frame 0 small, frame 1 w x h in the colour.
 std::string TwoFrameSprite(int32_t w, int32_t h, uint16_t colour);
-// The entries of the panels' sprites, the inventory's and the give window's, a portrait
+// The entries of the panels' sprites, the inventory's, the give window's, the game box's and
+// the item list's, a portrait
 // "portrait.spr" (frames 0-3), the icons of the weapon kinds 49 ("pistolet") and 42 ("axe"),
 // and an item icon "item.spr" for the common sprite data.
 std::vector<DataFileFixtureEntry> PanelSpriteEntries();

@@ -203,9 +203,10 @@ class Fighter : public Actor {
   // The cell stood on (the lowest column and row of a large fighter); (-1, -1) off the grid.
   int32_t mapx = 0, mapy = 0;
   int32_t face = 0;
-  float walkLength = 0.0f;  // path cost walked this turn
-  int32_t finish = 0;       // an action was finished this turn
-  int32_t faceDone = 0;     // nothing more can be done this turn
+  float walkLength = 0.0f;     // path cost walked this turn
+  int32_t finish = 0;          // an action was finished this turn
+  int32_t faceDone = 0;        // nothing more can be done this turn
+  int32_t itemListScroll = 0;  // the game box's item list's first row for this hero
   int32_t lastHitTime = 0;
   char aiTarget[kAiTargetSize] = {};  // the hero of aiMode 1
   int32_t aiGuardX = 0, aiGuardY = 0;

@@ -9,6 +9,7 @@
 #include "main/gameobj/actor/fighter.h"
 #include "main/gameobj/gameobj/item.h"
 #include "main/gameobj/gameobj/world_list.h"
+#include "main/gui/game_box.h"
 #include "main/script/global_strings.h"
 
 constinit Fighter* ActiveHeroList[kActiveHeroCapacity] = {};
@@ -53,6 +54,7 @@ Fighter* SelectedHero() { return selectedHero; }
 void SelectHero(Fighter* hero) {
   selectedHero = hero;
   if (hero != nullptr) PutGlobalString("HERO_SELECTED", hero->GetName());
+  GameBoxOnHeroSelected(hero);
 }
 
 // Only the hero family answers type code 6, and every one of its classes is a fighter; an

@@ -1,7 +1,8 @@
 // The panels in the sample's own art (tools/samplegfx): the hero statistics in upgrade mode
 // beside the weapon skills of a hero with the walker's portrait, loaded as a file as actors
-// load theirs, and the inventory with the give window over it, on both renderers; the pictures
-// are panel_sample_<sw|gl>.bmp and panel_sample_inventory_<sw|gl>.bmp.
+// load theirs, the inventory with the give window over it, and the game box in combat with its
+// item list, on both renderers; the pictures are panel_sample_<sw|gl>.bmp,
+// panel_sample_inventory_<sw|gl>.bmp and panel_sample_game_box_<sw|gl>.bmp.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,8 @@
 
 #include "main/bitmapengine/sprites.h"
 #include "main/gameobj/gameobj/item.h"
+#include "main/gameobj/gameobj/level.h"
+#include "main/gui/game_box.h"
 #include "main/gui/gui_services.h"
 #include "main/gui/gui_utils/hero_list.h"
 #include "main/gui/inventory.h"
@@ -130,5 +133,49 @@ class InventorySampleTest : public PanelTest {
 
 TEST_F(InventorySampleTest, TheSampleArtOnTheSoftwareRenderer) { Draw(0); }
 TEST_F(InventorySampleTest, TheSampleArtOnGL) { Draw(1); }
+
+// The bar in combat with the item list open, the second hero's spots closing behind covers.
+class GameBoxSampleTest : public PanelTest {
+ protected:
+  void TearDown() override {
+    CombatMode = 0;
+    PanelTest::TearDown();
+  }
+  void Draw(int32_t renderer) {
+    if (!std::filesystem::exists(kArt / "game_box.spr")) GTEST_SKIP() << "build the sample data";
+    GuiDriverData data = PanelData();
+    for (const char* name : {"game_box.spr", "item_list.spr"})
+      data.sprites.push_back({name, ArtFile(name)});
+    data.sprites.push_back({"icons\\riffle.spr", ArtFile("icons/riffle.spr")});
+    Start(renderer, data);
+    if (renderer == 1) REQUIRE_GL_PATH();
+    TestHero* anna = Hero("anna", 20);
+    Hero("boris", 21);
+    RefreshHeroList();
+    SelectHero(anna);
+    for (int32_t k = 0; k < 3; ++k) {
+      auto* rounds = new Item(Script("rounds" + std::to_string(k), ItemScriptText()));
+      rounds->nameID = 2002 + k;
+      *rounds->type = 10;
+      *rounds->counter = 12 + k;
+      *rounds->place = 1;
+      snprintf(rounds->ownerName, sizeof rounds->ownerName, "anna");
+      rounds->icon = SpriteList().Acquire("icons\\riffle.spr");
+      LinkObjectAtTail(rounds);
+    }
+    CombatMode = 1;
+    for (int32_t tick = 0; tick < 30; ++tick) driver.Tick({}, [] { UpdateGameBox(); });
+    Screens().itemList.Open();
+    GameBox().itemListShown = 1;
+    const std::vector<uint16_t> picture = driver.Frame([] { DrawGameBox(); });
+    driver.Picture("panel_sample_game_box", picture);
+    EXPECT_NE(picture[size_t(440) * 640 + 300], driver.Background()[size_t(440) * 640 + 300]);
+    EXPECT_NE(picture[size_t(300) * 640 + 100], driver.Background()[size_t(300) * 640 + 100]);
+    Screens().itemList.Close();
+  }
+};
+
+TEST_F(GameBoxSampleTest, TheSampleArtOnTheSoftwareRenderer) { Draw(0); }
+TEST_F(GameBoxSampleTest, TheSampleArtOnGL) { Draw(1); }
 
 }  // namespace
