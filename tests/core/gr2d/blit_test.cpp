@@ -259,14 +259,15 @@ TEST(Spans, RectanglesMatchTheirRows) {
         const int64_t stride = upwards ? -kPitch : kPitch;
         const size_t first = upwards ? size_t(kRows - 1) * kPitch + 1 : 1;
         for (int32_t r = 0; r < kRows; ++r)
-          CopySpanKeyed16(want.data() + int64_t(first) + r * stride, from.data() + 2 + r * kPitch,
-                          count, key);
+          CopySpanKeyed16(want.data() + int64_t(first) + r * stride,
+                          from.data() + 2 + int64_t(r) * kPitch, count, key);
         CopyRectKeyed16(to.data() + first, stride, from.data() + 2, kPitch, count, kRows, key);
         EXPECT_EQ(to, want) << count << (upwards ? " up" : " down") << " key " << key;
       }
       std::vector<uint16_t> from(size_t(kPitch) * kRows, 5), to(from.size()), want(from.size());
       for (int32_t r = 0; r < kRows; ++r)
-        std::fill_n(want.begin() + (upwards ? kRows - 1 - r : r) * kPitch, count, uint16_t(5));
+        std::fill_n(want.begin() + int64_t(upwards ? kRows - 1 - r : r) * kPitch, count,
+                    uint16_t(5));
       CopyRect16(to.data() + (upwards ? (kRows - 1) * kPitch : 0), upwards ? -kPitch : kPitch,
                  from.data(), kPitch, count, kRows);
       EXPECT_EQ(to, want) << count;
