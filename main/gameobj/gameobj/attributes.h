@@ -23,6 +23,7 @@
 
 #include "core/rdzen/log.h"
 #include "main/bitmapengine/resource_list.h"
+#include "main/gameobj/gameobj/attribute_index.h"
 #include "main/gameobj/gameobj/game_object.h"
 
 class DStream;
@@ -153,10 +154,15 @@ class VariableManager {
   void Clear();
   // The occurrence-th descriptor of that name in chain order, or the first when fewer exist.
   GOVariable* Find(const char* attributeName, int32_t occurrence) const;
+  // The chain's descriptors by name, brought up to date with the lists.
+  const AttributeIndex& Index() const;
 
   GOVariable* head = nullptr;  // the newest descriptor
   VariableManager* base = nullptr;
   bool declared = false;
+
+ private:
+  mutable AttributeIndex index_;
 };
 
 // Writes the manager's own list, newest to oldest (not its base's).
