@@ -41,6 +41,8 @@ class GOVariable {
   // Sets the field from the value text. False: a byte block outside the blob stream, which
   // leaves the field as it was.
   virtual bool Parse(GameObject& object, const char* value, DStream& blob) = 0;
+  // The byte block's count, 0 for any other kind: a save's image asks it of every line.
+  virtual int32_t BlockBytes() const { return 0; }
 
   char name[kAttributeNameSize];
   GOVariable* older = nullptr;  // declared just before, in the same list
@@ -95,6 +97,7 @@ class GOBytesVariable : public GOVariable {
   int32_t Size() const override { return count; }
   void Write(GameObject& object, DStream& text, DStream& blob) override;
   bool Parse(GameObject& object, const char* value, DStream& blob) override;
+  int32_t BlockBytes() const override { return count; }
   void* (*field)(GameObject&);
   int32_t count;
   // A char array: its last byte is a terminator after every load, whatever the file held.

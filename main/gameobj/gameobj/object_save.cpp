@@ -72,10 +72,10 @@ bool ParseAttributeBlock(SaveTextReader& lines, const ClassTableRow* row, SavedB
     std::string name = line.substr(0, equals);
     const AttributeIndex::Entry* entry = index->Find(name.c_str());
     if (entry == nullptr) continue;
-    auto* block = dynamic_cast<GOBytesVariable*>(entry->At(seen[size_t(entry->number)]++));
-    if (block == nullptr) continue;
+    const int32_t bytes = entry->At(seen[size_t(entry->number)]++)->BlockBytes();
+    if (bytes == 0) continue;
     body.byteBlocks.push_back(
-        {std::move(name), save_record::ParseSigned(line.substr(equals + 1)), block->count});
+        {std::move(name), save_record::ParseSigned(line.substr(equals + 1)), bytes});
   }
   return false;
 }
