@@ -1,8 +1,11 @@
 // 200 sprites of 48x32 drawn into a 640x480 view on the software path (as many pixels as the
-// whole frame), keyed raw, opaque raw and run-length, beside memcpy of the frame's 614,400 bytes.
-// After the run each case is printed as a ratio to memcpy.
+// whole frame), keyed raw, opaque raw and run-length, beside memcpy of the frame's 614,400 bytes
+// and beside two peers with the same clipping: a plain select loop per row for keyed pixels and
+// a memcpy per row for opaque ones. Each peer is checked to give our frame before the run; after
+// it each case is printed as a ratio to its peer.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -98,6 +101,45 @@ Scene& TheScene() {
   return scene;
 }
 
+// The sprite's pixels, as the peers read them.
+const uint16_t* SpritePixels(const std::vector<uint8_t>& block) {
+  return reinterpret_cast<const uint16_t*>(block.data() + 20 + 4);
+}
+
+// The peers: each sprite clipped to the frame, then one loop or one memcpy per visible row.
+template <typename Row>
+void PeerScene(Scene& s, const uint16_t* pixels, Row row) {
+  for (int32_t i = 0; i < kSprites; ++i) {
+    const int32_t x0 = std::max(s.x[i], 0), x1 = std::min(s.x[i] + kSpriteWidth, kWidth);
+    const int32_t y0 = std::max(s.y[i], 0), y1 = std::min(s.y[i] + kSpriteHeight, kHeight);
+    for (int32_t y = y0; y < y1; ++y)
+      row(s.frame.data() + size_t(y) * kWidth + x0,
+          pixels + size_t(y - s.y[i]) * kSpriteWidth + (x0 - s.x[i]), x1 - x0);
+  }
+}
+void SelectScene(Scene& s) {
+  PeerScene(s, SpritePixels(s.blocks[0]), [](uint16_t* to, const uint16_t* from, int32_t n) {
+    for (int32_t k = 0; k < n; ++k) to[k] = from[k] == kKey ? to[k] : from[k];
+  });
+}
+void MemcpyRowsScene(Scene& s) {
+  PeerScene(s, SpritePixels(s.blocks[1]),
+            [](uint16_t* to, const uint16_t* from, int32_t n) { memcpy(to, from, size_t(n) * 2); });
+}
+void OursScene(Scene& s, int32_t kind) {
+  for (int32_t i = 0; i < kSprites; ++i) s.sprites[kind].Blit(s.view, s.x[i], s.y[i], 0);
+}
+
+// Each peer draws the frame ours draws, from the same starting frame.
+bool SameFrame(Scene& s, int32_t kind, void (*peer)(Scene&)) {
+  s.frame = s.source;
+  OursScene(s, kind);
+  const std::vector<uint16_t> ours = s.frame;
+  s.frame = s.source;
+  peer(s);
+  return ours == s.frame;
+}
+
 void Memcpy(benchmark::State& state) {
   Scene& s = TheScene();
   for (auto _ : state) {
@@ -109,17 +151,28 @@ void Memcpy(benchmark::State& state) {
 void Sprites(benchmark::State& state, int32_t kind) {
   Scene& s = TheScene();
   for (auto _ : state) {
-    for (int32_t i = 0; i < kSprites; ++i) s.sprites[kind].Blit(s.view, s.x[i], s.y[i], 0);
+    OursScene(s, kind);
+    benchmark::ClobberMemory();
+  }
+}
+void Peer(benchmark::State& state, void (*peer)(Scene&)) {
+  Scene& s = TheScene();
+  for (auto _ : state) {
+    peer(s);
     benchmark::ClobberMemory();
   }
 }
 void KeyedRaw(benchmark::State& state) { Sprites(state, 0); }
 void OpaqueRaw(benchmark::State& state) { Sprites(state, 1); }
 void RunLength(benchmark::State& state) { Sprites(state, 2); }
+void SelectLoop(benchmark::State& state) { Peer(state, SelectScene); }
+void MemcpyRows(benchmark::State& state) { Peer(state, MemcpyRowsScene); }
 
 BENCHMARK(Memcpy);
 BENCHMARK(KeyedRaw);
+BENCHMARK(SelectLoop);
 BENCHMARK(OpaqueRaw);
+BENCHMARK(MemcpyRows);
 BENCHMARK(RunLength);
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -141,21 +194,29 @@ class RatioReporter : public benchmark::ConsoleReporter {
   bool medians = false;
 };
 
-void PrintRatio(const RatioReporter& r, const char* ours) {
-  auto a = r.times.find(ours), b = r.times.find("Memcpy");
+void PrintRatio(const RatioReporter& r, const char* ours, const char* peer) {
+  auto a = r.times.find(ours), b = r.times.find(peer);
   if (a == r.times.end() || b == r.times.end() || b->second <= 0) return;
-  printf("%-10s / Memcpy = %.2fx\n", ours, a->second / b->second);
+  printf("%-10s / %-10s = %.2fx\n", ours, peer, a->second / b->second);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  Scene& s = TheScene();
+  if (!SameFrame(s, 0, SelectScene) || !SameFrame(s, 1, MemcpyRowsScene)) {
+    fprintf(stderr, "a peer draws a different frame\n");
+    return 1;
+  }
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   printf("\n%d sprites of %dx%d against memcpy of the %zu-byte frame (1.00x = as fast):\n",
          kSprites, kSpriteWidth, kSpriteHeight, kBytes);
-  for (const char* name : {"KeyedRaw", "OpaqueRaw", "RunLength"}) PrintRatio(reporter, name);
+  for (const char* name : {"KeyedRaw", "OpaqueRaw", "RunLength"})
+    PrintRatio(reporter, name, "Memcpy");
+  PrintRatio(reporter, "KeyedRaw", "SelectLoop");
+  PrintRatio(reporter, "OpaqueRaw", "MemcpyRows");
   benchmark::Shutdown();
   return 0;
 }

@@ -18,6 +18,7 @@ namespace compositor {
 namespace {
 
 constexpr int32_t kScratchPitchPixels = kRingCell;
+constexpr GLenum kGlReplace = 0x1E01;
 
 BackgroundRing& Ring() { return Compositor.ring; }
 
@@ -118,9 +119,11 @@ bool UploadNewCells(int32_t firstColumn, int32_t firstRow) {
 }
 
 // Each cell's quad covers only its part of the background, so a ring texture's stale rest never
-// shows.
+// shows. The quads' colour is white, so modulating gives the texel itself; replacing gives the
+// same pixels and spares llvmpipe a multiply per pixel over the whole screen.
 void DrawCells(int32_t firstColumn, int32_t firstRow) {
   BeginCompositorQuads();
+  GLFunctionTable.glTexEnvi(kGlTextureEnv, kGlTextureEnvMode, GLint(kGlReplace));
   const float cell = float(kRingCell);
   for (int32_t row = firstRow; row < firstRow + kRingRows; ++row) {
     for (int32_t column = firstColumn; column < firstColumn + kRingColumns; ++column) {
@@ -133,6 +136,7 @@ void DrawCells(int32_t firstColumn, int32_t firstRow) {
                      Compositor.zoom);
     }
   }
+  GLFunctionTable.glTexEnvi(kGlTextureEnv, kGlTextureEnvMode, GLint(kGlModulate));
   EndCompositorQuads();
 }
 

@@ -8,16 +8,19 @@
 #include "core/rdzen/log.h"
 #include "core/rdzen/state_reset.h"
 
-// Block layout: [lead][source name | source line | lead size | front guard][caller's area]
+// Block layout: [lead][source name | source line | lead size | slot | front guard][caller's area]
 // [back guard]. The header is 32 bytes so the caller's area keeps malloc's 16-byte alignment on
 // 64-bit hosts; the lead is empty except for aligned blocks, where it moves the area up to the
 // requested alignment. The statistics still count 16 bytes of overhead per block, as the
 // original layout had.
 //
-// tabAdrWart, the table of live blocks, is a hash set keyed by the caller's area (open
-// addressing, linear probing, at most half full), so a release or a size query proves the
-// pointer in constant time and never reads memory that is not a live block. Address order is
-// needed only by the reports, which sort a copy.
+// tabAdrWart, the table of live blocks, is a dense array of slots; each block's header keeps its
+// slot, and a slot that is not in use links to the next free one, so allocation and release
+// find their slot without a search. A pointer is proven before its header is read: it must be
+// 16-aligned and its front guard must lie in a page that holds the front guard of a live block
+// (a count per page, kept in a two-level page map), so the read never touches unmapped memory;
+// then the slot it names must hold that very area. Address order is needed only by the
+// reports, which sort a copy.
 
 constinit int64_t Sterta::aktlb = 0;
 constinit int64_t Sterta::maxlb = 0;
@@ -31,7 +34,7 @@ struct BlockHeader {
   int32_t sourceLine;
   uint32_t reserved;
   uint64_t leadSize;  // bytes between malloc's start and this header
-  uint32_t reserved2;
+  uint32_t slot;      // the block's entry in tabAdrWart
   uint32_t frontGuard;
 };
 static_assert(sizeof(BlockHeader) == 32);
@@ -45,73 +48,101 @@ constexpr size_t kMallocAlignment = alignof(std::max_align_t);
 // over the header cannot make the checks read beyond the block.
 struct LiveBlock {
   uintptr_t area;  // Hidden(caller's area); 0: a free slot
-  uint32_t size;
+  uint32_t size;   // a free slot: the next free slot, or kNoSlot
   uint32_t leadSize;
 };
 
 // The table keeps the areas with their top bits set: not pointers to LeakSanitizer, so a block
 // its owner lost is reported as a leak rather than reached through the table. User addresses
 // have those bits clear, so the order of the areas and 0 for a free slot stay as they are.
-constexpr uintptr_t kHiddenBits = ~(~uintptr_t(0) >> 16);
+constexpr int kAddressBits = 48;
+constexpr uintptr_t kHiddenBits = ~(~uintptr_t(0) >> (64 - kAddressBits));
 uintptr_t Hidden(uintptr_t area) { return area ^ kHiddenBits; }
 uintptr_t AreaOf(const LiveBlock& b) { return b.area ^ kHiddenBits; }
 
-// The static table holds 1024 live blocks at the highest load, so the heap works in static
-// initialisers before main without allocating.
-constexpr int kStaticShift = 11;
-constinit LiveBlock staticSlots[size_t(1) << kStaticShift] = {};
+constexpr uint32_t kNoSlot = UINT32_MAX;
+// The table never grows past this, so a slot and the free links fit in 32 bits.
+constexpr size_t kMaxSlots = size_t(1) << 31;
+
+// The static table holds 1024 live blocks, so the heap works in static initialisers before
+// main without a table of its own from malloc.
+constexpr size_t kStaticSlots = 1024;
+constinit LiveBlock staticSlots[kStaticSlots] = {};
 
 struct LiveTable {
   LiveBlock* slots;
-  size_t mask;  // capacity - 1, the capacity a power of two
-  int shift;    // 64 - log2(capacity)
+  size_t capacity;
+  size_t used;        // slots below this have been handed out at least once
+  uint32_t freeHead;  // the most recently freed slot, or kNoSlot
 
-  size_t Capacity() const { return mask + 1; }
-  size_t Home(uintptr_t area) const {
-    return size_t((uint64_t(area) * 0x9E3779B97F4A7C15ull) >> shift);
-  }
-  // Slot of the live block at `area`, or Capacity() when there is none.
-  size_t Find(uintptr_t area) const {
-    for (size_t slot = Home(area);; slot = (slot + 1) & mask) {
-      if (slots[slot].area == area) return slot;
-      if (slots[slot].area == 0) return Capacity();
-    }
-  }
-  void Insert(const LiveBlock& block) const {
-    size_t slot = Home(block.area);
-    while (slots[slot].area != 0) slot = (slot + 1) & mask;
+  bool Full() const { return freeHead == kNoSlot && used == capacity; }
+  // Takes a slot for the block; the caller made room first.
+  uint32_t Insert(const LiveBlock& block) {
+    uint32_t slot = freeHead;
+    if (slot != kNoSlot)
+      freeHead = slots[slot].size;
+    else
+      slot = uint32_t(used++);
     slots[slot] = block;
+    return slot;
   }
-  // Backward-shift deletion: later entries of the probe run move into the hole when their
-  // home allows it, so lookups never need tombstones.
-  void Erase(size_t hole) const {
-    for (size_t slot = (hole + 1) & mask; slots[slot].area != 0; slot = (slot + 1) & mask) {
-      size_t home = Home(slots[slot].area);
-      if (((slot - home) & mask) >= ((slot - hole) & mask)) {
-        slots[hole] = slots[slot];
-        hole = slot;
-      }
-    }
-    slots[hole].area = 0;
+  void Erase(uint32_t slot) {
+    slots[slot] = {0, freeHead, 0};
+    freeHead = slot;
   }
 };
-// Copied into locals by its users: stores into the slots could otherwise alias these fields.
-constinit LiveTable tabAdrWart = {staticSlots, (size_t(1) << kStaticShift) - 1, 64 - kStaticShift};
+// Copied into locals by its users (and stored back after a change): stores into the slots could
+// otherwise alias these fields.
+constinit LiveTable tabAdrWart = {staticSlots, kStaticSlots, 0, kNoSlot};
+
+// Live front guards per 4 KB page: a leaf per 4 GB of addresses, taken from calloc when the
+// first block's guard lands in it (its untouched pages cost nothing).
+constexpr int kPageBits = 12;
+constexpr int kLeafBits = 20;
+constexpr int kRootBits = kAddressBits - kPageBits - kLeafBits;
+constexpr uintptr_t kLeafMask = (uintptr_t(1) << kLeafBits) - 1;
+constinit uint16_t* pageLeaves[size_t(1) << kRootBits] = {};
+
+uintptr_t GuardPage(uintptr_t area) { return (area - 1) >> kPageBits; }
+
+// Whether a live block's front guard lies in the page of the one `area` would have.
+bool GuardPageIsLive(uintptr_t area) {
+  const uintptr_t page = GuardPage(area);
+  if ((page >> (kLeafBits + kRootBits)) != 0) return false;
+  const uint16_t* leaf = pageLeaves[page >> kLeafBits];
+  return leaf != nullptr && leaf[page & kLeafMask] != 0;
+}
+
+// Counts the block's guard in its page; false when the page map has no memory for it.
+bool CountGuard(uintptr_t area) {
+  const uintptr_t page = GuardPage(area);
+  if ((page >> (kLeafBits + kRootBits)) != 0)
+    RaiseAssert("heap addresses fit in 48 bits", "core/rdzen", __LINE__);
+  uint16_t*& leaf = pageLeaves[page >> kLeafBits];
+  if (leaf == nullptr) leaf = static_cast<uint16_t*>(calloc(kLeafMask + 1, sizeof(uint16_t)));
+  if (leaf == nullptr) return false;
+  leaf[page & kLeafMask] += 1;  // at most 256 16-aligned guards end in a page
+  return true;
+}
+
+void UncountGuard(uintptr_t area) {
+  const uintptr_t page = GuardPage(area);
+  pageLeaves[page >> kLeafBits][page & kLeafMask] -= 1;
+}
 
 // Makes room for one more live block before the block itself is allocated.
 void GrowTable() {
   const LiveTable old = tabAdrWart;
-  auto* grown = static_cast<LiveBlock*>(calloc(old.Capacity() * 2, sizeof(LiveBlock)));
+  if (old.capacity >= kMaxSlots) RaiseErrorCode(3, "brak pamieci dla tabAdrWart");
+  auto* grown = static_cast<LiveBlock*>(malloc(old.capacity * 2 * sizeof(LiveBlock)));
   if (grown == nullptr) RaiseErrorCode(3, "brak pamieci dla tabAdrWart");
-  const LiveTable table = {grown, old.mask * 2 + 1, old.shift - 1};
-  for (size_t i = 0; i <= old.mask; ++i)
-    if (old.slots[i].area != 0) table.Insert(old.slots[i]);
-  tabAdrWart = table;
+  memcpy(grown, old.slots, old.used * sizeof(LiveBlock));
+  tabAdrWart = {grown, old.capacity * 2, old.used, old.freeHead};
   if (old.slots != staticSlots) free(old.slots);
 }
 
 void EnsureRoom() {
-  if (size_t(Sterta::aktlb + 1) * 2 > tabAdrWart.Capacity()) GrowTable();
+  if (tabAdrWart.Full()) GrowTable();
 }
 
 bool FrontDamaged(const LiveBlock& b) {
@@ -138,19 +169,25 @@ void DescribeBlock(const LiveBlock& b, char* out, size_t capacity) {
            b.size);
 }
 
-// Fills a block fresh from malloc and enters it; `raw` is malloc's pointer.
+// Fills a block fresh from malloc and enters it; `raw` is malloc's pointer. Null, with the
+// memory back to free, when the page map has no room for it.
 void* Register(void* raw, size_t leadSize, size_t size, const CallSite& origin) {
   auto* header = reinterpret_cast<BlockHeader*>(static_cast<uint8_t*>(raw) + leadSize);
+  uint8_t* area = reinterpret_cast<uint8_t*>(header + 1);
+  if (!CountGuard(reinterpret_cast<uintptr_t>(area))) {
+    free(raw);
+    return nullptr;
+  }
   header->sourceName = origin.file_name();
   header->sourceLine = int32_t(origin.line());
   header->reserved = 0;
   header->leadSize = leadSize;
-  header->reserved2 = 0;
   header->frontGuard = kGuardWord;
-  uint8_t* area = reinterpret_cast<uint8_t*>(header + 1);
   memcpy(area + size, &kGuardWord, kBackGuardSize);  // need not be aligned
-  const LiveTable table = tabAdrWart;
-  table.Insert({Hidden(reinterpret_cast<uintptr_t>(area)), uint32_t(size), uint32_t(leadSize)});
+  LiveTable table = tabAdrWart;
+  header->slot =
+      table.Insert({Hidden(reinterpret_cast<uintptr_t>(area)), uint32_t(size), uint32_t(leadSize)});
+  tabAdrWart = table;
 
   const int64_t live = Sterta::aktlb + 1, used = Sterta::aktup + int64_t(size) + Sterta::kOverhead;
   Sterta::aktlb = live;
@@ -180,7 +217,7 @@ void* AllocBlock(size_t size, size_t leadRoom, size_t alignment, const CallSite&
 int Neighbourhood(const LiveBlock& damaged, LiveBlock (&out)[5]) {
   LiveBlock below[2] = {}, above[2] = {};  // nearest first
   const LiveTable table = tabAdrWart;
-  for (size_t i = 0; i <= table.mask; ++i) {
+  for (size_t i = 0; i < table.used; ++i) {
     const LiveBlock& b = table.slots[i];
     if (b.area == 0 || b.area == damaged.area) continue;
     if (b.area < damaged.area) {
@@ -219,18 +256,24 @@ int Neighbourhood(const LiveBlock& damaged, LiveBlock (&out)[5]) {
   RaiseErrorCode(4, "%s", text);
 }
 
+// The slot its header names, for a pointer whose guard page is live. The header may belong to
+// no live block (a block already freed, a pointer into the middle of one); the caller checks
+// the slot against the table, so the sanitizer need not watch this one read.
+__attribute__((no_sanitize("address"))) uint32_t SlotNamedBy(const void* area) {
+  return reinterpret_cast<const BlockHeader*>(static_cast<const uint8_t*>(area) -
+                                              sizeof(BlockHeader))
+      ->slot;
+}
+
 // The slot of the live block whose caller's area starts at `pointer`, after checking its
 // guards.
-size_t FindLiveSlot(const void* pointer) {
+uint32_t FindLiveSlot(const void* pointer) {
   const LiveTable table = tabAdrWart;
-  const uintptr_t area = Hidden(reinterpret_cast<uintptr_t>(pointer));
-  // Both lines are usually cold when an old block goes; fetch them side by side. A prefetch
-  // never faults, so the pointer need not be proven yet.
-  __builtin_prefetch(&table.slots[table.Home(area)]);
-  __builtin_prefetch(static_cast<const uint8_t*>(pointer) - sizeof(uint32_t));
-  if (Sterta::aktlb == 0) RaiseInvalidPointer(pointer);
-  size_t slot = table.Find(area);
-  if (slot == table.Capacity()) RaiseInvalidPointer(pointer);
+  const auto area = reinterpret_cast<uintptr_t>(pointer);
+  if (Sterta::aktlb == 0 || area % kMallocAlignment != 0 || !GuardPageIsLive(area))
+    RaiseInvalidPointer(pointer);
+  const uint32_t slot = SlotNamedBy(pointer);
+  if (slot >= table.used || table.slots[slot].area != Hidden(area)) RaiseInvalidPointer(pointer);
   if (Damaged(table.slots[slot])) RaiseDamagedBlock(table.slots[slot]);
   return slot;
 }
@@ -258,10 +301,12 @@ void* Sterta::TryAlloc(size_t size, CallSite origin) {
 
 void Sterta::Free(void* pointer) {
   if (pointer == nullptr) return;
-  const LiveTable table = tabAdrWart;
-  size_t slot = FindLiveSlot(pointer);
+  const uint32_t slot = FindLiveSlot(pointer);
+  LiveTable table = tabAdrWart;
   const LiveBlock block = table.slots[slot];
   table.Erase(slot);
+  tabAdrWart = table;
+  UncountGuard(AreaOf(block));
   aktlb -= 1;
   aktup -= int64_t(block.size) + kOverhead;
   free(reinterpret_cast<uint8_t*>(HeaderOf(block)) - block.leadSize);
@@ -285,13 +330,13 @@ void Sterta::ReportBlocks(Log& log) {
   auto* sorted = static_cast<LiveBlock*>(malloc(std::max<size_t>(count, 1) * sizeof(LiveBlock)));
   size_t listed = 0;
   if (sorted != nullptr) {
-    for (size_t i = 0; i <= table.mask && listed < count; ++i)
+    for (size_t i = 0; i < table.used && listed < count; ++i)
       if (table.slots[i].area != 0) sorted[listed++] = table.slots[i];
     std::sort(sorted, sorted + listed,
               [](const LiveBlock& a, const LiveBlock& b) { return a.area < b.area; });
   }
   const LiveBlock* blocks = sorted != nullptr ? sorted : table.slots;
-  size_t total = sorted != nullptr ? listed : table.Capacity();
+  size_t total = sorted != nullptr ? listed : table.used;
   int64_t damaged = 0, listedBlocks = 0, bytes = 0;
   for (size_t i = 0; i < total; ++i) {
     if (blocks[i].area == 0) continue;

@@ -79,11 +79,21 @@ void BlitRaw(const SpriteView& view, const SpriteFrame& f, int64_t x, int64_t y,
   const uint16_t key = frameWords[0];
   const bool opaque = frameWords[1] != 0;
   const uint16_t* pixels = frameWords + kRawFrameHeaderWords;
+  if (!how.rowLimits || view.rowLimits == nullptr) {
+    // The whole box in one call: per-row work is a pointer step.
+    const uint16_t* from = pixels + (top + box.firstRow) * f.width + left + box.firstColumn;
+    uint16_t* out = ViewRow(view, box.y, how.bottomUp) + box.x;
+    const int64_t stride = (how.bottomUp ? -view.pitch : view.pitch) / 2;
+    if (opaque)
+      CopyRect16(out, stride, from, f.width, box.columns, box.rows);
+    else
+      CopyRectKeyed16(out, stride, from, f.width, box.columns, box.rows, key);
+    return;
+  }
   for (int32_t r = 0; r < box.rows; ++r) {
     const int32_t screenRow = box.y + r;
     int32_t to = box.x, count = box.columns;
-    if (how.rowLimits && view.rowLimits != nullptr && screenRow >= 0 &&
-        screenRow < view.rowLimitCount) {
+    if (screenRow >= 0 && screenRow < view.rowLimitCount) {
       const BackgroundRowLimit& limit = view.rowLimits[screenRow];
       const int32_t from = std::max(to, limit.left);
       const int32_t last = std::min(to + count - 1, limit.right);

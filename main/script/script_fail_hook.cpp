@@ -6,6 +6,7 @@
 namespace {
 
 ScriptMessageSink messageSink = nullptr;
+constinit int64_t messageCount = 0;
 
 StateReset messageSinkReset(ResetLayer::kScript, [] { messageSink = nullptr; });
 
@@ -14,9 +15,12 @@ StateReset messageSinkReset(ResetLayer::kScript, [] { messageSink = nullptr; });
 // The original dropped every message, so broken scripts went unnoticed; they go to game.log.
 int ScriptFailHook(const char* text) {
   if (text == nullptr) return 0;
+  ++messageCount;
   GameLogPrintf("Script: %s", text);
   if (messageSink != nullptr) messageSink(text);
   return 0;
 }
 
 void SetScriptMessageSink(ScriptMessageSink sink) { messageSink = sink; }
+
+int64_t ScriptMessageCount() { return messageCount; }

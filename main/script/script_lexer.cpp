@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "core/rdzen/state_reset.h"
 #include "main/script/name_table.h"
@@ -16,7 +17,7 @@ ScriptTokenValue TokenValue;
 namespace {
 
 struct Keyword {
-  const char* text;
+  std::string_view text;
   int token;
 };
 
@@ -36,24 +37,35 @@ struct LexerState {
   bool exhausted = false;  // no character left: current is 0
   int32_t line = 0;        // line of the lookahead character
   int32_t tokenLine = 0;
+  const std::string* source = nullptr;  // CurrentScriptSource()'s text, taken at the first call
 };
 
 LexerState lexer;
 
+// Outside LexerState: a parse resets the lexer, not the tape it records to or replays.
+struct TapeState {
+  ScriptTokenTape* recording = nullptr;
+  const ScriptTokenTape* replaying = nullptr;
+  size_t replayed = 0;
+};
+
+TapeState tapes;
+
 StateReset lexerReset(ResetLayer::kScript, [] {
   lexer = LexerState{};
   TokenValue = ScriptTokenValue{};
+  tapes = TapeState{};
 });
 
 void Fetch() {
-  char c;
   if (lexer.current == '\n') ++lexer.line;
-  if (ReadScriptChar(&c, 1) == 0) {
+  const std::string& text = *lexer.source;
+  if (lexer.readPosition >= text.size()) {
     lexer.current = 0;
     lexer.exhausted = true;
     return;
   }
-  lexer.current = static_cast<unsigned char>(c);
+  lexer.current = static_cast<unsigned char>(text[lexer.readPosition++]);
 }
 
 // ASCII only: bytes from 128 up are never letters, digits or punctuation.
@@ -137,6 +149,7 @@ int ReadString() {
     ReportScriptSyntaxError(lexer.tokenLine, "String literal longer than 1021 characters is cut\n");
   literal += '"';
   TokenValue.offset = AddStringLiteral(literal.c_str());
+  if (tapes.recording != nullptr) tapes.recording->literals.push_back(literal);
   return STR;
 }
 
@@ -210,9 +223,12 @@ int32_t ReadScriptChar(char* destination, int32_t count) {
   return int32_t(n);
 }
 
-int ReadScriptToken() {
+namespace {
+
+int ReadTokenFromText() {
   if (lexer.firstCall) {
     lexer.firstCall = false;
+    lexer.source = &CurrentScriptSource().text;
     Fetch();
   }
   int slash = 0;
@@ -228,6 +244,40 @@ int ReadScriptToken() {
   lexer.exhausted = true;
   lexer.current = 0;
   return 0;
+}
+
+void Record(ScriptTokenTape& tape, int token) {
+  ScriptTokenValue value = TokenValue;
+  if (token == STR) value.offset = int32_t(tape.literals.size()) - 1;
+  tape.tokens.push_back({token, value, lexer.tokenLine});
+  if (token == 0) tape.ended = true;
+}
+
+int Replay() {
+  const ScriptTokenTape& tape = *tapes.replaying;
+  if (tapes.replayed >= tape.tokens.size()) return 0;
+  const ScriptTokenTape::Token& next = tape.tokens[tapes.replayed++];
+  lexer.tokenLine = next.line;
+  TokenValue = next.value;
+  if (next.token == STR)
+    TokenValue.offset = AddStringLiteral(tape.literals[size_t(next.value.offset)].c_str());
+  return next.token;
+}
+
+}  // namespace
+
+int ReadScriptToken() {
+  if (tapes.replaying != nullptr) return Replay();
+  int token = ReadTokenFromText();
+  if (tapes.recording != nullptr) Record(*tapes.recording, token);
+  return token;
+}
+
+void RecordScriptTokens(ScriptTokenTape* tape) { tapes.recording = tape; }
+
+void ReplayScriptTokens(const ScriptTokenTape* tape) {
+  tapes.replaying = tape;
+  tapes.replayed = 0;
 }
 
 int32_t ScriptTokenLine() { return lexer.tokenLine; }

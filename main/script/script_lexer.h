@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // Token numbers of the parser tables; single characters are their own code, 0 ends the input.
 enum ScriptToken : int {
@@ -57,6 +59,24 @@ int ReadScriptToken();
 int32_t ScriptTokenLine();
 // The file and line of that token, packed as nodes keep them (PackScriptOrigin).
 uint32_t ScriptParseOrigin();
+
+// The tokens of one parse, kept so that a parse of the same assembled text can take them
+// instead of reading the text again.
+struct ScriptTokenTape {
+  struct Token {
+    int token;
+    ScriptTokenValue value;  // as TokenValue was after it; STR: the index of its literal
+    int32_t line;
+  };
+  std::vector<Token> tokens;
+  std::vector<std::string> literals;  // as read, quotes included
+  bool ended = false;                 // the end of the text was read
+};
+// While a tape is set, each token read is appended to it; null stops.
+void RecordScriptTokens(ScriptTokenTape* tape);
+// While a tape is set, tokens come from it rather than from the source, past its end 0; a
+// string literal goes into the string space again as reading it would. Null stops.
+void ReplayScriptTokens(const ScriptTokenTape* tape);
 
 // Hands a message about the source to ScriptFailHook, prefixed with "file(line): ".
 void ReportScriptSyntaxError(int32_t assembledLine, const char* text);

@@ -7,6 +7,7 @@
 #include "main/script/name_table.h"
 #include "main/script/script_errors.h"
 #include "main/script/script_loader.h"
+#include "main/script/script_reuse.h"
 #include "main/script/string_space.h"
 
 namespace {
@@ -87,9 +88,7 @@ Scripter* RegisterScripterFromSource(const char* name, const char* fileName) {
   ScriptSourceText& source = CurrentScriptSource();
   source.Clear();
   ClearStringSpace();  // the literals of the last script are in its nodes already
-  char loadedName[kScriptFileNameLength] = {};
-  LoadScriptFile(fileName, loadedName);
-  Scripter* scripter = new Scripter(id, loadedName);
+  Scripter* scripter = ParseScriptFile(id, fileName);
   source.Clear();
   Append(scripter);
   return scripter;

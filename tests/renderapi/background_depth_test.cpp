@@ -10,7 +10,9 @@
 #include "core/rdzen/message_procs.h"
 #include "core/startup_globals.h"
 #include "renderapi/render_amiga/display.h"
+#include "renderapi/render_amiga/gl_loader.h"
 #include "renderapi/render_system.h"
+#include "tests/support/gl_display.h"
 
 namespace {
 
@@ -145,5 +147,58 @@ TEST(BackgroundDepthDisplay, OpeningTheDisplayResetsTheRebuildCounter) {
   EXPECT_EQ(BackgroundDepth.rebuildCounter, 0);
   CallMessageProcsReverse(MSG_SHUTDOWN, 0);
 }
+
+// The lines on Mesa: where the list puts the background in front the depth buffer holds its
+// depth, elsewhere the cleared value, and every call until the next rebuild leaves exactly the
+// same buffer (a deeper limit counts only from the rebuild on), also at a larger window.
+class BackgroundDepthOnMesa : public testing::TestWithParam<std::pair<int32_t, int32_t>> {
+ protected:
+  void SetUp() override { UseTestWindow(); }
+  void TearDown() override { CallMessageProcsReverse(MSG_SHUTDOWN, 0); }
+};
+
+TEST_P(BackgroundDepthOnMesa, CallsBetweenRebuildsLeaveTheLinesDepths) {
+  const auto [width, height] = GetParam();
+  OfferOneDisplayMode(width, height);
+  OpenDisplay(1);
+  if (!GLPathStarted()) {
+    if (NoGLAllowed()) GTEST_SKIP() << GLFailure();
+    FAIL() << "the GL path did not start: " << GLFailure();
+  }
+  std::vector<uint16_t> picture(size_t(kScreenWidth) * kDepthRowCount);
+  for (int32_t y = 0; y < kDepthRowCount; ++y)
+    for (int32_t x = 0; x < kScreenWidth; ++x)
+      picture[size_t(y) * kScreenWidth + x] =
+          uint16_t(y == 7 ? 3000 + 97 * (x & 3) : 900 + 37 * y + (x / 80) * 400);
+  std::vector<DepthRowSpan> spans(kDepthRowCount, DepthRowSpan{20, 600});
+  spans[100] = {0, 0};
+  uint16_t* const ownBuffer = DepthImageBuffer;
+  DepthImageBuffer = picture.data();
+  SetLevelRowSpans(spans.data());
+  SetDepthLineExactCompare(1);
+  auto depths = [w = width, h = height] {
+    std::vector<uint32_t> out(size_t(w) * size_t(h));
+    GLFunctionTable.glReadPixels(0, 0, w, h, 0x1902, 0x1405, out.data());
+    return out;
+  };
+  ResetDepthLineRebuild();
+  RaiseBackgroundDepthLimit(0.6f);  // 19,200 units: most rows in front, the deepest behind
+  LoadBackgroundDepth();
+  const std::vector<uint32_t> drawn = depths();
+  EXPECT_NE(drawn.front(), drawn[size_t(height / 2) * size_t(width) + size_t(width / 2)]);
+  for (int32_t call = 1; call < 5; ++call) {
+    RaiseBackgroundDepthLimit(0.1f);  // a deeper limit counts only from the next rebuild
+    LoadBackgroundDepth();
+    ASSERT_EQ(BackgroundDepth.rebuildCounter, (call + 1) % 5);
+    ASSERT_TRUE(depths() == drawn) << "call " << call;
+  }
+  SetLevelRowSpans(nullptr);
+  SetDepthLineExactCompare(0);
+  DepthImageBuffer = ownBuffer;
+}
+
+// The game's own size, and a larger window whose lines are two pixels wide.
+INSTANTIATE_TEST_SUITE_P(WindowSizes, BackgroundDepthOnMesa,
+                         testing::Values(std::make_pair(640, 480), std::make_pair(1024, 768)));
 
 }  // namespace

@@ -47,19 +47,53 @@ void CopySpan16(uint16_t* to, const uint16_t* from, int32_t count) {
   if (count > 0) memmove(to, from, size_t(count) * 2);
 }
 
+namespace {
+
+// Keyed rows of at least eight pixels end with one vector that overlaps the last full one:
+// pixels written twice get the same value, since a key pixel keeps what is there.
+void KeyedRow(uint16_t* to, const uint16_t* from, int32_t count, Pixels8 keys) {
+  int32_t i = 0;
+  auto step = [&](int32_t at) {
+    const Pixels8 s = Load8(from + at);
+    const Pixels8 isKey = Pixels8(s == keys);  // all ones where the source is the key
+    Store8(to + at, (Load8(to + at) & isKey) | (s & ~isKey));
+  };
+  for (; i + kLanes <= count; i += kLanes) step(i);
+  if (i < count) step(count - kLanes);
+}
+
+void ShortKeyedRow(uint16_t* to, const uint16_t* from, int32_t count, uint16_t key) {
+  for (int32_t i = 0; i < count; ++i)
+    if (from[i] != key) to[i] = from[i];
+}
+
+}  // namespace
+
 void CopySpanKeyed16(uint16_t* to, const uint16_t* from, int32_t count, uint32_t key) {
   // A key that no 16-bit pixel can equal (such as -1) skips nothing.
   if (key > 0xFFFF) return CopySpan16(to, from, count);
+  if (count < kLanes) return ShortKeyedRow(to, from, count, uint16_t(key));
+  KeyedRow(to, from, count, Pixels8{} + uint16_t(key));
+}
+
+void CopyRect16(uint16_t* to, int64_t toStride, const uint16_t* from, int64_t fromStride,
+                int32_t count, int32_t rows) {
+  if (count <= 0) return;
+  for (int32_t r = 0; r < rows; ++r, to += toStride, from += fromStride)
+    memcpy(to, from, size_t(count) * 2);
+}
+
+void CopyRectKeyed16(uint16_t* to, int64_t toStride, const uint16_t* from, int64_t fromStride,
+                     int32_t count, int32_t rows, uint32_t key) {
+  if (key > 0xFFFF) return CopyRect16(to, toStride, from, fromStride, count, rows);
   const uint16_t k = uint16_t(key);
   const Pixels8 keys = Pixels8{} + k;
-  int32_t i = 0;
-  for (; i + kLanes <= count; i += kLanes) {
-    const Pixels8 s = Load8(from + i);
-    const Pixels8 isKey = Pixels8(s == keys);  // all ones where the source is the key
-    Store8(to + i, (Load8(to + i) & isKey) | (s & ~isKey));
+  for (int32_t r = 0; r < rows; ++r, to += toStride, from += fromStride) {
+    if (count < kLanes)
+      ShortKeyedRow(to, from, count, k);
+    else
+      KeyedRow(to, from, count, keys);
   }
-  for (; i < count; ++i)
-    if (from[i] != k) to[i] = from[i];
 }
 
 void MaskSpan16(uint16_t* to, const uint8_t* mask, int32_t count, int32_t key, uint32_t colour) {

@@ -10,6 +10,13 @@ void FillSpan16(uint16_t* to, int32_t count, uint32_t value);
 void CopySpan16(uint16_t* to, const uint16_t* from, int32_t count);
 // Copies every source pixel that is not the key.
 void CopySpanKeyed16(uint16_t* to, const uint16_t* from, int32_t count, uint32_t key);
+// The same over a rectangle of `rows` rows of `count` pixels, one call per rectangle: rows lie
+// `toStride` and `fromStride` pixels apart (negative for rows written upwards) and must not
+// overlap between source and destination.
+void CopyRect16(uint16_t* to, int64_t toStride, const uint16_t* from, int64_t fromStride,
+                int32_t count, int32_t rows);
+void CopyRectKeyed16(uint16_t* to, int64_t toStride, const uint16_t* from, int64_t fromStride,
+                     int32_t count, int32_t rows, uint32_t key);
 // Writes colour wherever the mask byte is not the key.
 void MaskSpan16(uint16_t* to, const uint8_t* mask, int32_t count, int32_t key, uint32_t colour);
 void MaskSpan32(uint32_t* to, const uint8_t* mask, int32_t count, int32_t key, uint32_t colour);

@@ -149,6 +149,7 @@ VariableManager::VariableManager() {
 }
 
 void VariableManager::Append(GOVariable* descriptor) {
+  AttributeListsChanged();
   descriptor->newer = nullptr;
   descriptor->older = head;
   if (head != nullptr) head->newer = descriptor;
@@ -156,6 +157,7 @@ void VariableManager::Append(GOVariable* descriptor) {
 }
 
 void VariableManager::Clear() {
+  AttributeListsChanged();
   while (head != nullptr) {
     GOVariable* descriptor = head;
     head = descriptor->older;
@@ -165,23 +167,20 @@ void VariableManager::Clear() {
   declared = false;
 }
 
+const AttributeIndex& VariableManager::Index() const {
+  index_.Refresh(*this);
+  return index_;
+}
+
 GOVariable* VariableManager::Find(const char* attributeName, int32_t occurrence) const {
-  GOVariable* first = nullptr;
-  int32_t seen = 0;
-  for (const VariableManager* list = this; list != nullptr; list = list->base) {
-    for (GOVariable* descriptor = list->head; descriptor != nullptr;
-         descriptor = descriptor->older) {
-      if (strcmp(descriptor->name, attributeName) != 0) continue;
-      if (first == nullptr) first = descriptor;
-      if (seen++ == occurrence) return descriptor;
-    }
-  }
-  return first;
+  const AttributeIndex::Entry* entry = Index().Find(attributeName);
+  return entry != nullptr ? entry->At(occurrence) : nullptr;
 }
 
 bool VariableManager::Load(DStream& text, DStream& blob, GameObject& object) {
-  // Lines seen so far of each name, keyed by the name's first descriptor.
-  std::vector<std::pair<const GOVariable*, int32_t>> seen;
+  const AttributeIndex& index = Index();
+  // Lines seen so far of each name.
+  std::vector<int32_t> seen(size_t(index.NameCount()), 0);
   bool allTaken = true;
   char line[kAttributeLineBuffer];
   while (text.ReadLine(line, kAttributeLineBuffer) != nullptr) {
@@ -190,16 +189,9 @@ bool VariableManager::Load(DStream& text, DStream& blob, GameObject& object) {
     char* equals = strchr(line, '=');
     if (equals == nullptr) continue;
     *equals = '\0';
-    GOVariable* first = Find(line, 0);
-    if (first == nullptr) continue;
-    int32_t occurrence = 0;
-    auto entry = seen.begin();
-    while (entry != seen.end() && entry->first != first) ++entry;
-    if (entry == seen.end())
-      seen.emplace_back(first, 1);
-    else
-      occurrence = entry->second++;
-    GOVariable* descriptor = occurrence == 0 ? first : Find(line, occurrence);
+    const AttributeIndex::Entry* entry = index.Find(line);
+    if (entry == nullptr) continue;
+    GOVariable* descriptor = entry->At(seen[size_t(entry->number)]++);
     if (!descriptor->Parse(object, equals + 1, blob)) allTaken = false;
   }
   return allTaken;
@@ -233,6 +225,7 @@ VariableManager& DeclaredList(VariableManager& manager, VariableManager* base,
   if (manager.declared) return manager;
   manager.declared = true;
   manager.base = base;
+  AttributeListsChanged();
   AttributeList list(manager);
   declare(list);
   return manager;

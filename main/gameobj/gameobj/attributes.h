@@ -23,6 +23,7 @@
 
 #include "core/rdzen/log.h"
 #include "main/bitmapengine/resource_list.h"
+#include "main/gameobj/gameobj/attribute_index.h"
 #include "main/gameobj/gameobj/game_object.h"
 
 class DStream;
@@ -40,6 +41,8 @@ class GOVariable {
   // Sets the field from the value text. False: a byte block outside the blob stream, which
   // leaves the field as it was.
   virtual bool Parse(GameObject& object, const char* value, DStream& blob) = 0;
+  // The byte block's count, 0 for any other kind: a save's image asks it of every line.
+  virtual int32_t BlockBytes() const { return 0; }
 
   char name[kAttributeNameSize];
   GOVariable* older = nullptr;  // declared just before, in the same list
@@ -94,6 +97,7 @@ class GOBytesVariable : public GOVariable {
   int32_t Size() const override { return count; }
   void Write(GameObject& object, DStream& text, DStream& blob) override;
   bool Parse(GameObject& object, const char* value, DStream& blob) override;
+  int32_t BlockBytes() const override { return count; }
   void* (*field)(GameObject&);
   int32_t count;
   // A char array: its last byte is a terminator after every load, whatever the file held.
@@ -153,10 +157,15 @@ class VariableManager {
   void Clear();
   // The occurrence-th descriptor of that name in chain order, or the first when fewer exist.
   GOVariable* Find(const char* attributeName, int32_t occurrence) const;
+  // The chain's descriptors by name, brought up to date with the lists.
+  const AttributeIndex& Index() const;
 
   GOVariable* head = nullptr;  // the newest descriptor
   VariableManager* base = nullptr;
   bool declared = false;
+
+ private:
+  mutable AttributeIndex index_;
 };
 
 // Writes the manager's own list, newest to oldest (not its base's).

@@ -21,6 +21,7 @@
 #include "main/gui/gui_utils/hero_list.h"
 #include "main/other/datafile_amiga/parked_game_state.h"
 #include "main/script/name_table.h"
+#include "main/script/script_reuse.h"
 #include "main/script/scripter.h"
 #include "main/weapons/delayer.h"
 
@@ -60,23 +61,21 @@ bool ParseHeader(SaveTextReader& lines, const std::string& classLine, SavedHeade
 // Up to the block's empty line; the byte blocks are found through the class's list as its
 // loader finds them (the n-th line of a name is the n-th descriptor of that name).
 bool ParseAttributeBlock(SaveTextReader& lines, const ClassTableRow* row, SavedBody& body) {
-  std::vector<std::pair<std::string, int32_t>> seen;
+  const AttributeIndex* index = row != nullptr ? &row->list().Index() : nullptr;
+  // Lines seen so far of each name the list holds.
+  std::vector<int32_t> seen(index != nullptr ? size_t(index->NameCount()) : 0, 0);
   std::string line;
   while (lines.Next(line, "an attribute block")) {
     if (line.empty()) return true;
     const size_t equals = line.find('=');
-    if (equals == std::string::npos || row == nullptr) continue;
+    if (equals == std::string::npos || index == nullptr) continue;
     std::string name = line.substr(0, equals);
-    int32_t occurrence = 0;
-    auto found = std::find_if(seen.begin(), seen.end(), [&](auto& e) { return e.first == name; });
-    if (found == seen.end())
-      seen.emplace_back(name, 1);
-    else
-      occurrence = found->second++;
-    auto* block = dynamic_cast<GOBytesVariable*>(row->list().Find(name.c_str(), occurrence));
-    if (block == nullptr) continue;
+    const AttributeIndex::Entry* entry = index->Find(name.c_str());
+    if (entry == nullptr) continue;
+    const int32_t bytes = entry->At(seen[size_t(entry->number)]++)->BlockBytes();
+    if (bytes == 0) continue;
     body.byteBlocks.push_back(
-        {std::move(name), save_record::ParseSigned(line.substr(equals + 1)), block->count});
+        {std::move(name), save_record::ParseSigned(line.substr(equals + 1)), bytes});
   }
   return false;
 }
@@ -140,19 +139,12 @@ std::string ScriptVariableLines(Scripter& script) {
   return walk.lines;
 }
 
-// A string variable that holds no text yet still takes the saved text.
+// The type of the first declaration of the name that has one: a string variable that holds
+// no text yet still takes the saved text.
 int32_t DeclaredType(const Scripter& script, int32_t nameId) {
-  struct Search {
-    int32_t nameId;
-    int32_t type;
-  } search{nameId, SV_NONE};
-  script.ForEachVariable(
-      [](int32_t declaredType, int32_t id, void* user) {
-        auto* s = static_cast<Search*>(user);
-        if (id == s->nameId && s->type == SV_NONE) s->type = declaredType;
-      },
-      &search);
-  return search.type;
+  for (const Declaration* d = script.declarations; d != nullptr; d = d->next)
+    if (d->nameId == nameId && d->declaredType != SV_NONE) return d->declaredType;
+  return SV_NONE;
 }
 
 // Sets ScriptNameHasLocation for one script load: the saved file name already holds its pack.
@@ -277,6 +269,7 @@ bool ParseObjectList(SaveTextReader& lines, SavedObjectList& list) {
 }
 
 void ReadObjectHeaders(const SavedObjectList& list) {
+  ScriptReuseScope reuse;  // many objects share a script file
   for (const SavedHeader& header : list.headers) {
     Scripter* script = nullptr;
     if (header.scripted) {

@@ -244,6 +244,37 @@ TEST(Spans, LongSpansMatchPixelByPixel) {
   }
 }
 
+// Rectangles match row-by-row spans, written downwards and upwards, keyed and opaque, for
+// widths below, at and past one vector with a ragged end.
+TEST(Spans, RectanglesMatchTheirRows) {
+  constexpr int32_t kPitch = 40, kRows = 6;
+  for (int32_t count : {0, 3, 8, 13, 33}) {
+    for (bool upwards : {false, true}) {
+      for (uint32_t key : {0xF81Fu, 0x1F81Fu}) {
+        std::vector<uint16_t> from(size_t(kPitch) * kRows), to(from.size()), want(from.size());
+        for (size_t i = 0; i < from.size(); ++i) {
+          from[i] = i % 5 < 2 ? 0xF81F : uint16_t(i * 977);
+          to[i] = want[i] = uint16_t(i);
+        }
+        const int64_t stride = upwards ? -kPitch : kPitch;
+        const size_t first = upwards ? size_t(kRows - 1) * kPitch + 1 : 1;
+        for (int32_t r = 0; r < kRows; ++r)
+          CopySpanKeyed16(want.data() + int64_t(first) + r * stride,
+                          from.data() + 2 + int64_t(r) * kPitch, count, key);
+        CopyRectKeyed16(to.data() + first, stride, from.data() + 2, kPitch, count, kRows, key);
+        EXPECT_EQ(to, want) << count << (upwards ? " up" : " down") << " key " << key;
+      }
+      std::vector<uint16_t> from(size_t(kPitch) * kRows, 5), to(from.size()), want(from.size());
+      for (int32_t r = 0; r < kRows; ++r)
+        std::fill_n(want.begin() + int64_t(upwards ? kRows - 1 - r : r) * kPitch, count,
+                    uint16_t(5));
+      CopyRect16(to.data() + (upwards ? (kRows - 1) * kPitch : 0), upwards ? -kPitch : kPitch,
+                 from.data(), kPitch, count, kRows);
+      EXPECT_EQ(to, want) << count;
+    }
+  }
+}
+
 TEST(Blit, FullWidthImagesAndFillsOverWholeRows) {
   OwnedImage img(4, 3, 2, 0);
   for (int i = 0; i < 12; ++i) img.Pixels16()[i] = uint16_t(100 + i);

@@ -106,6 +106,26 @@ TEST(Sterta, PointersThatAreNoLiveBlockAreRefusedAmongManyLiveOnes) {
   for (char* block : blocks) Sterta::Free(block);
 }
 
+// A released block's header still names its old slot: once another block holds that slot, or
+// the memory has gone back to the system, the pointer is refused all the same.
+TEST(Sterta, ReleasedBlocksAreRefusedWhenTheirSlotIsReusedOrTheirMemoryUnmapped) {
+  char* first = static_cast<char*>(Sterta::Alloc(40));
+  Sterta::Free(first);
+  void* reuser = Sterta::Alloc(400);  // takes the slot just freed, at another address
+  ASSERT_NE(reuser, first);
+  void* large = Sterta::Alloc(size_t(64) << 20);  // mapped on its own, unmapped on release
+  Sterta::Free(large);
+  const int64_t live = Sterta::aktlb;
+  for (void* pointer : {static_cast<void*>(first), large}) {
+    KernelErrorCode = 0;
+    EXPECT_THROW(Sterta::Free(pointer), Exception) << pointer;
+    EXPECT_EQ(KernelErrorCode, 5) << pointer;
+  }
+  EXPECT_EQ(Sterta::aktlb, live);
+  EXPECT_EQ(Sterta::BlockSize(reuser), 400u);
+  Sterta::Free(reuser);
+}
+
 TEST(Sterta, OverrunIsReportedWithItsNeighbours) {
   std::vector<void*> blocks;
   for (size_t size : {5u, 6u, 7u}) blocks.push_back(Sterta::Alloc(size));

@@ -266,6 +266,26 @@ TEST_F(Attributes, ALineOfANameBeyondItsDescriptorsGoesToTheClassesOwn) {
   EXPECT_EQ(base.speed, 4.0f);
 }
 
+// Lookups by name follow the lists: a descriptor added to a base list after a first lookup is
+// found, and a cleared list's descriptors are gone.
+TEST_F(Attributes, LookupsFollowListsChangedAfterAFirstLookup) {
+  static VariableManager base;
+  static VariableManager derived;
+  DeclaredList(base, nullptr, [](AttributeList& list) { list.Int<&ProbeBase::count>("count"); });
+  DeclaredList(derived, &base, [](AttributeList& list) { list.Float<&Probe::speed>("speed"); });
+  EXPECT_EQ(derived.Find("extra", 0), nullptr);
+  EXPECT_NE(derived.Find("count", 0), nullptr);
+  AttributeList(base).Int<&ProbeBase::count>("extra");
+  GOVariable* extra = derived.Find("extra", 0);
+  ASSERT_NE(extra, nullptr);
+  EXPECT_STREQ(extra->name, "extra");
+  base.Clear();
+  EXPECT_EQ(derived.Find("count", 0), nullptr);
+  EXPECT_EQ(derived.Find("extra", 0), nullptr);
+  EXPECT_NE(derived.Find("speed", 0), nullptr);
+  derived.Clear();
+}
+
 TEST_F(Attributes, SharedResourcesAreFoundWithoutCaseAndKeepTheirFirstName) {
   Probe first("first"), second("second");
   LoadInto(first, "model=Rock\r\n");
