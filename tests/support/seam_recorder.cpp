@@ -87,6 +87,14 @@ class RecordingGui : public GuiDouble {
                                      Int(push), Int(flag)}));
     Next().StartDialog(speaker, dialogFile, third, push, flag);
   }
+  void ShowDialogLine(int32_t line) override {
+    log_.Record(Call("ShowDialogLine", {Int(line)}));
+    Next().ShowDialogLine(line);
+  }
+  void SetDialogSpeakerMarker(int32_t on) override {
+    log_.Record(Call("SetDialogSpeakerMarker", {Int(on)}));
+    Next().SetDialogSpeakerMarker(on);
+  }
   void FocusCameraOn(GameObject* object) override {
     log_.Record(Call("FocusCameraOn", {SeamText(object)}));
     Next().FocusCameraOn(object);
