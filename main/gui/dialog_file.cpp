@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int32_t kLineBuffer = kDialogLineChars + 2;  // the line end and the terminator
+constexpr int32_t kLineBuffer = kDialogLineChars + 1;  // and the terminator
 
 // One dialog file has a stray "  -" in one language: there it starts no line, the line after it
 // is skipped and texts are ignored until the next speaker.

@@ -233,16 +233,14 @@ int32_t GUI_Dialogs::AdvanceTime() {
     firstVoicePending = 0;
     StartLineVoice();
   }
-  if (dialog_sound_control == 0 || voiceTime <= 0.0) return 1;
+  if (dialog_sound_control == 0 || voiceTime <= 0.0) return 0;
   elapsed += TickSeconds();
   const DialogLine& line = lines[size_t(currentLine)];
   const double pageTime =
       currentPage < int32_t(line.pageTimes.size()) ? line.pageTimes[size_t(currentPage)] : 0.0;
-  if (elapsed >= pageTime) {
-    elapsed = 0.0;
-    NextPage();
-  }
-  return 1;
+  if (elapsed < pageTime) return 0;
+  elapsed = 0.0;
+  return NextPage();
 }
 
 int32_t GUI_Dialogs::NextPage() {
@@ -258,12 +256,11 @@ int32_t GUI_Dialogs::NextPage() {
   ++currentLine;
   currentPage = 0;
   if (currentLine >= int32_t(lines.size())) {
-    if (scripted != 0) return 1;
-    Close();
-    return 0;
+    if (scripted == 0) Close();
+    return 1;
   }
   if (scripted == 0) StartLineVoice();
-  return 0;
+  return 1;
 }
 
 void GUI_Dialogs::ShowLine(int32_t n) {

@@ -49,9 +49,11 @@ class GUI_Dialogs : public GUI_Proc, public StackedScreen {
   // Line n current (when it exists) and its voice started.
   void ShowLine(int32_t n);
   // One tick of the line's time: the first voice of a free-running dialog, then the page's
-  // time; the next page when it is over. Answers 1.
+  // time; the next page when it is over. 1 when the line's time took it past its last page (or
+  // without a line), else 0.
   int32_t AdvanceTime();
-  // The next page, else the next line (0); 1 without a line or after a scripted dialog's last.
+  // The next page (0), else the next line, or after the last one the end (1; a free-running
+  // dialog then closes). 1 without a line.
   int32_t NextPage();
   int32_t AddLine(const std::string& speaker);
   void SetLineText(int32_t index, const std::string& text);

@@ -100,10 +100,15 @@ void AdventureTest::SetUp() {
   LoadAreasFromMemory(areas.data(), int32_t(areas.size()));
   WriteFixtureFile(
       "lang.dat",
-      DataFileImage({{"string.tab", LanguageTexts()},
-                     {"items.inf", InfFileText({{"ITEM_EXAMINE: 50", "  A small coin."}})},
-                     {"activeareas.inf",
-                      InfFileText({{"AREA_EXAMINE: 62", "  An old sign over the road."}})}}));
+      DataFileImage(
+          {{"string.tab", LanguageTexts()},
+           {"items.inf", InfFileText({{"ITEM_EXAMINE: 50", "  A small coin."}})},
+           {"activeareas.inf", InfFileText({{"AREA_EXAMINE: 62", "  An old sign over the road."}})},
+           {"talk.dlg",
+            "DIALOG other\r\nBob:\r\n  Not this one.\r\nDIALOG talk\r\n"
+            "Dadizori:\r\n  The first line.\r\n  -\r\n  The second.\r\n"
+            "bob:\r\n  The third.\r\n"},
+           {"idle_su_01.dlg", "DIALOG idle_su_01\r\nDadizori:\r\n  So quiet.\r\n"}}));
   ASSERT_EQ(LanguageDataFile.Open("lang.dat", nullptr, 0), 1);
   WriteFixtureFile("sprites.dat", DataFileImage({{"examine_box.spr", BoxSprite(8, 160, 30)},
                                                  {"ebox.spr", BoxSprite(4, 150, 60)},

@@ -13,6 +13,7 @@
 #include "main/gameobj/gameobj/level.h"
 #include "main/main_loop.h"
 #include "tests/main/gameobj/actor/actor_fixture.h"
+#include "tests/support/gui_double.h"
 
 namespace {
 
@@ -613,6 +614,13 @@ TEST_F(ActorQueueTest, ALinkCommandHoldsAUseOfItsModelUntilItsEntryGoes) {
 }
 
 TEST_F(ActorQueueTest, TheLaterSeamsAreReachedWithTheirArguments) {
+  // The adventure action as the interface receives it.
+  struct NotingActions : GuiDouble {
+    void DoAdventureAction(GameObject&, int32_t kind, const char* text) override {
+      StandInCalls().push_back("Hero::DoAdventureAction(" + std::to_string(kind) + "," + text +
+                               ")");
+    }
+  } actions;
   Actor* actor = Make("seams", Dude());
   actor->QueueScriptFunction(2, "7,UseItem");
   actor->QueueScriptlet("intro");
