@@ -65,10 +65,8 @@ class RecordingGui : public GuiDouble {
   // The credits and the end of the demo load their files: only recorded.
   void OpenDemoEnd() override { log_.Record(Call("OpenDemoEnd")); }
   void OpenCredits() override { log_.Record(Call("OpenCredits")); }
-  void OpenSafeGui() override {
-    log_.Record(Call("OpenSafeGui"));
-    Next().OpenSafeGui();
-  }
+  // Recorded only: the pad's sprite comes from the sprite data, which these tests do not build.
+  void OpenSafeGui() override { log_.Record(Call("OpenSafeGui")); }
   void OpenCmbGameOver() override {
     log_.Record(Call("OpenCmbGameOver"));
     Next().OpenCmbGameOver();

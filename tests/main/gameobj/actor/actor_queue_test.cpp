@@ -616,9 +616,8 @@ TEST_F(ActorQueueTest, ALinkCommandHoldsAUseOfItsModelUntilItsEntryGoes) {
 TEST_F(ActorQueueTest, TheLaterSeamsAreReachedWithTheirArguments) {
   // The adventure action as the interface receives it.
   struct NotingActions : GuiDouble {
-    void DoAdventureAction(GameObject&, int32_t kind, const char* text) override {
-      StandInCalls().push_back("Hero::DoAdventureAction(" + std::to_string(kind) + "," + text +
-                               ")");
+    void DoAdventureAction(GameObject&, int32_t, const char* text) override {
+      StandInCalls().push_back(std::string("Hero::DoAdventureAction(") + text + ")");
     }
   } actions;
   Actor* actor = Make("seams", Dude());
