@@ -30,16 +30,30 @@ class GUI_AdventureProc : public GUI_Proc {
   int32_t hoveredId = -1;   // the object under the pointer, by id
 };
 
-// Opened over another screen with the item being given or used (by id).
+constexpr int32_t kTargetCaptionSize = 100;
+
+// Opened over another screen with the item being given or used (by id, opened by the game
+// box's item list): the pointer carries the item's icon, a left click on a target completes
+// the action, a right click closes. Both close when the item is marked for deletion.
 class GUI_AdvGive : public GUI_Proc, public StackedScreen {
  public:
+  int32_t Update() override;
+  void Draw() override;
+  void Tick() override;
   void FollowCamera() override { AdventureFollowCamera(); }
+  void Close();
   int32_t itemId = -1;
+  char caption[kTargetCaptionSize] = {};
 };
 class GUI_AdvUse : public GUI_Proc, public StackedScreen {
  public:
+  int32_t Update() override;
+  void Draw() override;
+  void Tick() override;
   void FollowCamera() override { AdventureFollowCamera(); }
+  void Close();
   int32_t itemId = -1;
+  char caption[kTargetCaptionSize] = {};
 };
 
 // Debug mode only: 'q' and 'w' held with a click place the party at the clicked point, 'd'

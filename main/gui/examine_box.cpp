@@ -32,7 +32,7 @@ namespace {
 constexpr char kBoxSprite[] = "ebox.spr";
 constexpr int32_t kNameFont = 2, kCountFont = 3;
 constexpr int32_t kCountedType = 10;
-constexpr int32_t kTakeAll = 0, kTake = 1, kClose = 2;
+constexpr int32_t kTakeAll = 0, kTake = 1;
 constexpr int32_t kButtonTexts[3] = {8, 9, 5};
 constexpr int32_t kEmptiedFunc = 2;
 
@@ -113,9 +113,11 @@ int32_t HeroCentreX() {
 
 }  // namespace
 
-void OpenExamineBox(GameObject& object, int32_t delay) { Screens().examineBox.Open(object, delay); }
+void OpenExamineBox(GameObject& object, int32_t delay) {
+  Screens().examineBox.OpenFor(object, delay);
+}
 
-void GUI_ExamineBoxProc::Open(GameObject& object, int32_t delay_) {
+void GUI_ExamineBoxProc::OpenFor(GameObject& object, int32_t delay_) {
   if (!OpenOver(*this, *this)) return;
   delay = delay_;
   hoveredButton = pressedButton = -1;

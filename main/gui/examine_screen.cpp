@@ -109,10 +109,10 @@ void OpenExamine(GameObject& object, int32_t delay) {
   if (func != nullptr && *func == kContainerFunc && slots != nullptr && *slots > 0)
     OpenExamineBox(object, delay);
   else
-    Screens().examine.Open(object);
+    Screens().examine.OpenFor(object);
 }
 
-void GUI_ExamineProc::Open(GameObject& object) {
+void GUI_ExamineProc::OpenFor(GameObject& object) {
   if (!OpenOver(*this, *this)) return;
   objectId = object.id;
   hoveredRow = pressedRow = -1;

@@ -20,7 +20,7 @@ constexpr int32_t kUseOptionBase = 1000;     // option 1000 + i: the item of "us
 
 class GUI_ExamineProc : public GUI_Proc, public StackedScreen {
  public:
-  void Open(GameObject& object);
+  void OpenFor(GameObject& object);
   int32_t Update() override;
   void Draw() override;
   void Tick() override;
@@ -53,7 +53,7 @@ struct ContainerSlot {
 
 class GUI_ExamineBoxProc : public GUI_Proc, public StackedScreen {
  public:
-  void Open(GameObject& object, int32_t delay);
+  void OpenFor(GameObject& object, int32_t delay);
   int32_t Update() override;
   void Draw() override;
   void Tick() override;

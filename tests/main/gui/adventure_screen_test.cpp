@@ -270,4 +270,35 @@ TEST_F(AdventureScreen, TheSafesCodeOpensTheContainerTheScriptMakesAfterNinetyTi
   EXPECT_EQ(Screens().examineBox.delay, 1);
 }
 
+TEST_F(AdventureScreen, GivingTheKeyToBobAndUsingItOnTheSign) {
+  // Giving: to the selected hero itself nothing happens and the screen stays; to bob it goes.
+  OpenAdvGive(key);
+  ASSERT_EQ(CurrentGuiProc, &Screens().advGive);
+  Click(int16_t(ann->boundingRect.left + 3), int16_t(ann->boundingRect.top + 3));
+  EXPECT_EQ(CurrentGuiProc, &Screens().advGive);
+  Click(int16_t(bob->boundingRect.left + 3), int16_t(bob->boundingRect.top + 3));
+  EXPECT_EQ(CurrentGuiProc, &Screens().adventure);
+  EXPECT_STREQ(key->ownerName, "bob");
+  // Using: a click on the sign walks the hero there; the use runs on arrival.
+  OpenAdvUse(key);
+  ASSERT_EQ(CurrentGuiProc, &Screens().advUse);
+  int16_t x = 0, y = 0;
+  AreaCentre("sign", &x, &y);
+  GuiInput over;
+  over.movePointer = true;
+  over.x = x;
+  over.y = y;
+  Step(over);
+  EXPECT_STREQ(Screens().advUse.caption, "Not Defined Sign");  // text 523 is not in this table
+  Click(x, y);
+  EXPECT_EQ(CurrentGuiProc, &Screens().adventure);
+  StepUntilIdle();
+  EXPECT_EQ(Notes(), std::vector<std::string>{"sign.UseItem key ann"});
+  // The item marked for deletion closes the use screen at the tick.
+  OpenAdvUse(key);
+  key->to_kill = 1;
+  Step();
+  EXPECT_EQ(CurrentGuiProc, &Screens().adventure);
+}
+
 }  // namespace
