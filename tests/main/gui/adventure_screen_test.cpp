@@ -234,7 +234,7 @@ TEST_F(AdventureScreen, TakingOneCheckedSlotLeavesTheOtherInTheContainer) {
 }
 
 TEST_F(AdventureScreen, TheSafesEighthDigitHandsTheCodeToCheckCodeWithoutLeadingZeros) {
-  Gui().OpenSafeGui();
+  OpenSafeGui();  // the recorder only notes the seam's call
   GUI_SafeProc& pad = Screens().safe;
   ASSERT_EQ(CurrentGuiProc, &pad);
   EXPECT_EQ(pad.previous, &Screens().adventure);
@@ -258,7 +258,7 @@ TEST_F(AdventureScreen, TheSafesEighthDigitHandsTheCodeToCheckCodeWithoutLeading
 }
 
 TEST_F(AdventureScreen, TheSafesCodeOpensTheContainerTheScriptMakesAfterNinetyTicks) {
-  Gui().OpenSafeGui();
+  OpenSafeGui();  // the recorder only notes the seam's call
   GUI_SafeProc& pad = Screens().safe;
   std::strcpy(pad.code, "0000004");
   Click(KeyAt(pad, 1));  // digit 2; the hero's queued action opens the box
