@@ -16,6 +16,7 @@
 #include "main/gui/adventure_walks.h"
 #include "main/gui/font/gui_fonts.h"
 #include "main/gui/gui_resources.h"
+#include "main/gui/gui_system.h"
 #include "main/gui/gui_utils/hero_items.h"
 #include "main/gui/gui_utils/hero_list.h"
 #include "main/gui/gui_utils/hover.h"
@@ -93,12 +94,15 @@ int32_t GUI_AdvGive::Update() {
   if (!hero || MouseClicked(kMouseLeft) == 0) return 1;
   Fighter* selected = SelectedHero();
   if (selected == nullptr || target == selected || target->nameID == kUngivableNameId) return 0;
-  // A counted item goes through the give window for its amount (the game box's).
-  if (IsStackedItem(selected, item) == 0) {
-    selected->ForgetCarriedItem(item);
-    *item->place = 1;
-    item->SetOwner(target->GetName());
+  // A counted item goes through the give window for its amount.
+  if (IsStackedItem(selected, item) != 0) {
+    Close();
+    Screens().giveMan.Open(selected, AsFighter(target), item, 0);
+    return 1;
   }
+  selected->ForgetCarriedItem(item);
+  *item->place = 1;
+  item->SetOwner(target->GetName());
   Close();
   return 1;
 }

@@ -113,7 +113,8 @@ void AdventureTest::SetUp() {
   WriteFixtureFile("sprites.dat", DataFileImage({{"examine_box.spr", BoxSprite(8, 160, 30)},
                                                  {"ebox.spr", BoxSprite(4, 150, 60)},
                                                  {"sejf.spr", BoxSprite(13, 220, 280)},
-                                                 {"dialog_box.spr", BoxSprite(2, 20, 20)}}));
+                                                 {"dialog_box.spr", BoxSprite(2, 20, 20)},
+                                                 {"giveman.spr", BoxSprite(8, 40, 20)}}));
   ASSERT_EQ(CommonSpriteDataFile.Open("sprites.dat", nullptr, 0), 1);
   LoadStrArray("string.tab");
 

@@ -301,4 +301,15 @@ TEST_F(AdventureScreen, GivingTheKeyToBobAndUsingItOnTheSign) {
   EXPECT_EQ(CurrentGuiProc, &Screens().adventure);
 }
 
+TEST_F(AdventureScreen, ACountedItemIsGivenThroughTheGiveWindow) {
+  Item* coins = MakeItem(
+      "coins", 54, "function init() { place = 1; type = 10; counter = 5; Owner = \"ann\"; };");
+  OpenAdvGive(coins);
+  ASSERT_EQ(CurrentGuiProc, &Screens().advGive);
+  Step(ClickAt(int16_t(bob->boundingRect.left + 3), int16_t(bob->boundingRect.top + 3)));
+  EXPECT_EQ(CurrentGuiProc, &Screens().giveMan);
+  EXPECT_EQ(Screens().giveMan.Receiver(), bob);
+  EXPECT_STREQ(coins->ownerName, "ann");  // nothing moved yet
+}
+
 }  // namespace
