@@ -89,4 +89,23 @@ TEST(DialogFile, TheGermanPortMeetingDropsTheStrayLineAfterItsEighth) {
   EXPECT_EQ(DialogVoiceIndexShift("port_meet_bt.dlg", 0, 8), 0);
 }
 
+// Damaged files: cut anywhere, bytes overwritten by a seeded source; each reads to its end
+// with every line within its bound.
+TEST(DialogFile, DamagedFilesReadCleanly) {
+  const std::string file =
+      "DIALOG talk\r\nDadizori:\r\n  The first line.\r\n  -\r\n#CAM 100,200\r\n"
+      "Party_member:\r\n  Mine.\r\nDIALOG other\r\nHQ:\r\n  Not this.\r\n";
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  for (int round = 0; round < 400; ++round) {
+    std::string damaged = file.substr(0, next() % (file.size() + 1));
+    for (int hits = int(next() % 6); hits > 0 && !damaged.empty(); --hits)
+      damaged[next() % damaged.size()] = char(next() & 0xFF);
+    for (const char* id : {static_cast<const char*>(nullptr), "talk", "other"}) {
+      const std::string read = Read(damaged, id);
+      EXPECT_LE(read.size(), 4 * damaged.size() + 64) << round;
+    }
+  }
+}
+
 }  // namespace
