@@ -15,7 +15,9 @@
 #include "main/gui/adventure_screens.h"
 #include "main/gui/adventure_walks.h"
 #include "main/gui/font/gui_fonts.h"
+#include "main/gui/game_box.h"
 #include "main/gui/gui_resources.h"
+#include "main/gui/gui_services.h"
 #include "main/gui/gui_system.h"
 #include "main/gui/gui_utils/hero_items.h"
 #include "main/gui/gui_utils/hero_list.h"
@@ -51,6 +53,7 @@ void DrawCentredPointer(int32_t frame) {
 
 void DrawCarried(const Item* item, int32_t frame, const char* caption) {
   DrawSelectionCorners();
+  if (GameBoxShown != 0) DrawGameBox();
   if (item != nullptr && item->icon != nullptr) {
     item->icon->DrawShadow(MouseX + 25, MouseY + 15, 1);
     item->icon->Draw(MouseX + 25, MouseY + 15, 1);
@@ -75,6 +78,12 @@ bool WalkToUseOn(const ActiveArea& area) {
   return hero->WalkToPoint({x, y, z}, 0, area.polygon->controlAngle);
 }
 
+// The hero of the game-box portrait under the pointer, else the object under it.
+GameObject* PortraitOrObject() {
+  if (Fighter* hero = HeroPortraitUnderMouse()) return hero;
+  return FindObjectUnderMouse();
+}
+
 }  // namespace
 
 void GUI_AdvGive::Close() { ReturnToPrevious(*this); }
@@ -87,7 +96,7 @@ int32_t GUI_AdvGive::Update() {
   }
   snprintf(HoverName, sizeof HoverName, "%s %s", GetText(kGiveText), GetText(item->nameID));
   caption[0] = '\0';
-  GameObject* target = FindObjectUnderMouse();
+  GameObject* target = PortraitOrObject();
   const bool hero = target != nullptr && target->IsHero() != 0;
   if (hero) snprintf(caption, sizeof caption, "%s: %s", GetText(kToText), GetText(target->nameID));
   if (MouseClicked(kMouseRight) != 0) Close();
@@ -125,7 +134,7 @@ int32_t GUI_AdvUse::Update() {
   const char* verb = GetText(IsHealing(*item) ? kHealText : kUseText);
   snprintf(HoverName, sizeof HoverName, "%s %s", verb, GetText(item->nameID));
   caption[0] = '\0';
-  GameObject* target = FindObjectUnderMouse();
+  GameObject* target = PortraitOrObject();
   if (target != nullptr)
     snprintf(caption, sizeof caption, "%s %s", GetText(kOnText), GetText(target->nameID));
   if (MouseClicked(kMouseRight) != 0) Close();

@@ -12,12 +12,15 @@
 #include "main/gui/adventure_pointer.h"
 #include "main/gui/adventure_screens.h"
 #include "main/gui/adventure_walks.h"
+#include "main/gui/game_box.h"
 #include "main/gui/gui_resources.h"
+#include "main/gui/gui_services.h"
 #include "main/gui/gui_switch.h"
 #include "main/gui/gui_utils/hero_list.h"
 #include "main/gui/gui_utils/hover.h"
 #include "main/gui/hero_selection.h"
 #include "main/gui/idle_talk.h"
+#include "main/gui/inventory.h"
 #include "main/gui/strarray/str_array.h"
 
 namespace {
@@ -64,6 +67,14 @@ void AdventureHotkeys() {
   if (KeyDown('q') != 0 && KeyDown('w') != 0 && clicked) PlacePartyAtPointer();
 }
 
+// The inventory and the item list for giving, when their game-box spots are enabled.
+void AdventureItemKeys() {
+  if (KeyPressed('i') != 0 && IsGameBoxSpotEnabled(0) != 0)
+    OpenInventory(SelectedHero());
+  else if (KeyPressed('g') != 0 && IsGameBoxSpotEnabled(1) != 0)
+    OpenGiveItemList();
+}
+
 void GUI_AdventureProc::Open() {
   idleCounter = 0;
   hoveredId = -1;
@@ -78,6 +89,7 @@ int32_t GUI_AdventureProc::Update() {
   if (CheckIdleTalk(*this) != 0) return 1;
   hoveredId = -1;
   HoverName[0] = '\0';
+  if (GameBoxShown != 0 && UpdateGameBox() != 0) return 1;
   if (GameObject* object = FindObjectUnderMouse()) {
     hoveredId = object->id;
     snprintf(HoverName, sizeof HoverName, "%s", GetText(object->nameID));
@@ -88,6 +100,7 @@ int32_t GUI_AdventureProc::Update() {
 
 void GUI_AdventureProc::HandleMouse() {
   AdventureHotkeys();
+  AdventureItemKeys();
   if (MouseClicked(kMouseLeft) != 0)
     LeftClick();
   else if (MouseClicked(kMouseRight) != 0)
@@ -122,6 +135,7 @@ void GUI_AdventureProc::RightClick() {
 
 void GUI_AdventureProc::Draw() {
   DrawSelectionCorners();
+  if (GameBoxShown != 0) DrawGameBox();
   DrawPointer(Hovered());
   DrawHoverName();
 }

@@ -59,3 +59,6 @@ class GUI_AdvUse : public GUI_Proc, public StackedScreen {
 // Debug mode only: 'q' and 'w' held with a click place the party at the clicked point, 'd'
 // opens the end of the demo inside the level.
 void AdventureHotkeys();
+// 'i' opens the selected hero's inventory, 'g' the item list for giving (each while its
+// game-box spot is enabled).
+void AdventureItemKeys();

@@ -28,6 +28,7 @@
 #include "main/gui/dialog_pages.h"
 #include "main/gui/dialog_speakers.h"
 #include "main/gui/font/gui_fonts.h"
+#include "main/gui/game_box.h"
 #include "main/gui/game_gui.h"
 #include "main/gui/gui_camera.h"
 #include "main/gui/gui_services.h"
@@ -286,6 +287,7 @@ int32_t GUI_Dialogs::Update() {
 }
 
 void GUI_Dialogs::Draw() {
+  if (CombatLevelFlag == 0 && scripted == 0 && GameBoxShown != 0) DrawGameBox();
   if (!HasLine() || boxShown == 0) return;
   const DialogLine& line = lines[size_t(currentLine)];
   if (line.portrait != nullptr)

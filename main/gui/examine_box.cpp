@@ -16,8 +16,10 @@
 #include "main/gui/adventure_pointer.h"
 #include "main/gui/examine_screens.h"
 #include "main/gui/font/gui_fonts.h"
+#include "main/gui/game_box.h"
 #include "main/gui/gui_camera.h"
 #include "main/gui/gui_resources.h"
+#include "main/gui/gui_services.h"
 #include "main/gui/gui_system.h"
 #include "main/gui/gui_utils/hero_items.h"
 #include "main/gui/gui_utils/hero_list.h"
@@ -244,6 +246,7 @@ void GUI_ExamineBoxProc::DrawSlot(const ContainerSlot& slot, int32_t x, int32_t 
 }
 
 void GUI_ExamineBoxProc::Draw() {
+  if (GameBoxShown != 0) DrawGameBox();
   DrawSelectionCorners();
   if (delay > 0 || box == nullptr) return;
   int32_t y = boxY;

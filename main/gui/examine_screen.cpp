@@ -15,8 +15,10 @@
 #include "main/gui/adventure_walks.h"
 #include "main/gui/examine_screens.h"
 #include "main/gui/font/gui_fonts.h"
+#include "main/gui/game_box.h"
 #include "main/gui/gui_camera.h"
 #include "main/gui/gui_resources.h"
+#include "main/gui/gui_services.h"
 #include "main/gui/gui_system.h"
 #include "main/gui/gui_utils/hero_list.h"
 #include "main/gui/gui_utils/hover.h"
@@ -211,6 +213,7 @@ void GUI_ExamineProc::QueueOption(int32_t row) {
 }
 
 void GUI_ExamineProc::Draw() {
+  if (GameBoxShown != 0) DrawGameBox();
   DrawSelectionCorners();
   const int32_t t = textHeight > 29 ? (textHeight / 10) * 10 + 32 : 52;
   if (box != nullptr) {

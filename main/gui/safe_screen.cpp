@@ -13,7 +13,9 @@
 #include "main/gui/adventure_walks.h"
 #include "main/gui/examine_screens.h"
 #include "main/gui/font/sheet_font.h"
+#include "main/gui/game_box.h"
 #include "main/gui/gui_resources.h"
+#include "main/gui/gui_services.h"
 #include "main/gui/gui_system.h"
 #include "main/gui/gui_tunables.h"
 #include "main/gui/gui_utils/hover.h"
@@ -150,6 +152,7 @@ void GUI_SafeProc::Enter() {
 }
 
 void GUI_SafeProc::Draw() {
+  if (GameBoxShown != 0) DrawGameBox();
   if (pad == nullptr) return;
   pad->Draw(padX, padY, 0);
   if (pressedKey >= 0 && pressedKey == hoveredKey)

@@ -242,8 +242,8 @@ int main(int argc, char** argv) {
       Write(root / "sample" / "flag.spr", Sprite(1, flag)) &&
       Write(root / "sample" / "gatedoor.spr", Sprite(1, door)) &&
       Write(root / "sample" / "lamp.spr", Sprite(1, {RawFrame(16, 16, 0, true, Lamp, 0)})) &&
-      WriteInterfaceArt(root) && WritePanelArt(root) && WriteGameBoxArt(root) && WriteDemoArt(root) &&
-      WriteAdventureArt(root);
+      WriteInterfaceArt(root) && WritePanelArt(root) && WriteGameBoxArt(root) &&
+      WriteDemoArt(root) && WriteAdventureArt(root);
   if (!written) {
     fprintf(stderr, "%s: cannot write under %s\n", argv[0], argv[1]);
     return 1;
