@@ -4,6 +4,7 @@ add_executable(quarnel_samplegfx ${CMAKE_CURRENT_LIST_DIR}/samplegfx/samplegfx.c
   ${CMAKE_CURRENT_LIST_DIR}/samplegfx/interface_art.cpp
   ${CMAKE_CURRENT_LIST_DIR}/samplegfx/demo_art.cpp
   ${CMAKE_CURRENT_LIST_DIR}/samplegfx/panel_art.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/samplegfx/game_box_art.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/samplegfx/game_box_art.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/samplegfx/adventure_art.cpp)
 target_include_directories(quarnel_samplegfx PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(quarnel_samplegfx PRIVATE quarnel_gr2d JPEG::JPEG)

@@ -48,13 +48,15 @@ class GameGui final : public GuiServices {
   void InventoryUpdate() override;
   void InventoryDraw() override;
 
-  // gui_services_standin.cpp: the combat end and the monsters' turn, the adventure actions.
+  // gui_services_standin.cpp: the combat end and the monsters' turn.
   void OpenCmbGameOver() override;
   void OpenMonstersTask(int32_t mode) override;
   void OpenCmbWaitForEnd() override;
+
+  // adventure_actions.cpp: Hero::DoAdventureAction.
   void DoAdventureAction(GameObject& hero, int32_t kind, const char* text) override;
 
-  // dialogs_standin.cpp: the dialogs.
+  // dialog_screen.cpp: the dialogs.
   void ApplyDialogBlending() override;
   void StartDialog(const char* speaker, const char* dialogFile, const char* third, int32_t push,
                    int32_t flag) override;

@@ -44,10 +44,7 @@ void RestoreAdventureScreen() {
     hero.linking.linkCnt = 0;
     if (hero.anim.state != kKeptState) hero.SetState(0);
   }
-  GUI_AdventureProc& adventure = Screens().adventure;
-  adventure.hoveredId = -1;
-  adventure.idleCounter = 0;
-  CurrentGuiProc = &adventure;
+  Screens().adventure.Open();
 }
 
 }  // namespace

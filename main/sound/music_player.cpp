@@ -196,8 +196,8 @@ void MusicPlayer::SetVoiceVolume(int32_t volume) {
   if (VoiceClip != nullptr && voiceLevel >= voiceVolume) VoiceClip->SetVolume(Level(voiceVolume));
 }
 
-void MusicPlayer::PlayVoice(const char* name) {
-  if (name == nullptr) return;
+bool MusicPlayer::PlayVoice(const char* name) {
+  if (name == nullptr) return false;
   char fileName[kFileNameSize];
   const size_t length = strnlen(name, kFileNameSize - 4);
   const size_t kept = length >= 3 ? length - 3 : 0;
@@ -206,7 +206,7 @@ void MusicPlayer::PlayVoice(const char* name) {
   int32_t size = 0;
   if (!VoiceDataFile.Find(fileName, &data, &size, 1)) {
     fprintf(stderr, "ERROR: Could not open %s\n", fileName);
-    return;
+    return false;
   }
   voiceLevel = voiceVolume;
   skipRequest = 0;
@@ -214,6 +214,7 @@ void MusicPlayer::PlayVoice(const char* name) {
   VoiceClip = new SoundClip;
   VoiceClip->InitStream(data, size);
   VoiceClip->Play(0, 1, Level(voiceLevel), 0.0);
+  return true;
 }
 
 float MusicPlayer::GetVoiceTime() const {

@@ -47,8 +47,8 @@ class MusicPlayer {
   void SetVolume(int32_t volume);
   void SetVoiceVolume(int32_t volume);
   // NAME with its last three characters replaced by "ogg"; a missing line leaves the previous
-  // one playing.
-  void PlayVoice(const char* name);
+  // one playing and answers false.
+  bool PlayVoice(const char* name);
   void SkipVoice() { skipRequest = 1; }
   // The voice line's length in seconds, 0.0 without one.
   float GetVoiceTime() const;

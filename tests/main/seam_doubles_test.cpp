@@ -13,6 +13,7 @@
 #include "main/gameobj/gameobj/game_object.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/gui/gui_services.h"
+#include "main/gui/gui_system.h"
 #include "main/sound/objects/sound.h"
 #include "main/weapons/weapon_services.h"
 #include "tests/support/gui_double.h"
@@ -40,9 +41,9 @@ class SeamDoubles : public ::testing::Test {
 class NamedGui : public GuiDouble {
  public:
   explicit NamedGui(std::string name) : name_(std::move(name)) {}
-  void DoAdventureAction(GameObject& hero, int32_t kind, const char* text) override {
+  void SetDialogSpeakerMarker(int32_t on) override {
     Notes().push_back(name_);
-    Next().DoAdventureAction(hero, kind, text);
+    Next().SetDialogSpeakerMarker(on);
   }
 
  private:
@@ -53,18 +54,20 @@ using Names = std::vector<std::string>;
 
 TEST_F(SeamDoubles, TheNewestAnswersFirstAndAnOlderOneMayEndFirst) {
   GuiServices* own = &Gui();
-  StubObject hero("hero");
   auto older = std::make_unique<NamedGui>("older");
   {
     NamedGui newer("newer");
     EXPECT_EQ(&Gui(), &newer);
-    Gui().DoAdventureAction(hero, 0, "look");
-    // The game's own stand-in notes the call last.
-    EXPECT_EQ(Notes(), (Names{"newer", "older", "Hero::DoAdventureAction"}));
+    // The game's own dialog screen takes the call last.
+    Screens().dialogs.boxShown = 1;
+    Gui().SetDialogSpeakerMarker(0);
+    EXPECT_EQ(Notes(), (Names{"newer", "older"}));
+    EXPECT_EQ(Screens().dialogs.boxShown, 0);
     older.reset();
     Notes().clear();
-    Gui().DoAdventureAction(hero, 0, "look");
-    EXPECT_EQ(Notes(), (Names{"newer", "Hero::DoAdventureAction"}));
+    Gui().SetDialogSpeakerMarker(1);
+    EXPECT_EQ(Notes(), (Names{"newer"}));
+    EXPECT_EQ(Screens().dialogs.boxShown, 1);
   }
   EXPECT_EQ(&Gui(), own);
 }

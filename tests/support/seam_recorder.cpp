@@ -65,10 +65,8 @@ class RecordingGui : public GuiDouble {
   // The credits and the end of the demo load their files: only recorded.
   void OpenDemoEnd() override { log_.Record(Call("OpenDemoEnd")); }
   void OpenCredits() override { log_.Record(Call("OpenCredits")); }
-  void OpenSafeGui() override {
-    log_.Record(Call("OpenSafeGui"));
-    Next().OpenSafeGui();
-  }
+  // Recorded only: the pad's sprite comes from the sprite data, which these tests do not build.
+  void OpenSafeGui() override { log_.Record(Call("OpenSafeGui")); }
   void OpenCmbGameOver() override {
     log_.Record(Call("OpenCmbGameOver"));
     Next().OpenCmbGameOver();
@@ -86,6 +84,14 @@ class RecordingGui : public GuiDouble {
     log_.Record(Call("StartDialog", {SeamText(speaker), SeamText(dialogFile), SeamText(third),
                                      Int(push), Int(flag)}));
     Next().StartDialog(speaker, dialogFile, third, push, flag);
+  }
+  void ShowDialogLine(int32_t line) override {
+    log_.Record(Call("ShowDialogLine", {Int(line)}));
+    Next().ShowDialogLine(line);
+  }
+  void SetDialogSpeakerMarker(int32_t on) override {
+    log_.Record(Call("SetDialogSpeakerMarker", {Int(on)}));
+    Next().SetDialogSpeakerMarker(on);
   }
   void FocusCameraOn(GameObject* object) override {
     log_.Record(Call("FocusCameraOn", {SeamText(object)}));

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tools/sample_support.h"
+#include "tools/samplegfx/adventure_art.h"
 #include "tools/samplegfx/demo_art.h"
 #include "tools/samplegfx/game_box_art.h"
 #include "tools/samplegfx/interface_art.h"
@@ -241,7 +242,8 @@ int main(int argc, char** argv) {
       Write(root / "sample" / "flag.spr", Sprite(1, flag)) &&
       Write(root / "sample" / "gatedoor.spr", Sprite(1, door)) &&
       Write(root / "sample" / "lamp.spr", Sprite(1, {RawFrame(16, 16, 0, true, Lamp, 0)})) &&
-      WriteInterfaceArt(root) && WritePanelArt(root) && WriteGameBoxArt(root) && WriteDemoArt(root);
+      WriteInterfaceArt(root) && WritePanelArt(root) && WriteGameBoxArt(root) &&
+      WriteDemoArt(root) && WriteAdventureArt(root);
   if (!written) {
     fprintf(stderr, "%s: cannot write under %s\n", argv[0], argv[1]);
     return 1;

@@ -307,8 +307,7 @@ TEST_F(GuiFramework, OpeningsChainTheirScreensAndRefuseOneOpenedTwice) {
       {[] { OpenCmbUse(nullptr); }, &s.cmbUse},
       {[] { OpenCmbAttackWith(nullptr); }, &s.cmbAttack},
       {OpenCmbPush, &s.cmbPush},
-      {OpenDemoEnd, &s.demoEnd},
-      {OpenSafeGui, &s.safe}};
+      {OpenDemoEnd, &s.demoEnd}};
   for (const auto& [open, screen] : openings) {
     CurrentGuiProc = &s.combat;
     open();

@@ -57,12 +57,14 @@ void ActorTest::SetUp() {
   SetGameRandomSource(NextRandom);
   SetSoftwareRenderer(1);
   RegisterScriptFunctions();
-  WriteFixtureFile("common.dat",
-                   DataFileImage({{"gfx_3d\\dude.msh", ModelFileBytes(DudeModel())},
-                                  {"gfx_3d\\dude.ani", AnimationFileBytes(DudeSequences())},
-                                  {"gfx_3d\\dude.bfr",
-                                   KeyDataBytes(20, NumberedPoses(20, 2), NumberedBoxes(20))}}));
+  WriteFixtureFile("common.dat", DataFileImage(CommonEntries()));
   ASSERT_EQ(CommonDataFile.Open("common.dat", "", 0), 1);
+}
+
+std::vector<DataFileFixtureEntry> ActorTest::CommonEntries() const {
+  return {{"gfx_3d\\dude.msh", ModelFileBytes(DudeModel())},
+          {"gfx_3d\\dude.ani", AnimationFileBytes(DudeSequences())},
+          {"gfx_3d\\dude.bfr", KeyDataBytes(20, NumberedPoses(20, 2), NumberedBoxes(20))}};
 }
 
 void ActorTest::TearDown() {

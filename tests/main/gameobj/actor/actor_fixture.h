@@ -14,11 +14,14 @@
 #include "main/gameobj/actor/actor.h"
 #include "tests/main/gameobj/gameobj_fixture.h"
 #include "tests/support/actor_script_builder.h"
+#include "tests/support/data_file_writer.h"
 
 class ActorTest : public GameObjectTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // The common data file's entries: the test model; fixtures add their own.
+  virtual std::vector<DataFileFixtureEntry> CommonEntries() const;
 
   // A builder with the model, a walk, two idles of weights 3 and 1 in state 0 and a "wave".
   static ActorScriptBuilder Dude();

@@ -13,6 +13,7 @@
 #include "main/gameobj/gameobj/level.h"
 #include "main/main_loop.h"
 #include "tests/main/gameobj/actor/actor_fixture.h"
+#include "tests/support/gui_double.h"
 
 namespace {
 
@@ -613,6 +614,12 @@ TEST_F(ActorQueueTest, ALinkCommandHoldsAUseOfItsModelUntilItsEntryGoes) {
 }
 
 TEST_F(ActorQueueTest, TheLaterSeamsAreReachedWithTheirArguments) {
+  // The adventure action as the interface receives it.
+  struct NotingActions : GuiDouble {
+    void DoAdventureAction(GameObject&, int32_t, const char* text) override {
+      StandInCalls().push_back(std::string("Hero::DoAdventureAction(") + text + ")");
+    }
+  } actions;
   Actor* actor = Make("seams", Dude());
   actor->QueueScriptFunction(2, "7,UseItem");
   actor->QueueScriptlet("intro");

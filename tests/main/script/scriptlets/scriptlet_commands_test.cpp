@@ -154,8 +154,8 @@ TEST_F(ScriptletCommands, EveryCommandPlayedOrSkippedFromTheStartEndsInTheSameSt
        {"DisableGui() OpenAdvCutscene() MusicPlayer::Play(2, theme, 0) MusicPlayer::SelectSlot(2, "
         "5) "
         "FocusCameraOn(vuzoz)",
-        "StartDialog(vuzoz, talk.dlg, lamia, 1, 0) standin.SetDialogSpeakerMarker(0) "
-        "standin.ShowDialogLine(1) standin.SetDialogSpeakerMarker(1)",
+        "StartDialog(vuzoz, talk.dlg, lamia, 1, 0) SetDialogSpeakerMarker(0) "
+        "ShowDialogLine(1) SetDialogSpeakerMarker(1)",
         "StartSound(bell.wav, 0 0 0, 1) PlayMovie(intro, 1, 2, 3) ShowSignature(2) HideSignature()",
         // FX_WEAPON's flash: the walker's model has no "two_hands", so only its smoke shows.
         "SpawnBitmapEffect(texture smoke2 at -226.14 109.27 0.50 scale 0.00 speed 1.00 "
@@ -180,7 +180,7 @@ TEST_F(ScriptletCommands, EveryCommandPlayedOrSkippedFromTheStartEndsInTheSameSt
   SetUp();
   std::string skipped = RunEveryCommand(true);
   EXPECT_EQ(Calls("StartDialog"), "");
-  EXPECT_EQ(Calls("standin.ShowDialogLine"), "");
+  EXPECT_EQ(Calls("ShowDialogLine"), "");
   EXPECT_EQ(played, skipped);
 }
 

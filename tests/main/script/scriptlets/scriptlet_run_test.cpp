@@ -147,15 +147,15 @@ TEST_F(ScriptletRun, TheDialogWaitEndsWithTheLineOrAfterAClick) {
         {"DIALOG_INIT(\"vuzoz\", \"talk.dlg\")", "DIALOG_DISPLAY(3)", "SOUND(\"said.wav\")"});
   Steps(3);
   EXPECT_EQ(Calls("StartDialog"), "StartDialog(vuzoz, talk.dlg, null, 1, 0)");
-  EXPECT_EQ(Calls("standin.ShowDialogLine"), "standin.ShowDialogLine(3)");
+  EXPECT_EQ(Calls("ShowDialogLine"), "ShowDialogLine(3)");
   // No click yet: the line goes on.
   EXPECT_EQ(Calls("StartSound"), "");
   answers.advance = 1;
   Steps(1);
   EXPECT_EQ(Calls("StartSound"), "StartSound(said.wav, 0 0 0, 1)");
-  EXPECT_EQ(Calls("standin.SetDialogSpeakerMarker"),
-            "standin.SetDialogSpeakerMarker(0) standin.SetDialogSpeakerMarker(1) "
-            "standin.SetDialogSpeakerMarker(0)");
+  EXPECT_EQ(Calls("SetDialogSpeakerMarker"),
+            "SetDialogSpeakerMarker(0) SetDialogSpeakerMarker(1) "
+            "SetDialogSpeakerMarker(0)");
 }
 
 // Outside skip mode a hold costs the wait one tick; inside, a hold with no fresh wait no
@@ -192,7 +192,7 @@ TEST_F(ScriptletRun, ASkipRunsTheRestAtOnceShowingNoDialog) {
   Steps(1);
   EXPECT_EQ(ScriptletRunning(), 0);
   EXPECT_EQ(Calls("StartDialog"), "");
-  EXPECT_EQ(Calls("standin.ShowDialogLine"), "");
+  EXPECT_EQ(Calls("ShowDialogLine"), "");
   EXPECT_EQ(gui_panorama, 0);
   EXPECT_EQ(Calls("StartSound"), "StartSound(end.wav, 0 0 0, 1)");
 }
