@@ -48,11 +48,6 @@ class GameGui final : public GuiServices {
   void InventoryUpdate() override;
   void InventoryDraw() override;
 
-  // gui_services_standin.cpp: the combat end and the monsters' turn.
-  void OpenCmbGameOver() override;
-  void OpenMonstersTask(int32_t mode) override;
-  void OpenCmbWaitForEnd() override;
-
   // adventure_actions.cpp: Hero::DoAdventureAction.
   void DoAdventureAction(GameObject& hero, int32_t kind, const char* text) override;
 
@@ -65,9 +60,12 @@ class GameGui final : public GuiServices {
   int32_t NextDialogLine() override;
   void SetDialogSpeakerMarker(int32_t on) override;
 
-  // combat_screens_standin.cpp: the combat screens.
+  // combat_gui.cpp: the combat screens.
+  void OpenCmbGameOver() override;
+  void OpenMonstersTask(int32_t mode) override;
+  void OpenCmbWaitForEnd() override;
   void OpenCmbVictory() override;
-  void RefreshCombatWalkRange(Fighter* fighter) override;
+  void RefreshCombatWalkRange() override;
   void BeginPlayerTurn() override;
   void StartHeroCounterAttack(Fighter* hero) override;
 

@@ -69,11 +69,11 @@ class GuiServices {
   virtual void OpenCmbGameOver() = 0;
   virtual void OpenMonstersTask(int32_t mode) = 0;
   virtual void OpenCmbWaitForEnd() = 0;
-  // The combat screens besides game over: the victory screen, the walk-range display (of the
-  // fighter, null: of whoever is selected), the start of the player's combat turn, a
+  // The combat screens besides game over: the victory screen, the selected hero's walk range
+  // computed again, the start of the player's combat turn, a
   // counter-attack of the hero handed to the player during the monsters' turn.
   virtual void OpenCmbVictory() = 0;
-  virtual void RefreshCombatWalkRange(Fighter* fighter) = 0;
+  virtual void RefreshCombatWalkRange() = 0;
   virtual void BeginPlayerTurn() = 0;
   virtual void StartHeroCounterAttack(Fighter* hero) = 0;
   // A filled grid cell (style 0) or one of its halves (1-4) in the 3D scene; colour and alpha

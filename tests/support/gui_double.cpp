@@ -46,7 +46,7 @@ void GuiDouble::OpenCmbGameOver() { Next().OpenCmbGameOver(); }
 void GuiDouble::OpenMonstersTask(int32_t mode) { Next().OpenMonstersTask(mode); }
 void GuiDouble::OpenCmbWaitForEnd() { Next().OpenCmbWaitForEnd(); }
 void GuiDouble::OpenCmbVictory() { Next().OpenCmbVictory(); }
-void GuiDouble::RefreshCombatWalkRange(Fighter* fighter) { Next().RefreshCombatWalkRange(fighter); }
+void GuiDouble::RefreshCombatWalkRange() { Next().RefreshCombatWalkRange(); }
 void GuiDouble::BeginPlayerTurn() { Next().BeginPlayerTurn(); }
 void GuiDouble::StartHeroCounterAttack(Fighter* hero) { Next().StartHeroCounterAttack(hero); }
 void GuiDouble::DrawTileFrame(float red, float green, float blue, float alpha, int32_t col,

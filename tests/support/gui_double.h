@@ -50,7 +50,7 @@ class GuiDouble : public GuiServices {
   void OpenMonstersTask(int32_t mode) override;
   void OpenCmbWaitForEnd() override;
   void OpenCmbVictory() override;
-  void RefreshCombatWalkRange(Fighter* fighter) override;
+  void RefreshCombatWalkRange() override;
   void BeginPlayerTurn() override;
   void StartHeroCounterAttack(Fighter* hero) override;
   void DrawTileFrame(float red, float green, float blue, float alpha, int32_t col, int32_t row,

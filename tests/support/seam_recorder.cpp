@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/standin_calls.h"
+#include "main/gameobj/actor/fighter.h"
 #include "main/gameobj/gameobj/level_change.h"
 #include "main/script/natives/level_calls.h"
 #include "main/script/scripter.h"
@@ -67,17 +68,18 @@ class RecordingGui : public GuiDouble {
   void OpenCredits() override { log_.Record(Call("OpenCredits")); }
   // Recorded only: the pad's sprite comes from the sprite data, which these tests do not build.
   void OpenSafeGui() override { log_.Record(Call("OpenSafeGui")); }
-  void OpenCmbGameOver() override {
-    log_.Record(Call("OpenCmbGameOver"));
-    Next().OpenCmbGameOver();
-  }
+  // The combat screens: only recorded, so the callers' tests see the calls without the screens
+  // taking over the turn (tests/support/combat_driver plays a fight through them).
+  void OpenCmbGameOver() override { log_.Record(Call("OpenCmbGameOver")); }
   void OpenMonstersTask(int32_t mode) override {
     log_.Record(Call("OpenMonstersTask", {Int(mode)}));
-    Next().OpenMonstersTask(mode);
   }
-  void OpenCmbWaitForEnd() override {
-    log_.Record(Call("OpenCmbWaitForEnd"));
-    Next().OpenCmbWaitForEnd();
+  void OpenCmbWaitForEnd() override { log_.Record(Call("OpenCmbWaitForEnd")); }
+  void OpenCmbVictory() override { log_.Record(Call("OpenCmbVictory")); }
+  void RefreshCombatWalkRange() override { log_.Record(Call("RefreshCombatWalkRange")); }
+  void BeginPlayerTurn() override { log_.Record(Call("BeginPlayerTurn")); }
+  void StartHeroCounterAttack(Fighter* hero) override {
+    log_.Record(Call("StartHeroCounterAttack", {SeamText(hero)}));
   }
   void StartDialog(const char* speaker, const char* dialogFile, const char* third, int32_t push,
                    int32_t flag) override {

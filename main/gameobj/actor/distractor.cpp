@@ -14,5 +14,5 @@ Fighter* MakeDistractor(Scripter* script) { return new Distractor(script); }
 void PlaceDistractor(int32_t col, int32_t row) {
   if (PlaceGridObject(col, row, GridObjectCount.distractors, "Distractor%d", "ft_distractor.ss",
                       MakeDistractor) != nullptr)
-    Gui().RefreshCombatWalkRange(nullptr);
+    Gui().RefreshCombatWalkRange();
 }

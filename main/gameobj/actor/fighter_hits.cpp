@@ -185,7 +185,7 @@ void Fighter::HandleDeath(GameObject* weapon, Fighter* attacker) {
   frozenTurns = 0;
   int32_t col = mapx, row = mapy;
   VacateCells();
-  Gui().RefreshCombatWalkRange(nullptr);
+  Gui().RefreshCombatWalkRange();
   if (*explosive != 0) ExplodeCarriedWeapon(col, row);
   if (defending != 0 || stunnedTurns != 0) SetState(0);
   if (*explosive != 0)

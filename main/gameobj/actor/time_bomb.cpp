@@ -91,7 +91,7 @@ void PlaceTimeBomb(int32_t col, int32_t row, Fighter* owner) {
                                   "ft_time_bomb.ss", MakeTimeBomb);
   if (bomb == nullptr) return;
   static_cast<TimeBomb*>(bomb)->SetOwner(owner);
-  Gui().RefreshCombatWalkRange(nullptr);
+  Gui().RefreshCombatWalkRange();
 }
 
 void PlaceLargeTimeBomb(int32_t col, int32_t row) {

@@ -432,9 +432,13 @@ TEST_F(SampleLocationProgram, TheArenasFightersAreTallAndLookDifferent) {
     UnpackDataFile(withThem.File("dat/arena/other.dat"), sources.path(),
                    {"champion.hro", "brute.ftr"});
     DataFile::Build(without.File("dat/arena/other.dat").c_str(), sources.path().c_str());
+    // The combat screen's walk range and selection marker are made invisible: only the
+    // fighters differ from the empty yard.
     std::string input = "log Main loop started;sleep 500" + Console("level arena") +
-                        ";log TxtMan - cleanup;key " + kF11 + ";key " + kEsc +
-                        ";settle 50 10;key " + kF8 + ";sleep 300;quit";
+                        ";log TxtMan - cleanup;text tile_flash_min -0.1;key " + kEnter +
+                        ";text tile_flash_max -0.1;key " + kEnter +
+                        ";text cftSelectedTileFX 0,0,0;key " + kEnter + ";key " + kF11 + ";key " +
+                        kEsc + ";settle 50 10;key " + kF8 + ";sleep 300;quit";
     for (const TempDir* folder : {&withThem, &without}) {
       int code = RunGame(folder->path(), {renderer, "tolb318459"}, input, x.name());
       ASSERT_EQ(code, 0) << renderer << ": " << ReadWholeFile(folder->File("stderr.txt"));

@@ -302,12 +302,10 @@ TEST_F(GuiFramework, OpeningsChainTheirScreensAndRefuseOneOpenedTwice) {
   EXPECT_EQ(CurrentGuiProc, &s.adventure);
   // Each opening function opens its own screen over the current one.
   using Opening = void (*)();
-  const std::pair<Opening, GUI_Proc*> openings[] = {
-      {[] { OpenCmbGive(nullptr); }, &s.cmbGive},
-      {[] { OpenCmbUse(nullptr); }, &s.cmbUse},
-      {[] { OpenCmbAttackWith(nullptr); }, &s.cmbAttack},
-      {OpenCmbPush, &s.cmbPush},
-      {OpenDemoEnd, &s.demoEnd}};
+  const std::pair<Opening, GUI_Proc*> openings[] = {{[] { OpenCmbGive(nullptr); }, &s.cmbGive},
+                                                    {[] { OpenCmbUse(nullptr); }, &s.cmbUse},
+                                                    {OpenCmbPush, &s.cmbPush},
+                                                    {OpenDemoEnd, &s.demoEnd}};
   for (const auto& [open, screen] : openings) {
     CurrentGuiProc = &s.combat;
     open();
@@ -315,6 +313,10 @@ TEST_F(GuiFramework, OpeningsChainTheirScreensAndRefuseOneOpenedTwice) {
     EXPECT_EQ(dynamic_cast<StackedScreen*>(screen)->previous, &s.combat);
     dynamic_cast<StackedScreen*>(screen)->previous = nullptr;
   }
+  // The attack screen needs a weapon: without one nothing opens.
+  CurrentGuiProc = &s.combat;
+  OpenCmbAttackWith(nullptr);
+  EXPECT_EQ(CurrentGuiProc, &s.combat);
   // The cutscene screen switches the automatic camera on and keeps the screen before it.
   AutoCameraOff = 1;
   CurrentGuiProc = &s.combat;

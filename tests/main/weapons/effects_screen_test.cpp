@@ -179,6 +179,8 @@ class EffectsScreenTest : public level_test::LevelTest {
     }
     StartNewGame();
     ChangeLevel("arena", 0, 0);
+    // Compared without the combat screen's markings (their alpha differs between the paths).
+    Gui().DisableGui();
     ResetScriptlets();
     GameTick();
     RenderLevel();

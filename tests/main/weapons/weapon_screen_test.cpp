@@ -25,6 +25,7 @@
 #include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/game_tick.h"
 #include "main/gameobj/gameobj/level_view.h"
+#include "main/gui/gui_services.h"
 #include "main/gui/strarray/str_array.h"
 #include "main/main_loop.h"
 #include "main/script/scriptlets/scriptlets.h"
@@ -120,6 +121,8 @@ class WeaponScreenTest : public level_test::LevelTest {
     }
     StartNewGame();
     ChangeLevel("arena", 0, 0);
+    // Compared without the combat screen's markings (their alpha differs between the paths).
+    Gui().DisableGui();
     ResetScriptlets();
   }
   // The sample's texts, as the start-up loads them.

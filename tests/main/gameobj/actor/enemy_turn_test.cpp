@@ -135,7 +135,7 @@ TEST_F(EnemyTurnTest, AMonstersTurnRunsItsPausesAndPhasesInOrder) {
   EXPECT_EQ(LevelInt("appears"), 1);
   EXPECT_EQ(LevelInt("appearEnds"), 1);
   EXPECT_EQ(*arena.turnNo, 4);
-  EXPECT_EQ(Count("standin.BeginPlayerTurn"), 1);
+  EXPECT_EQ(Count("BeginPlayerTurn()"), 1);
   EXPECT_EQ(TheEnemyTurn.staging, 0);
   EXPECT_EQ(m[0]->actState, 1);
   EXPECT_EQ(m[1]->actState, 1);
@@ -267,7 +267,7 @@ TEST_F(EnemyTurnTest, AStagingRunOnlyLetsTheNewcomersEnter) {
   EXPECT_EQ(CurrentCombatMap()->GetOccupant(4, 5), m[0]);
   EXPECT_EQ(m[1]->actState, 0);  // no enemy acted
   EXPECT_TRUE(CountingBomb::steps.empty());
-  EXPECT_EQ(Count("standin.BeginPlayerTurn"), 0);
+  EXPECT_EQ(Count("BeginPlayerTurn()"), 0);
   EXPECT_EQ(*arena.turnNo, 1);
   EXPECT_EQ(LevelInt("appears"), 0);  // the acting step never ran
   EXPECT_EQ(LevelInt("appearEnds"), 1);
@@ -296,7 +296,7 @@ TEST_F(EnemyTurnTest, ACounterAttackIsHandedToTheFirstHeroWithOne) {
   EXPECT_EQ(TheEnemyTurn.counterAttackerId, second->id);
   EXPECT_EQ(second->counterAttackPending, 0);
   EXPECT_EQ(first->counterAttackPending, 1);
-  EXPECT_EQ(seams->Text(), "standin.StartHeroCounterAttack(second)");
+  EXPECT_EQ(seams->Text(), "StartHeroCounterAttack(second)");
   EXPECT_EQ(TheEnemyTurn.currentFighter, nullptr);  // no enemy was chosen on that tick
 }
 
@@ -418,7 +418,7 @@ TEST_F(EnemyTurnTest, TheEndBurnsTheGridDownAndTheInvisibleActorLeaves) {
   StartEnemyTurn(0);
   aiDisabled = 0;
   EXPECT_EQ(TheEnemyTurn.active, 0);
-  EXPECT_EQ(seams->Text(), "standin.BeginPlayerTurn()");
+  EXPECT_EQ(seams->Text(), "BeginPlayerTurn()");
   EXPECT_EQ(LevelInt("starts"), 3);
 }
 
@@ -457,10 +457,10 @@ TEST_F(EnemyTurnTest, TheStartOpensTheVictoryWhenNoOpponentIsLeft) {
   Make("crate", Fighters().Set("movable", 1))->PlaceOnCell(4, 4, 0.0f);
   Make<CountingBomb>("bomb")->PlaceOnCell(5, 5, 0.0f);
   StartEnemyTurn(0);
-  EXPECT_EQ(Count("standin.OpenCmbVictory"), 1);
+  EXPECT_EQ(Count("OpenCmbVictory()"), 1);
   TheEnemyTurn.staging = 1;
   StartEnemyTurn(1);
-  EXPECT_EQ(Count("standin.OpenCmbVictory"), 1);
+  EXPECT_EQ(Count("OpenCmbVictory()"), 1);
 }
 
 // The overlay draws each switched-on list in its tunable's colour at the height + 0.1.

@@ -494,7 +494,7 @@ TEST_F(FighterHitsTest, DeathIsRoutedToGameOverOrVictory) {
   EXPECT_EQ(CurrentCombatMap()->GetOccupant(1, 1), nullptr);
   EXPECT_EQ(KilledEnemies(), 1);
   EXPECT_EQ(seams.Text().find("OpenCmbVictory"), std::string::npos) << seams.Text();
-  EXPECT_NE(seams.Text().find("RefreshCombatWalkRange((none))"), std::string::npos) << seams.Text();
+  EXPECT_NE(seams.Text().find("RefreshCombatWalkRange()"), std::string::npos) << seams.Text();
   EXPECT_EQ(first->Hit(40, nullptr, nullptr, 1), 0);  // dies once
   EXPECT_EQ(KilledEnemies(), 1);
 

@@ -146,7 +146,7 @@ TEST_F(TimeBombTest, PlacementNamesTheObjectsWithTheirScriptsAndOccupiesTheCell)
   EXPECT_EQ(Bomb("TimeBomb2")->owner, nullptr);
   EXPECT_EQ(Bomb("TimeBombLarge1")->owner, nullptr);
   // The small bomb and the distractor redraw the walk range; the script's large bomb does not.
-  EXPECT_EQ(Count(seams.Text(), "RefreshCombatWalkRange((none))"), 4) << seams.Text();
+  EXPECT_EQ(Count(seams.Text(), "RefreshCombatWalkRange()"), 4) << seams.Text();
 }
 
 TEST_F(TimeBombTest, RefusedPlacementsMakeAndCountNothing) {
