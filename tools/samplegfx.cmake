@@ -2,6 +2,7 @@
 # its letters are the program's built-in font.
 add_executable(quarnel_samplegfx ${CMAKE_CURRENT_LIST_DIR}/samplegfx/samplegfx.cpp
   ${CMAKE_CURRENT_LIST_DIR}/samplegfx/interface_art.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/samplegfx/combat_art.cpp
   ${CMAKE_CURRENT_LIST_DIR}/samplegfx/demo_art.cpp
   ${CMAKE_CURRENT_LIST_DIR}/samplegfx/panel_art.cpp
   ${CMAKE_CURRENT_LIST_DIR}/samplegfx/game_box_art.cpp

@@ -9,6 +9,7 @@
 
 #include "core/gr2d/kanwa/font.h"
 #include "tools/sample_support.h"
+#include "tools/samplegfx/combat_art.h"
 #include "tools/samplegfx/sprite_blocks.h"
 
 namespace {
@@ -176,24 +177,11 @@ int Glow(int x, int y) {
 
 // --- Sprites. ---
 
-uint16_t Pointer(int x, int y, int n) {
-  if (x > y || y > 15 || (y > 11 && x > 3)) return kKey555;
-  static const uint16_t kFill[] = {
-      Rgb555(255, 255, 255), Rgb555(220, 220, 255), Rgb555(120, 255, 120), Rgb555(255, 220, 120),
-      Rgb555(120, 200, 255), Rgb555(255, 160, 160), Rgb555(160, 255, 200)};
-  return (x == 0 || x == y) ? Rgb555(0, 0, 0) : kFill[n % 7];
-}
-
 // The four corners of the selection marker, 10x10 each: 0 top-left, 1 top-right,
 // 2 bottom-left, 3 bottom-right.
 uint16_t Corner(int x, int y, int n) {
   const int cx = (n & 1) != 0 ? 9 - x : x, cy = (n & 2) != 0 ? 9 - y : y;
   return cx < 2 || cy < 2 ? Rgb555(255, 230, 60) : kKey555;
-}
-
-uint16_t Panel(int x, int y, int) {
-  if (x == 0 || y == 0 || x == 127 || y == 47) return Rgb555(180, 180, 200);
-  return Rgb555(20, 24, 40);
 }
 
 uint16_t Thumb(int x, int y, int) {
@@ -357,10 +345,10 @@ bool WriteMenuArt(const std::filesystem::path& root) {
 // The data tree on disk is lower case (the file layer folds the names it opens).
 bool WriteInterfaceArt(const std::filesystem::path& root) {
   const std::filesystem::path sprites = root / "common", data = root / "other";
-  bool written = Write(sprites / "mouse.spr", Sprite(1, Frames(7, 12, 16, Pointer))) &&
+  bool written = Write(sprites / "mouse.spr", MouseSprite()) &&
                  Write(sprites / "border.spr", Sprite(1, Frames(4, 10, 10, Corner))) &&
                  Write(sprites / "border1.spr", Sprite(1, Frames(1, 10, 10, Corner))) &&
-                 Write(sprites / "fighterinfo.spr", Sprite(1, Frames(1, 128, 48, Panel))) &&
+                 Write(sprites / "fighterinfo.spr", FighterInfoSprite()) &&
                  Write(sprites / "gscrollbar.spr", Sprite(1, Frames(1, 12, 24, Thumb))) &&
                  Write(sprites / "fonts.spr", FontSheets()) &&
                  Write(sprites / "intro.spr",
@@ -375,5 +363,5 @@ bool WriteInterfaceArt(const std::filesystem::path& root) {
          Write(data / "gfx_3d" / "textures" / "s_3d_msg_1.3df",
                SquareTexture(kTextureSide, MessageTexel)) &&
          Write(data / "gfx_3d" / "textures" / "sel.3df", SquareTexture(32, Glow)) &&
-         WriteMenuArt(root);
+         WriteMenuArt(root) && WriteCombatArt(root);
 }
