@@ -49,6 +49,7 @@ constexpr const char* kF11 = "0x4b";
 constexpr const char* kEnter = "0x44";
 constexpr const char* kF8 = "0x57";
 constexpr const char* kTab = "0x42";
+constexpr const char* kV = "0x34";
 constexpr const char* kEsc = "0x45";
 constexpr const char* kUp = "0x4c";
 
@@ -170,6 +171,13 @@ std::vector<Bmp> Shots(const TempDir& folder) {
   std::vector<Bmp> shots(names.size());
   for (size_t i = 0; i < names.size(); ++i) EXPECT_TRUE(shots[i].Load(names[i])) << names[i];
   return shots;
+}
+
+// With the console open: the combat screen's tile flash held at one value, so its markings look
+// the same in every shot.
+std::string FlashHeld() {
+  return std::string(";text tile_flash_min 0.5;key ") + kEnter + ";text tile_flash_max 0.5;key " +
+         kEnter;
 }
 
 std::string Console(const std::string& line) {
@@ -335,9 +343,9 @@ TEST_F(SampleLocationProgram, TheCombatLocationShowsItsGridOnTabOnBothRenderers)
     TempDir folder;
     CopySampleData(folder.path());
     std::string input = std::string("log Main loop started;sleep 500;key ") + kF11 +
-                        ";text level arena;key " + kEnter + ";log TxtMan - cleanup;key " + kF11 +
-                        ";key " + kEsc + ";settle 50 10;key " + kF8 + ";sleep 300;key " + kTab +
-                        ";sleep 1500;key " + kF8 + ";sleep 300;quit";
+                        ";text level arena;key " + kEnter + ";log TxtMan - cleanup" + FlashHeld() +
+                        ";key " + kF11 + ";key " + kEsc + ";settle 50 10;key " + kF8 +
+                        ";sleep 300;key " + kTab + ";sleep 1500;key " + kF8 + ";sleep 300;quit";
     int code = RunGame(folder.path(), {renderer, "tolb318459"}, input);
     ASSERT_EQ(code, 0) << renderer << ": " << ReadWholeFile(folder.File("stderr.txt"));
     std::vector<std::string> names;
@@ -473,6 +481,79 @@ TEST_F(SampleLocationProgram, TheArenasFightersAreTallAndLookDifferent) {
     };
     ASSERT_FALSE(halves[0].colours.empty() || halves[1].colours.empty()) << renderer;
     EXPECT_NE(commonest(halves[0]), commonest(halves[1])) << renderer;
+  }
+}
+
+// A fight in the arena by mouse and keys, on both renderers: the champion, selected, turns to
+// face a neighbouring cell (a click on itself opens the facing screen), walks by a click, shows
+// the brute's walk range when the pointer rests on it, aims at it on the attack screen (a right
+// click) and is refused there (the rifle reaches no tile until the weapon classes give it its
+// lines), leaves it with a right click, ends the turn with Enter and, once the monsters' turn
+// has handed it back, wins by the debug key (a click cuts the victory caption short); the
+// report's button returns to the courtyard.
+TEST_F(SampleLocationProgram, AFightByMouseRunsThroughTheCombatScreensBackToTheCourtyard) {
+  // Cell (c, r) of the arena's grid has its middle at (180 + 40 c, 214 + 28 r).
+  const auto cell = [](int c, int r) {
+    return std::to_string(180 + 40 * c) + " " + std::to_string(214 + 28 * r);
+  };
+  const std::string shot = std::string(";key ") + kF8 + ";sleep 300";
+  for (const char* renderer : {"sw", "gl"}) {
+    TempDir folder;
+    CopySampleData(folder.path());
+    std::string input =
+        std::string("log Main loop started;sleep 500;key ") + kF11 + ";text level arena;key " +
+        kEnter + ";log TxtMan - cleanup" + FlashHeld() + ";key " + kF11 + ";key " + kEsc +
+        ";settle 50 10;move " + cell(4, 6) + ";sleep 300" + shot +  // 1 the walk range
+        ";click " + cell(1, 3) + ";sleep 300;click " + cell(1, 2) + ";sleep 800;click " +
+        cell(2, 4) + ";sleep 2000" + shot +              // 2 walked
+        ";move " + cell(6, 3) + ";sleep 1200" + shot +   // 3 the brute's range
+        ";rclick " + cell(6, 3) + ";sleep 300" + shot +  // 4 aiming
+        ";click " + cell(6, 3) + ";sleep 300;rclick " + cell(6, 3) + ";move " + cell(4, 6) +
+        ";sleep 300;key " + kEnter + ";sleep 600" + shot +             // 5 monsters' turn
+        ";sleep 7000" + shot +                                         // 6 the player's
+        ";key " + kV + ";sleep 3500;click 300 200;sleep 600" + shot +  // 7 report
+        ";click 300 411;sleep 4000;settle 50 10" + shot + ";quit";     // 8 back
+    int code = RunGame(folder.path(), {renderer, "tolb318459"}, input);
+    ASSERT_EQ(code, 0) << renderer << ": " << ReadWholeFile(folder.File("stderr.txt"));
+    std::vector<std::string> names = ShotNames(folder);
+    ASSERT_EQ(names.size(), 8u) << renderer;
+    const char* kinds[] = {"walk_range",    "walked",       "enemy_range", "aiming",
+                           "monsters_turn", "players_turn", "report",      "courtyard"};
+    for (size_t i = 0; i < names.size(); ++i)
+      KeepPicture(names[i], std::string("combat_fight_") + renderer + "_" + kinds[i] + ".bmp");
+    std::vector<Bmp> shots = Shots(folder);
+    // The walk range (cftPlayerWalkRange 60,160,255) tints the cells beside the hero blue; the
+    // brute's range (cftEnemyWalkRange 255,80,60) tints the cell before it red.
+    // The software path blends by a pattern: a marking shows in a share of a cell's pixels.
+    const auto bluish = [](Rgb p) { return p.b > p.r + 30; };
+    const auto reddish = [](Rgb p) { return p.r > p.b + 40 && p.r > p.g + 20; };
+    const auto tinted = [](const Bmp& shot, int x, int y, auto test) {
+      int count = 0;
+      for (int dy = -5; dy < 5; ++dy)
+        for (int dx = -5; dx < 5; ++dx) count += test(shot.At(x + dx, y + dy)) ? 1 : 0;
+      return count >= 30;
+    };
+    EXPECT_TRUE(tinted(shots[0], 260, 297, bluish)) << renderer;
+    EXPECT_TRUE(tinted(shots[2], 380, 297, reddish)) << renderer;
+    // The walk moved the hero off its first cell.
+    EXPECT_NE(shots[0].Region(200, 250, 40, 60), shots[1].Region(200, 250, 40, 60)) << renderer;
+    // Aiming: the sight (frame 7, outside the attack tiles: a red ring) is centred on the
+    // pointer.
+    int ring = 0;
+    for (int y = 297 - 8; y <= 297 + 8; ++y)
+      for (int x = 420 - 8; x <= 420 + 8; ++x) ring += reddish(shots[3].At(x, y)) ? 1 : 0;
+    EXPECT_GT(ring, 12) << renderer;
+    // The monsters' turn caption (cfcMonsterTurn 255,90,60) over the middle, no walk range
+    // while the monsters act; the player's turn brings the hero's range back.
+    int monsters = 0;
+    for (int y = 225; y < 270; ++y)
+      for (int x = 200; x < 440; ++x) monsters += Near(shots[4].At(x, y), {255, 90, 60}, 40);
+    EXPECT_GT(monsters, 100) << renderer;
+    EXPECT_FALSE(tinted(shots[4], 220, 326, bluish)) << renderer;
+    EXPECT_TRUE(tinted(shots[5], 220, 326, bluish)) << renderer;
+    // The report's window (its border 150,170,180) at (10, 50); then the courtyard's sky.
+    EXPECT_TRUE(Near(shots[6].At(11, 51), {150, 170, 180}, 12)) << Describe(shots[6].At(11, 51));
+    EXPECT_TRUE(Near(shots[7].At(50, 60), {92, 142, 220}, 30)) << Describe(shots[7].At(50, 60));
   }
 }
 
