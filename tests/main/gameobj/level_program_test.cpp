@@ -503,22 +503,22 @@ TEST_F(SampleLocationProgram, AFightByMouseRunsThroughTheCombatScreensBackToTheC
     std::string input =
         std::string("log Main loop started;sleep 500;key ") + kF11 + ";text level arena;key " +
         kEnter + ";log TxtMan - cleanup" + FlashHeld() + ";key " + kF11 + ";key " + kEsc +
-        ";settle 50 10;move " + cell(4, 6) + ";sleep 300" + shot +  // 1 the walk range
-        ";click " + cell(1, 3) + ";sleep 300;click " + cell(1, 2) + ";sleep 800;click " +
-        cell(2, 4) + ";sleep 2000" + shot +              // 2 walked
-        ";move " + cell(6, 3) + ";sleep 1200" + shot +   // 3 the brute's range
-        ";rclick " + cell(6, 3) + ";sleep 300" + shot +  // 4 aiming
+        ";settle 50 10;move " + cell(4, 6) + ";sleep 300" + shot +              // 1 the walk range
+        ";click " + cell(1, 3) + ";move " + cell(4, 6) + ";sleep 300" + shot +  // 2 facing
+        ";click " + cell(1, 2) + ";sleep 800;click " + cell(2, 4) + ";sleep 2000" + shot +  // 3
+        ";move " + cell(6, 3) + ";sleep 1200" + shot +   // 4 the brute's range
+        ";rclick " + cell(6, 3) + ";sleep 300" + shot +  // 5 aiming
         ";click " + cell(6, 3) + ";sleep 300;rclick " + cell(6, 3) + ";move " + cell(4, 6) +
-        ";sleep 300;key " + kEnter + ";sleep 600" + shot +             // 5 monsters' turn
-        ";sleep 7000" + shot +                                         // 6 the player's
-        ";key " + kV + ";sleep 3500;click 300 200;sleep 600" + shot +  // 7 report
-        ";click 300 411;sleep 4000;settle 50 10" + shot + ";quit";     // 8 back
+        ";sleep 300;key " + kEnter + ";sleep 600" + shot +             // 6 monsters' turn
+        ";sleep 7000" + shot +                                         // 7 the player's
+        ";key " + kV + ";sleep 3500;click 300 200;sleep 600" + shot +  // 8 report
+        ";click 300 411;sleep 4000;settle 50 10" + shot + ";quit";     // 9 back
     int code = RunGame(folder.path(), {renderer, "tolb318459"}, input);
     ASSERT_EQ(code, 0) << renderer << ": " << ReadWholeFile(folder.File("stderr.txt"));
     std::vector<std::string> names = ShotNames(folder);
-    ASSERT_EQ(names.size(), 8u) << renderer;
-    const char* kinds[] = {"walk_range",    "walked",       "enemy_range", "aiming",
-                           "monsters_turn", "players_turn", "report",      "courtyard"};
+    ASSERT_EQ(names.size(), 9u) << renderer;
+    const char* kinds[] = {"walk_range",    "facing",       "walked", "enemy_range", "aiming",
+                           "monsters_turn", "players_turn", "report", "courtyard"};
     for (size_t i = 0; i < names.size(); ++i)
       KeepPicture(names[i], std::string("combat_fight_") + renderer + "_" + kinds[i] + ".bmp");
     std::vector<Bmp> shots = Shots(folder);
@@ -534,6 +534,12 @@ TEST_F(SampleLocationProgram, AFightByMouseRunsThroughTheCombatScreensBackToTheC
       return count >= 30;
     };
     EXPECT_TRUE(tinted(shots[0], 260, 297, bluish)) << renderer;
+    // The facing screen's cross (cftTileCross 255,255,120) on the hero's neighbours (the one
+    // above lies behind the hero).
+    const auto yellowish = [](Rgb p) { return p.r > p.b + 40 && p.g > p.b + 40; };
+    EXPECT_TRUE(tinted(shots[1], 180, 297, yellowish)) << renderer;
+    EXPECT_TRUE(tinted(shots[1], 220, 325, yellowish)) << renderer;
+    shots.erase(shots.begin() + 1);
     EXPECT_TRUE(tinted(shots[2], 380, 297, reddish)) << renderer;
     // The walk moved the hero off its first cell.
     EXPECT_NE(shots[0].Region(200, 250, 40, 60), shots[1].Region(200, 250, 40, 60)) << renderer;
