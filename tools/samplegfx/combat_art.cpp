@@ -98,6 +98,7 @@ std::string ArrowTexture() {
 
 std::string MouseSprite() {
   std::vector<Frame> frames;
+  frames.reserve(kPointerFrames);
   for (int n = 0; n < kPointerFrames; ++n)
     frames.push_back(RunLengthFrame(16, 16, PointerPixel, n));
   return Sprite(1, frames);

@@ -493,26 +493,53 @@ TEST_F(SampleLocationProgram, TheArenasFightersAreTallAndLookDifferent) {
 // report's button returns to the courtyard.
 TEST_F(SampleLocationProgram, AFightByMouseRunsThroughTheCombatScreensBackToTheCourtyard) {
   // Cell (c, r) of the arena's grid has its middle at (180 + 40 c, 214 + 28 r).
-  const auto cell = [](int c, int r) {
-    return std::to_string(180 + 40 * c) + " " + std::to_string(214 + 28 * r);
+  const auto at = [](const char* step, int c, int r) {
+    return std::string(";") + step + " " + std::to_string(180 + 40 * c) + " " +
+           std::to_string(214 + 28 * r);
   };
   const std::string shot = std::string(";key ") + kF8 + ";sleep 300";
+  std::string input = std::string("log Main loop started;sleep 500;key ") + kF11 +
+                      ";text level arena;key " + kEnter + ";log TxtMan - cleanup";
+  input += FlashHeld();
+  input += std::string(";key ") + kF11 + ";key " + kEsc + ";settle 50 10";
+  const std::vector<std::string> steps = {at("move", 4, 6),
+                                          ";sleep 300",
+                                          shot,  // 1 the walk range
+                                          at("click", 1, 3),
+                                          at("move", 4, 6),
+                                          ";sleep 300",
+                                          shot,  // 2 the facing screen
+                                          at("click", 1, 2),
+                                          ";sleep 800",
+                                          at("click", 2, 4),
+                                          ";sleep 2000",
+                                          shot,  // 3 walked
+                                          at("move", 6, 3),
+                                          ";sleep 1200",
+                                          shot,  // 4 the brute's range
+                                          at("rclick", 6, 3),
+                                          ";sleep 300",
+                                          shot,  // 5 aiming
+                                          at("click", 6, 3),
+                                          ";sleep 300",
+                                          at("rclick", 6, 3),
+                                          at("move", 4, 6),
+                                          ";sleep 300",
+                                          std::string(";key ") + kEnter,
+                                          ";sleep 600",
+                                          shot,  // 6 the monsters' turn
+                                          ";sleep 7000",
+                                          shot,  // 7 the player's turn
+                                          std::string(";key ") + kV,
+                                          ";sleep 3500;click 300 200;sleep 600",
+                                          shot,  // 8 the report
+                                          ";click 300 411;sleep 4000;settle 50 10",
+                                          shot,
+                                          ";quit"};  // 9 back in the courtyard
+  for (const std::string& step : steps) input += step;
   for (const char* renderer : {"sw", "gl"}) {
     TempDir folder;
     CopySampleData(folder.path());
-    std::string input =
-        std::string("log Main loop started;sleep 500;key ") + kF11 + ";text level arena;key " +
-        kEnter + ";log TxtMan - cleanup" + FlashHeld() + ";key " + kF11 + ";key " + kEsc +
-        ";settle 50 10;move " + cell(4, 6) + ";sleep 300" + shot +              // 1 the walk range
-        ";click " + cell(1, 3) + ";move " + cell(4, 6) + ";sleep 300" + shot +  // 2 facing
-        ";click " + cell(1, 2) + ";sleep 800;click " + cell(2, 4) + ";sleep 2000" + shot +  // 3
-        ";move " + cell(6, 3) + ";sleep 1200" + shot +   // 4 the brute's range
-        ";rclick " + cell(6, 3) + ";sleep 300" + shot +  // 5 aiming
-        ";click " + cell(6, 3) + ";sleep 300;rclick " + cell(6, 3) + ";move " + cell(4, 6) +
-        ";sleep 300;key " + kEnter + ";sleep 600" + shot +             // 6 monsters' turn
-        ";sleep 7000" + shot +                                         // 7 the player's
-        ";key " + kV + ";sleep 3500;click 300 200;sleep 600" + shot +  // 8 report
-        ";click 300 411;sleep 4000;settle 50 10" + shot + ";quit";     // 9 back
     int code = RunGame(folder.path(), {renderer, "tolb318459"}, input);
     ASSERT_EQ(code, 0) << renderer << ": " << ReadWholeFile(folder.File("stderr.txt"));
     std::vector<std::string> names = ShotNames(folder);

@@ -93,7 +93,7 @@ class CombatScreensTest : public FighterTest {
   Fighter* brute = nullptr;
 };
 
-constexpr uint16_t kRawEnter = 0x44, kRawV = 0x34, kRawY = 0x15, kRawN = 0x36, kRawUp = 0x4c;
+constexpr uint16_t kRawEnter = 0x44, kRawY = 0x15, kRawN = 0x36, kRawUp = 0x4c;
 
 TEST(CombatTables, ShortcutsPointerFramesAndTooltipSlots) {
   EXPECT_EQ(CombatShortcutKeys(), (ShortcutKeys{'v', 'g', 'q', kKeyEnter, 'e', 'd', 'p'}));
