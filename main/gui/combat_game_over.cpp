@@ -38,7 +38,12 @@ constexpr int32_t kKeyUp = 140, kKeyDown = 141;
 
 GUI_CmbGameOver& GameOver() { return Screens().cmbGameOver; }
 
-const StateReset gameOverReset(ResetLayer::kInterface, [] { GameOver().FreePicture(); });
+// The end of a run forgets the picture: the display's own reset has freed its sprite slot.
+const StateReset gameOverReset(ResetLayer::kInterface, [] {
+  GUI_CmbGameOver& over = GameOver();
+  over.spriteSlot = -1;
+  over.FreePicture();
+});
 
 bool Pressed(int32_t key) { return KeyPressed(key) != 0; }
 

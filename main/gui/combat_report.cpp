@@ -76,9 +76,14 @@ constexpr int32_t kNameFont = 3, kExperienceFont = 2;
 PortRect ButtonRect = {13, 349, 606, 374};
 bool ButtonMoved = false;
 
+// The end of a run forgets the report's sprites, which the sprite list's own reset has freed.
 const StateReset reportReset(ResetLayer::kInterface, [] {
   ButtonRect = {13, 349, 606, 374};
   ButtonMoved = false;
+  GUI_CombatRaport& report = Screens().combatRaport;
+  for (ReportRow& row : report.rows) row = ReportRow();
+  report.rowCount = 0;
+  report.picture = nullptr;
 });
 
 // The sprite of that name from the sprite list, or null when it cannot be loaded.
