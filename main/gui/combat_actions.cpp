@@ -4,7 +4,6 @@
 
 #include "core/input.h"
 #include "core/rdzen/state_reset.h"
-#include "core/ut/game_log.h"
 #include "main/bitmapengine/model_placement.h"
 #include "main/bitmapengine/sprite.h"
 #include "main/bitmapengine/texture_manager.h"
@@ -17,6 +16,7 @@
 #include "main/gui/combat_shared.h"
 #include "main/gui/credits/credits_screens.h"
 #include "main/gui/font/gui_fonts.h"
+#include "main/gui/give_man.h"
 #include "main/gui/gui_resources.h"
 #include "main/gui/gui_services.h"
 #include "main/gui/gui_system.h"
@@ -250,7 +250,7 @@ void GUI_CmbFacing::DrawAfterCross() {
 
 void GUI_CmbFacing::Draw() {
   DrawPointer(0, false);
-  DrawHoverName();
+  DrawPlainTooltip();
 }
 
 // --- Give and use ---
@@ -310,8 +310,9 @@ int32_t GUI_CmbGive::Update() {
   if (receiver == giver || receiver->nameID == kNoGiveNameId || !InRange(*giver, *receiver))
     return 1;
   if (IsStackedItem(giver, item) != 0) {
-    // The amount is asked by the give window, which comes with the game box's panels.
-    GameLogPrintf("Combat: giving a stacked item needs the give window");
+    // The give window asks for the amount.
+    CloseScreen(*this, *this);
+    Screens().giveMan.Open(giver, receiver, item, 0);
     return 1;
   }
   if (giver->carried.RHandItem == item) giver->carried.RHandItem = nullptr;

@@ -147,5 +147,5 @@ void GUI_CmbAttack::Draw() {
   int32_t col = 0, row = 0;
   const AttackTile* tile = PointerCell(&col, &row) ? AttackTileAt(col, row) : nullptr;
   DrawPointer(tile != nullptr ? AttackPointerFrame(tile->hitPercent) : 7, true);
-  DrawHoverName();
+  DrawPlainTooltip();
 }

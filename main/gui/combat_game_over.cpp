@@ -133,10 +133,9 @@ bool GUI_CmbGameOver::Reload() {
     ReportMessage("No battle save to reload (%s)", slot.c_str());
     return false;
   }
-  const int32_t levelBefore = CurrentLevel != nullptr ? CurrentLevel->id : -1;
   if (!LoadGame(slot.c_str())) {
     // A failure after the save's check has replaced part of the world: nothing of it is kept.
-    if (CurrentLevel == nullptr || CurrentLevel->id != levelBefore) {
+    if (LastLoadReplacedWorld()) {
       FreePicture();
       ResetWorld();
       GameInProgress = 0;

@@ -276,5 +276,5 @@ void GUI_CombatProc::Draw() {
   if (AsFighter(hovered) != nullptr && container == 0)
     DrawFighterInfo(hovered);
   else
-    DrawHoverName();
+    DrawPlainTooltip();
 }

@@ -89,7 +89,7 @@ void CombatFollowCamera();
 // The tooltip of a fighter: hit points as bar and numbers, protection icons, the name.
 void DrawFighterInfo(GameObject* object);
 // The plain tooltip: HoverName beside the pointer.
-void DrawHoverName();
+void DrawPlainTooltip();
 // The mouse.spr frame of the attack pointer for a hit percent (6..16).
 int32_t AttackPointerFrame(int32_t hitPercent);
 // The world object "GS_fist_all" as a weapon, or null (the first miss is logged).

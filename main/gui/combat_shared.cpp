@@ -138,7 +138,7 @@ void DrawFighterInfo(GameObject* object) {
   DrawShadowedText(kTooltipFont, x, y + kNameDy, HoverName, White(), 1);
 }
 
-void DrawHoverName() {
+void DrawPlainTooltip() {
   if (HoverName[0] == '\0') return;
   const int32_t x = TooltipX(GuiTextWidth(kTooltipFont, HoverName));
   DrawShadowedText(kTooltipFont, x, std::min(MouseY + kNameDy, kNameBottom), HoverName, White(), 1);

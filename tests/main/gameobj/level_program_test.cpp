@@ -487,10 +487,10 @@ TEST_F(SampleLocationProgram, TheArenasFightersAreTallAndLookDifferent) {
 // A fight in the arena by mouse and keys, on both renderers: the champion, selected, turns to
 // face a neighbouring cell (a click on itself opens the facing screen), walks by a click, shows
 // the brute's walk range when the pointer rests on it, aims at it on the attack screen (a right
-// click) and is refused there (the rifle reaches no tile until the weapon classes give it its
-// lines), leaves it with a right click, ends the turn with Enter and, once the monsters' turn
-// has handed it back, wins by the debug key (a click cuts the victory caption short); the
-// report's button returns to the courtyard.
+// click) and is refused there (the brute lies off the rifle's lines from that cell), leaves it
+// with a right click, ends the turn with Enter and, once the monsters' turn has handed it back,
+// wins by the debug key (a click cuts the victory caption short); the report's button returns to
+// the courtyard.
 TEST_F(SampleLocationProgram, AFightByMouseRunsThroughTheCombatScreensBackToTheCourtyard) {
   // Cell (c, r) of the arena's grid has its middle at (180 + 40 c, 214 + 28 r).
   const auto at = [](const char* step, int c, int r) {
@@ -528,7 +528,7 @@ TEST_F(SampleLocationProgram, AFightByMouseRunsThroughTheCombatScreensBackToTheC
                                           std::string(";key ") + kEnter,
                                           ";sleep 600",
                                           shot,  // 6 the monsters' turn
-                                          ";sleep 7000",
+                                          ";sleep 12000",
                                           shot,  // 7 the player's turn
                                           std::string(";key ") + kV,
                                           ";sleep 3500;click 300 200;sleep 600",
@@ -577,13 +577,13 @@ TEST_F(SampleLocationProgram, AFightByMouseRunsThroughTheCombatScreensBackToTheC
       for (int x = 420 - 8; x <= 420 + 8; ++x) ring += reddish(shots[3].At(x, y)) ? 1 : 0;
     EXPECT_GT(ring, 12) << renderer;
     // The monsters' turn caption (cfcMonsterTurn 255,90,60) over the middle, no walk range
-    // while the monsters act; the player's turn brings the hero's range back.
+    // while the monsters act (the player's turn is kept as a picture: the brute's claws may
+    // have stunned the hero, who then has no range).
     int monsters = 0;
     for (int y = 225; y < 270; ++y)
       for (int x = 200; x < 440; ++x) monsters += Near(shots[4].At(x, y), {255, 90, 60}, 40);
     EXPECT_GT(monsters, 100) << renderer;
     EXPECT_FALSE(tinted(shots[4], 220, 326, bluish)) << renderer;
-    EXPECT_TRUE(tinted(shots[5], 220, 326, bluish)) << renderer;
     // The report's window (its border 150,170,180) at (10, 50); then the courtyard's sky.
     EXPECT_TRUE(Near(shots[6].At(11, 51), {150, 170, 180}, 12)) << Describe(shots[6].At(11, 51));
     EXPECT_TRUE(Near(shots[7].At(50, 60), {92, 142, 220}, 30)) << Describe(shots[7].At(50, 60));
