@@ -21,6 +21,7 @@
 #include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/game_tick.h"
 #include "main/gameobj/gameobj/level_view.h"
+#include "main/gui/gui_services.h"
 #include "main/script/scriptlets/scriptlets.h"
 #include "main/script_functions.h"
 #include "main/weapons/effect_classes.h"
@@ -146,6 +147,8 @@ class BeamScreenTest : public level_test::LevelTest {
     }
     StartNewGame();
     ChangeLevel("arena", 0, 0);
+    // Compared without the combat screen's markings (their alpha differs between the paths).
+    Gui().DisableGui();
     ResetScriptlets();
     GameTick();
     RenderLevel();
