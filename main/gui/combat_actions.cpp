@@ -16,6 +16,7 @@
 #include "main/gui/combat_shared.h"
 #include "main/gui/credits/credits_screens.h"
 #include "main/gui/font/gui_fonts.h"
+#include "main/gui/game_box.h"
 #include "main/gui/give_man.h"
 #include "main/gui/gui_resources.h"
 #include "main/gui/gui_services.h"
@@ -211,6 +212,7 @@ int32_t GUI_CmbPush::Update() {
 }
 
 void GUI_CmbPush::Draw() {
+  if (GameBoxShown != 0) DrawGameBox();
   if (const Sprite* mouse = GuiResources().mouse)
     mouse->Draw(MouseX - mouse->FrameWidth(2) / 5, MouseY - mouse->FrameHeight(2) / 5, 5);
   DrawTexts(targetText, 30, 0, 35, 15);
@@ -230,6 +232,7 @@ int32_t GUI_CmbFacing::Update() {
   CombatGuiStep();
   if (MouseClicked(kMouseRight) != 0) CloseScreen(*this, *this);
   HoverName[0] = '\0';
+  if (GameBoxShown != 0) UpdateGameBox();
   int32_t col = 0, row = 0;
   PointerTile(&col, &row);
   Fighter* hero = SelectedHero();
@@ -249,6 +252,7 @@ void GUI_CmbFacing::DrawAfterCross() {
 }
 
 void GUI_CmbFacing::Draw() {
+  if (GameBoxShown != 0) DrawGameBox();
   DrawPointer(0, false);
   DrawPlainTooltip();
 }
@@ -274,14 +278,15 @@ GameObject* GUI_CmbItemScreen::HoverTarget() {
   combat.hoverArea.clear();
   int32_t col = 0, row = 0;
   PointerTile(&col, &row);
-  // The game box's portraits come with the game box; until then only the grid is looked at.
-  GameObject* hovered = HoverableAt(col, row);
+  GameObject* hovered = HeroPortraitUnderMouse();
+  if (hovered == nullptr) hovered = HoverableAt(col, row);
   combat.hoveredId = hovered != nullptr ? hovered->id : -1;
   ListHoverArea(hovered, combat.hoverArea);
   return hovered;
 }
 
 void GUI_CmbItemScreen::DrawItemPointer(int32_t frame, int32_t sizeFrame) const {
+  if (GameBoxShown != 0) DrawGameBox();
   if (Item* item = CurrentItem(); item != nullptr && item->icon != nullptr) {
     item->icon->DrawShadow(MouseX + 25, MouseY + 15, 1);
     item->icon->Draw(MouseX + 25, MouseY + 15, 1);

@@ -10,6 +10,8 @@
 #include "main/gui/combat_screens.h"
 #include "main/gui/combat_shared.h"
 #include "main/gui/credits/credits_screens.h"
+#include "main/gui/game_box.h"
+#include "main/gui/gui_services.h"
 #include "main/gui/gui_system.h"
 #include "main/gui/gui_tunables.h"
 #include "main/gui/gui_utils/hero_list.h"
@@ -144,6 +146,7 @@ void GUI_CmbAttack::Draw() {
   GUI_CombatProc& combat = Combat();
   GameObject* hovered = combat.Hovered();
   if (AsFighter(hovered) != nullptr) DrawFighterInfo(hovered);
+  if (GameBoxShown != 0) DrawGameBox();
   int32_t col = 0, row = 0;
   const AttackTile* tile = PointerCell(&col, &row) ? AttackTileAt(col, row) : nullptr;
   DrawPointer(tile != nullptr ? AttackPointerFrame(tile->hitPercent) : 7, true);

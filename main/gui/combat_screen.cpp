@@ -12,6 +12,7 @@
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/gui/combat_screens.h"
 #include "main/gui/combat_shared.h"
+#include "main/gui/game_box.h"
 #include "main/gui/gui_camera.h"
 #include "main/gui/gui_resources.h"
 #include "main/gui/gui_services.h"
@@ -23,6 +24,7 @@
 #include "main/gui/gui_utils/hero_list.h"
 #include "main/gui/gui_utils/hover.h"
 #include "main/gui/gui_utils/tile_marks.h"
+#include "main/gui/inventory.h"
 #include "main/gui/monsters_task.h"
 #include "main/gui/strarray/str_array.h"
 #include "main/sound/objects/sound.h"
@@ -35,7 +37,6 @@ constexpr int32_t kHoverTicksBeforeRange = 15;
 constexpr char kLoweredMarksLevel[] = "04__city_hotelentrance";
 constexpr float kLoweredMarksHeight = -30.0f;
 constexpr float kPointRise = 160.0f;
-constexpr int32_t kDefendButton = 5, kPushButton = 4;
 
 struct HoverCount {
   int32_t lastId = -1;
@@ -47,11 +48,10 @@ const StateReset hoverReset(ResetLayer::kInterface, [] { Hover = HoverCount(); }
 
 GUI_CombatProc& Combat() { return Screens().combat; }
 
-// The game box's buttons as the shortcuts see them: until the game box decides, a button works
-// for a selected hero who may still act.
-bool GameBoxButtonEnabled(int32_t) {
-  Fighter* hero = SelectedHero();
-  return hero != nullptr && hero->finish == 0 && hero->faceDone == 0;
+bool GameBoxButtonEnabled(int32_t spot) { return IsGameBoxSpotEnabled(spot) != 0; }
+
+void OpenHeroInventory() {
+  if (Fighter* hero = SelectedHero()) OpenInventory(hero);
 }
 
 void Defend() {
@@ -77,8 +77,10 @@ const Shortcut kShortcuts[] = {
     {'q', [] { return DebugMode2 != 0; }, LeaveCombat},
     {kKeyEnter, [] { return true; }, EndTurn},
     {'e', [] { return true; }, EndTurn},
-    {'d', [] { return GameBoxButtonEnabled(kDefendButton); }, Defend},
-    {'p', [] { return GameBoxButtonEnabled(kPushButton); }, OpenCmbPush},
+    {'i', [] { return GameBoxButtonEnabled(kSpotInventory); }, OpenHeroInventory},
+    {'g', [] { return GameBoxButtonEnabled(kSpotGive); }, OpenGiveItemList},
+    {'d', [] { return GameBoxButtonEnabled(kSpotDefend); }, Defend},
+    {'p', [] { return GameBoxButtonEnabled(kSpotPush); }, OpenCmbPush},
 };
 
 }  // namespace
@@ -150,7 +152,8 @@ int32_t GUI_CombatProc::Update() {
   HoverName[0] = '\0';
   if (AnyHeroDelaying()) return 1;
   if (HandleShortcuts() != 0) return 1;
-  if (MouseClicked(kMouseRight) != 0) OpenAttack();
+  if (GameBox().itemListShown == 0 && MouseClicked(kMouseRight) != 0) OpenAttack();
+  if (GameBoxShown != 0 && UpdateGameBox() != 0) return 1;
   UpdatePointer();
   if (MouseClicked(kMouseLeft) != 0) LeftClick();
   return 1;
@@ -271,6 +274,7 @@ void GUI_CombatProc::DrawScene() {
 }
 
 void GUI_CombatProc::Draw() {
+  if (GameBoxShown != 0) DrawGameBox();
   DrawPointer(0, false);
   GameObject* hovered = Hovered();
   if (AsFighter(hovered) != nullptr && container == 0)

@@ -96,7 +96,8 @@ class CombatScreensTest : public FighterTest {
 constexpr uint16_t kRawEnter = 0x44, kRawY = 0x15, kRawN = 0x36, kRawUp = 0x4c;
 
 TEST(CombatTables, ShortcutsPointerFramesAndTooltipSlots) {
-  EXPECT_EQ(CombatShortcutKeys(), (ShortcutKeys{'v', 'g', 'q', kKeyEnter, 'e', 'd', 'p'}));
+  EXPECT_EQ(CombatShortcutKeys(),
+            (ShortcutKeys{'v', 'g', 'q', kKeyEnter, 'e', 'i', 'g', 'd', 'p'}));
   const std::pair<int32_t, int32_t> frames[] = {{0, 6},    {9, 6},    {10, 7},   {55, 11},
                                                 {100, 16}, {101, 16}, {255, 16}, {-5, 6}};
   for (auto [percent, frame] : frames) EXPECT_EQ(AttackPointerFrame(percent), frame) << percent;
