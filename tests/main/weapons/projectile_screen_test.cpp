@@ -23,6 +23,7 @@
 #include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/game_tick.h"
 #include "main/gameobj/gameobj/level_view.h"
+#include "main/gui/gui_services.h"
 #include "main/script/scriptlets/scriptlets.h"
 #include "main/script_functions.h"
 #include "main/weapons/missile_classes.h"
@@ -184,6 +185,8 @@ class ProjectileScreenTest : public level_test::LevelTest {
     }
     StartNewGame();
     ChangeLevel("arena", 0, 0);
+    // Compared without the combat screen's markings (their alpha differs between the paths).
+    Gui().DisableGui();
     ResetScriptlets();
     GameTick();
     RenderLevel();
