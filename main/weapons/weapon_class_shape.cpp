@@ -292,9 +292,9 @@ class MaskBuilder {
 
  private:
   // cone:D/N/E
-  void Cone(std::string_view spec) {
-    const Direction d = DirectionNamed(spec.substr(0, 2), what_);
-    Reader r(spec.substr(2), what_);
+  void Cone(std::string_view text) {
+    const Direction d = DirectionNamed(text.substr(0, 2), what_);
+    Reader r(text.substr(2), what_);
     r.Expect("/");
     const int32_t depth = r.Int();
     r.Expect("/");
@@ -306,10 +306,10 @@ class MaskBuilder {
   }
 
   // row:A/S
-  void Row(std::string_view spec) {
-    const bool across = spec.starts_with("x");
-    if (!across && !spec.starts_with("y")) Broken(what_, "a row neither x nor y");
-    Reader r(spec.substr(1), what_);
+  void Row(std::string_view text) {
+    const bool across = text.starts_with("x");
+    if (!across && !text.starts_with("y")) Broken(what_, "a row neither x nor y");
+    Reader r(text.substr(1), what_);
     r.Expect("/");
     const int32_t skip = r.Int();
     r.End();
