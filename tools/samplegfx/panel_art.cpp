@@ -126,11 +126,24 @@ uint16_t Face(int x, int y, int side, const PortraitArt& art) {
                                                             : Rgb565(28, 34, 48);
 }
 
+// Half as bright: the bar's portrait of a hero without moves left.
+uint16_t Dimmed(uint16_t pixel) { return uint16_t((pixel >> 1) & 0x7BEF); }
+
+// Frames 0 (dialogs) and 1 (panels), then the bar's 2 (moves left) and 3 (none left).
 std::string Portrait(const PortraitArt& art) {
   std::vector<Frame> frames;
   for (int side : {32, 64})
     frames.push_back(RawFrame(
         side, side, 0xF81F, true, [&](int x, int y, int) { return Face(x, y, side, art); }, 0));
+  constexpr int kBarSide = 40;
+  for (bool spent : {false, true})
+    frames.push_back(RawFrame(
+        kBarSide, kBarSide, 0xF81F, true,
+        [&](int x, int y, int) {
+          const uint16_t pixel = Face(x, y, kBarSide, art);
+          return spent ? Dimmed(pixel) : pixel;
+        },
+        0));
   return Sprite(0, frames);
 }
 
