@@ -87,10 +87,24 @@ int ArrowTexel(int x, int y) {
   return head || shaft ? 255 : 0;
 }
 
+// The software path's copy, paletted and keyed by its first texel (the clear ground).
 std::string ArrowTexture() {
   std::string out = Paletted3dfHeader(32, 32, [](int i) { return uint32_t(i) << 24 | 0xFFF070u; });
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x) out += char(ArrowTexel(x, y));
+  return out;
+}
+
+// The arrow is drawn alpha-blended, and a paletted texture has no alpha on GL: ARGB4444, the
+// same yellow (F, F, 7) opaque on a clear ground, each texel big-endian.
+std::string AlphaArrowTexture() {
+  std::string out = "3df v1.0\nargb4444\nlod range: 32 32\naspect ratio: 1 1\n";
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const bool ink = ArrowTexel(x, y) != 0;
+      out += char(ink ? 0xFF : 0x00);
+      out += char(ink ? 0xF7 : 0x00);
+    }
   return out;
 }
 
@@ -118,5 +132,6 @@ bool WriteCombatArt(const std::filesystem::path& root) {
                Sprite(1, {RunLengthFrame(kReportWidth, kReportHeight, ReportPixel, 0)})) &&
          Write(sprites / "icons" / "hound.spr",
                Sprite(1, {RunLengthFrame(kKillIconWidth, kKillIconHeight, HoundIcon, 0)})) &&
-         Write(data / "gfx_3d" / "textures" / "facingarrow.3df", ArrowTexture());
+         Write(data / "gfx_3d" / "textures" / "facingarrow.3df", AlphaArrowTexture()) &&
+         Write(data / "gfx_3d" / "textures" / "s_facingarrow.3df", ArrowTexture());
 }
