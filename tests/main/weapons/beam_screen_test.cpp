@@ -32,6 +32,7 @@
 #include "renderapi/compositor.h"
 #include "renderapi/software_texture_table.h"
 #include "tests/main/gameobj/level_fixture.h"
+#include "tests/main/weapons/arena_screen.h"
 #include "tests/main/weapons/beam_fixture.h"
 #include "tests/support/effect_files.h"
 #include "tests/support/test_pictures.h"
@@ -40,20 +41,10 @@ namespace {
 
 const std::filesystem::path kBuild = std::filesystem::path(QUARNEL_TEST_BINARY_DIR).parent_path();
 
-using Picture = std::vector<uint16_t>;
+using arena_screen::Picture;
+using arena_screen::Shown;
 constexpr int32_t kPictureTicks[] = {3, 10, 24};
 constexpr int32_t kTicks = 24;
-
-Picture Shown() {
-  Picture pixels(size_t(kScreenWidth) * kScreenHeight);
-  if (IsSoftwareRenderer()) {
-    memcpy(pixels.data(), FrameBuffer, pixels.size() * 2);
-  } else {
-    PresentFrame();
-    EXPECT_TRUE(ReadShownPixels(GameWindow(), pixels.data(), kScreenWidth, kScreenHeight));
-  }
-  return pixels;
-}
 
 Vec3 Cell(float col, float row, float height = 0.0f) {
   Vec3 at{};
@@ -128,34 +119,7 @@ class BeamScreenTest : public level_test::LevelTest {
     CommonDataFile.Close();
     LevelTest::TearDown();
   }
-  // The arena on the chosen path (GL first, then the software path as a change of display mode
-  // makes it), one frame with the sample's data so its textures are in place; from then on the
-  // common data is the effects'.
-  static void LoadArena(int32_t renderer) {
-    RendererChoice = renderer;
-    CommonDataFile.Close();
-    EXPECT_EQ(CommonDataFile.Open("dat\\common\\other.dat", "dat\\common\\other", 0), 1);
-    if (renderer == 1) {
-      ChooseScreenModes();
-      CreateRenderSystem();
-      initVideo(0);
-      TheBitmapEngine.Init();
-    } else {
-      ClearWorld(0);
-      TxtMan::Cleanup();
-      initVideo(0);
-    }
-    StartNewGame();
-    ChangeLevel("arena", 0, 0);
-    // Compared without the combat screen's markings (their alpha differs between the paths).
-    Gui().DisableGui();
-    ResetScriptlets();
-    GameTick();
-    RenderLevel();
-    CommonDataFile.Close();
-    EXPECT_EQ(CommonDataFile.Open("beams.dat", "", 0), 1);
-    ReadSoftwareTextureTable(SoftwareTextures, "gfx_3d\\textures\\1.spt");
-  }
+  static void LoadArena(int32_t renderer) { arena_screen::LoadArena(renderer, "beams.dat"); }
 
   // Every beam at its cell, then the ticks; the pictures at the chosen ticks.
   static std::vector<Picture> Show(const std::string& path) {
@@ -177,19 +141,7 @@ class BeamScreenTest : public level_test::LevelTest {
     weapons.SpawnFala(3, 4);
     AddObject(new EBeam(nullptr, nullptr, {}, {}, Cell(5, 2), 0));
     AddObject(new LStrike(nullptr, nullptr, {}, {}, Cell(2, 3), 0));
-    size_t next = 0;
-    for (int32_t tick = 1; tick <= kTicks; ++tick) {
-      GameTick();
-      ++GameClock.LogicTickCount;
-      RenderLevel();
-      ++GameClock.RenderedFrameCount;
-      if (next < std::size(kPictureTicks) && tick == kPictureTicks[next]) {
-        ++next;
-        pictures.push_back(Shown());
-        WriteTestPicture("beams_" + path + "_" + std::to_string(tick), pictures.back());
-      }
-    }
-    return pictures;
+    return arena_screen::RunTicks(kTicks, kPictureTicks, "beams_" + path);
   }
 
  private:

@@ -41,6 +41,7 @@
 #include "renderapi/compositor.h"
 #include "renderapi/software_texture_table.h"
 #include "tests/main/gameobj/level_fixture.h"
+#include "tests/main/weapons/arena_screen.h"
 #include "tests/support/effect_files.h"
 #include "tests/support/test_pictures.h"
 
@@ -48,20 +49,10 @@ namespace {
 
 const std::filesystem::path kBuild = std::filesystem::path(QUARNEL_TEST_BINARY_DIR).parent_path();
 
-using Picture = std::vector<uint16_t>;
+using arena_screen::Picture;
+using arena_screen::Shown;
 constexpr int32_t kPictureTicks[] = {2, 8, 20};
 constexpr int32_t kTicks = 20;
-
-Picture Shown() {
-  Picture pixels(size_t(kScreenWidth) * kScreenHeight);
-  if (IsSoftwareRenderer()) {
-    memcpy(pixels.data(), FrameBuffer, pixels.size() * 2);
-  } else {
-    PresentFrame();
-    EXPECT_TRUE(ReadShownPixels(GameWindow(), pixels.data(), kScreenWidth, kScreenHeight));
-  }
-  return pixels;
-}
 
 Vec3 Cell(float col, float row, float height = 0.0f) {
   Vec3 at{};
@@ -160,34 +151,7 @@ class EffectsScreenTest : public level_test::LevelTest {
     LevelTest::TearDown();
   }
 
-  // The arena on the chosen path (GL first, then the software path as a change of display mode
-  // makes it), one frame with the sample's data so its textures are in place; from then on the
-  // common data is the effects'.
-  static void LoadArena(int32_t renderer) {
-    RendererChoice = renderer;
-    CommonDataFile.Close();
-    EXPECT_EQ(CommonDataFile.Open("dat\\common\\other.dat", "dat\\common\\other", 0), 1);
-    if (renderer == 1) {
-      ChooseScreenModes();
-      CreateRenderSystem();
-      initVideo(0);
-      TheBitmapEngine.Init();
-    } else {
-      ClearWorld(0);
-      TxtMan::Cleanup();
-      initVideo(0);
-    }
-    StartNewGame();
-    ChangeLevel("arena", 0, 0);
-    // Compared without the combat screen's markings (their alpha differs between the paths).
-    Gui().DisableGui();
-    ResetScriptlets();
-    GameTick();
-    RenderLevel();
-    CommonDataFile.Close();
-    EXPECT_EQ(CommonDataFile.Open("effects.dat", "", 0), 1);
-    ReadSoftwareTextureTable(SoftwareTextures, "gfx_3d\\textures\\1.spt");
-  }
+  static void LoadArena(int32_t renderer) { arena_screen::LoadArena(renderer, "effects.dat"); }
 
   // The sample's 3D message font, in which the hit-point text is drawn.
   struct MessageFont {
@@ -241,23 +205,12 @@ class EffectsScreenTest : public level_test::LevelTest {
     AddObject(trail);
     auto* sprite = SpawnBitmapEffect(Cell(3, 0, 60.0f), "explosion1", 40.0f, 0.2f, white);
     EXPECT_NE(sprite, nullptr);
-    size_t next = 0;
-    for (int32_t tick = 1; tick <= kTicks; ++tick) {
+    return arena_screen::RunTicks(kTicks, kPictureTicks, "effects_" + path, [&](int32_t tick) {
       const float angle = float(tick) * 0.35f;
       const Vec3 centre = Cell(4, 4, 40.0f);
       trail->AddPoint(
           {centre.x + 60.0f * std::cos(angle), centre.y + 60.0f * std::sin(angle), centre.z});
-      GameTick();
-      ++GameClock.LogicTickCount;
-      RenderLevel();
-      ++GameClock.RenderedFrameCount;
-      if (next < std::size(kPictureTicks) && tick == kPictureTicks[next]) {
-        ++next;
-        pictures.push_back(Shown());
-        WriteTestPicture("effects_" + path + "_" + std::to_string(tick), pictures.back());
-      }
-    }
-    return pictures;
+    });
   }
 };
 

@@ -36,6 +36,7 @@
 #include "platform/screen_readback.h"
 #include "renderapi/compositor.h"
 #include "tests/main/gameobj/level_fixture.h"
+#include "tests/main/weapons/arena_screen.h"
 #include "tests/support/combat_driver.h"
 #include "tests/support/test_pictures.h"
 
@@ -43,20 +44,10 @@ namespace {
 
 const std::filesystem::path kBuild = std::filesystem::path(QUARNEL_TEST_BINARY_DIR).parent_path();
 
-using Picture = std::vector<uint16_t>;
+using arena_screen::Picture;
+using arena_screen::Shown;
 constexpr int32_t kPictureTicks[] = {1, 10, 24, 48};
 constexpr int32_t kTicks = 48;
-
-Picture Shown() {
-  Picture pixels(size_t(kScreenWidth) * kScreenHeight);
-  if (IsSoftwareRenderer()) {
-    memcpy(pixels.data(), FrameBuffer, pixels.size() * 2);
-  } else {
-    PresentFrame();
-    EXPECT_TRUE(ReadShownPixels(GameWindow(), pixels.data(), kScreenWidth, kScreenHeight));
-  }
-  return pixels;
-}
 
 // What one run saw: the pictures, the brute's hit points, the rounds left, the damage text's
 // screen heights while it lived.
