@@ -104,7 +104,8 @@ struct AimPoint {
 // A figure: its boxes, the limbs' pivots (hips and shoulders), the colours of its texture's
 // four bands, how far below the shoulder its hands hang (the links "hand_l" and "hand_r") and
 // the weapons' points: "two_hands" where beams and bolts leave, "t1" to "t2" the flame's way,
-// "current1" to "current3" and "current2" to "current4" the arcs, "oko1" and "oko2" the eyes.
+// "current1" to "current3" and "current2" to "current4" the arcs, "oko1" and "oko2" the eyes,
+// on the monster "kula1" and "kula2" the hands a held fireball floats between.
 struct FigureSpec {
   const char* name;
   std::vector<Box> boxes;
@@ -157,7 +158,9 @@ const FigureSpec kFigures[] = {
       {"current3", {-5, 98, 0}},
       {"current4", {5, 98, 0}},
       {"oko1", {-3, 92, 9}},
-      {"oko2", {3, 92, 9}}}},
+      {"oko2", {3, 92, 9}},
+      {"kula1", {-20, 44, 16}},
+      {"kula2", {20, 44, 16}}}},
 };
 
 std::vector<Mesh> Figure(const FigureSpec& shape) {

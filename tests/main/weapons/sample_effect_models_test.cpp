@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <utility>
 
 #include "main/bitmapengine/animated_texture.h"
@@ -128,7 +129,8 @@ TEST_F(SampleEffectModels, TheBeamColumnAndTheRingsLoadInTheirPlanes) {
 
 // The fighters' weapon points: each on the aim bone, whose pose in every frame of the attacks
 // takes the bone's x axis onto the figure's forward +z, so the beams leave the way it faces; at
-// rest "two_hands" lies before the chest and "t2" further along the flame's way than "t1".
+// rest "two_hands" lies before the chest and "t2" further along the flame's way than "t1";
+// the monster holds a fireball between "kula1" and "kula2".
 TEST_F(SampleEffectModels, TheFiguresCarryTheWeaponPointsOnAForwardAxis) {
   for (const char* figure : {"walker", "brute"}) {
     SCOPED_TRACE(figure);
@@ -152,6 +154,9 @@ TEST_F(SampleEffectModels, TheFiguresCarryTheWeaponPointsOnAForwardAxis) {
     };
     for (const char* name : {"current1", "current2", "current3", "current4", "oko1", "oko2"})
       restPoint(name);
+    if (figure == std::string("brute")) {
+      EXPECT_GT(restPoint("kula2").x - restPoint("kula1").x, 30.0f);  // between its hands
+    }
     const Vec3 hands = restPoint("two_hands"), t1 = restPoint("t1"), t2 = restPoint("t2");
     EXPECT_GT(hands.z, 10.0f);
     EXPECT_NEAR(hands.x, 0.0f, 0.01f);
