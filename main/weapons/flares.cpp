@@ -13,7 +13,7 @@
 #include "main/gameobj/gameobj/attributes.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/other/datafile_amiga/resource_path.h"
-#include "main/weapons/effect_drawing.h"
+#include "main/weapons/effect_canvas.h"
 #include "main/weapons/effect_resources.h"
 #include "renderapi/render_state.h"
 
@@ -64,22 +64,32 @@ void GiveTexture(int32_t& slot) {
   slot = -1;
 }
 
-void SetTint(const float tint[4]) {
-  for (int32_t i = 0; i < 4; ++i) ModelFlatColor[i] = tint[i];
+struct Tint {
+  float rgba[4];
+};
+
+// The model colour as it stands: what the interface's squares and an unknown marker kind take.
+Tint CurrentTint() {
+  return {{ModelFlatColor[0], ModelFlatColor[1], ModelFlatColor[2], ModelFlatColor[3]}};
+}
+
+Tint TintOf(const float rgba[4]) { return {{rgba[0], rgba[1], rgba[2], rgba[3]}}; }
+
+void DrawSquare(const Vec3& position, const Vec3& angles, float size, int32_t slot,
+                const Tint& tint) {
+  ModelTemplate* square = SquareModelOnce();
+  if (square == nullptr) return;
+  EffectCanvas& canvas = Canvas();
+  canvas.PlaceEuler(position, angles, size * ActorScale);
+  canvas.RenderModelTextured(*square, slot, tint.rgba);
 }
 
 // Additive, no depth test, no depth writes, as the flares are drawn.
-void DrawFlare(const Vec3& position, const Vec3& angles, float size, int32_t slot) {
-  PushDepthWrite();
-  PushDepthTest();
-  PushBlendMode();
-  SetBlendMode(kBlendAdditive);
-  SetDepthWrite(0);
-  SetDepthTest(0);
-  DrawTexturedSquare(position, angles, size, slot);
-  PopBlendMode();
-  PopDepthTest();
-  PopDepthWrite();
+void DrawFlare(const Vec3& position, const Vec3& angles, float size, int32_t slot,
+               const Tint& tint) {
+  Canvas().BeginOverlay(kBlendAdditive);
+  DrawSquare(position, angles, size, slot, tint);
+  Canvas().EndEffect();
 }
 
 float Distance(const Vec3& a, const Vec3& b) {
@@ -90,10 +100,7 @@ float Distance(const Vec3& a, const Vec3& b) {
 }  // namespace
 
 void DrawTexturedSquare(const Vec3& position, const Vec3& angles, float size, int32_t textureSlot) {
-  ModelTemplate* square = SquareModelOnce();
-  if (square == nullptr) return;
-  PlaceModelEuler(position, angles, size * ActorScale);
-  RenderModelWithTexture(*square, textureSlot, 1);
+  DrawSquare(position, angles, size, textureSlot, CurrentTint());
 }
 
 QUARNEL_CLASS_ATTRIBUTES(cStar, GameObject, [](AttributeList& list) {
@@ -130,10 +137,9 @@ void cStar::Update() {
 
 void cStar::Draw3D() {
   if (to_kill != 0) return;
-  SetTint(type != 0 ? kRed : kGreen);
   const int32_t frame = int32_t(id);
   if (frame < 0 || frame >= kStarFrames) return;
-  DrawFlare(pos, kSquareAngles, scale, textures[frame]);
+  DrawFlare(pos, kSquareAngles, scale, textures[frame], TintOf(type != 0 ? kRed : kGreen));
 }
 
 QUARNEL_CLASS_ATTRIBUTES(cSix, GameObject, [](AttributeList& list) {
@@ -165,11 +171,12 @@ void cSix::Update() {
 
 void cSix::Draw3D() {
   if (to_kill != 0) return;
+  Tint tint = CurrentTint();
   if (type == 1)
-    SetTint(kRed);
+    tint = TintOf(kRed);
   else if (type == 0 || type == 2)
-    SetTint(kGreen);
-  DrawFlare(pos, ang, scale, texture);
+    tint = TintOf(kGreen);
+  DrawFlare(pos, ang, scale, texture, tint);
 }
 
 QUARNEL_CLASS_ATTRIBUTES(cRing, GameObject, [](AttributeList& list) {
@@ -198,21 +205,17 @@ cRing::~cRing() { ModelManager().Release(model); }
 
 void cRing::Draw3D() {
   if (to_kill != 0 || model == nullptr) return;
-  PushDepthWrite();
-  SetDepthWrite(0);
-  PushBlendMode();
-  SetBlendMode(kBlendAdditive);
-  PlaceModel(pos, ang, ActorScale * scale);
+  EffectCanvas& canvas = Canvas();
+  canvas.BeginEffect(kBlendAdditive);
+  canvas.PlaceTurned(pos, ang, ActorScale * scale);
   // Lit drawing takes its alpha from the model colour, which the last object drawn left: a
   // faded wave's alpha would hide the ring on the software path (GL's additive ignores it).
-  ModelFlatColor[3] = 1.0f;
-  RenderEffectModel(*model, 0);
+  canvas.RenderModelLit(*model, 1.0f, nullptr);
+  canvas.EndEffect();
   pos = {pos.x + add.x * speed, pos.y + add.y * speed, pos.z + add.z * speed};
   speed *= kRingAcceleration;
   scale += kRingGrowth;
   if (Distance(spos, pos) > kRingReach) to_kill = 1;
-  PopDepthWrite();
-  PopBlendMode();
 }
 
 cStar* CreateStar(const Vec3& position, float size, int32_t tint) {
