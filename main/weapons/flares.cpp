@@ -5,8 +5,6 @@
 #include <string>
 
 #include "core/angles.h"
-#include "core/rdzen/state_reset.h"
-#include "main/bitmapengine/model_placement.h"
 #include "main/bitmapengine/model_render.h"
 #include "main/bitmapengine/model_template.h"
 #include "main/bitmapengine/texture_manager.h"
@@ -33,28 +31,6 @@ constexpr Vec3 kSquareAngles = {0.0f, -kPiF / 2.0f, kPiF / 2.0f};
 constexpr float kRed[4] = {0.4f, 0.1f, 0.1f, 1.0f};
 constexpr float kGreen[4] = {0.1f, 0.4f, 0.1f, 1.0f};
 
-struct SquareModel {
-  ModelTemplate* model = nullptr;
-  bool looked = false;
-};
-constinit SquareModel Square;
-const StateReset squareReset(ResetLayer::kGame, [] {
-  if (Square.model != nullptr && ModelManager().NodeOf(Square.model) != nullptr)
-    ModelManager().Release(Square.model);
-  Square = SquareModel();
-});
-
-ModelTemplate* SquareModelOnce() {
-  // The list may have been emptied under the pointer (the exit routine).
-  if (Square.model != nullptr && ModelManager().NodeOf(Square.model) == nullptr)
-    Square.model = nullptr;
-  if (!Square.looked) {
-    Square.looked = true;
-    Square.model = AcquireEffectModel("kwadrat");
-  }
-  return Square.model;
-}
-
 int32_t TakeTexture(const char* name) {
   return TxtMan::AddTexture(std::string(ResourcePath(kTextureKind, name)).c_str());
 }
@@ -64,31 +40,16 @@ void GiveTexture(int32_t& slot) {
   slot = -1;
 }
 
-struct Tint {
-  float rgba[4];
-};
-
-// The model colour as it stands: what the interface's squares and an unknown marker kind take.
-Tint CurrentTint() {
-  return {{ModelFlatColor[0], ModelFlatColor[1], ModelFlatColor[2], ModelFlatColor[3]}};
-}
-
-Tint TintOf(const float rgba[4]) { return {{rgba[0], rgba[1], rgba[2], rgba[3]}}; }
-
-void DrawSquare(const Vec3& position, const Vec3& angles, float size, int32_t slot,
-                const Tint& tint) {
-  ModelTemplate* square = SquareModelOnce();
-  if (square == nullptr) return;
-  EffectCanvas& canvas = Canvas();
-  canvas.PlaceEuler(position, angles, size * ActorScale);
-  canvas.RenderModelTextured(*square, slot, tint.rgba);
+// The model colour as it stands: what an unknown marker kind takes.
+void CopyCurrentTint(float tint[4]) {
+  for (int32_t i = 0; i < 4; ++i) tint[i] = ModelFlatColor[i];
 }
 
 // Additive, no depth test, no depth writes, as the flares are drawn.
 void DrawFlare(const Vec3& position, const Vec3& angles, float size, int32_t slot,
-               const Tint& tint) {
+               const float tint[4]) {
   Canvas().BeginOverlay(kBlendAdditive);
-  DrawSquare(position, angles, size, slot, tint);
+  DrawTintedSquare(position, angles, size, slot, tint);
   Canvas().EndEffect();
 }
 
@@ -98,10 +59,6 @@ float Distance(const Vec3& a, const Vec3& b) {
 }
 
 }  // namespace
-
-void DrawTexturedSquare(const Vec3& position, const Vec3& angles, float size, int32_t textureSlot) {
-  DrawSquare(position, angles, size, textureSlot, CurrentTint());
-}
 
 QUARNEL_CLASS_ATTRIBUTES(cStar, GameObject, [](AttributeList& list) {
   list.Bytes<&cStar::pos, 12>("pos");
@@ -139,7 +96,7 @@ void cStar::Draw3D() {
   if (to_kill != 0) return;
   const int32_t frame = int32_t(id);
   if (frame < 0 || frame >= kStarFrames) return;
-  DrawFlare(pos, kSquareAngles, scale, textures[frame], TintOf(type != 0 ? kRed : kGreen));
+  DrawFlare(pos, kSquareAngles, scale, textures[frame], type != 0 ? kRed : kGreen);
 }
 
 QUARNEL_CLASS_ATTRIBUTES(cSix, GameObject, [](AttributeList& list) {
@@ -171,12 +128,10 @@ void cSix::Update() {
 
 void cSix::Draw3D() {
   if (to_kill != 0) return;
-  Tint tint = CurrentTint();
-  if (type == 1)
-    tint = TintOf(kRed);
-  else if (type == 0 || type == 2)
-    tint = TintOf(kGreen);
-  DrawFlare(pos, ang, scale, texture, tint);
+  float tint[4];
+  CopyCurrentTint(tint);
+  const float* chosen = type == 1 ? kRed : (type == 0 || type == 2) ? kGreen : tint;
+  DrawFlare(pos, ang, scale, texture, chosen);
 }
 
 QUARNEL_CLASS_ATTRIBUTES(cRing, GameObject, [](AttributeList& list) {
