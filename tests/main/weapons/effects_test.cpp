@@ -26,6 +26,7 @@
 #include "main/weapons/weapon_services.h"
 #include "renderapi/render_state.h"
 #include "renderapi/renderer_switch.h"
+#include "renderapi/vertex_colour.h"
 #include "tests/main/weapons/weapon_fixture.h"
 #include "tests/support/effect_files.h"
 #include "tests/support/recording_canvas.h"
@@ -649,6 +650,41 @@ TEST_F(EffectsTest, TheHitPointTextRunsItsPhases) {
   delete text;
   HPEffect number(ZeroVec3, -12, 3, colour);
   EXPECT_EQ(std::string(number.txt), "-12");
+}
+
+// Drawn, the text is blended in its colour at the alpha intensity x hpeffect_intensity, a pulse
+// copy over it at intensity2, at its point less the scroll (a screen text keeps its point).
+TEST_F(EffectsTest, TheHitPointTextDrawsInItsColourAndPulse) {
+  hpeffect_scale = 2.0f;
+  hpeffect_addscale = 0.0f;
+  hpeffect_intensity = 0.5f;
+  const float colour[3] = {1.0f, 0.5f, 0.0f};
+  HPEffect text(ZeroVec3, "7", 0, colour);
+  text.x = 100;
+  text.y = 50;
+  text.mode = kHPPulseUp;
+  text.intensity = 1.0f;
+  text.intensity2 = 0.25f;
+  TheBitmapEngine.scrollX = 40;
+  TheBitmapEngine.scrollY = 10;
+  RecordingCanvas canvas;
+  text.DrawAfter3D();
+  EXPECT_EQ(canvas.Calls(), "begin " + std::to_string(kBlendAlpha) + ", text, text, end");
+  ASSERT_EQ(canvas.texts.size(), 2u);
+  const uint8_t half = ColourChannelByte(0.5f), quarter = ColourChannelByte(0.25f);
+  EXPECT_EQ(canvas.texts[0].colour, PackVertexColour(255, half, 0, half));
+  EXPECT_EQ(canvas.texts[1].colour, PackVertexColour(255, half, 0, quarter));
+  EXPECT_EQ(canvas.texts[0].text, "7");
+  EXPECT_FLOAT_EQ(canvas.texts[0].x, 60.0f);
+  EXPECT_FLOAT_EQ(canvas.texts[0].y, 40.0f);
+  EXPECT_FLOAT_EQ(canvas.texts[1].scale, 2.0f);
+  canvas.Clear();
+  text.type = 1;
+  text.intensity2 = 0.0f;
+  text.DrawAfter3D();
+  ASSERT_EQ(canvas.texts.size(), 1u);
+  EXPECT_FLOAT_EQ(canvas.texts[0].x, 100.0f);
+  TheBitmapEngine.scrollX = TheBitmapEngine.scrollY = 0;
 }
 
 // The transformation: a spark starts every fourth update, all ten after 37; with delay 0 the
