@@ -180,9 +180,11 @@ TEST_F(MenuProgram, TheDemoEditionShowsLoadAndSaveDimmedAndPassesThemByOnBothRen
       EXPECT_EQ(ink.dimmed > 100, dimmed) << renderer << " row " << row;
       EXPECT_EQ(ink.lit > 100, !dimmed) << renderer << " row " << row;
     }
-    // The options page: four items (video, sound, credits, back), none dimmed.
+    // The options page: its title over four items (video, sound, credits, back), none dimmed,
+    // so nothing where the root's sixth item (quit) was.
     EXPECT_TRUE(MenuGrey(options.At(620, 460))) << renderer;
-    EXPECT_NE(overLevel.Region(200, 200, 240, 240), options.Region(200, 200, 240, 240));
+    EXPECT_EQ(InkOfRow(options, 5).lit, 0) << renderer;
+    EXPECT_GT(InkOfRow(options, 4).lit, 100) << renderer;
     for (int row = 0; row < 6; ++row) EXPECT_EQ(InkOfRow(options, row).dimmed, 0) << row;
   }
 }
