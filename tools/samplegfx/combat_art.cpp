@@ -69,8 +69,8 @@ uint16_t ReportPixel(int x, int y, int) {
   return Rgb555(18, 24, 30);
 }
 
-// The brute's kill icon: its green head.
-uint16_t HoundIcon(int x, int y, int) {
+// The arena monster's kill icon (a stinger's): its green head.
+uint16_t StingerIcon(int x, int y, int) {
   const float dx = float(x) - 35.0f, dy = float(y) - 30.0f;
   if (dx * dx / 500.0f + dy * dy / 400.0f >= 1.0f) return kKey555;
   if ((std::abs(dx - 9.0f) < 3.0f || std::abs(dx + 9.0f) < 3.0f) && std::abs(dy + 4.0f) < 3.0f)
@@ -130,8 +130,8 @@ bool WriteCombatArt(const std::filesystem::path& root) {
   const std::filesystem::path sprites = root / "common", data = root / "other";
   return Write(sprites / "raport.spr",
                Sprite(1, {RunLengthFrame(kReportWidth, kReportHeight, ReportPixel, 0)})) &&
-         Write(sprites / "icons" / "hound.spr",
-               Sprite(1, {RunLengthFrame(kKillIconWidth, kKillIconHeight, HoundIcon, 0)})) &&
+         Write(sprites / "icons" / "stinger.spr",
+               Sprite(1, {RunLengthFrame(kKillIconWidth, kKillIconHeight, StingerIcon, 0)})) &&
          Write(data / "gfx_3d" / "textures" / "facingarrow.3df", AlphaArrowTexture()) &&
          Write(data / "gfx_3d" / "textures" / "s_facingarrow.3df", ArrowTexture());
 }

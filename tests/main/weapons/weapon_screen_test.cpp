@@ -3,24 +3,29 @@
 // and the damage text rises over it, drawn by the level render on GL (Mesa through SDL's
 // offscreen driver) and on the software path. The frames go to the build's test-pictures/ as
 // weapon_attack_<path>_<tick>.bmp (weapon_classes_<path>_<tick>.bmp for the pistol); the two
-// paths agree in 8x8 block averages. Every sample weapon's seeded attack ends alike on every run.
+// paths agree in 8x8 block averages. Every sample weapon's seeded attack ends alike on every run,
+// and so does a seeded fight of the champion's rocket and grenade and the brute's fireball.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/random_source.h"
 #include "main/bitmapengine/texture_manager.h"
 #include "main/gameobj/actor/actor_creators.h"
+#include "main/gameobj/actor/attack_tunables.h"
 #include "main/gameobj/actor/combat_controller.h"
 #include "main/gameobj/actor/combat_map.h"
 #include "main/gameobj/actor/combat_tunables.h"
 #include "main/gameobj/actor/fighter.h"
 #include "main/gameobj/actor/fighter_factory.h"
+#include "main/gameobj/actor/protection_table.h"
 #include "main/gameobj/actor/time_bomb.h"
 #include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/game_tick.h"
@@ -30,6 +35,8 @@
 #include "main/main_loop.h"
 #include "main/script/scriptlets/scriptlets.h"
 #include "main/script_functions.h"
+#include "main/weapons/missile_classes.h"
+#include "main/weapons/projectile_tunables.h"
 #include "main/weapons/text_effect.h"
 #include "main/weapons/weapon.h"
 #include "platform/intuition.h"
@@ -292,6 +299,136 @@ TEST_F(WeaponClassScreenTest, EverySampleWeaponAttacksAlikeOnEveryRun) {
     EXPECT_EQ(SeededAttack(name), first);
     EXPECT_EQ(first.rfind("attack 0 ", 0), 0u) << first;  // started
   }
+}
+
+uint64_t Fnv1a(const std::string& text) {
+  uint64_t hash = 1469598103934665603ull;
+  for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+  return hash;
+}
+
+// The flying shots' tunables as the sample's adjust.dat gives them, given back afterwards.
+class ShotTunings {
+ public:
+  ShotTunings() {
+    for (const Float& t : kFloats) floats_.push_back(std::exchange(*t.variable, t.value));
+    for (const Int& t : kInts) ints_.push_back(std::exchange(*t.variable, t.value));
+  }
+  ~ShotTunings() {
+    for (size_t i = 0; i < floats_.size(); ++i) *kFloats[i].variable = floats_[i];
+    for (size_t i = 0; i < ints_.size(); ++i) *kInts[i].variable = ints_[i];
+  }
+  ShotTunings(const ShotTunings&) = delete;
+  ShotTunings& operator=(const ShotTunings&) = delete;
+
+ private:
+  struct Float {
+    float* variable;
+    float value;
+  };
+  struct Int {
+    int32_t* variable;
+    int32_t value;
+  };
+  static constexpr Float kFloats[] = {
+      {&rocket1_speed, 6.0f},          {&rocket1_maxspeed, 14.0f},
+      {&rocket1_acceleration, 1.0f},   {&gravity, 900.0f},
+      {&air_resistance, 10.0f},        {&attack_grenade_angle, 0.9f},
+      {&attack_grenade_speed, 10.0f},  {&attack_grenade_start_level, 60.0f},
+      {&attack_ball_ds, 0.08f},        {&attack_ball_ms, 1.0f},
+      {&attack_stinger_ball_ms, 1.0f}, {&attack_rocketl_start_level, 50.0f},
+  };
+  static constexpr Int kInts[] = {
+      {&rocket1_accel_timeout, 2},       {&attack_rocketl_shot_delay, 12},
+      {&attack_grenade_start_delay, 10}, {&attack_stinger_l_delay, 10},
+      {&attack_stinger_l_delay2, 20},    {&attack_stinger_ball_life, 40},
+      {&attack_stinger_ball_speed, 9},
+  };
+  std::vector<float> floats_;
+  std::vector<int32_t> ints_;
+};
+
+// The champion's rocket and grenade at the brute two cells away, then the brute's attack back:
+// being of the stinger's kind, it holds a fireball between its hands and throws it. Each shot
+// is seeded and played out through the combat driver until nothing flies and its thrower rests.
+class ArenaShotsTest : public WeaponClassScreenTest {
+ protected:
+  struct Outcome {
+    std::string state;
+    int32_t ballTicks = 0, heldTicks = 0;  // ticks with a fireball, of them held in the hands
+    int32_t championHpBefore = -1;         // the champion's hit points as the brute attacks
+    int32_t championHpWhileFlying = -1;    // and in the ball's last tick
+    Vec3 heldOff = {};                     // the held ball from the brute's feet
+  };
+
+  static Outcome Fight() {
+    ShotTunings tunings;
+    // What the player has seen of the protections stays over new games: each fight reveals the
+    // brute's armour afresh.
+    Protections = InitialProtectionTable();
+    SeedGameRandom(47);  // the fighters' first idle sequences are drawn as the arena loads
+    LoadArena(0);
+    Fighter* champion = AsFighter(FindActor("champion"));
+    Fighter* brute = AsFighter(FindActor("brute"));
+    if (champion == nullptr || brute == nullptr) return {"missing"};
+    CurrentCombatMap()->SetOccupant(champion->mapx, champion->mapy, nullptr);
+    champion->PlaceOnCell(4, 3, 0.0f);
+    SeedGameRandom(47);
+    SetGameRandomSource(nullptr);
+    CombatDriver driver;
+    Outcome outcome;
+    const struct {
+      Fighter* by;
+      Fighter* at;
+      const char* weapon;
+    } shots[] = {{champion, brute, "champion_rocket_launcher"},
+                 {champion, brute, "champion_grenade"},
+                 {brute, champion, "brute_spit"}};
+    for (const auto& shot : shots) {
+      auto* weapon = dynamic_cast<Weapon*>(FindObjectByName(shot.weapon));
+      if (weapon == nullptr) return {std::string("no ") + shot.weapon};
+      if (shot.by == brute) outcome.championHpBefore = *champion->hp;
+      outcome.state +=
+          std::to_string(driver.HeroAttack(*shot.by, *weapon, shot.at->mapx, shot.at->mapy)) + " ";
+      for (int32_t tick = 0; tick < 1000; ++tick) {
+        driver.Tick();
+        bool flying = false;
+        for (GameObject* o = WorldObjectListHead(); o != nullptr; o = o->next) {
+          flying = flying || dynamic_cast<Missile*>(o) != nullptr;
+          auto* ball = dynamic_cast<Kula*>(o);
+          if (ball == nullptr || ball->to_kill != 0) continue;
+          ++outcome.ballTicks;
+          if (ball->holdCount > 0) {
+            ++outcome.heldTicks;
+            outcome.heldOff = {ball->ballPos.x - *brute->x, ball->ballPos.y - *brute->y,
+                               ball->ballPos.z - *brute->z};
+          }
+          outcome.championHpWhileFlying = *champion->hp;
+        }
+        if (!flying && shot.by->IsIdle() && shot.by->combat.fighting == 0 && tick > 10) break;
+      }
+    }
+    outcome.state += StateText("brute_spit") + " ticks " + std::to_string(driver.ticks);
+    return outcome;
+  }
+};
+
+TEST_F(ArenaShotsTest, TheRocketTheGrenadeAndTheBrutesFireballEndAlikeOnEveryRun) {
+  const Outcome first = Fight();
+  EXPECT_EQ(first.state.rfind("0 0 0 ", 0), 0u) << first.state;  // each attack started
+  // Held for the ball's life (the spawn runs the first of its 40 ticks), then thrown: it hurts
+  // only once it has landed.
+  EXPECT_EQ(first.heldTicks, 39) << first.state;
+  EXPECT_GT(first.ballTicks, first.heldTicks) << first.state;
+  EXPECT_EQ(first.championHpWhileFlying, first.championHpBefore) << first.state;
+  // Between the hands (the bones "kula1" and "kula2", 44 units up and 16 before the body, at
+  // the arena's scale 0.9).
+  EXPECT_NEAR(first.heldOff.z, 39.6f, 0.5f);
+  EXPECT_NEAR(std::hypot(first.heldOff.x, first.heldOff.y), 14.4f, 0.5f);
+  const Outcome second = Fight();
+  EXPECT_EQ(Fnv1a(second.state), Fnv1a(first.state));
+  EXPECT_EQ(second.state, first.state);
+  EXPECT_EQ(second.ballTicks, first.ballTicks);
 }
 
 }  // namespace
