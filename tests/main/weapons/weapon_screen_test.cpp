@@ -336,7 +336,7 @@ class ShotTunings {
       {&air_resistance, 10.0f},        {&attack_grenade_angle, 0.9f},
       {&attack_grenade_speed, 10.0f},  {&attack_grenade_start_level, 60.0f},
       {&attack_ball_ds, 0.08f},        {&attack_ball_ms, 1.0f},
-      {&attack_stinger_ball_ms, 1.0f}, {&attack_rocketl_start_level, 50.0f},
+      {&attack_stinger_ball_ms, 0.2f}, {&attack_rocketl_start_level, 50.0f},
   };
   static constexpr Int kInts[] = {
       {&rocket1_accel_timeout, 2},       {&attack_rocketl_shot_delay, 12},
