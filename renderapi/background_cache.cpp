@@ -48,6 +48,7 @@ struct CacheKey {
   GLfloat modelview[16] = {};
   GLfloat projection[16] = {};
   GLint matrixMode = 0;
+  bool operator==(const CacheKey&) const = default;
 };
 
 struct BackgroundCache {
@@ -163,8 +164,6 @@ CacheKey CurrentKey(int32_t firstColumn, int32_t firstRow) {
   return key;
 }
 
-bool SameKey(const CacheKey& a, const CacheKey& b) { return memcmp(&a, &b, sizeof a) == 0; }
-
 // The cells drawn into the framebuffer object as into the window, but upside down (the front
 // face turned with them): the window's rows are stored from the top and the object's from the
 // bottom, so a blit that turns them back is a copy of rows in the same order for llvmpipe.
@@ -216,7 +215,7 @@ bool DrawCachedBackground(int32_t firstColumn, int32_t firstRow) {
   GLFunctionTable.glGetIntegerv(kGlScissorTest, &scissor);
   const CacheKey key = CurrentKey(firstColumn, firstRow);
   if (scissor != 0 || !OneToOne(key) || !CellsCoverScreen(key)) return false;
-  if (!(cache.filled && SameKey(key, cache.key)) && !FillCache(key)) return false;
+  if (!(cache.filled && key == cache.key) && !FillCache(key)) return false;
   BlitCache();
   return true;
 }
