@@ -34,6 +34,7 @@ struct Colour {
 Picture Frame(const Colour& c, bool forceQuad) {
   EXPECT_EQ(BeginScene(), 1);
   ClearScreen(0);
+  PushTextureMode();
   SetTextureMode(2);  // untextured, as the menu draws its grey
   if (forceQuad) {
     GLFunctionTable.glAlphaFunc(kGlAlways, 0.0f);
@@ -42,6 +43,7 @@ Picture Frame(const Colour& c, bool forceQuad) {
   DrawScreenQuad(0, 0, kScreenWidth, kScreenHeight, c.r, c.g, c.b, c.a);
   if (forceQuad) GLFunctionTable.glDisable(kGlAlphaTest);
   DrawScreenQuad(100, 50, 30, 20, 1.0f, 0.0f, 0.0f, 1.0f);
+  PopTextureMode();
   EndScene();
   Picture picture(size_t(kScreenWidth) * kScreenHeight, 0xDEAD);
   GrabScreen(picture.data());
@@ -80,8 +82,10 @@ TEST_F(ScreenQuadOnMesa, OnlyAPlainWholeScreenQuadIsAClear) {
   GLFunctionTable.glEnable(kGlBlend);
   EXPECT_FALSE(ClearForScreenQuad(0, 0, kScreenWidth, kScreenHeight, 1, 1, 1, 1));
   GLFunctionTable.glDisable(kGlBlend);
+  PushTextureMode();
   SetTextureMode(2);
   EXPECT_TRUE(ClearForScreenQuad(0, 0, kScreenWidth, kScreenHeight, 1, 1, 1, 1));
+  PopTextureMode();
   EndScene();
 }
 
