@@ -121,47 +121,6 @@ void p96FreeBitMap(BitMap* bitMap) {
   delete bitMap;
 }
 
-namespace {
-
-// SDL's conversion of every RGB565 pixel to a 32-bit window format, made by SDL itself once so
-// each pixel comes out as SDL would make it: one lookup a pixel then takes about half the time
-// of SDL's conversion of a frame.
-const uint32_t* WidePixelTable(uint32_t format) {
-  static uint32_t tableFormat = SDL_PIXELFORMAT_UNKNOWN;
-  static std::vector<uint32_t> table;
-  if (tableFormat == format) return table.data();
-  constexpr int32_t kPixels = 65536;
-  std::vector<uint16_t> every(kPixels);
-  for (int32_t i = 0; i < kPixels; ++i) every[size_t(i)] = uint16_t(i);
-  table.assign(kPixels, 0);
-  if (SDL_ConvertPixels(kPixels, 1, SDL_PIXELFORMAT_RGB565, every.data(), kPixels * 2, format,
-                        table.data(), kPixels * 4) != 0) {
-    tableFormat = SDL_PIXELFORMAT_UNKNOWN;
-    return nullptr;
-  }
-  tableFormat = format;
-  return table.data();
-}
-
-void ConvertPixels(int32_t width, int32_t height, uint32_t fromFormat, const uint8_t* from,
-                   int32_t fromPitch, const SDL_Surface& surface, uint8_t* to) {
-  const uint32_t toFormat = surface.format->format;
-  const uint32_t* wide = fromFormat == SDL_PIXELFORMAT_RGB565 && surface.format->BytesPerPixel == 4
-                             ? WidePixelTable(toFormat)
-                             : nullptr;
-  if (wide == nullptr) {
-    SDL_ConvertPixels(width, height, fromFormat, from, fromPitch, toFormat, to, surface.pitch);
-    return;
-  }
-  for (int32_t row = 0; row < height; ++row, from += fromPitch, to += surface.pitch) {
-    const uint16_t* source = reinterpret_cast<const uint16_t*>(from);
-    uint32_t* target = reinterpret_cast<uint32_t*>(to);
-    for (int32_t x = 0; x < width; ++x) target[x] = wide[source[x]];
-  }
-}
-
-}  // namespace
-
 // One conversion straight into the window surface (no surface made per frame), clipped to it.
 void ShowFormattedPixels(Window* window, const void* pixels, uint32_t sdlFormat,
                          int32_t bytesPerPixel, int32_t bytesPerRow, int32_t x, int32_t y,
@@ -178,7 +137,8 @@ void ShowFormattedPixels(Window* window, const void* pixels, uint32_t sdlFormat,
                         int64_t(left - x) * bytesPerPixel;
   uint8_t* to = static_cast<uint8_t*>(surface->pixels) + int64_t(top) * surface->pitch +
                 int64_t(left) * surface->format->BytesPerPixel;
-  ConvertPixels(right - left, bottom - top, sdlFormat, from, bytesPerRow, *surface, to);
+  SDL_ConvertPixels(right - left, bottom - top, sdlFormat, from, bytesPerRow,
+                    surface->format->format, to, surface->pitch);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   SDL_UpdateWindowSurface(window->sdl);
 }

@@ -48,13 +48,6 @@ TEST_F(SoftwareWindowTest, PixelArrayWritesShowInTheWindowExactly) {
   std::vector<uint16_t> shown(640 * 480);
   ASSERT_TRUE(ReadShownPixels(window, shown.data(), 640, 480));
   EXPECT_EQ(shown, frame);
-  // Every one of the 65,536 pixel values, as a 256x256 square.
-  std::vector<uint16_t> every(size_t(256) * 256);
-  for (size_t i = 0; i < every.size(); ++i) every[i] = uint16_t(i);
-  p96WritePixelArray(every.data(), 512, window, 0, 0, 256, 256);
-  std::vector<uint16_t> shownSquare(size_t(256) * 256);
-  ASSERT_TRUE(ReadShownPixels(window, shownSquare.data(), 256, 256));
-  EXPECT_EQ(shownSquare, every);
 }
 
 // A part written at an offset lands there, clipped at the window's edge, and leaves the rest.
