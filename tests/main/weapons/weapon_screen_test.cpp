@@ -44,6 +44,7 @@
 #include "renderapi/compositor.h"
 #include "tests/main/gameobj/level_fixture.h"
 #include "tests/main/weapons/arena_screen.h"
+#include "tests/support/attack_watch.h"
 #include "tests/support/combat_driver.h"
 #include "tests/support/test_pictures.h"
 
@@ -361,20 +362,25 @@ class ArenaShotsTest : public WeaponClassScreenTest {
     Vec3 heldOff = {};                     // the held ball from the brute's feet
   };
 
-  static Outcome Fight() {
-    ShotTunings tunings;
+  // The arena as a new game enters it, the game's random numbers seeded.
+  static void SeededArena() {
     // What the player has seen of the protections stays over new games: each fight reveals the
     // brute's armour afresh.
     Protections = InitialProtectionTable();
     SeedGameRandom(47);  // the fighters' first idle sequences are drawn as the arena loads
     LoadArena(0);
+    SeedGameRandom(47);
+    SetGameRandomSource(nullptr);
+  }
+
+  static Outcome Fight() {
+    ShotTunings tunings;
+    SeededArena();
     Fighter* champion = AsFighter(FindActor("champion"));
     Fighter* brute = AsFighter(FindActor("brute"));
     if (champion == nullptr || brute == nullptr) return {"missing"};
     CurrentCombatMap()->SetOccupant(champion->mapx, champion->mapy, nullptr);
     champion->PlaceOnCell(4, 3, 0.0f);
-    SeedGameRandom(47);
-    SetGameRandomSource(nullptr);
     CombatDriver driver;
     Outcome outcome;
     const struct {
@@ -429,6 +435,26 @@ TEST_F(ArenaShotsTest, TheRocketTheGrenadeAndTheBrutesFireballEndAlikeOnEveryRun
   EXPECT_EQ(Fnv1a(second.state), Fnv1a(first.state));
   EXPECT_EQ(second.state, first.state);
   EXPECT_EQ(second.ballTicks, first.ballTicks);
+}
+
+// Left to the monsters' turn, the brute chooses its attack on the champion itself, and that
+// attack is a fireball, which resolves the attack where it lands.
+TEST_F(ArenaShotsTest, InItsOwnTurnTheBruteThrowsAFireballAtTheChampion) {
+  ShotTunings tunings;
+  SeededArena();
+  AttackWatch watch;
+  CombatDriver driver;
+  EXPECT_GE(driver.EndPlayerTurn(), 0);
+  // The throw names the brute as its thrower; the resolution on the champion's cell (1, 3)
+  // follows it, made by the ball on landing.
+  const std::string calls = watch.CallText();
+  const size_t thrown = calls.find("SpawnKulaWithParams(");
+  ASSERT_NE(thrown, std::string::npos) << calls;
+  EXPECT_NE(calls.find(" by brute weapon brute_", thrown), std::string::npos) << calls;
+  const size_t resolved = calls.find("; resolve brute_", thrown);
+  ASSERT_NE(resolved, std::string::npos) << calls;
+  EXPECT_NE(calls.find("->1,3 flag 1", resolved), std::string::npos) << calls;
+  EXPECT_EQ(calls.find("resolve "), resolved + 2) << calls;  // nothing resolved before the throw
 }
 
 }  // namespace
