@@ -491,8 +491,8 @@ TEST_F(SampleLocationProgram, TheArenasFightersAreTallAndLookDifferent) {
 // with a right click, walks on into the brute's row and fires there (a round is spent), ends the
 // turn with Enter and, once the monsters' turn has handed it back, wins by the debug key (a
 // click cuts the victory caption short); the report's button returns to the courtyard. The
-// brute's claws stun at every hit, so once it stands beside the champion the champion cannot
-// act again for turns: the win is the debug key's.
+// brute's stomp stuns at every hit for three turns, from two to four cells away, so the
+// champion seldom acts again after its first turns: the win is the debug key's.
 TEST_F(SampleLocationProgram, AFightByMouseRunsThroughTheCombatScreensBackToTheCourtyard) {
   // Cell (c, r) of the arena's grid has its middle at (180 + 40 c, 214 + 28 r).
   const auto at = [](const char* step, int c, int r) {
