@@ -78,6 +78,7 @@ class CombatReloadTest : public level_test::LevelTest {
     initVideo(0);
     TheBitmapEngine.Init();
     ASSERT_EQ(CommonDataFile.Open("dat\\common\\other.dat", "dat\\common\\other", 0), 1);
+    OpenCommonSprites();  // the items' icons
     StartNewGame();
     ChangeLevel("arena", 0, 0);
   }
