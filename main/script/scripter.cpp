@@ -201,16 +201,13 @@ void Scripter::StoreValue(Declaration& target, const ScriptValue& value) {
   target.currentType = target.declaredType;
   switch (target.declaredType) {
     case SV_INT:
-      target.payload.raw = 0;
-      target.payload.i = ScriptValueToInt(value);
+      target.StoreInt(ScriptValueToInt(value));
       break;
     case SV_FLOAT:
-      target.payload.raw = 0;
-      target.payload.f = ScriptValueToFloat(value);
+      target.StoreFloat(ScriptValueToFloat(value));
       break;
     case SV_NAME:
-      target.payload.raw = 0;
-      target.payload.id = NameIdOf(value);
+      target.StoreBits(SV_NAME, uint32_t(NameIdOf(value)));
       break;
     case SV_STRING:
       StoreText(target, TextOf(value));

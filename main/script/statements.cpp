@@ -13,15 +13,11 @@ void Assign(Declaration* target, int32_t nameId, const ScriptValue& value) {
     return;
   }
   if (target->declaredType == SV_INT) {
-    target->payload.raw = 0;
-    target->payload.i = ScriptValueToInt(value);
-    target->currentType = SV_INT;
+    target->StoreInt(ScriptValueToInt(value));
     return;
   }
   if (target->declaredType == SV_FLOAT) {
-    target->payload.raw = 0;
-    target->payload.f = ScriptValueToFloat(value);
-    target->currentType = SV_FLOAT;
+    target->StoreFloat(ScriptValueToFloat(value));
     return;
   }
   CurrentScripter->StoreValue(*target, value);
@@ -38,8 +34,7 @@ ScriptValue CountInt(Declaration& counter, int32_t limit, Statement* body) {
   while (counter.payload.i <= limit && !ScriptRun.abandoned) {
     ScriptValue result = ExecuteChain(body);
     if (result.type != SV_NONE) return result;
-    counter.payload.raw = uint32_t(counter.payload.i) + 1u;
-    counter.currentType = SV_INT;
+    counter.StoreBits(SV_INT, uint32_t(counter.payload.i) + 1u);
   }
   return ScriptValue::None();
 }

@@ -1,6 +1,7 @@
 // The syntax tree: expressions evaluate, statements execute, declarations hold the values.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -37,6 +38,14 @@ class Declaration : public ScriptNode {
     return v;
   }
   bool IsVariable() const { return declaredType != SV_FUNCTION && declaredType != SV_NONE; }
+  // One store of the whole payload: a narrower store followed by the next read of the whole
+  // payload would stall the read until the store retires.
+  void StoreBits(int32_t type, uint32_t bits) {
+    payload.raw = bits;
+    currentType = type;
+  }
+  void StoreInt(int32_t value) { StoreBits(SV_INT, uint32_t(value)); }
+  void StoreFloat(float value) { StoreBits(SV_FLOAT, std::bit_cast<uint32_t>(value)); }
 
   Declaration* next = nullptr;
   int32_t declaredType;
