@@ -84,8 +84,10 @@ void BindExpressions(Scope& scope, Expression*& first) {
     *link = BindExpression(scope, *link);
 }
 
-void BindStatements(Scope& scope, Statement* first) {
-  for (Statement* s = first; s != nullptr; s = s->next) {
+// Binds the names below each statement of a chain and links in the nodes that take their place.
+void BindStatements(Scope& scope, Statement*& first) {
+  for (Statement** link = &first; *link != nullptr; link = &(*link)->next) {
+    Statement* s = *link;
     if (auto* e = dynamic_cast<ExprStat*>(s)) {
       e->expression = BindExpression(scope, e->expression);
     } else if (auto* r = dynamic_cast<ReturnStat*>(s)) {
@@ -93,6 +95,7 @@ void BindStatements(Scope& scope, Statement* first) {
     } else if (auto* a = dynamic_cast<AssignStat*>(s)) {
       a->bound = WriteTarget(scope, a->nameId);
       a->value = BindExpression(scope, a->value);
+      *link = SpecialiseAssignment(a, *scope.pool);
     } else if (auto* f = dynamic_cast<ForeignAssignStat*>(s)) {
       f->value = BindExpression(scope, f->value);
     } else if (auto* i = dynamic_cast<IfStat*>(s)) {

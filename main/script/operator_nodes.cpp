@@ -2,33 +2,39 @@
 
 namespace {
 
+template <int32_t Op, typename Left, typename Right>
+Expression* MakeNode(BinaryOperator* node, BlockPool& pool, Left l, Right r) {
+  return new (pool) FastBinaryOperator<Op, Left, Right>(
+      *node, OperatorOperand<Op, Left, Right>{l, r, node->origin});
+}
+
 template <typename Left, typename Right>
 Expression* Make(BinaryOperator* node, BlockPool& pool, Left l, Right r) {
   switch (node->op) {
     case '+':
-      return new (pool) FastBinaryOperator<'+', Left, Right>(*node, l, r);
+      return MakeNode<'+'>(node, pool, l, r);
     case '-':
-      return new (pool) FastBinaryOperator<'-', Left, Right>(*node, l, r);
+      return MakeNode<'-'>(node, pool, l, r);
     case '*':
-      return new (pool) FastBinaryOperator<'*', Left, Right>(*node, l, r);
+      return MakeNode<'*'>(node, pool, l, r);
     case '/':
-      return new (pool) FastBinaryOperator<'/', Left, Right>(*node, l, r);
+      return MakeNode<'/'>(node, pool, l, r);
     case '<':
-      return new (pool) FastBinaryOperator<'<', Left, Right>(*node, l, r);
+      return MakeNode<'<'>(node, pool, l, r);
     case '>':
-      return new (pool) FastBinaryOperator<'>', Left, Right>(*node, l, r);
+      return MakeNode<'>'>(node, pool, l, r);
     case 'L':
-      return new (pool) FastBinaryOperator<'L', Left, Right>(*node, l, r);
+      return MakeNode<'L'>(node, pool, l, r);
     case 'G':
-      return new (pool) FastBinaryOperator<'G', Left, Right>(*node, l, r);
+      return MakeNode<'G'>(node, pool, l, r);
     case '=':
-      return new (pool) FastBinaryOperator<'=', Left, Right>(*node, l, r);
+      return MakeNode<'='>(node, pool, l, r);
     case '!':
-      return new (pool) FastBinaryOperator<'!', Left, Right>(*node, l, r);
+      return MakeNode<'!'>(node, pool, l, r);
     case '&':
-      return new (pool) FastBinaryOperator<'&', Left, Right>(*node, l, r);
+      return MakeNode<'&'>(node, pool, l, r);
     case '|':
-      return new (pool) FastBinaryOperator<'|', Left, Right>(*node, l, r);
+      return MakeNode<'|'>(node, pool, l, r);
     default:
       return node;
   }
@@ -63,4 +69,18 @@ Expression* SpecialiseOperator(BinaryOperator* node, BlockPool& pool) {
     result = WithRight(node, pool, ExpressionOperand{node->left});
   result->next = node->next;
   return result;
+}
+
+Statement* SpecialiseAssignment(AssignStat* node, BlockPool& pool) {
+  Declaration* target = node->bound;
+  if (target == nullptr || (target->declaredType != SV_INT && target->declaredType != SV_FLOAT))
+    return node;
+  Expression* value = node->value;
+  if (auto* op = dynamic_cast<BinaryOperator*>(value)) {
+    if (Statement* fused = op->FuseIntoAssignment(*node, pool)) return fused;
+  }
+  if (IsBoundVariable(value))
+    return MakeFastAssignment(*node, pool, VariableOperand{static_cast<Variable*>(value)->bound});
+  if (IsConstant(value)) return MakeFastAssignment(*node, pool, ConstantOperand{value->Evaluate()});
+  return MakeFastAssignment(*node, pool, ExpressionOperand{value});
 }

@@ -128,12 +128,17 @@ class Variable : public Expression {
   Declaration* bound = nullptr;
 };
 
+class AssignStat;
+class Statement;
+
 class BinaryOperator : public Expression {
  public:
   BinaryOperator(Expression* l, Expression* r, int32_t o) : left(l), right(r), op(o) {
     origin = l->origin;
   }
   ScriptValue Evaluate() override;
+  // An assignment of this operator's value computed in place, or null.
+  virtual Statement* FuseIntoAssignment(const AssignStat&, BlockPool&) const { return nullptr; }
   Expression* left;
   Expression* right;
   int32_t op;  // '+' '-' '*' '/' '=' '!' '<' '>' 'L' 'G' '&' '|'
