@@ -95,7 +95,6 @@ void BindStatements(Scope& scope, Statement*& first) {
     } else if (auto* a = dynamic_cast<AssignStat*>(s)) {
       a->bound = WriteTarget(scope, a->nameId);
       a->value = BindExpression(scope, a->value);
-      *link = SpecialiseAssignment(a, *scope.pool);
     } else if (auto* f = dynamic_cast<ForeignAssignStat*>(s)) {
       f->value = BindExpression(scope, f->value);
     } else if (auto* i = dynamic_cast<IfStat*>(s)) {
@@ -118,6 +117,7 @@ void BindStatements(Scope& scope, Statement*& first) {
       loop->bound = BindExpression(scope, loop->bound);
       BindStatements(scope, loop->body);
     }
+    *link = SpecialiseStatement(s, *scope.pool);
   }
 }
 

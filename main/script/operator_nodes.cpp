@@ -71,16 +71,40 @@ Expression* SpecialiseOperator(BinaryOperator* node, BlockPool& pool) {
   return result;
 }
 
-Statement* SpecialiseAssignment(AssignStat* node, BlockPool& pool) {
-  Declaration* target = node->bound;
-  if (target == nullptr || (target->declaredType != SV_INT && target->declaredType != SV_FLOAT))
-    return node;
-  Expression* value = node->value;
-  if (auto* op = dynamic_cast<BinaryOperator*>(value)) {
-    if (Statement* fused = op->FuseIntoAssignment(*node, pool)) return fused;
+namespace {
+
+// The value or condition that a statement computes, or null.
+Expression* StatementValue(Statement* node) {
+  if (auto* assign = dynamic_cast<AssignStat*>(node)) return assign->value;
+  if (auto* result = dynamic_cast<ReturnStat*>(node)) return result->value;
+  if (auto* test = dynamic_cast<IfStat*>(node)) return test->condition;
+  if (auto* loop = dynamic_cast<WhileStat*>(node)) return loop->condition;
+  return nullptr;
+}
+
+// An int or float variable assigned a variable or a constant, or a variable returned.
+Statement* SpecialiseSimple(Statement* node, BlockPool& pool, Expression* value) {
+  if (!IsBoundVariable(value) && !IsConstant(value)) return nullptr;
+  auto* assign = dynamic_cast<AssignStat*>(node);
+  auto* result = dynamic_cast<ReturnStat*>(node);
+  if (IsBoundVariable(value)) {
+    VariableOperand read{static_cast<Variable*>(value)->bound};
+    if (result != nullptr) return new (pool) FastReturnStat<VariableOperand>(*result, read);
+    return assign != nullptr ? FuseStatement(*assign, pool, read, true, false) : nullptr;
   }
-  if (IsBoundVariable(value))
-    return MakeFastAssignment(*node, pool, VariableOperand{static_cast<Variable*>(value)->bound});
-  if (IsConstant(value)) return MakeFastAssignment(*node, pool, ConstantOperand{value->Evaluate()});
-  return MakeFastAssignment(*node, pool, ExpressionOperand{value});
+  ConstantOperand constant{value->Evaluate()};
+  return assign != nullptr ? FuseStatement(*assign, pool, constant, true, false) : nullptr;
+}
+
+}  // namespace
+
+Statement* SpecialiseStatement(Statement* node, BlockPool& pool) {
+  Expression* value = StatementValue(node);
+  if (value == nullptr) return node;
+  Statement* fused = nullptr;
+  if (auto* op = dynamic_cast<BinaryOperator*>(value))
+    fused = op->FuseInto(*node, pool);
+  else
+    fused = SpecialiseSimple(node, pool, value);
+  return fused != nullptr ? fused : node;
 }

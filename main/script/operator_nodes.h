@@ -1,6 +1,7 @@
 // Nodes specialised once after the parse: the operator is a template argument, and an operand
-// that is a bound variable or a constant is read in place, without a call of its own. An
-// assignment to an int or float variable computes its value in place the same way.
+// that is a bound variable or a constant is read in place, without a call of its own. A
+// statement whose value is an operator node (an assignment to an int or float variable, a
+// return, the condition of if and while) applies the operator in place the same way.
 #pragma once
 
 #include <type_traits>
@@ -29,7 +30,7 @@ struct OperatorOperand {
   static constexpr bool kNests =
       std::is_same_v<Left, ExpressionOperand> || std::is_same_v<Right, ExpressionOperand>;
 
-  ScriptValue Read() const {
+  [[gnu::always_inline]] ScriptValue Read() const {
     if constexpr (kNests) {
       NestingScope level;
       if (level.Refused(origin)) return ScriptValue::None();
@@ -38,7 +39,7 @@ struct OperatorOperand {
       return Apply();
     }
   }
-  ScriptValue Apply() const {
+  [[gnu::always_inline]] ScriptValue Apply() const {
     ScriptValue a = left.Read();
     return ApplyOperator<Op>(a, right.Read());
   }
@@ -70,10 +71,71 @@ class FastAssignStat final : public AssignStat {
 };
 
 template <typename Value>
-Statement* MakeFastAssignment(const AssignStat& general, BlockPool& pool, Value v) {
-  if (general.bound->declaredType == SV_INT)
-    return new (pool) FastAssignStat<SV_INT, Value>(general, v);
-  return new (pool) FastAssignStat<SV_FLOAT, Value>(general, v);
+class FastReturnStat final : public ReturnStat {
+ public:
+  FastReturnStat(const ReturnStat& general, Value v) : ReturnStat(general.value), valueOperand(v) {
+    origin = general.origin;
+    next = general.next;
+  }
+  ScriptValue Execute() override { return valueOperand.Read(); }
+  Value valueOperand;
+};
+
+template <typename Condition>
+class FastIfStat final : public IfStat {
+ public:
+  FastIfStat(const IfStat& general, Condition c)
+      : IfStat(general.condition, general.thenBranch, general.elseBranch), conditionOperand(c) {
+    origin = general.origin;
+    next = general.next;
+  }
+  ScriptValue Execute() override {
+    NestingScope level;
+    if (level.Refused(origin)) return ScriptValue::None();
+    return ExecuteChain(ScriptValueToInt(conditionOperand.Read()) != 0 ? thenBranch : elseBranch);
+  }
+  Condition conditionOperand;
+};
+
+template <typename Condition>
+class FastWhileStat final : public WhileStat {
+ public:
+  FastWhileStat(const WhileStat& general, Condition c)
+      : WhileStat(general.condition, general.body), conditionOperand(c) {
+    origin = general.origin;
+    next = general.next;
+  }
+  ScriptValue Execute() override {
+    NestingScope level;
+    if (level.Refused(origin)) return ScriptValue::None();
+    while (ScriptValueToInt(conditionOperand.Read()) != 0 && !ScriptRun.abandoned) {
+      ScriptValue result = ExecuteChain(body);
+      if (result.type != SV_NONE) return result;
+    }
+    return ScriptValue::None();
+  }
+  Condition conditionOperand;
+};
+
+// The statement node that computes value in place for general, whose value (or condition) it
+// is, or null. Only the kinds that loops and recursions repeat are made: arithmetic assigned or
+// returned, and comparisons of variables and constants tested.
+template <typename Value>
+Statement* FuseStatement(const Statement& general, BlockPool& pool, Value v, bool arithmetic,
+                         bool comparison) {
+  if (auto* assign = dynamic_cast<const AssignStat*>(&general); assign != nullptr && arithmetic) {
+    int32_t type = assign->bound != nullptr ? assign->bound->declaredType : SV_NONE;
+    if (type == SV_INT) return new (pool) FastAssignStat<SV_INT, Value>(*assign, v);
+    if (type == SV_FLOAT) return new (pool) FastAssignStat<SV_FLOAT, Value>(*assign, v);
+    return nullptr;
+  }
+  if (auto* result = dynamic_cast<const ReturnStat*>(&general); result != nullptr && arithmetic)
+    return new (pool) FastReturnStat<Value>(*result, v);
+  if (auto* test = dynamic_cast<const IfStat*>(&general); test != nullptr && comparison)
+    return new (pool) FastIfStat<Value>(*test, v);
+  if (auto* loop = dynamic_cast<const WhileStat*>(&general); loop != nullptr && comparison)
+    return new (pool) FastWhileStat<Value>(*loop, v);
+  return nullptr;
 }
 
 template <int32_t Op, typename Left, typename Right>
@@ -85,10 +147,11 @@ class FastBinaryOperator final : public BinaryOperator {
     origin = general.origin;
   }
   ScriptValue Evaluate() override { return operand.Read(); }
-  // Arithmetic only: the assignments that loops repeat.
-  Statement* FuseIntoAssignment(const AssignStat& general, BlockPool& pool) const override {
-    if constexpr (Op == '+' || Op == '-' || Op == '*' || Op == '/')
-      return MakeFastAssignment(general, pool, operand);
+  Statement* FuseInto(const Statement& general, BlockPool& pool) const override {
+    constexpr bool kArithmetic = Op == '+' || Op == '-' || Op == '*' || Op == '/';
+    constexpr bool kComparison = !kArithmetic && Op != '&' && Op != '|' && !Operand::kNests;
+    if constexpr (kArithmetic || kComparison)
+      return FuseStatement(general, pool, operand, kArithmetic, kComparison);
     return nullptr;
   }
   Operand operand;
@@ -96,5 +159,6 @@ class FastBinaryOperator final : public BinaryOperator {
 
 // The specialised node of an operator node whose operands are already specialised.
 Expression* SpecialiseOperator(BinaryOperator* node, BlockPool& pool);
-// The specialised node of an assignment whose value is already specialised, or the node itself.
-Statement* SpecialiseAssignment(AssignStat* node, BlockPool& pool);
+// The specialised node of a statement whose value or condition is already specialised, or the
+// node itself.
+Statement* SpecialiseStatement(Statement* node, BlockPool& pool);

@@ -14,7 +14,7 @@ constexpr bool PromotesToFloat(int32_t op) {
 }
 
 template <int32_t Op>
-inline ScriptValue ApplyFloatRule(float x, float y) {
+[[gnu::always_inline]] inline ScriptValue ApplyFloatRule(float x, float y) {
   if constexpr (Op == '+') return ScriptValue::Float(x + y);
   if constexpr (Op == '-') return ScriptValue::Float(x - y);
   if constexpr (Op == '*') return ScriptValue::Float(x * y);
@@ -29,7 +29,7 @@ inline ScriptValue ApplyFloatRule(float x, float y) {
 // The original CPU neither trapped nor overflowed: sums and products wrap around, and a zero
 // divisor or INT32_MIN / -1 gives 0.
 template <int32_t Op>
-inline ScriptValue ApplyIntRule(int32_t x, int32_t y) {
+[[gnu::always_inline]] inline ScriptValue ApplyIntRule(int32_t x, int32_t y) {
   if constexpr (Op == '+') return ScriptValue::Int(int32_t(uint32_t(x) + uint32_t(y)));
   if constexpr (Op == '-') return ScriptValue::Int(int32_t(uint32_t(x) - uint32_t(y)));
   if constexpr (Op == '*') return ScriptValue::Int(int32_t(uint32_t(x) * uint32_t(y)));
@@ -47,7 +47,8 @@ inline ScriptValue ApplyIntRule(int32_t x, int32_t y) {
 }
 
 template <int32_t Op>
-inline ScriptValue ApplyOperator(const ScriptValue& a, const ScriptValue& b) {
+[[gnu::always_inline]] inline ScriptValue ApplyOperator(const ScriptValue& a,
+                                                        const ScriptValue& b) {
   if constexpr (PromotesToFloat(Op)) {
     if (a.type == SV_FLOAT || b.type == SV_FLOAT)
       return ApplyFloatRule<Op>(ScriptValueToFloat(a), ScriptValueToFloat(b));

@@ -128,7 +128,6 @@ class Variable : public Expression {
   Declaration* bound = nullptr;
 };
 
-class AssignStat;
 class Statement;
 
 class BinaryOperator : public Expression {
@@ -137,8 +136,9 @@ class BinaryOperator : public Expression {
     origin = l->origin;
   }
   ScriptValue Evaluate() override;
-  // An assignment of this operator's value computed in place, or null.
-  virtual Statement* FuseIntoAssignment(const AssignStat&, BlockPool&) const { return nullptr; }
+  // The node of the statement whose value or condition this is, applying the operator in place,
+  // or null.
+  virtual Statement* FuseInto(const Statement&, BlockPool&) const { return nullptr; }
   Expression* left;
   Expression* right;
   int32_t op;  // '+' '-' '*' '/' '=' '!' '<' '>' 'L' 'G' '&' '|'
@@ -267,7 +267,7 @@ Declaration* FindAssignable(Declaration* list, int32_t id);
 
 // Runs a statement chain; the first value other than none ends it and is returned. Abandoned
 // calls stop at once.
-inline ScriptValue ExecuteChain(Statement* first) {
+[[gnu::always_inline]] inline ScriptValue ExecuteChain(Statement* first) {
   for (Statement* s = first; s != nullptr; s = s->next) {
     ScriptValue result = s->Execute();
     if (result.type != SV_NONE) return result;
