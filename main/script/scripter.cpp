@@ -171,7 +171,7 @@ ScriptValue Scripter::Invoke(DFunction* function, const ScriptValue* args, uint3
     Declaration* parameter = function->frameList;
     for (int32_t i = 0; i < function->parameterCount && parameter != nullptr; ++i) {
       // Parameters without an argument receive none, converted.
-      StoreValue(*parameter, *arg);
+      StoreArgument(*parameter, *arg);
       if (arg->type != SV_NONE) ++arg;
       parameter = parameter->next;
     }
@@ -195,6 +195,16 @@ void Scripter::SetVariable(int32_t id, const ScriptValue& value) {
     return;
   }
   StoreValue(*target, value);
+}
+
+// Ints and floats, the common parameters, without a call of their own.
+inline void Scripter::StoreArgument(Declaration& parameter, const ScriptValue& value) {
+  if (parameter.declaredType == SV_INT)
+    parameter.StoreInt(ScriptValueToInt(value));
+  else if (parameter.declaredType == SV_FLOAT)
+    parameter.StoreFloat(ScriptValueToFloat(value));
+  else
+    StoreValue(parameter, value);
 }
 
 void Scripter::StoreValue(Declaration& target, const ScriptValue& value) {

@@ -49,6 +49,7 @@ class Scripter {
   int32_t nameId;
 
  private:
+  void StoreArgument(Declaration& parameter, const ScriptValue& value);
   void StoreText(Declaration& target, const char* text);
   char* AllocateText(int32_t bytes);
   void ReleaseText(char* text, int32_t capacity);
