@@ -23,9 +23,10 @@ void EvaluateArguments(Expression* first, ScriptValue* args) {
 }
 
 // The object a "." form names: the value of the left identifier when it holds a name, else the
-// identifier itself.
-int32_t TargetName(int32_t objectId) {
-  ScriptValue v = CurrentScripter->GetVariable(objectId);
+// identifier itself (also when no declaration is bound: then the value is the name or none).
+int32_t TargetName(const Declaration* objectBound, int32_t objectId) {
+  if (objectBound == nullptr) return objectId;
+  ScriptValue v = objectBound->Value();
   return v.type == SV_NAME ? v.id : objectId;
 }
 
@@ -64,7 +65,7 @@ ScriptValue LocalFunctionCall::Evaluate() {
 }
 
 ScriptValue OtherVariable::Evaluate() {
-  Scripter* target = FindScripter(TargetName(objectId));
+  Scripter* target = FindScripter(TargetName(objectBound, objectId));
   if (target == nullptr) {
     ReportScriptError("Variable not found %s.%s\n", NameText(objectId), NameText(variableId));
     return ScriptValue::None();
@@ -75,7 +76,7 @@ ScriptValue OtherVariable::Evaluate() {
 ScriptValue OtherFunctionCall::Evaluate() {
   NestingScope level;
   if (level.Refused(origin)) return ScriptValue::None();
-  int32_t targetName = TargetName(objectId);
+  int32_t targetName = TargetName(objectBound, objectId);
   ScriptValue args[kMaxCallArguments + 1];
   EvaluateArguments(arguments, args);
   Scripter* target = FindScripter(targetName);

@@ -74,7 +74,10 @@ Expression* BindExpression(Scope& scope, Expression* e) {
   } else if (auto* other = dynamic_cast<OtherFunctionCall*>(e)) {
     BindLevel level(scope, other->origin);
     if (level.Refused()) return e;
+    other->objectBound = ReadTarget(scope, other->objectId);
     BindExpressions(scope, other->arguments);
+  } else if (auto* read = dynamic_cast<OtherVariable*>(e)) {
+    read->objectBound = ReadTarget(scope, read->objectId);
   }
   return e;
 }
@@ -96,6 +99,7 @@ void BindStatements(Scope& scope, Statement*& first) {
       a->bound = WriteTarget(scope, a->nameId);
       a->value = BindExpression(scope, a->value);
     } else if (auto* f = dynamic_cast<ForeignAssignStat*>(s)) {
+      f->objectBound = ReadTarget(scope, f->objectId);
       f->value = BindExpression(scope, f->value);
     } else if (auto* i = dynamic_cast<IfStat*>(s)) {
       BindLevel level(scope, i->origin);

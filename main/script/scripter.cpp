@@ -181,8 +181,12 @@ ScriptValue Scripter::Invoke(DFunction* function, const ScriptValue* args, uint3
 }
 
 ScriptValue Scripter::GetVariable(int32_t id) const {
-  if (Declaration* local = FindNamed(frame, id)) return local->Value();
-  if (Declaration* global = FindNamed(declarations, id)) return global->Value();
+  Declaration* found = FindNamed(frame, id);
+  return GetBoundVariable(found != nullptr ? found : FindNamed(declarations, id), id);
+}
+
+ScriptValue Scripter::GetBoundVariable(const Declaration* bound, int32_t id) const {
+  if (bound != nullptr) return bound->Value();
   if (FindScripter(id) != nullptr) return ScriptValue::Name(id);
   return ScriptValue::None();
 }

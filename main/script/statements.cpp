@@ -63,7 +63,7 @@ ScriptValue AssignStat::Execute() {
 void AssignStat::PrintKind() const { std::printf("astat\n"); }
 
 ScriptValue ForeignAssignStat::Execute() {
-  ScriptValue v = CurrentScripter->GetVariable(objectId);
+  ScriptValue v = CurrentScripter->GetBoundVariable(objectBound, objectId);
   // Whatever the value's type its payload names the object; a text names none.
   Scripter* target = v.type == SV_STRING ? nullptr : FindScripter(int32_t(uint32_t(v.raw)));
   if (target == nullptr) {

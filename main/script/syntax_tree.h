@@ -163,6 +163,7 @@ class OtherVariable : public Expression {
   ScriptValue Evaluate() override;
   int32_t objectId;
   int32_t variableId;
+  Declaration* objectBound = nullptr;  // the left identifier, bound after the parse, as Variable
 };
 
 class OtherFunctionCall : public Expression {
@@ -173,6 +174,7 @@ class OtherFunctionCall : public Expression {
   int32_t objectId;
   int32_t functionId;
   Expression* arguments;
+  Declaration* objectBound = nullptr;  // the left identifier, bound after the parse, as Variable
 };
 
 // Execute returns none to go on with the next statement, any other value to end the function.
@@ -224,6 +226,7 @@ class ForeignAssignStat : public Statement {
   int32_t objectId;
   int32_t variableId;
   Expression* value;
+  Declaration* objectBound = nullptr;  // the left identifier, bound after the parse, as Variable
 };
 
 class IfStat : public Statement {
