@@ -27,8 +27,10 @@ int i; int s; float x;
 function fib(int n) { if (n < 2) return n; return rest(n, fib(n + -1)); };
 function rest(int m, int a) { return a + fib(m + -2); };
 function fib25() { return fib(25); };
+function fib27() { return fib(27); };
 function intloop() { s = 0; for i = 1 to 10000000 do s = s + 7; return s; };
 function floatloop() { x = 0.0; i = 0; while (i < 1000000) { x = x * 0.5 + 1.5; i = i + 1; }; return x; };
+function floatloop10() { x = 0.0; i = 0; while (i < 10000000) { x = x * 0.5 + 1.5; i = i + 1; }; return x; };
 function calls() { s = 0; for i = 1 to 1000000 do s = s + counter.bump(i); return s; };
 object target;
 function cross() { s = 0; for i = 1 to 100000 do { s = s + target.bump(i) + target.v; target.v = i; }; return s; };
@@ -42,10 +44,16 @@ function rest(m, a) return a + fib(m - 2) end
 counter = {}
 function counter.bump(v) return v // 1000 end
 function fib25() return fib(25) end
+function fib27() return fib(27) end
 function intloop() local s = 0 for i = 1, 10000000 do s = s + 7 end return s end
 function floatloop()
   local x, i = 0.0, 0
   while i < 1000000 do x = x * 0.5 + 1.5 i = i + 1 end
+  return x
+end
+function floatloop10()
+  local x, i = 0.0, 0
+  while i < 10000000 do x = x * 0.5 + 1.5 i = i + 1 end
   return x
 end
 function calls() local s = 0 for i = 1, 1000000 do s = s + counter.bump(i) end return s end
@@ -153,9 +161,29 @@ void PrintResults() {
   }
 }
 
+// "--process ours|lua PROGRAM": one program once, for timing whole processes side by side
+// (bench/script_bench_process.py); prints the result.
+int RunOnce(const std::string& side, const char* program) {
+  double value;
+  if (side == "ours") {
+    ScriptValue ours = ScriptInstance()->CallFunction(InternName(program), nullptr);
+    value = ours.type == SV_FLOAT ? double(ours.f) : double(ours.i);
+    DeleteScripter(-1);
+  } else {
+    lua_State* L = LuaInstance();
+    lua_getglobal(L, program);
+    lua_call(L, 0, 1);
+    value = lua_tonumber(L, -1);
+    lua_close(L);
+  }
+  std::printf("%s %s %.10g\n", side.c_str(), program, value);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--process") return RunOnce(argv[2], argv[3]);
   PrintResults();
   for (const char* program : kPrograms) {
     benchmark::RegisterBenchmark(("script/" + std::string(program)).c_str(), Ours, program)
