@@ -46,12 +46,24 @@ template <int32_t Op>
   return ScriptValue::None();
 }
 
+// Operands of other types (mixed, names, texts, none), out of line: the values then go through
+// memory, which the common cases below need not.
 template <int32_t Op>
-[[gnu::always_inline]] inline ScriptValue ApplyOperator(const ScriptValue& a,
-                                                        const ScriptValue& b) {
+[[gnu::noinline]] ScriptValue ApplyMixedOperator(const ScriptValue& a, const ScriptValue& b) {
   if constexpr (PromotesToFloat(Op)) {
     if (a.type == SV_FLOAT || b.type == SV_FLOAT)
       return ApplyFloatRule<Op>(ScriptValueToFloat(a), ScriptValueToFloat(b));
   }
   return ApplyIntRule<Op>(ScriptValueToInt(a), ScriptValueToInt(b));
+}
+
+// Two ints, or two floats where the operator promotes, in place.
+template <int32_t Op>
+[[gnu::always_inline]] inline ScriptValue ApplyOperator(const ScriptValue& a,
+                                                        const ScriptValue& b) {
+  if (a.type == SV_INT && b.type == SV_INT) return ApplyIntRule<Op>(a.i, b.i);
+  if constexpr (PromotesToFloat(Op)) {
+    if (a.type == SV_FLOAT && b.type == SV_FLOAT) return ApplyFloatRule<Op>(a.f, b.f);
+  }
+  return ApplyMixedOperator<Op>(a, b);
 }
