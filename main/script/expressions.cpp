@@ -13,7 +13,7 @@ namespace {
 
 // Fills args with the first kMaxCallArguments values and the none terminator; every argument is
 // evaluated.
-void EvaluateArguments(Expression* first, ScriptValue* args) {
+[[gnu::always_inline]] inline void EvaluateArguments(Expression* first, ScriptValue* args) {
   int count = 0;
   for (Expression* e = first; e != nullptr; e = e->next) {
     ScriptValue v = e->Evaluate();

@@ -60,6 +60,7 @@ void BindExpressions(Scope& scope, Expression*& first);
 Expression* BindExpression(Scope& scope, Expression* e) {
   if (auto* v = dynamic_cast<Variable*>(e)) {
     v->bound = ReadTarget(scope, v->nameId);
+    if (v->bound != nullptr) return new (*scope.pool) ResolvedVariable(*v);
   } else if (auto* b = dynamic_cast<BinaryOperator*>(e)) {
     BindLevel level(scope, b->origin);
     if (level.Refused()) return e;

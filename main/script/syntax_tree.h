@@ -128,6 +128,17 @@ class Variable : public Expression {
   Declaration* bound = nullptr;
 };
 
+// A variable the binder found a declaration for, read without a test.
+class ResolvedVariable final : public Variable {
+ public:
+  explicit ResolvedVariable(const Variable& general) : Variable(general.nameId) {
+    origin = general.origin;
+    next = general.next;
+    bound = general.bound;
+  }
+  ScriptValue Evaluate() override { return bound->Value(); }
+};
+
 class Statement;
 
 class BinaryOperator : public Expression {
