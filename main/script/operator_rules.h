@@ -46,10 +46,11 @@ template <int32_t Op>
   return ScriptValue::None();
 }
 
-// Operands of other types (mixed, names, texts, none), out of line: the values then go through
-// memory, which the common cases below need not.
+// Operands of other types (mixed, names, texts, none), out of line. They are passed by value, in
+// registers: a reference would make the callers keep the values in memory on the common paths
+// too, and the next read of a variable could then wait on those stores.
 template <int32_t Op>
-[[gnu::noinline]] ScriptValue ApplyMixedOperator(const ScriptValue& a, const ScriptValue& b) {
+[[gnu::noinline]] ScriptValue ApplyMixedOperator(ScriptValue a, ScriptValue b) {
   if constexpr (PromotesToFloat(Op)) {
     if (a.type == SV_FLOAT || b.type == SV_FLOAT)
       return ApplyFloatRule<Op>(ScriptValueToFloat(a), ScriptValueToFloat(b));
