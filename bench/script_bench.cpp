@@ -1,7 +1,8 @@
 // The script interpreter beside Lua 5.4 on the same programs: recursive fib(25), a 10-million-step
 // integer loop, a float loop and calls between two instances. Prints our time over Lua's. Then
 // cross-object access (a read, a call and an assignment through ".") with 1,000 registered
-// instances beside the same with 2, and their ratio.
+// instances beside the same with 2, and their ratio. "--process" runs one program once, for
+// bench/script_bench_process.py.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -128,7 +129,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       if (run.error_occurred || (run.run_type == Run::RT_Aggregate && !median)) continue;
-      times_[run.run_name.str()] = run.GetAdjustedRealTime();
+      // Processor time: one thread each, and a neighbour's load on the core does not count.
+      times_[run.run_name.str()] = run.GetAdjustedCPUTime();
     }
   }
   void Finalize() override {
