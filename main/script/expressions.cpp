@@ -22,6 +22,10 @@ namespace {
   args[count] = ScriptValue::None();
 }
 
+// A call of the script's own function with at most this many arguments keeps them in an array
+// of that size: a deep recursion then needs a fraction of the stack (and of the cache).
+constexpr int32_t kFewArguments = 4;
+
 // The object a "." form names: the value of the left identifier when it holds a name, else the
 // identifier itself (also when no declaration is bound: then the value is the name or none).
 int32_t TargetName(const Declaration* objectBound, int32_t objectId) {
@@ -51,6 +55,16 @@ ScriptValue Variable::Evaluate() {
 ScriptValue LocalFunctionCall::Evaluate() {
   NestingScope level;
   if (level.Refused(origin)) return ScriptValue::None();
+  if (nativeOnly == 0 && bound != nullptr && argumentCount <= kFewArguments) {
+    ScriptValue args[kFewArguments + 1];
+    EvaluateArguments(arguments, args);
+    return CurrentScripter->Invoke(bound, args, origin);
+  }
+  return CallWithArguments();
+}
+
+// Natives may read past the arguments given: they get the whole array.
+ScriptValue LocalFunctionCall::CallWithArguments() {
   ScriptValue args[kMaxCallArguments + 1];
   EvaluateArguments(arguments, args);
   if (nativeOnly == 0 && bound != nullptr) return CurrentScripter->Invoke(bound, args, origin);

@@ -72,6 +72,8 @@ Expression* BindExpression(Scope& scope, Expression* e) {
     if (level.Refused()) return e;
     call->bound = FunctionTarget(scope, call->nameId);
     BindExpressions(scope, call->arguments);
+    call->argumentCount = 0;
+    for (Expression* a = call->arguments; a != nullptr; a = a->next) ++call->argumentCount;
   } else if (auto* other = dynamic_cast<OtherFunctionCall*>(e)) {
     BindLevel level(scope, other->origin);
     if (level.Refused()) return e;

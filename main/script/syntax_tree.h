@@ -163,9 +163,13 @@ class LocalFunctionCall : public Expression {
   int32_t nameId;
   Expression* arguments;
   int32_t nativeOnly;
-  DFunction* bound = nullptr;  // the script's own function of that name
+  DFunction* bound = nullptr;                     // the script's own function of that name
+  int32_t argumentCount = kMaxCallArguments + 1;  // counted after the parse
   NativeFunction native = nullptr;
   uint32_t nativeGeneration = 0;
+
+ private:
+  [[gnu::noinline]] ScriptValue CallWithArguments();
 };
 
 class OtherVariable : public Expression {
