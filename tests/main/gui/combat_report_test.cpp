@@ -28,7 +28,7 @@ std::string ArtFile(const std::filesystem::path& path) {
   return bytes.str();
 }
 
-constexpr int32_t kHound = 108, kOther = 4000;  // the second kind has no icon
+constexpr int32_t kStinger = 127, kOther = 4000;  // the second kind has no icon
 constexpr int32_t kWindowX = 10, kWindowY = 50, kRowHeight = 102;
 
 class CombatReportTest : public PanelTest {
@@ -58,10 +58,10 @@ class CombatReportTest : public PanelTest {
                                          {22, "Cyril"},
                                          {23, "Dora"},
                                          {24, "Emil"},
-                                         {kHound, "Brute"},
+                                         {kStinger, "Brute"},
                                          {kOther, "Rat"}});
     data.sprites.push_back({"raport.spr", ArtFile("common/raport.spr")});
-    data.sprites.push_back({"icons\\hound.spr", ArtFile("common/icons/hound.spr")});
+    data.sprites.push_back({"icons\\stinger.spr", ArtFile("common/icons/stinger.spr")});
     Start(renderer, data);
     if (renderer == 1) REQUIRE_GL_PATH();
     std::filesystem::create_directories("icons");
@@ -74,7 +74,7 @@ class CombatReportTest : public PanelTest {
       heroes_.push_back(hero);
       hero->experienceGained = 10 * (i + 1);
       hero->killTallyCnt = 1 + i % 2;
-      hero->killTally[0] = {kHound, i + 1};
+      hero->killTally[0] = {kStinger, i + 1};
       hero->killTally[1] = {kOther, 2};
     }
     RefreshHeroList();
