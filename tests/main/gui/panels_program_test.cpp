@@ -1,0 +1,248 @@
+// The game box and its panels in the running game, by mouse, on both renderers. In the
+// courtyard: the bar with both heroes, the item list choosing the hand weapon, the inventory
+// (its categories, a counted item handed to Bt through the give window, a letter dropped on his
+// portrait, the first-aid kit into the hand), the give button's list handing the pistol to Bt,
+// the weapon skill and statistics panels, and both reopened for Bt when his portrait is
+// clicked; the quick save afterwards holds where every item went. In the arena: a rifle shot
+// that lifts the champion a level opens the statistics in upgrade mode over the fight, its plus
+// buttons and OK raise the values, and the bar's end-turn button hands the turn to the monsters
+// and back, the turn counter going from 1 to 2.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/rdzen/sterta.h"
+#include "main/other/datafile_amiga/data_file.h"
+#include "tests/support/capture.h"
+#include "tests/support/scripted_game_run.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_pictures.h"
+
+namespace {
+
+// Raw keys of the input layer's table.
+constexpr const char* kF11 = "0x4b";
+constexpr const char* kEnter = "0x44";
+constexpr const char* kEsc = "0x45";
+
+// The sample art's colours.
+constexpr ShotRgb kSelectedFrame = {120, 216, 248};
+constexpr ShotRgb kPanelBorder = {144, 168, 176};
+constexpr ShotRgb kInventoryBack = {24, 24, 40};
+constexpr ShotRgb kSky = {92, 142, 220};
+constexpr ShotRgb kWhite = {248, 252, 248};
+
+std::string Step(const std::string& verb, int x, int y) {
+  return ";" + verb + " " + std::to_string(x) + " " + std::to_string(y);
+}
+std::string Click(int x, int y) { return Step("click", x, y); }
+std::string Sleep(int ms) { return ";sleep " + std::to_string(ms); }
+std::string Key(const char* raw) { return std::string(";key ") + raw; }
+const std::string kShot = ";key 0x57;sleep 400";
+// The quick save (Ctrl+S in debug mode), then the window's close.
+const std::string kSaveAndQuit = ";down 0x66;key 0x21;up 0x66;log save ok;sleep 300;quit";
+
+std::string OpenLevel(const std::string& level) {
+  return std::string("log Main loop started;sleep 500") + Key(kF11) + ";text level " + level +
+         Key(kEnter) + ";log TxtMan - cleanup";
+}
+
+// The bar's spots (their middles) and the screens' places the runs click.
+struct Point {
+  int x, y;
+};
+constexpr Point kInventorySpot = {19, 453}, kGiveSpot = {56, 453}, kListSpot = {165, 445},
+                kEndTurnSpot = {588, 452}, kSkillsSpot = {621, 442}, kStatsSpot = {620, 464};
+constexpr Point kWalkerPortrait = {291, 440}, kBtPortrait = {341, 440};
+constexpr Point kListCell0 = {126, 220};
+constexpr Point kGridCell0 = {48, 93}, kHandSlot = {260, 267}, kBtInventoryPortrait = {271, 40};
+constexpr Point kWornItems = {95, 33}, kOtherItems = {150, 33}, kCloseButton = {250, 464};
+constexpr Point kGivePlus = {377, 240}, kGiveOk = {304, 283};
+
+std::string Click(Point p) { return Click(p.x, p.y); }
+
+class PanelsProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (access(ScriptedGamePath().c_str(), X_OK) != 0)
+      GTEST_SKIP() << "not built: " << ScriptedGamePath();
+    if (!std::filesystem::exists(std::filesystem::path(SampleDataPath()) / ".built"))
+      GTEST_SKIP() << "the sample data is not built: " << SampleDataPath();
+  }
+  // Runs the input in the folder on the renderer; the shots, also kept as NAME_RENDERER_k.
+  std::vector<Screenshot> Play(const TempDir& folder, const char* renderer,
+                               const std::string& input, const std::string& name,
+                               size_t expectedShots) {
+    const int code = RunScriptedGame(folder.path(), {renderer, "tolb318459"}, input);
+    EXPECT_EQ(code, 0) << renderer << ": " << ReadWholeFile(folder.File("stderr.txt"));
+    const std::vector<std::string> names = ScreenshotNames(folder.path());
+    EXPECT_EQ(names.size(), expectedShots) << renderer;
+    std::vector<Screenshot> shots(names.size());
+    for (size_t k = 0; k < names.size(); ++k) {
+      EXPECT_TRUE(shots[k].Load(names[k])) << names[k];
+      std::filesystem::copy_file(
+          names[k],
+          TestPicturesFolder() / (name + "_" + renderer + "_" + std::to_string(k) + ".bmp"),
+          std::filesystem::copy_options::overwrite_existing);
+    }
+    if (names.size() != expectedShots) shots.clear();
+    return shots;
+  }
+};
+
+TEST_F(PanelsProgram, TheBarTheInventoryTheItemListGivingAndThePanelsWorkByMouseInTheCourtyard) {
+  std::string input = OpenLevel("sample") + Key(kF11) + Key(kEsc) + ";settle 50 10";
+  // The intro's letterbox hides the bar; it is back with the interface.
+  input += Step("settle", kWalkerPortrait.x - 1, 445) + kShot;  // 0 the bar
+  input += Click(kListSpot) + Sleep(600) + kShot;               // 1 the item list
+  // The pistol from the list goes to the hand (its use screen opens: a right click leaves it).
+  input += Click(kListCell0) + Sleep(400) + Step("rclick", 320, 150) + Sleep(400);
+  input += Click(kInventorySpot) + Sleep(600) + kShot;  // 2 the inventory's weapons
+  // The rounds dropped on Bt's portrait: the give window; plus, then OK: two rounds go.
+  input += Click(kGridCell0) + Sleep(200) + Click(kBtInventoryPortrait) + Sleep(500) + kShot;  // 3
+  input += Click(kGivePlus) + Sleep(200) + Click(kGiveOk) + Sleep(400);
+  // The letter (other items) to Bt; the first-aid kit (worn and used items) into the hand.
+  input += Click(kOtherItems) + Sleep(300) + Click(kGridCell0) + Sleep(200) +
+           Click(kBtInventoryPortrait) + Sleep(300);
+  input += Click(kWornItems) + Sleep(300) + Click(kGridCell0) + Sleep(200) + Click(kHandSlot) +
+           Sleep(400) + kShot;  // 4 the kit in the hand, its information
+  input += Click(kCloseButton) + Sleep(600);
+  // Give mode: the list again, the pistol chosen and given by Bt's portrait on the bar.
+  input += Click(kGiveSpot) + Sleep(600) + kShot;  // 5 give mode
+  input += Click(kListCell0) + Sleep(300) + Click(kBtPortrait) + Sleep(400);
+  input += Click(kSkillsSpot) + Sleep(1500) + Click(kStatsSpot) + Sleep(1500) + kShot;  // 6
+  input += Click(kBtPortrait) + Sleep(1500) + kShot;  // 7 both panels for Bt
+  input += kSaveAndQuit;
+  for (const char* renderer : {"sw", "gl"}) {
+    TempDir folder;
+    CopySampleDataWithoutMovies(folder.path());
+    const std::vector<Screenshot> shots = Play(folder, renderer, input, "panels_courtyard", 8);
+    const std::string save = ReadWholeFile(folder.File("game1.sav"));
+    // Where the items went: two of the walker's twelve rounds to Bt's three, the letter and
+    // the pistol to Bt, the kit into the walker's hand.
+    const struct {
+      const char* object;
+      const char* field;
+      const char* value;
+    } saved[] = {{"walker_rounds", "counter", "10"},   {"bt_rounds", "counter", "5"},
+                 {"walker_letter", "Owner", "bt"},     {"walker_letter", "place", "1"},
+                 {"walker_pistol", "Owner", "bt"},     {"walker_pistol", "place", "1"},
+                 {"walker_medkit", "Owner", "walker"}, {"walker_medkit", "place", "11"}};
+    for (const auto& s : saved)
+      EXPECT_EQ(SavedField(save, s.object, s.field), s.value)
+          << renderer << " " << s.object << " " << s.field;
+    if (shots.empty()) continue;
+    // The walker selected on the bar: its portrait framed, Bt's not; at the end the other way.
+    EXPECT_TRUE(NearRgb(shots[0].At(271, 418), kSelectedFrame, 8)) << renderer;
+    EXPECT_FALSE(NearRgb(shots[0].At(321, 418), kSelectedFrame, 8)) << renderer;
+    EXPECT_TRUE(NearRgb(shots[7].At(321, 418), kSelectedFrame, 8)) << renderer;
+    EXPECT_FALSE(NearRgb(shots[7].At(271, 418), kSelectedFrame, 8)) << renderer;
+    // The item list's window above the bar, in the list and in give mode.
+    for (int k : {1, 5})
+      EXPECT_TRUE(NearRgb(shots[k].At(84, 186), kPanelBorder, 8))
+          << renderer << " " << k << " " << DescribeRgb(shots[k].At(84, 186));
+    EXPECT_FALSE(NearRgb(shots[0].At(84, 186), kPanelBorder, 8)) << renderer;
+    // Give mode covers the inventory and give spots.
+    EXPECT_NE(shots[5].Region(4, 433, 70, 40), shots[0].Region(4, 433, 70, 40)) << renderer;
+    // The inventory covers the whole screen: no sky, its own dark ground.
+    for (int k : {2, 3, 4}) {
+      EXPECT_FALSE(NearRgb(shots[k].At(50, 10), kSky, 30)) << renderer << " " << k;
+      EXPECT_GT(shots[k].Count(0, 0, 640, 480, kInventoryBack, 4), 50000) << renderer << " " << k;
+    }
+    // The give window over it, with the amount "01" in white.
+    EXPECT_NE(shots[3].Region(260, 140, 144, 165), shots[2].Region(260, 140, 144, 165)) << renderer;
+    EXPECT_GT(shots[3].Count(300, 235, 60, 40, kWhite, 8), 20) << renderer;
+    // The kit's information: its name in white over the panel.
+    EXPECT_GT(shots[4].Count(203, 344, 234, 20, kWhite, 8), 20) << renderer;
+    // Both panels beside the bar: the weapon skills from the left, the statistics from the
+    // right, each with its frame.
+    for (int k : {6, 7}) {
+      EXPECT_GT(shots[k].Count(5, 40, 140, 320, kPanelBorder, 30), 300) << renderer << " " << k;
+      EXPECT_GT(shots[k].Count(450, 50, 190, 360, kPanelBorder, 30), 300) << renderer << " " << k;
+    }
+    EXPECT_LT(shots[0].Count(5, 40, 140, 320, kPanelBorder, 30), 100) << renderer;
+    // The panels show Bt at the end: his name where the walker's was.
+    EXPECT_NE(shots[7].Region(460, 60, 170, 20), shots[6].Region(460, 60, 170, 20)) << renderer;
+  }
+}
+
+// The data file's entry with its text's `from` replaced by `to`, packed again in its place.
+void EditDataFileEntry(const std::string& file, const std::string& entry, const std::string& from,
+                       const std::string& to) {
+  TempDir sources;
+  DataFile data;
+  ASSERT_EQ(data.Open(file.c_str(), nullptr, 0), 1) << file;
+  for (int32_t i = 0; i < data.entryCount; ++i) {
+    std::string name = data.entries[i].name;
+    uint8_t* bytes = nullptr;
+    int32_t size = 0;
+    ASSERT_EQ(data.Find(name.c_str(), &bytes, &size, 0), 1) << name;
+    std::string text(reinterpret_cast<char*>(bytes), size_t(size));
+    Sterta::Free(bytes);
+    if (name == entry) {
+      ASSERT_NE(text.find(from), std::string::npos) << name;
+      text.replace(text.find(from), from.size(), to);
+    }
+    std::replace(name.begin(), name.end(), '\\', '/');
+    const std::filesystem::path path = std::filesystem::path(sources.path()) / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  data.Close();
+  DataFile::Build(file.c_str(), sources.path().c_str());
+}
+
+// The champion shoots the brute from where it stands (the same row, within the rifle's reach;
+// its accuracy made certain and its experience put at the end of level 1, so the shot's
+// experience lifts it to level 2). The statistics open over the fight in upgrade mode with five
+// points; two go to the hit points and one to luck, and OK applies them. The bar's end-turn
+// button then ends the turn: the monsters' caption, and the counter at 2 once the turn is back.
+TEST_F(PanelsProgram, ALevelRiseInTheArenaOpensTheStatisticsAndTheBarEndsTheTurn) {
+  constexpr Point kBrute = {420, 298};
+  constexpr Point kHpPlus = {441, 189}, kLuckPlus = {441, 255}, kStatsOk = {340, 397};
+  std::string input = OpenLevel("arena") + Key(kF11) + Key(kEsc) + ";settle 50 10" + kShot;  // 0
+  input += Step("rclick", kBrute.x, kBrute.y) + Sleep(300) + Click(kBrute);
+  // The shot, the level's text, the panel's wait of 150 ticks and its slide.
+  input += Sleep(10000) + kShot;  // 1 upgrade mode
+  input += Click(kHpPlus) + Sleep(200) + Click(kHpPlus) + Sleep(200) + Click(kLuckPlus) +
+           Sleep(300) + kShot;                                               // 2 three points given
+  input += Click(kStatsOk) + Sleep(2000) + kShot;                            // 3 back on the bar
+  input += Click(kEndTurnSpot) + Sleep(600) + kShot + Sleep(12000) + kShot;  // 4, 5
+  input += kSaveAndQuit;
+  for (const char* renderer : {"sw", "gl"}) {
+    TempDir folder;
+    CopySampleDataWithoutMovies(folder.path());
+    EditDataFileEntry(folder.File("dat/arena/other.dat"), "champion.hro", "  accuracy = 75.0;",
+                      "  accuracy = 100.0;\n  experience = 220;");
+    if (HasFatalFailure()) return;
+    const std::vector<Screenshot> shots = Play(folder, renderer, input, "panels_arena", 6);
+    const std::string save = ReadWholeFile(folder.File("game1.sav"));
+    EXPECT_EQ(SavedField(save, "champion", "level"), "2") << renderer;
+    EXPECT_EQ(SavedField(save, "champion", "max_hp"), "42") << renderer;
+    EXPECT_FLOAT_EQ(std::stof("0" + SavedField(save, "champion", "luck")), 11.0f) << renderer;
+    if (shots.empty()) continue;
+    // The panel at (250, 50) in upgrade mode, not there before it opened nor after OK.
+    const auto panel = [](const Screenshot& shot) {
+      return shot.Count(250, 50, 220, 350, kPanelBorder, 8);
+    };
+    EXPECT_GT(panel(shots[1]), 300) << renderer;
+    EXPECT_LT(panel(shots[0]), 100) << renderer;
+    EXPECT_LT(panel(shots[3]), 100) << renderer;
+    // The allocations and the remaining points changed with the clicks.
+    EXPECT_NE(shots[2].Region(400, 180, 20, 90), shots[1].Region(400, 180, 20, 90)) << renderer;
+    EXPECT_NE(shots[2].Region(190, 60, 50, 70), shots[1].Region(190, 60, 50, 70)) << renderer;
+    // The monsters' caption (cfcMonsterTurn 255,90,60) after the end-turn button.
+    EXPECT_GT(shots[4].Count(200, 225, 240, 45, {255, 90, 60}, 40), 100) << renderer;
+    // The turn counter: 1 until the turn ends, then 2.
+    const auto counter = [](const Screenshot& shot) { return shot.Region(524, 433, 42, 40); };
+    EXPECT_EQ(counter(shots[3]), counter(shots[0])) << renderer;
+    EXPECT_NE(counter(shots[5]), counter(shots[3])) << renderer;
+  }
+}
+
+}  // namespace
