@@ -43,6 +43,10 @@ std::string Step(const std::string& verb, int x, int y) {
 std::string Click(int x, int y) { return Step("click", x, y); }
 std::string Sleep(int ms) { return ";sleep " + std::to_string(ms); }
 std::string Key(const char* raw) { return std::string(";key ") + raw; }
+// Waits until the pixel shows the colour (0xRRGGBB): a screen or panel is there.
+std::string Shown(int x, int y, const char* colour) { return Step("shown", x, y) + " " + colour; }
+constexpr const char* kBorderHex = "90a8b0";  // kPanelBorder
+constexpr const char* kBarHex = "202838";     // the bar's ground at (5, 415)
 const std::string kShot = ";key 0x57;sleep 400";
 // The quick save (Ctrl+S in debug mode), then the window's close.
 const std::string kSaveAndQuit = ";down 0x66;key 0x21;up 0x66;log save ok;sleep 300;quit";
@@ -98,11 +102,11 @@ class PanelsProgram : public ::testing::Test {
 TEST_F(PanelsProgram, TheBarTheInventoryTheItemListGivingAndThePanelsWorkByMouseInTheCourtyard) {
   std::string input = OpenLevel("sample") + Key(kF11) + Key(kEsc) + ";settle 50 10";
   // The intro's letterbox hides the bar; it is back with the interface.
-  input += Step("settle", kWalkerPortrait.x - 1, 445) + kShot;  // 0 the bar
-  input += Click(kListSpot) + Sleep(600) + kShot;               // 1 the item list
+  input += Step("settle", kWalkerPortrait.x - 1, 445) + kShot;     // 0 the bar
+  input += Click(kListSpot) + Shown(84, 186, kBorderHex) + kShot;  // 1 the item list
   // The pistol from the list goes to the hand (its use screen opens: a right click leaves it).
   input += Click(kListCell0) + Sleep(400) + Step("rclick", 320, 150) + Sleep(400);
-  input += Click(kInventorySpot) + Sleep(600) + kShot;  // 2 the inventory's weapons
+  input += Click(kInventorySpot) + Shown(5, 5, "283040") + kShot;  // 2 the inventory's weapons
   // The rounds dropped on Bt's portrait: the give window; plus, then OK: two rounds go.
   input += Click(kGridCell0) + Sleep(200) + Click(kBtInventoryPortrait) + Sleep(500) + kShot;  // 3
   input += Click(kGivePlus) + Sleep(200) + Click(kGiveOk) + Sleep(400);
@@ -115,8 +119,11 @@ TEST_F(PanelsProgram, TheBarTheInventoryTheItemListGivingAndThePanelsWorkByMouse
   // Give mode: the list again, the pistol chosen and given by Bt's portrait on the bar.
   input += Click(kGiveSpot) + Sleep(600) + kShot;  // 5 give mode
   input += Click(kListCell0) + Sleep(300) + Click(kBtPortrait) + Sleep(400);
-  input += Click(kSkillsSpot) + Sleep(1500) + Click(kStatsSpot) + Sleep(1500) + kShot;  // 6
-  input += Click(kBtPortrait) + Sleep(1500) + kShot;  // 7 both panels for Bt
+  // The panels slide in: the statistics' left edge comes to rest at x 450.
+  input += Click(kSkillsSpot) + Sleep(1500) + Click(kStatsSpot) + Shown(450, 200, kBorderHex) +
+           Sleep(300) + kShot;  // 6
+  input += Click(kBtPortrait) + Sleep(300) + Shown(450, 200, kBorderHex) + Sleep(1000) +
+           kShot;  // 7 both panels for Bt
   input += kSaveAndQuit;
   for (const char* renderer : {"sw", "gl"}) {
     TempDir folder;
@@ -207,12 +214,15 @@ TEST_F(PanelsProgram, ALevelRiseInTheArenaOpensTheStatisticsAndTheBarEndsTheTurn
   constexpr Point kHpPlus = {441, 189}, kLuckPlus = {441, 255}, kStatsOk = {340, 397};
   std::string input = OpenLevel("arena") + Key(kF11) + Key(kEsc) + ";settle 50 10" + kShot;  // 0
   input += Step("rclick", kBrute.x, kBrute.y) + Sleep(300) + Click(kBrute);
-  // The shot, the level's text, the panel's wait of 150 ticks and its slide.
-  input += Sleep(10000) + kShot;  // 1 upgrade mode
+  // The shot, the level's text, the panel's wait of 150 ticks and its slide to x 250.
+  input += Shown(250, 200, kBorderHex) + Sleep(300) + kShot;  // 1 upgrade mode
   input += Click(kHpPlus) + Sleep(200) + Click(kHpPlus) + Sleep(200) + Click(kLuckPlus) +
-           Sleep(300) + kShot;                                               // 2 three points given
-  input += Click(kStatsOk) + Sleep(2000) + kShot;                            // 3 back on the bar
-  input += Click(kEndTurnSpot) + Sleep(600) + kShot + Sleep(12000) + kShot;  // 4, 5
+           Sleep(300) + kShot;  // 2 three points given
+  // The panel slides out and the fight's screen with its bar is back.
+  input += Click(kStatsOk) + Shown(5, 415, kBarHex) + Sleep(300) + kShot;  // 3
+  // The monsters' turn hides the bar until the player's turn.
+  input += Click(kEndTurnSpot) + Sleep(600) + kShot + Shown(5, 415, kBarHex) + Sleep(500) +
+           kShot;  // 4, 5
   input += kSaveAndQuit;
   for (const char* renderer : {"sw", "gl"}) {
     TempDir folder;
