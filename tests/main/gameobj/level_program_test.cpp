@@ -1,5 +1,5 @@
 // The sample locations in the running game, reached as the README says: the debug word on the
-// command line, F11 for the console, "level sample" (or "level arena"), Enter, F11 again, and
+// command line, F11 for the console, "level 01_port" (or "level arena"), Enter, F11 again, and
 // Esc to leave the main menu, which stays over the loaded level. The
 // game runs on a copy of the sample data under SDL's offscreen driver or on an X server of the
 // test's own, with each renderer; F8 screenshots taken a moment apart show the background with
@@ -226,7 +226,7 @@ TEST_F(SampleLocationProgram, TheConsolesLevelCommandShowsTheAnimatedSampleOnBot
     // The console closes once the level has loaded (the texture clean-up ends the loading):
     // keys pressed during a load are dropped with it. The shots wait out the fade-in.
     std::string input = std::string("log Main loop started;sleep 500;key ") + kF11 +
-                        ";text level sample;key " + kEnter + ";log TxtMan - cleanup;key " + kF11 +
+                        ";text level 01_port;key " + kEnter + ";log TxtMan - cleanup;key " + kF11 +
                         ";key " + kEsc + ";settle 50 10";
     for (int shot = 0; shot < 4; ++shot) input += std::string(";key ") + kF8 + ";sleep 230";
     input += ";quit";
@@ -278,7 +278,7 @@ TEST_F(SampleLocationProgram, TheIntroPlaysUnderTheLetterboxWithTheSignatureOnBo
   for (const char* renderer : {"sw", "gl"}) {
     TempDir folder;
     std::filesystem::copy(kSampleData, folder.path(), std::filesystem::copy_options::recursive);
-    std::string input = "log Main loop started;sleep 500" + Console("level sample") +
+    std::string input = "log Main loop started;sleep 500" + Console("level 01_port") +
                         ";log TxtMan - cleanup;key " + kF11 + ";key " + kEsc;
     for (int shot = 0; shot < 30; ++shot) input += std::string(";key ") + kF8 + ";sleep 250";
     input += ";settle 50 10;key " + std::string(kF8) + ";sleep 300;quit";
@@ -389,7 +389,7 @@ TEST_F(SampleLocationProgram, TheScriptedWalkEndsBesideTheStatuette) {
   ASSERT_FALSE(x.name().empty()) << "Xvfb did not start";
   TempDir folder;
   CopySampleData(folder.path());
-  std::string input = "log Main loop started;sleep 500" + Console("level sample") +
+  std::string input = "log Main loop started;sleep 500" + Console("level 01_port") +
                       ";log TxtMan - cleanup;key " + kF11 + ";key " + kEsc + ";still walker;quit";
   int code = RunGame(folder.path(), {"sw", "tolb318459"}, input, x.name());
   ASSERT_EQ(code, 0) << ReadWholeFile(folder.File("stderr.txt"));
@@ -600,7 +600,7 @@ TEST_F(SampleLocationProgram, AMisspeltLevelLeavesTheGameRunningAndADamagedOneEn
     TempDir folder;
     CopySampleData(folder.path());
     std::string input = "log Main loop started;sleep 500" + Console("level nosuchplace") +
-                        ";sleep 300;text level sample;key " + kEnter +
+                        ";sleep 300;text level 01_port;key " + kEnter +
                         ";log TxtMan - cleanup;key " + kF11 + ";key " + kEsc + ";settle 50 10;quit";
     int code = RunGame(folder.path(), {"sw", "tolb318459"}, input, x.name());
     EXPECT_EQ(code, 0) << ReadWholeFile(folder.File("stderr.txt"));
@@ -720,7 +720,7 @@ TEST_F(SampleLocationProgram, TheConsoleBeforeAnyLevelLeavesNothingBehind) {
 // silently and ends normally.
 TEST_F(SampleLocationProgram, TheCourtyardPlaysItsTrackTheBellAndTheFountain) {
   const std::string input = std::string("log Main loop started;sleep 500;key ") + kF11 +
-                            ";text level sample;key " + kEnter + ";log TxtMan - cleanup;key " +
+                            ";text level 01_port;key " + kEnter + ";log TxtMan - cleanup;key " +
                             kF11 + ";key " + kEsc + ";sleep 8000;quit";
   struct Run {
     PlayedSound played;

@@ -100,7 +100,7 @@ class PanelsProgram : public ::testing::Test {
 };
 
 TEST_F(PanelsProgram, TheBarTheInventoryTheItemListGivingAndThePanelsWorkByMouseInTheCourtyard) {
-  std::string input = OpenLevel("sample") + Key(kF11) + Key(kEsc) + ";settle 50 10";
+  std::string input = OpenLevel("01_port") + Key(kF11) + Key(kEsc) + ";settle 50 10";
   // The intro's letterbox hides the bar; it is back with the interface.
   input += Step("settle", kWalkerPortrait.x - 1, 445) + kShot;     // 0 the bar
   input += Click(kListSpot) + Shown(84, 186, kBorderHex) + kShot;  // 1 the item list
