@@ -1,5 +1,6 @@
 #include "tests/support/scripted_game_run.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,20 +11,11 @@
 #include <fstream>
 #include <sstream>
 
-bool NearRgb(ShotRgb a, ShotRgb b, int tolerance) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-         std::abs(a.b - b.b) <= tolerance;
-}
-
-std::string DescribeRgb(ShotRgb p) {
-  return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b);
-}
-
-bool Screenshot::Load(const std::string& path) {
+bool Bmp::Load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream data;
   data << in.rdbuf();
-  const std::string text = data.str();
+  std::string text = data.str();
   bytes.assign(text.begin(), text.end());
   if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return false;
   auto u32 = [&](size_t at) {
@@ -38,60 +30,45 @@ bool Screenshot::Load(const std::string& path) {
   return offset + stride * size_t(height) <= bytes.size();
 }
 
-// The file's rows run bottom-up.
-ShotRgb Screenshot::At(int x, int y) const {
-  const size_t at = offset + size_t(height - 1 - y) * stride + size_t(x) * 3;
+Rgb Bmp::At(int x, int y) const {
+  size_t at = offset + size_t(height - 1 - y) * stride + size_t(x) * 3;
   return {bytes[at + 2], bytes[at + 1], bytes[at]};
 }
 
-std::string Screenshot::Region(int x, int y, int w, int h) const {
+std::string Bmp::Region(int x, int y, int w, int h) const {
   std::string region;
   for (int row = y; row < y + h; ++row)
     for (int column = x; column < x + w; ++column) {
-      const ShotRgb p = At(column, row);
+      Rgb p = At(column, row);
       region += char(p.r), region += char(p.g), region += char(p.b);
     }
   return region;
 }
 
-int Screenshot::Count(int x, int y, int w, int h, ShotRgb colour, int tolerance) const {
-  int count = 0;
-  for (int row = std::max(y, 0); row < std::min(y + h, height); ++row)
-    for (int column = std::max(x, 0); column < std::min(x + w, width); ++column)
-      count += NearRgb(At(column, row), colour, tolerance) ? 1 : 0;
-  return count;
+bool Near(Rgb a, Rgb b, int tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
 }
 
-namespace {
-
-std::filesystem::path BuildFolder() {
-  return std::filesystem::path(QUARNEL_TEST_BINARY_DIR).parent_path();
+std::string Describe(Rgb p) {
+  return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b);
 }
 
-}  // namespace
-
-std::string ScriptedGamePath() {
-  return (BuildFolder() / "tests" / "quarnel_scripted_game").string();
-}
-
-std::string SampleDataPath() { return (BuildFolder() / "sample-data").string(); }
-
-void CopySampleDataWithoutMovies(const std::string& folder) {
-  std::filesystem::copy(SampleDataPath(), folder, std::filesystem::copy_options::recursive);
-  std::filesystem::remove_all(std::filesystem::path(folder) / "avi");
-  std::filesystem::remove(std::filesystem::path(folder) / "game.log");
-}
-
-int RunScriptedGame(const std::string& folder, const std::vector<std::string>& words,
-                    const std::string& input,
+int RunScriptedGame(const std::string& game, const std::string& folder,
+                    const std::vector<std::string>& words, const std::string& input,
+                    const std::string& display,
                     const std::vector<std::pair<std::string, std::string>>& environment) {
-  const std::string game = ScriptedGamePath();
-  const pid_t pid = fork();
+  pid_t pid = fork();
   if (pid == 0) {
     if (chdir(folder.c_str()) != 0) _exit(99);
     if (freopen("stderr.txt", "w", stderr) == nullptr) _exit(98);
     if (freopen("stdout.txt", "w", stdout) == nullptr) _exit(98);
     for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+    if (!display.empty()) {
+      unsetenv("SDL_VIDEODRIVER");
+      unsetenv("WAYLAND_DISPLAY");
+      setenv("DISPLAY", display.c_str(), 1);
+    }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("QUARNEL_SCRIPTED_INPUT", input.c_str(), 1);
@@ -106,27 +83,17 @@ int RunScriptedGame(const std::string& folder, const std::vector<std::string>& w
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::vector<std::string> ScreenshotNames(const std::string& folder) {
+std::vector<std::string> ShotNames(const TempDir& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
     if (entry.path().extension() == ".bmp") names.push_back(entry.path().string());
   std::sort(names.begin(), names.end());
   return names;
 }
 
-// Lines end in CR LF.
-std::string SavedField(const std::string& save, const std::string& object,
-                       const std::string& field) {
-  std::string text = save;
-  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-  const size_t named = text.find("\nname: " + object + "\nid: ");
-  if (named == std::string::npos) return "?";
-  const size_t idAt = text.find("id: ", named + 1);
-  const std::string idLine = text.substr(idAt, text.find('\n', idAt) - idAt);
-  const size_t record = text.find("\n" + idLine + "\n", text.find("\n\n"));
-  if (record == std::string::npos) return "?";
-  const size_t at = text.find("\n" + field + "=", record);
-  if (at == std::string::npos || at > text.find("\nid: ", record + 1)) return "?";
-  const size_t value = at + field.size() + 2;
-  return text.substr(value, text.find('\n', value) - value);
+std::vector<Bmp> Shots(const TempDir& folder) {
+  std::vector<std::string> names = ShotNames(folder);
+  std::vector<Bmp> shots(names.size());
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_TRUE(shots[i].Load(names[i])) << names[i];
+  return shots;
 }

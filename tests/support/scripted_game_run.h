@@ -1,51 +1,43 @@
-// Program tests that play the game by its scripted input (tests/programs/scripted_game.cpp): a
-// copy of the sample data to run in, the run itself in a child process, its F8 screenshots and
-// the fields of its quick save.
+// Running the scripted game (tests/programs/scripted_game.cpp) as a separate process on a
+// folder of game data, and reading the F8 screenshots it leaves there, for the program tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
-struct ShotRgb {
+#include "tests/support/temp_dir.h"
+
+struct Rgb {
   int r, g, b;
 };
 
-bool NearRgb(ShotRgb a, ShotRgb b, int tolerance);
-std::string DescribeRgb(ShotRgb p);
-
-// A 24-bit BMP screenshot, read in top-down coordinates.
-struct Screenshot {
+// A 24-bit BMP as the game's screenshots are written.
+struct Bmp {
   int width = 0, height = 0;
   std::vector<uint8_t> bytes;
   size_t offset = 0, stride = 0;
   bool Load(const std::string& path);
-  ShotRgb At(int x, int y) const;
+  // Top-down coordinates; the file's rows run bottom-up.
+  Rgb At(int x, int y) const;
   // The pixels of a rectangle as one text, for comparing two shots.
   std::string Region(int x, int y, int w, int h) const;
-  // Pixels of the rectangle within the tolerance of the colour.
-  int Count(int x, int y, int w, int h, ShotRgb colour, int tolerance) const;
 };
 
-// The game program the tests drive and the sample data the build makes (.built once complete).
-std::string ScriptedGamePath();
-std::string SampleDataPath();
-// The sample data in the folder, without its start-up movies, so the game reaches its main loop
-// at once.
-void CopySampleDataWithoutMovies(const std::string& folder);
+bool Near(Rgb a, Rgb b, int tolerance);
+std::string Describe(Rgb p);
 
-// Runs the game in the folder on SDL's offscreen driver with the command-line words and the
-// scripted input (the environment's pairs set first); its exit code, or -1 when it did not end
-// by itself. Standard output and error go to stdout.txt and stderr.txt there.
-int RunScriptedGame(const std::string& folder, const std::vector<std::string>& words,
-                    const std::string& input,
+// Runs the game program in `folder` with the command line's words and the scripted input; exit
+// code, or -1 when it did not end by itself. On SDL's offscreen driver, or on the X display
+// named; the environment's pairs are set first. Its standard output and error go to
+// stdout.txt and stderr.txt in the folder.
+int RunScriptedGame(const std::string& game, const std::string& folder,
+                    const std::vector<std::string>& words, const std::string& input,
+                    const std::string& display = "",
                     const std::vector<std::pair<std::string, std::string>>& environment = {});
 
-// The screenshots in the folder, in the order they were taken.
-std::vector<std::string> ScreenshotNames(const std::string& folder);
-
-// The text of "FIELD=..." in the named object's own record of a save text (the object list
-// names its id first), or "?" when the object or the field is missing.
-std::string SavedField(const std::string& save, const std::string& object,
-                       const std::string& field);
+// The screenshots in a folder, in their order (numbering goes on after any already there).
+std::vector<std::string> ShotNames(const TempDir& folder);
+std::vector<Bmp> Shots(const TempDir& folder);

@@ -33,6 +33,7 @@
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "tests/support/capture.h"
+#include "tests/support/scripted_game_run.h"
 #include "tests/support/sound_output.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_pictures.h"
@@ -53,86 +54,10 @@ constexpr const char* kV = "0x34";
 constexpr const char* kEsc = "0x45";
 constexpr const char* kUp = "0x4c";
 
-struct Rgb {
-  int r, g, b;
-};
-
-struct Bmp {
-  int width = 0, height = 0;
-  std::vector<uint8_t> bytes;
-  size_t offset = 0, stride = 0;
-  bool Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream data;
-    data << in.rdbuf();
-    std::string text = data.str();
-    bytes.assign(text.begin(), text.end());
-    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return false;
-    auto u32 = [&](size_t at) {
-      return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
-             uint32_t(bytes[at + 3]) << 24;
-    };
-    offset = u32(10);
-    width = int(int32_t(u32(18)));
-    height = int(int32_t(u32(22)));
-    if (bytes[28] != 24 || width <= 0 || height <= 0) return false;
-    stride = (size_t(width) * 3 + 3) & ~size_t(3);
-    return offset + stride * size_t(height) <= bytes.size();
-  }
-  // Top-down coordinates; the file's rows run bottom-up.
-  Rgb At(int x, int y) const {
-    size_t at = offset + size_t(height - 1 - y) * stride + size_t(x) * 3;
-    return {bytes[at + 2], bytes[at + 1], bytes[at]};
-  }
-  // The pixels of a rectangle as one text, for comparing two shots.
-  std::string Region(int x, int y, int w, int h) const {
-    std::string region;
-    for (int row = y; row < y + h; ++row)
-      for (int column = x; column < x + w; ++column) {
-        Rgb p = At(column, row);
-        region += char(p.r), region += char(p.g), region += char(p.b);
-      }
-    return region;
-  }
-};
-
-bool Near(Rgb a, Rgb b, int tolerance) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-         std::abs(a.b - b.b) <= tolerance;
-}
-
-std::string Describe(Rgb p) {
-  return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b);
-}
-
-// Exit code, or -1 when it did not end by itself. On SDL's offscreen driver, or on the X
-// display named; the environment's pairs are set first.
 int RunGame(const std::string& folder, const std::vector<std::string>& words,
             const std::string& input, const std::string& display = "",
             const std::vector<std::pair<std::string, std::string>>& environment = {}) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(folder.c_str()) != 0) _exit(99);
-    if (freopen("stderr.txt", "w", stderr) == nullptr) _exit(98);
-    if (freopen("stdout.txt", "w", stdout) == nullptr) _exit(98);
-    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-    if (!display.empty()) {
-      unsetenv("SDL_VIDEODRIVER");
-      unsetenv("WAYLAND_DISPLAY");
-      setenv("DISPLAY", display.c_str(), 1);
-    }
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("QUARNEL_SCRIPTED_INPUT", input.c_str(), 1);
-    std::vector<char*> argv{const_cast<char*>(kGame.c_str())};
-    for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    execv(kGame.c_str(), argv.data());
-    _exit(97);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return RunScriptedGame(kGame, folder, words, input, display, environment);
 }
 
 // The look of the pictures, kept beside the other tests' pictures.
@@ -156,22 +81,6 @@ class SampleLocationProgram : public ::testing::Test {
       GTEST_SKIP() << "the sample data is not built: " << kSampleData;
   }
 };
-
-// The screenshots in a folder, in their order (numbering goes on after any already there).
-std::vector<std::string> ShotNames(const TempDir& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-    if (entry.path().extension() == ".bmp") names.push_back(entry.path().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::vector<Bmp> Shots(const TempDir& folder) {
-  std::vector<std::string> names = ShotNames(folder);
-  std::vector<Bmp> shots(names.size());
-  for (size_t i = 0; i < names.size(); ++i) EXPECT_TRUE(shots[i].Load(names[i])) << names[i];
-  return shots;
-}
 
 // With the console open: the combat screen's tile flash held at one value, so its markings look
 // the same in every shot.
@@ -588,6 +497,80 @@ TEST_F(SampleLocationProgram, AFightByMouseRunsThroughTheCombatScreensBackToTheC
     EXPECT_TRUE(Near(shots[6].At(11, 51), {150, 170, 180}, 12)) << Describe(shots[6].At(11, 51));
     EXPECT_TRUE(Near(shots[7].At(50, 60), {92, 142, 220}, 30)) << Describe(shots[7].At(50, 60));
   }
+}
+
+// The champion's weapons switched by mouse in the arena, on both renderers. The item list (the
+// bar's spot) shows the carried weapons, each followed by its ammunition, in the world's order
+// (the arena's files in reverse order of their names), four to a page and two entries a wheel
+// notch; a click on a weapon takes it in hand and opens its attack screen, where a left click
+// on the brute fires and a right click goes back. In one game the pistol is chosen and put back,
+// then the rocket launcher (a projectile) fires at the brute; in another the pistol (a line of
+// fire) does. The quick save after each shot holds the weapon in hand and one round fewer; the
+// rocket, which cannot miss, has hurt the brute (the pistol's hit is rolled). The first game's
+// shots show the launcher in the hand spot (test-pictures/arena_weapons_<sw|gl>_rocket_N.bmp,
+// _pistol_N.bmp).
+TEST_F(SampleLocationProgram, WeaponsChosenFromTheItemListByMouseHitTheBrute) {
+  // Entry `index` of the item list chosen: the list opened (where the hero's last look left it),
+  // scrolled to the top and down to the entry, its cell clicked.
+  const auto choose = [](int index) {
+    const int notches = std::min(index / 2, 7), cell = index - 2 * notches;
+    const int cellMiddles[] = {220, 272, 325, 378};
+    return ";click 165 445;sleep 400;move 126 300;wheel -7;wheel " + std::to_string(notches) +
+           ";sleep 300;click 126 " + std::to_string(cellMiddles[cell]) + ";sleep 400";
+  };
+  constexpr int kRocketLauncher = 4, kPistol = 6;
+  const std::string brute = " 420 298";  // the middle of its cell (6, 3)
+  const std::string shots = std::string(";sleep 250;key ") + kF8 + ";sleep 150;key " + kF8 +
+                            ";sleep 150;key " + kF8 + ";sleep 4000;key " + kF8 +
+                            ";down 0x66;key 0x21;up 0x66;log save ok;sleep 300;quit";
+  std::string start = "log Main loop started;sleep 500" + Console("level arena") +
+                      ";log TxtMan - cleanup" + FlashHeld() + ";key " + kF11 + ";key " + kEsc +
+                      ";settle 50 10";
+  struct Game {
+    const char* kind;
+    std::string input;
+    const char* weapon;
+    const char* ammunition;
+    float roundsLeft;
+  };
+  const Game games[] = {
+      {"rocket",
+       start + choose(kPistol) + ";rclick" + brute + ";sleep 400" + choose(kRocketLauncher) +
+           ";click" + brute + shots,
+       "champion_rocket_launcher", "champion_rockets", 3},
+      {"pistol", start + choose(kPistol) + ";click" + brute + shots, "champion_pistol",
+       "champion_pistol_rounds", 14},
+  };
+  for (const char* renderer : {"sw", "gl"})
+    for (const Game& game : games) {
+      SCOPED_TRACE(std::string(renderer) + " " + game.kind);
+      TempDir folder;
+      CopySampleData(folder.path());
+      int code = RunGame(folder.path(), {renderer, "tolb318459"}, game.input);
+      ASSERT_EQ(code, 0) << ReadWholeFile(folder.File("stderr.txt"));
+      const std::vector<std::string> names = ShotNames(folder);
+      ASSERT_EQ(names.size(), 4u);
+      for (size_t i = 0; i < names.size(); ++i)
+        KeepPicture(names[i], std::string("arena_weapons_") + renderer + "_" + game.kind + "_" +
+                                  std::to_string(i) + ".bmp");
+      const std::string save = ReadWholeFile(folder.File("game1.sav"));
+      EXPECT_EQ(SavedValue(save, game.weapon, "place"), 11.0f);
+      EXPECT_EQ(SavedValue(save, "champion_rifle", "place"), 1.0f);
+      EXPECT_EQ(SavedValue(save, "champion_pistol", "place"),
+                game.weapon == std::string("champion_pistol") ? 11.0f : 1.0f);
+      EXPECT_EQ(SavedValue(save, game.ammunition, "counter"), game.roundsLeft);
+      if (game.kind != std::string("rocket")) continue;
+      EXPECT_LT(SavedValue(save, "brute", "hp"), 30.0f);
+      // The launcher's icon (green, 110,150,100 lit from above) in the hand spot.
+      const std::vector<Bmp> pictures = Shots(folder);
+      int green = 0;
+      for (int y = 418; y < 472; ++y)
+        for (int x = 86; x < 153; ++x) {
+          const Rgb p = pictures[0].At(x, y);
+          green += p.g > p.r + 25 && p.g > p.b + 25 ? 1 : 0;
+        }
+      EXPECT_GT(green, 100);
+    }
 }
 
 // A misspelt location in the console is named there and the game goes on (the sample loads

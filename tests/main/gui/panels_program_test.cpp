@@ -25,17 +25,46 @@
 
 namespace {
 
+const std::filesystem::path kBuild = std::filesystem::path(QUARNEL_TEST_BINARY_DIR).parent_path();
+const std::string kGame = (kBuild / "tests" / "quarnel_scripted_game").string();
+const std::filesystem::path kSampleData = kBuild / "sample-data";
+
+// Pixels of the rectangle within the tolerance of the colour.
+int Count(const Bmp& shot, int x, int y, int w, int h, Rgb colour, int tolerance) {
+  int count = 0;
+  for (int row = std::max(y, 0); row < std::min(y + h, shot.height); ++row)
+    for (int column = std::max(x, 0); column < std::min(x + w, shot.width); ++column)
+      count += Near(shot.At(column, row), colour, tolerance) ? 1 : 0;
+  return count;
+}
+
+// The text of "FIELD=..." in the named object's own record of a save text (the object list
+// names its id first), or "?" when the object or the field is missing. Lines end in CR LF.
+std::string SavedField(std::string save, const std::string& object, const std::string& field) {
+  save.erase(std::remove(save.begin(), save.end(), '\r'), save.end());
+  const size_t named = save.find("\nname: " + object + "\nid: ");
+  if (named == std::string::npos) return "?";
+  const size_t idAt = save.find("id: ", named + 1);
+  const std::string idLine = save.substr(idAt, save.find('\n', idAt) - idAt);
+  const size_t record = save.find("\n" + idLine + "\n", save.find("\n\n"));
+  if (record == std::string::npos) return "?";
+  const size_t at = save.find("\n" + field + "=", record);
+  if (at == std::string::npos || at > save.find("\nid: ", record + 1)) return "?";
+  const size_t value = at + field.size() + 2;
+  return save.substr(value, save.find('\n', value) - value);
+}
+
 // Raw keys of the input layer's table.
 constexpr const char* kF11 = "0x4b";
 constexpr const char* kEnter = "0x44";
 constexpr const char* kEsc = "0x45";
 
 // The sample art's colours.
-constexpr ShotRgb kSelectedFrame = {120, 216, 248};
-constexpr ShotRgb kPanelBorder = {144, 168, 176};
-constexpr ShotRgb kInventoryBack = {24, 24, 40};
-constexpr ShotRgb kSky = {92, 142, 220};
-constexpr ShotRgb kWhite = {248, 252, 248};
+constexpr Rgb kSelectedFrame = {120, 216, 248};
+constexpr Rgb kPanelBorder = {144, 168, 176};
+constexpr Rgb kInventoryBack = {24, 24, 40};
+constexpr Rgb kSky = {92, 142, 220};
+constexpr Rgb kWhite = {248, 252, 248};
 
 std::string Step(const std::string& verb, int x, int y) {
   return ";" + verb + " " + std::to_string(x) + " " + std::to_string(y);
@@ -73,20 +102,23 @@ std::string Click(Point p) { return Click(p.x, p.y); }
 class PanelsProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (access(ScriptedGamePath().c_str(), X_OK) != 0)
-      GTEST_SKIP() << "not built: " << ScriptedGamePath();
-    if (!std::filesystem::exists(std::filesystem::path(SampleDataPath()) / ".built"))
-      GTEST_SKIP() << "the sample data is not built: " << SampleDataPath();
+    if (access(kGame.c_str(), X_OK) != 0) GTEST_SKIP() << "not built: " << kGame;
+    if (!std::filesystem::exists(kSampleData / ".built"))
+      GTEST_SKIP() << "the sample data is not built: " << kSampleData;
+  }
+  // The sample data without its start-up movies, so the game reaches its main loop at once.
+  static void CopySampleData(const TempDir& folder) {
+    std::filesystem::copy(kSampleData, folder.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(std::filesystem::path(folder.path()) / "avi");
   }
   // Runs the input in the folder on the renderer; the shots, also kept as NAME_RENDERER_k.
-  std::vector<Screenshot> Play(const TempDir& folder, const char* renderer,
-                               const std::string& input, const std::string& name,
-                               size_t expectedShots) {
-    const int code = RunScriptedGame(folder.path(), {renderer, "tolb318459"}, input);
+  std::vector<Bmp> Play(const TempDir& folder, const char* renderer, const std::string& input,
+                        const std::string& name, size_t expectedShots) {
+    const int code = RunScriptedGame(kGame, folder.path(), {renderer, "tolb318459"}, input);
     EXPECT_EQ(code, 0) << renderer << ": " << ReadWholeFile(folder.File("stderr.txt"));
-    const std::vector<std::string> names = ScreenshotNames(folder.path());
+    const std::vector<std::string> names = ShotNames(folder);
     EXPECT_EQ(names.size(), expectedShots) << renderer;
-    std::vector<Screenshot> shots(names.size());
+    std::vector<Bmp> shots(names.size());
     for (size_t k = 0; k < names.size(); ++k) {
       EXPECT_TRUE(shots[k].Load(names[k])) << names[k];
       std::filesystem::copy_file(
@@ -127,8 +159,8 @@ TEST_F(PanelsProgram, TheBarTheInventoryTheItemListGivingAndThePanelsWorkByMouse
   input += kSaveAndQuit;
   for (const char* renderer : {"sw", "gl"}) {
     TempDir folder;
-    CopySampleDataWithoutMovies(folder.path());
-    const std::vector<Screenshot> shots = Play(folder, renderer, input, "panels_courtyard", 8);
+    CopySampleData(folder);
+    const std::vector<Bmp> shots = Play(folder, renderer, input, "panels_courtyard", 8);
     const std::string save = ReadWholeFile(folder.File("game1.sav"));
     // Where the items went: two of the walker's twelve rounds to Bt's three, the letter and
     // the pistol to Bt, the kit into the walker's hand.
@@ -145,34 +177,34 @@ TEST_F(PanelsProgram, TheBarTheInventoryTheItemListGivingAndThePanelsWorkByMouse
           << renderer << " " << s.object << " " << s.field;
     if (shots.empty()) continue;
     // The walker selected on the bar: its portrait framed, Bt's not; at the end the other way.
-    EXPECT_TRUE(NearRgb(shots[0].At(271, 418), kSelectedFrame, 8)) << renderer;
-    EXPECT_FALSE(NearRgb(shots[0].At(321, 418), kSelectedFrame, 8)) << renderer;
-    EXPECT_TRUE(NearRgb(shots[7].At(321, 418), kSelectedFrame, 8)) << renderer;
-    EXPECT_FALSE(NearRgb(shots[7].At(271, 418), kSelectedFrame, 8)) << renderer;
+    EXPECT_TRUE(Near(shots[0].At(271, 418), kSelectedFrame, 8)) << renderer;
+    EXPECT_FALSE(Near(shots[0].At(321, 418), kSelectedFrame, 8)) << renderer;
+    EXPECT_TRUE(Near(shots[7].At(321, 418), kSelectedFrame, 8)) << renderer;
+    EXPECT_FALSE(Near(shots[7].At(271, 418), kSelectedFrame, 8)) << renderer;
     // The item list's window above the bar, in the list and in give mode.
     for (int k : {1, 5})
-      EXPECT_TRUE(NearRgb(shots[k].At(84, 186), kPanelBorder, 8))
-          << renderer << " " << k << " " << DescribeRgb(shots[k].At(84, 186));
-    EXPECT_FALSE(NearRgb(shots[0].At(84, 186), kPanelBorder, 8)) << renderer;
+      EXPECT_TRUE(Near(shots[k].At(84, 186), kPanelBorder, 8))
+          << renderer << " " << k << " " << Describe(shots[k].At(84, 186));
+    EXPECT_FALSE(Near(shots[0].At(84, 186), kPanelBorder, 8)) << renderer;
     // Give mode covers the inventory and give spots.
     EXPECT_NE(shots[5].Region(4, 433, 70, 40), shots[0].Region(4, 433, 70, 40)) << renderer;
     // The inventory covers the whole screen: no sky, its own dark ground.
     for (int k : {2, 3, 4}) {
-      EXPECT_FALSE(NearRgb(shots[k].At(50, 10), kSky, 30)) << renderer << " " << k;
-      EXPECT_GT(shots[k].Count(0, 0, 640, 480, kInventoryBack, 4), 50000) << renderer << " " << k;
+      EXPECT_FALSE(Near(shots[k].At(50, 10), kSky, 30)) << renderer << " " << k;
+      EXPECT_GT(Count(shots[k], 0, 0, 640, 480, kInventoryBack, 4), 50000) << renderer << " " << k;
     }
     // The give window over it, with the amount "01" in white.
     EXPECT_NE(shots[3].Region(260, 140, 144, 165), shots[2].Region(260, 140, 144, 165)) << renderer;
-    EXPECT_GT(shots[3].Count(300, 235, 60, 40, kWhite, 8), 20) << renderer;
+    EXPECT_GT(Count(shots[3], 300, 235, 60, 40, kWhite, 8), 20) << renderer;
     // The kit's information: its name in white over the panel.
-    EXPECT_GT(shots[4].Count(203, 344, 234, 20, kWhite, 8), 20) << renderer;
+    EXPECT_GT(Count(shots[4], 203, 344, 234, 20, kWhite, 8), 20) << renderer;
     // Both panels beside the bar: the weapon skills from the left, the statistics from the
     // right, each with its frame.
     for (int k : {6, 7}) {
-      EXPECT_GT(shots[k].Count(5, 40, 140, 320, kPanelBorder, 30), 300) << renderer << " " << k;
-      EXPECT_GT(shots[k].Count(450, 50, 190, 360, kPanelBorder, 30), 300) << renderer << " " << k;
+      EXPECT_GT(Count(shots[k], 5, 40, 140, 320, kPanelBorder, 30), 300) << renderer << " " << k;
+      EXPECT_GT(Count(shots[k], 450, 50, 190, 360, kPanelBorder, 30), 300) << renderer << " " << k;
     }
-    EXPECT_LT(shots[0].Count(5, 40, 140, 320, kPanelBorder, 30), 100) << renderer;
+    EXPECT_LT(Count(shots[0], 5, 40, 140, 320, kPanelBorder, 30), 100) << renderer;
     // The panels show Bt at the end: his name where the walker's was.
     EXPECT_NE(shots[7].Region(460, 60, 170, 20), shots[6].Region(460, 60, 170, 20)) << renderer;
   }
@@ -226,19 +258,19 @@ TEST_F(PanelsProgram, ALevelRiseInTheArenaOpensTheStatisticsAndTheBarEndsTheTurn
   input += kSaveAndQuit;
   for (const char* renderer : {"sw", "gl"}) {
     TempDir folder;
-    CopySampleDataWithoutMovies(folder.path());
+    CopySampleData(folder);
     EditDataFileEntry(folder.File("dat/arena/other.dat"), "champion.hro", "  accuracy = 75.0;",
                       "  accuracy = 100.0;\n  experience = 220;");
     if (HasFatalFailure()) return;
-    const std::vector<Screenshot> shots = Play(folder, renderer, input, "panels_arena", 6);
+    const std::vector<Bmp> shots = Play(folder, renderer, input, "panels_arena", 6);
     const std::string save = ReadWholeFile(folder.File("game1.sav"));
     EXPECT_EQ(SavedField(save, "champion", "level"), "2") << renderer;
     EXPECT_EQ(SavedField(save, "champion", "max_hp"), "42") << renderer;
     EXPECT_FLOAT_EQ(std::stof("0" + SavedField(save, "champion", "luck")), 11.0f) << renderer;
     if (shots.empty()) continue;
     // The panel at (250, 50) in upgrade mode, not there before it opened nor after OK.
-    const auto panel = [](const Screenshot& shot) {
-      return shot.Count(250, 50, 220, 350, kPanelBorder, 8);
+    const auto panel = [](const Bmp& shot) {
+      return Count(shot, 250, 50, 220, 350, kPanelBorder, 8);
     };
     EXPECT_GT(panel(shots[1]), 300) << renderer;
     EXPECT_LT(panel(shots[0]), 100) << renderer;
@@ -247,9 +279,9 @@ TEST_F(PanelsProgram, ALevelRiseInTheArenaOpensTheStatisticsAndTheBarEndsTheTurn
     EXPECT_NE(shots[2].Region(400, 180, 20, 90), shots[1].Region(400, 180, 20, 90)) << renderer;
     EXPECT_NE(shots[2].Region(190, 60, 50, 70), shots[1].Region(190, 60, 50, 70)) << renderer;
     // The monsters' caption (cfcMonsterTurn 255,90,60) after the end-turn button.
-    EXPECT_GT(shots[4].Count(200, 225, 240, 45, {255, 90, 60}, 40), 100) << renderer;
+    EXPECT_GT(Count(shots[4], 200, 225, 240, 45, {255, 90, 60}, 40), 100) << renderer;
     // The turn counter: 1 until the turn ends, then 2.
-    const auto counter = [](const Screenshot& shot) { return shot.Region(524, 433, 42, 40); };
+    const auto counter = [](const Bmp& shot) { return shot.Region(524, 433, 42, 40); };
     EXPECT_EQ(counter(shots[3]), counter(shots[0])) << renderer;
     EXPECT_NE(counter(shots[5]), counter(shots[3])) << renderer;
   }
