@@ -99,7 +99,7 @@ constexpr Point kGivePlus = {377, 240}, kGiveOk = {304, 283};
 
 std::string Click(Point p) { return Click(p.x, p.y); }
 
-class PanelsProgram : public ::testing::Test {
+class PanelsProgram : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     if (access(kGame.c_str(), X_OK) != 0) GTEST_SKIP() << "not built: " << kGame;
@@ -131,9 +131,11 @@ class PanelsProgram : public ::testing::Test {
   }
 };
 
-TEST_F(PanelsProgram, TheBarTheInventoryTheItemListGivingAndThePanelsWorkByMouseInTheCourtyard) {
+TEST_P(PanelsProgram, TheBarTheInventoryTheItemListGivingAndThePanelsWorkByMouseInTheCourtyard) {
   std::string input = OpenLevel("01_port") + Key(kF11) + Key(kEsc) + ";settle 50 10";
-  // The intro's letterbox hides the bar; it is back with the interface.
+  // The intro's letterbox hides the bar; it is back with the interface. The intro ends with the
+  // heroes' dialog, which the log reports closed (the wait gives up after a minute).
+  input += ";log Dialog courtyard: closed";
   input += Step("settle", kWalkerPortrait.x - 1, 445) + kShot;     // 0 the bar
   input += Click(kListSpot) + Shown(84, 186, kBorderHex) + kShot;  // 1 the item list
   // The pistol from the list goes to the hand (its use screen opens: a right click leaves it).
@@ -157,57 +159,56 @@ TEST_F(PanelsProgram, TheBarTheInventoryTheItemListGivingAndThePanelsWorkByMouse
   input += Click(kBtPortrait) + Sleep(300) + Shown(450, 200, kBorderHex) + Sleep(1000) +
            kShot;  // 7 both panels for Bt
   input += kSaveAndQuit;
-  for (const char* renderer : {"sw", "gl"}) {
-    TempDir folder;
-    CopySampleData(folder);
-    const std::vector<Bmp> shots = Play(folder, renderer, input, "panels_courtyard", 8);
-    const std::string save = ReadWholeFile(folder.File("game1.sav"));
-    // Where the items went: two of the walker's twelve rounds to Bt's three, the letter and
-    // the pistol to Bt, the kit into the walker's hand.
-    const struct {
-      const char* object;
-      const char* field;
-      const char* value;
-    } saved[] = {{"walker_rounds", "counter", "10"},   {"bt_rounds", "counter", "5"},
-                 {"walker_letter", "Owner", "bt"},     {"walker_letter", "place", "1"},
-                 {"walker_pistol", "Owner", "bt"},     {"walker_pistol", "place", "1"},
-                 {"walker_medkit", "Owner", "walker"}, {"walker_medkit", "place", "11"}};
-    for (const auto& s : saved)
-      EXPECT_EQ(SavedField(save, s.object, s.field), s.value)
-          << renderer << " " << s.object << " " << s.field;
-    if (shots.empty()) continue;
-    // The walker selected on the bar: its portrait framed, Bt's not; at the end the other way.
-    EXPECT_TRUE(Near(shots[0].At(271, 418), kSelectedFrame, 8)) << renderer;
-    EXPECT_FALSE(Near(shots[0].At(321, 418), kSelectedFrame, 8)) << renderer;
-    EXPECT_TRUE(Near(shots[7].At(321, 418), kSelectedFrame, 8)) << renderer;
-    EXPECT_FALSE(Near(shots[7].At(271, 418), kSelectedFrame, 8)) << renderer;
-    // The item list's window above the bar, in the list and in give mode.
-    for (int k : {1, 5})
-      EXPECT_TRUE(Near(shots[k].At(84, 186), kPanelBorder, 8))
-          << renderer << " " << k << " " << Describe(shots[k].At(84, 186));
-    EXPECT_FALSE(Near(shots[0].At(84, 186), kPanelBorder, 8)) << renderer;
-    // Give mode covers the inventory and give spots.
-    EXPECT_NE(shots[5].Region(4, 433, 70, 40), shots[0].Region(4, 433, 70, 40)) << renderer;
-    // The inventory covers the whole screen: no sky, its own dark ground.
-    for (int k : {2, 3, 4}) {
-      EXPECT_FALSE(Near(shots[k].At(50, 10), kSky, 30)) << renderer << " " << k;
-      EXPECT_GT(Count(shots[k], 0, 0, 640, 480, kInventoryBack, 4), 50000) << renderer << " " << k;
-    }
-    // The give window over it, with the amount "01" in white.
-    EXPECT_NE(shots[3].Region(260, 140, 144, 165), shots[2].Region(260, 140, 144, 165)) << renderer;
-    EXPECT_GT(Count(shots[3], 300, 235, 60, 40, kWhite, 8), 20) << renderer;
-    // The kit's information: its name in white over the panel.
-    EXPECT_GT(Count(shots[4], 203, 344, 234, 20, kWhite, 8), 20) << renderer;
-    // Both panels beside the bar: the weapon skills from the left, the statistics from the
-    // right, each with its frame.
-    for (int k : {6, 7}) {
-      EXPECT_GT(Count(shots[k], 5, 40, 140, 320, kPanelBorder, 30), 300) << renderer << " " << k;
-      EXPECT_GT(Count(shots[k], 450, 50, 190, 360, kPanelBorder, 30), 300) << renderer << " " << k;
-    }
-    EXPECT_LT(Count(shots[0], 5, 40, 140, 320, kPanelBorder, 30), 100) << renderer;
-    // The panels show Bt at the end: his name where the walker's was.
-    EXPECT_NE(shots[7].Region(460, 60, 170, 20), shots[6].Region(460, 60, 170, 20)) << renderer;
+  const char* renderer = GetParam();
+  TempDir folder;
+  CopySampleData(folder);
+  const std::vector<Bmp> shots = Play(folder, renderer, input, "panels_courtyard", 8);
+  const std::string save = ReadWholeFile(folder.File("game1.sav"));
+  // Where the items went: two of the walker's twelve rounds to Bt's three, the letter and
+  // the pistol to Bt, the kit into the walker's hand.
+  const struct {
+    const char* object;
+    const char* field;
+    const char* value;
+  } saved[] = {{"walker_rounds", "counter", "10"},   {"bt_rounds", "counter", "5"},
+               {"walker_letter", "Owner", "bt"},     {"walker_letter", "place", "1"},
+               {"walker_pistol", "Owner", "bt"},     {"walker_pistol", "place", "1"},
+               {"walker_medkit", "Owner", "walker"}, {"walker_medkit", "place", "11"}};
+  for (const auto& s : saved)
+    EXPECT_EQ(SavedField(save, s.object, s.field), s.value)
+        << renderer << " " << s.object << " " << s.field;
+  if (shots.empty()) return;
+  // The walker selected on the bar: its portrait framed, Bt's not; at the end the other way.
+  EXPECT_TRUE(Near(shots[0].At(271, 418), kSelectedFrame, 8)) << renderer;
+  EXPECT_FALSE(Near(shots[0].At(321, 418), kSelectedFrame, 8)) << renderer;
+  EXPECT_TRUE(Near(shots[7].At(321, 418), kSelectedFrame, 8)) << renderer;
+  EXPECT_FALSE(Near(shots[7].At(271, 418), kSelectedFrame, 8)) << renderer;
+  // The item list's window above the bar, in the list and in give mode.
+  for (int k : {1, 5})
+    EXPECT_TRUE(Near(shots[k].At(84, 186), kPanelBorder, 8))
+        << renderer << " " << k << " " << Describe(shots[k].At(84, 186));
+  EXPECT_FALSE(Near(shots[0].At(84, 186), kPanelBorder, 8)) << renderer;
+  // Give mode covers the inventory and give spots.
+  EXPECT_NE(shots[5].Region(4, 433, 70, 40), shots[0].Region(4, 433, 70, 40)) << renderer;
+  // The inventory covers the whole screen: no sky, its own dark ground.
+  for (int k : {2, 3, 4}) {
+    EXPECT_FALSE(Near(shots[k].At(50, 10), kSky, 30)) << renderer << " " << k;
+    EXPECT_GT(Count(shots[k], 0, 0, 640, 480, kInventoryBack, 4), 50000) << renderer << " " << k;
   }
+  // The give window over it, with the amount "01" in white.
+  EXPECT_NE(shots[3].Region(260, 140, 144, 165), shots[2].Region(260, 140, 144, 165)) << renderer;
+  EXPECT_GT(Count(shots[3], 300, 235, 60, 40, kWhite, 8), 20) << renderer;
+  // The kit's information: its name in white over the panel.
+  EXPECT_GT(Count(shots[4], 203, 344, 234, 20, kWhite, 8), 20) << renderer;
+  // Both panels beside the bar: the weapon skills from the left, the statistics from the
+  // right, each with its frame.
+  for (int k : {6, 7}) {
+    EXPECT_GT(Count(shots[k], 5, 40, 140, 320, kPanelBorder, 30), 300) << renderer << " " << k;
+    EXPECT_GT(Count(shots[k], 450, 50, 190, 360, kPanelBorder, 30), 300) << renderer << " " << k;
+  }
+  EXPECT_LT(Count(shots[0], 5, 40, 140, 320, kPanelBorder, 30), 100) << renderer;
+  // The panels show Bt at the end: his name where the walker's was.
+  EXPECT_NE(shots[7].Region(460, 60, 170, 20), shots[6].Region(460, 60, 170, 20)) << renderer;
 }
 
 // The data file's entry with its text's `from` replaced by `to`, packed again in its place.
@@ -241,7 +242,7 @@ void EditDataFileEntry(const std::string& file, const std::string& entry, const 
 // experience lifts it to level 2). The statistics open over the fight in upgrade mode with five
 // points; two go to the hit points and one to luck, and OK applies them. The bar's end-turn
 // button then ends the turn: the monsters' caption, and the counter at 2 once the turn is back.
-TEST_F(PanelsProgram, ALevelRiseInTheArenaOpensTheStatisticsAndTheBarEndsTheTurn) {
+TEST_P(PanelsProgram, ALevelRiseInTheArenaOpensTheStatisticsAndTheBarEndsTheTurn) {
   constexpr Point kBrute = {420, 298};
   constexpr Point kHpPlus = {441, 189}, kLuckPlus = {441, 255}, kStatsOk = {340, 397};
   std::string input = OpenLevel("arena") + Key(kF11) + Key(kEsc) + ";settle 50 10" + kShot;  // 0
@@ -256,35 +257,37 @@ TEST_F(PanelsProgram, ALevelRiseInTheArenaOpensTheStatisticsAndTheBarEndsTheTurn
   input += Click(kEndTurnSpot) + Sleep(600) + kShot + Shown(5, 415, kBarHex) + Sleep(500) +
            kShot;  // 4, 5
   input += kSaveAndQuit;
-  for (const char* renderer : {"sw", "gl"}) {
-    TempDir folder;
-    CopySampleData(folder);
-    EditDataFileEntry(folder.File("dat/arena/other.dat"), "champion.hro", "  accuracy = 75.0;",
-                      "  accuracy = 100.0;\n  experience = 220;");
-    if (HasFatalFailure()) return;
-    const std::vector<Bmp> shots = Play(folder, renderer, input, "panels_arena", 6);
-    const std::string save = ReadWholeFile(folder.File("game1.sav"));
-    EXPECT_EQ(SavedField(save, "champion", "level"), "2") << renderer;
-    EXPECT_EQ(SavedField(save, "champion", "max_hp"), "42") << renderer;
-    EXPECT_FLOAT_EQ(std::stof("0" + SavedField(save, "champion", "luck")), 11.0f) << renderer;
-    if (shots.empty()) continue;
-    // The panel at (250, 50) in upgrade mode, not there before it opened nor after OK.
-    const auto panel = [](const Bmp& shot) {
-      return Count(shot, 250, 50, 220, 350, kPanelBorder, 8);
-    };
-    EXPECT_GT(panel(shots[1]), 300) << renderer;
-    EXPECT_LT(panel(shots[0]), 100) << renderer;
-    EXPECT_LT(panel(shots[3]), 100) << renderer;
-    // The allocations and the remaining points changed with the clicks.
-    EXPECT_NE(shots[2].Region(400, 180, 20, 90), shots[1].Region(400, 180, 20, 90)) << renderer;
-    EXPECT_NE(shots[2].Region(190, 60, 50, 70), shots[1].Region(190, 60, 50, 70)) << renderer;
-    // The monsters' caption (cfcMonsterTurn 255,90,60) after the end-turn button.
-    EXPECT_GT(Count(shots[4], 200, 225, 240, 45, {255, 90, 60}, 40), 100) << renderer;
-    // The turn counter: 1 until the turn ends, then 2.
-    const auto counter = [](const Bmp& shot) { return shot.Region(524, 433, 42, 40); };
-    EXPECT_EQ(counter(shots[3]), counter(shots[0])) << renderer;
-    EXPECT_NE(counter(shots[5]), counter(shots[3])) << renderer;
-  }
+  const char* renderer = GetParam();
+  TempDir folder;
+  CopySampleData(folder);
+  EditDataFileEntry(folder.File("dat/arena/other.dat"), "champion.hro", "  accuracy = 75.0;",
+                    "  accuracy = 100.0;\n  experience = 220;");
+  if (HasFatalFailure()) return;
+  const std::vector<Bmp> shots = Play(folder, renderer, input, "panels_arena", 6);
+  const std::string save = ReadWholeFile(folder.File("game1.sav"));
+  EXPECT_EQ(SavedField(save, "champion", "level"), "2") << renderer;
+  EXPECT_EQ(SavedField(save, "champion", "max_hp"), "42") << renderer;
+  EXPECT_FLOAT_EQ(std::stof("0" + SavedField(save, "champion", "luck")), 11.0f) << renderer;
+  if (shots.empty()) return;
+  // The panel at (250, 50) in upgrade mode, not there before it opened nor after OK.
+  const auto panel = [](const Bmp& shot) {
+    return Count(shot, 250, 50, 220, 350, kPanelBorder, 8);
+  };
+  EXPECT_GT(panel(shots[1]), 300) << renderer;
+  EXPECT_LT(panel(shots[0]), 100) << renderer;
+  EXPECT_LT(panel(shots[3]), 100) << renderer;
+  // The allocations and the remaining points changed with the clicks.
+  EXPECT_NE(shots[2].Region(400, 180, 20, 90), shots[1].Region(400, 180, 20, 90)) << renderer;
+  EXPECT_NE(shots[2].Region(190, 60, 50, 70), shots[1].Region(190, 60, 50, 70)) << renderer;
+  // The monsters' caption (cfcMonsterTurn 255,90,60) after the end-turn button.
+  EXPECT_GT(Count(shots[4], 200, 225, 240, 45, {255, 90, 60}, 40), 100) << renderer;
+  // The turn counter: 1 until the turn ends, then 2.
+  const auto counter = [](const Bmp& shot) { return shot.Region(524, 433, 42, 40); };
+  EXPECT_EQ(counter(shots[3]), counter(shots[0])) << renderer;
+  EXPECT_NE(counter(shots[5]), counter(shots[3])) << renderer;
 }
+
+// Each renderer a case of its own, so each run stays short.
+INSTANTIATE_TEST_SUITE_P(Renderers, PanelsProgram, ::testing::Values("sw", "gl"));
 
 }  // namespace
