@@ -397,9 +397,11 @@ TEST_F(SampleLocationProgram, TheArenasFightersAreTallAndLookDifferent) {
 // face a neighbouring cell (a click on itself opens the facing screen), walks by a click, shows
 // the brute's walk range when the pointer rests on it, aims at it on the attack screen (a right
 // click) and is refused there (the brute lies off the rifle's lines from that cell), leaves it
-// with a right click, ends the turn with Enter and, once the monsters' turn has handed it back,
-// wins by the debug key (a click cuts the victory caption short); the report's button returns to
-// the courtyard.
+// with a right click, walks on into the brute's row and fires there (a round is spent), ends the
+// turn with Enter and, once the monsters' turn has handed it back, wins by the debug key (a
+// click cuts the victory caption short); the report's button returns to the courtyard. The
+// brute's stomp stuns at every hit for three turns, from two to four cells away, so the
+// champion seldom acts again after its first turns: the win is the debug key's.
 TEST_F(SampleLocationProgram, AFightByMouseRunsThroughTheCombatScreensBackToTheCourtyard) {
   // Cell (c, r) of the arena's grid has its middle at (180 + 40 c, 214 + 28 r).
   const auto at = [](const char* step, int c, int r) {
@@ -432,6 +434,12 @@ TEST_F(SampleLocationProgram, AFightByMouseRunsThroughTheCombatScreensBackToTheC
                                           at("click", 6, 3),
                                           ";sleep 300",
                                           at("rclick", 6, 3),
+                                          at("click", 2, 3),
+                                          ";sleep 1500",
+                                          at("rclick", 6, 3),
+                                          ";sleep 300",
+                                          at("click", 6, 3),
+                                          ";sleep 2500;still brute",
                                           at("move", 4, 6),
                                           ";sleep 300",
                                           std::string(";key ") + kEnter,
@@ -440,7 +448,7 @@ TEST_F(SampleLocationProgram, AFightByMouseRunsThroughTheCombatScreensBackToTheC
                                           ";sleep 12000",
                                           shot,  // 7 the player's turn
                                           std::string(";key ") + kV,
-                                          ";sleep 3500;click 300 200;sleep 600",
+                                          ";log Combat: victory;sleep 3500;click 300 200;sleep 600",
                                           shot,  // 8 the report
                                           ";click 300 411;sleep 4000;settle 50 10",
                                           shot,
@@ -457,6 +465,9 @@ TEST_F(SampleLocationProgram, AFightByMouseRunsThroughTheCombatScreensBackToTheC
                            "monsters_turn", "players_turn", "report", "courtyard"};
     for (size_t i = 0; i < names.size(); ++i)
       KeepPicture(names[i], std::string("combat_fight_") + renderer + "_" + kinds[i] + ".bmp");
+    // Of the rifle's twelve rounds the shot from the brute's row spent one.
+    const std::string fired = ReadWholeFile(folder.File("game1.sav"));
+    EXPECT_EQ(SavedValue(fired, "champion_rounds", "counter"), 11.0f) << renderer;
     std::vector<Bmp> shots = Shots(folder);
     // The walk range (cftPlayerWalkRange 60,160,255) tints the cells beside the hero blue; the
     // brute's range (cftEnemyWalkRange 255,80,60) tints the cell before it red.
