@@ -13,6 +13,9 @@
 //   settle X Y takes screenshots (F8) until the pixel at (X, Y) is lit and the same in two
 //              shots in a row (at most 60 s), then deletes them (those taken before stay): a
 //              fade or a load has ended
+//   shown X Y RRGGBB  takes screenshots (F8) until the pixel at (X, Y) is that colour (within 6
+//              in each channel; at most 60 s), then deletes them (those taken before stay): a
+//              screen or panel has opened or closed
 //   still NAME writes the quick save (Ctrl+S, debug mode) until the object's x and y in it
 //              are the same in two saves in a row that game.log reports written (at most 150
 //              tries): its walk has ended
@@ -113,6 +116,26 @@ void Settle(int x, int y) {
       std::filesystem::remove(shot);
 }
 
+bool NearColour(int64_t pixel, int64_t colour) {
+  if (pixel < 0) return false;
+  for (int shift : {0, 8, 16})
+    if (std::abs(int((pixel >> shift) & 0xff) - int((colour >> shift) & 0xff)) > 6) return false;
+  return true;
+}
+
+void Shown(int x, int y, int64_t colour) {
+  const std::vector<std::filesystem::path> before = Screenshots();
+  for (int i = 0; i < 150; ++i) {
+    PressKey(0x57);  // F8
+    Sleep(240);
+    std::vector<std::filesystem::path> shots = Screenshots();
+    if (shots.size() > before.size() && NearColour(PixelOf(shots.back(), x, y), colour)) break;
+  }
+  for (const auto& shot : Screenshots())
+    if (std::find(before.begin(), before.end(), shot) == before.end())
+      std::filesystem::remove(shot);
+}
+
 std::string ReadFile(const char* path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream bytes;
@@ -204,6 +227,11 @@ void RunStep(const std::string& step) {
     int x = 0, y = 0;
     std::stringstream(argument) >> x >> y;
     Settle(x, y);
+  } else if (verb == "shown") {
+    int x = 0, y = 0;
+    std::string colour;
+    std::stringstream(argument) >> x >> y >> colour;
+    Shown(x, y, std::strtoll(colour.c_str(), nullptr, 16));
   } else if (verb == "still") {
     Still(argument);
   } else if (verb == "quit") {
@@ -211,7 +239,7 @@ void RunStep(const std::string& step) {
   }
 }
 
-void PlayInput(std::string script) {
+void PlayInput(const std::string& script) {
   std::stringstream steps(script);
   for (std::string step; std::getline(steps, step, ';');) RunStep(step);
 }
