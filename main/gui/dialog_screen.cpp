@@ -235,6 +235,7 @@ void GUI_Dialogs::StartLineVoice() {
   const bool found = !name.empty() && TheMusicPlayer.PlayVoice(name.c_str());
   double seconds = found ? double(TheMusicPlayer.GetVoiceTime()) : 0.0;
   line.pageTimes.assign(size_t(line.pageCount), 0.0f);
+  if (found) GameLogPrintf("Dialog %s: voice %s, %.2f s", dialogId, name.c_str(), seconds);
   if (line.text == "...") seconds = kEllipsisSeconds;
   voiceTime = seconds;
   if (seconds <= 0.0) return;
@@ -301,7 +302,10 @@ int32_t GUI_Dialogs::Update() {
     Close();
     return 1;
   }
-  if (MouseClicked(kMouseLeft) != 0) NextPage();
+  if (MouseClicked(kMouseLeft) != 0) {
+    GameLogPrintf("Dialog %s: a click turns the page", dialogId);
+    NextPage();
+  }
   return 1;
 }
 
