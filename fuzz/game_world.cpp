@@ -1,4 +1,4 @@
-// The running game on a damaged location. The first byte picks the location (even "sample", odd
+// The running game on a damaged location. The first byte picks the location (even "01_port", odd
 // "arena"); the rest is its level script "<location>.lev", then (lines starting with byte 0x01
 // and a name) the other files of its data file: objects of every class, heroes, fighters,
 // areas, walk maps, lights, animation paths, the combat map. They replace the location's data
@@ -59,7 +59,7 @@ void SaveAndLoad(const std::string& location) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzBytes in(data, size);
-  const std::string location = in.Byte() % 2 == 0 ? "sample" : "arena";
+  const std::string location = in.Byte() % 2 == 0 ? "01_port" : "arena";
   const std::vector<FuzzFile> files = SplitFuzzFiles(in.Rest(), location + ".lev");
   RunGameInput([&] {
     WriteLocationData(location, files);

@@ -24,17 +24,17 @@ list(APPEND pack_commands
   COMMAND $<TARGET_FILE:quarnel_samplesound> ${sample_sounds}
   COMMAND $<TARGET_FILE:quarnel_datapack> ${sample_common}/sound.dat ${sample_sounds}/sounds
   COMMAND $<TARGET_FILE:quarnel_datapack> ${sample_common}/voice.dat ${sample_sounds}/voice)
-# The sprite data (common and of the location "sample") is drawn by samplegfx, then packed; so
+# The sprite data (common and of the location "01_port") is drawn by samplegfx, then packed; so
 # are the end of the demo's pictures, loose files of the game's folder.
 set(sample_graphics ${CMAKE_BINARY_DIR}/sample-graphics)
 list(APPEND pack_commands
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${sample_graphics}
   COMMAND $<TARGET_FILE:quarnel_samplegfx> ${sample_graphics}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${sample_graphics}/loose ${sample_output}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${sample_output}/dat/sample
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${sample_output}/dat/01_port
   COMMAND $<TARGET_FILE:quarnel_datapack> ${sample_common}/sprite.dat ${sample_graphics}/common
-  COMMAND $<TARGET_FILE:quarnel_datapack> ${sample_output}/dat/sample/sprite.dat
-          ${sample_graphics}/sample
+  COMMAND $<TARGET_FILE:quarnel_datapack> ${sample_output}/dat/01_port/sprite.dat
+          ${sample_graphics}/01_port
   COMMAND ${CMAKE_COMMAND} -E make_directory ${sample_output}/dat/arena
   COMMAND $<TARGET_FILE:quarnel_datapack> ${sample_output}/dat/arena/sprite.dat
           ${sample_graphics}/arena)
@@ -49,14 +49,14 @@ list(APPEND pack_commands
   COMMAND $<TARGET_FILE:quarnel_samplefx> ${sample_other}
   COMMAND $<TARGET_FILE:quarnel_datapack> ${sample_common}/other.dat ${sample_other})
 # The fire's frames come from samplefx, beside its text list. The location's own "other" sources
-# (its lights file) make dat/sample/other.dat, with the walk maps samplewalk adds to a copy.
+# (its lights file) make dat/01_port/other.dat, with the walk maps samplewalk adds to a copy.
 set(sample_location_other ${CMAKE_BINARY_DIR}/sample-location-other)
 list(APPEND pack_commands
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${sample_location_other}
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${sample_source}/dat/sample/other
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${sample_source}/dat/01_port/other
           ${sample_location_other}
   COMMAND $<TARGET_FILE:quarnel_samplewalk> ${sample_location_other}
-  COMMAND $<TARGET_FILE:quarnel_datapack> ${sample_output}/dat/sample/other.dat
+  COMMAND $<TARGET_FILE:quarnel_datapack> ${sample_output}/dat/01_port/other.dat
           ${sample_location_other})
 # The combat location "arena" (its level script, grid, hero and monster) needs no walk maps.
 list(APPEND pack_commands

@@ -335,7 +335,7 @@ void Replace(NamedFiles& files, const std::string& name, const std::string& from
 void WorldSeeds(const fs::path& sample, const fs::path& courtyard) {
   const NamedFiles sampleFiles = FolderFiles(courtyard);
   const NamedFiles arenaFiles = FolderFiles(sample / "dat" / "arena" / "other");
-  Write("game_world", "sample", WorldInput(0, "sample.lev", sampleFiles));
+  Write("game_world", "01_port", WorldInput(0, "01_port.lev", sampleFiles));
   Write("game_world", "arena", WorldInput(1, "arena.lev", arenaFiles));
 
   NamedFiles moreActors = sampleFiles;
@@ -347,7 +347,7 @@ void WorldSeeds(const fs::path& sample, const fs::path& courtyard) {
                                            .Idle(0, "fidget", 1)
                                            .WalkSpeed("walk", 1.5f)
                                            .Text());
-  Write("game_world", "sample-with-actor", WorldInput(0, "sample.lev", moreActors));
+  Write("game_world", "01_port-with-actor", WorldInput(0, "01_port.lev", moreActors));
 
   NamedFiles obstacles = arenaFiles;
   std::string brute;
@@ -370,7 +370,7 @@ void SceneSeeds(const fs::path& sample) {
       "obj:0 action:anim delay:2 param:walker,walk,1\n"
       "obj:0 action:anim delay:0 param:walker,fidget,0\n";
   const std::string courtyardPoints = "courtyard,340,470,1.570796\ngate,480,290,4.712389\n";
-  Write("game_scene", "sample-intro",
+  Write("game_scene", "01_port-intro",
         Packed("\x10" + walkerScene, {{"intro.scr", FileBytes(scriptlets / "intro.scr")},
                                       {"intro.pts", FileBytes(scriptlets / "intro.pts")}}));
   const std::string commands =
@@ -391,9 +391,9 @@ void SceneSeeds(const fs::path& sample) {
       "STOP_HEROES\nPLACEHEROES(\"courtyard\", 0)\nACTOR_GOINDOWN(\"walker\", 10, 20)\n"
       "WAITFORACTOR(\"walker\")\nDELAY(5)\nDELETEOBJECT(\"flag\")\nFADE_OUT\n"
       "FADE_BLACK\nFADE_IN\n";
-  Write("game_scene", "sample-commands",
+  Write("game_scene", "01_port-commands",
         Packed("\x30" + walkerScene, {{"intro.scr", commands}, {"intro.pts", courtyardPoints}}));
-  Write("game_scene", "sample-to-arena",
+  Write("game_scene", "01_port-to-arena",
         Packed("\x3f" + walkerScene,
                {{"intro.scr",
                  "WALKTO(\"walker\", \"gate\")\nDELAY(3)\nLOADLEVEL(\"arena\")\n"

@@ -12,14 +12,14 @@ cmake --build "$build" --target make_fuzz_seeds quarnel_samplewalk fuzz_game_wor
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The courtyard's files as the build packs them: its sources and the walk maps samplewalk adds.
-cp -r data/sample/dat/sample/other "$work/courtyard"
+cp -r data/sample/dat/01_port/other "$work/courtyard"
 "$build/tools/quarnel_samplewalk" "$work/courtyard"
 "$build/fuzz/make_fuzz_seeds" fuzz data/sample "$work/courtyard"
 
 saves=fuzz/corpus/game_save
 mkdir -p "$saves"
 QUARNEL_FUZZ_SAVE_SEEDS=$(realpath "$saves") "$build/fuzz/fuzz_game_world" \
-  fuzz/corpus/game_world/sample fuzz/corpus/game_world/arena >/dev/null
+  fuzz/corpus/game_world/01_port fuzz/corpus/game_world/arena >/dev/null
 
 bmp=fuzz/corpus/bmp
 jpeg=fuzz/corpus/jpeg

@@ -7,6 +7,7 @@
 #include "main/gameobj/gameobj/attributes.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gameobj/gameobj/world_list.h"
+#include "main/weapons/effect_canvas.h"
 #include "main/weapons/effect_resources.h"
 #include "main/weapons/game_weapons.h"
 
@@ -65,7 +66,7 @@ void BitmapEffect::Update() {
 
 void BitmapEffect::DrawAfter3D() {
   if (txt == nullptr) return;
-  txt->DrawFrame(pos.x, pos.y, pos.z, frame, scale * scaleFact, intensity, r, g, b);
+  Canvas().DrawFrame(*txt, {pos, frame, scale * scaleFact, intensity, {r, g, b}});
 }
 
 void BitmapEffect::ResetScreenRect() {

@@ -7,6 +7,9 @@
 #include "main/bitmapengine/animated_texture.h"
 #include "main/bitmapengine/model_placement.h"
 #include "main/bitmapengine/model_render.h"
+#include "main/bitmapengine/model_template.h"
+#include "main/gui/font/font3d.h"
+#include "main/gui/gui_services.h"
 #include "main/weapons/effect_drawing.h"
 #include "renderapi/face_list_mesh.h"
 #include "renderapi/pipeline.h"
@@ -21,6 +24,7 @@ namespace {
 // The most quads one call draws: a beam segment's two.
 constexpr int32_t kMostQuads = 2;
 constexpr int32_t kQuadCorners = 4;
+constexpr int32_t kAllSubMeshes = 100000;
 
 class RenderCanvas final : public EffectCanvas {
  public:
@@ -31,6 +35,10 @@ class RenderCanvas final : public EffectCanvas {
     PushDepthTest();
     SetDepthTest(1);
     if (blendMode != kKeepBlendMode) SetBlendMode(blendMode);
+  }
+  void BeginOverlay(int32_t blendMode) override {
+    BeginEffect(blendMode);
+    SetDepthTest(0);
   }
   void EndEffect() override {
     PopDepthTest();
@@ -44,15 +52,22 @@ class RenderCanvas final : public EffectCanvas {
   void PlaceTilted(const Vec3& point, const Mat3& rotation, float scale) override {
     PlaceModelTilted(point, rotation, scale);
   }
+  void PlaceTurned(const Vec3& point, float heading, float scale) override {
+    PlaceModel(point, heading, scale);
+  }
+  void PlaceEuler(const Vec3& point, const Vec3& angles, float scale) override {
+    PlaceModelEuler(point, angles, scale);
+  }
   void DrawQuads(const EffectCorner* corners, int32_t count, uint32_t colour) override;
-  Vec3 PlacedOriginInCamera() override {
+  Vec3 PlacedOriginInCamera() override { return PlacedPointInCamera(ZeroVec3); }
+  Vec3 PlacedPointInCamera(const Vec3& local) override {
     const Mat3* model = nullptr;
     const Vec3* at = nullptr;
     GetModelTransform(&model, &at);
     const Mat3* view = nullptr;
     const Vec3* shift = nullptr;
     GetViewMatrix(&view, &shift);
-    return Apply(*view, *at) + *shift;
+    return Apply(*view, Apply(*model, local) + *at) + *shift;
   }
   Vec3 CameraInPlacedFrame() override {
     const Mat3* camera = nullptr;
@@ -66,13 +81,26 @@ class RenderCanvas final : public EffectCanvas {
   void DrawRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour, float depth) override {
     DrawTexturedRect(x, y, w, h, colour, 0.0f, 0.0f, 1.0f, 1.0f, depth);
   }
-  void DrawFrame(AnimatedTexture& texture, const Vec3& point, int32_t frame, float size) override {
-    texture.DrawFrame(point.x, point.y, point.z, frame, size, 1.0f, 1.0f, 1.0f, 1.0f);
+  void DrawFrame(AnimatedTexture& texture, const EffectSprite& s) override {
+    texture.DrawFrame(s.at.x, s.at.y, s.at.z, s.frame, s.size, s.alpha, s.colour.x, s.colour.y,
+                      s.colour.z);
   }
   void FlushFrames() override { DrawQuadBatch(); }
   void RenderModel(ModelTemplate& model, const float tint[4]) override {
     std::copy(tint, tint + 4, ModelFlatColor);
     RenderEffectModel(model, 1);
+  }
+  void RenderModelTextured(ModelTemplate& model, int32_t slot, const float tint[4]) override {
+    std::copy(tint, tint + 4, ModelFlatColor);
+    RenderModelWithTexture(model, slot, 1);
+  }
+  // Lit drawing takes only the alpha of the model colour.
+  void RenderModelLit(ModelTemplate& model, float alpha, AnimationPlayer* player) override {
+    ModelFlatColor[3] = alpha;
+    model.Render(player, -1, 0, 0, kAllSubMeshes);
+  }
+  void DrawText(const char* text, uint32_t colour, float x, float y, float scale) override {
+    if (GameFont3D != nullptr) GameFont3D->DrawText(text, colour, 0, x, y, scale);
   }
 };
 

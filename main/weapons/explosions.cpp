@@ -4,7 +4,6 @@
 
 #include "main/bitmapengine/animated_texture.h"
 #include "main/bitmapengine/model_placement.h"
-#include "main/bitmapengine/model_render.h"
 #include "main/bitmapengine/model_template.h"
 #include "main/gameobj/gameobj/attributes.h"
 #include "main/gameobj/gameobj/game_clock.h"
@@ -16,7 +15,7 @@
 #include "main/utility/adjust/adjustable.h"
 #include "main/weapons/bitmap_effect.h"
 #include "main/weapons/delayer.h"
-#include "main/weapons/effect_drawing.h"
+#include "main/weapons/effect_canvas.h"
 #include "main/weapons/effect_resources.h"
 #include "main/weapons/game_weapons.h"
 #include "main/weapons/trail.h"
@@ -155,18 +154,14 @@ float WaveEffect::Growth() const {
 void WaveEffect::DrawAfter3D() {
   if (mod == nullptr || txt == nullptr || wave_timeout <= 0) return;
   const float s = Growth();
-  PlaceModel(pos, 0.0f, (s * wave_max_scale + (1.0f - s) * wave_min_scale) * ActorScale);
-  PushBlendMode();
-  SetBlendMode(kBlendAlpha);
-  PushDepthWrite();
-  SetDepthWrite(0);
+  EffectCanvas& canvas = Canvas();
+  canvas.BeginEffect(kBlendAlpha);
+  canvas.PlaceTurned(pos, 0.0f, (s * wave_max_scale + (1.0f - s) * wave_min_scale) * ActorScale);
   const int32_t frames = EffectFrameCount(txt);
   const int32_t slot = frames > 0 ? txt->frames[(GameClock.LogicTickCount / 2) % frames] : -1;
-  ModelFlatColor[0] = ModelFlatColor[1] = ModelFlatColor[2] = 1.0f;
-  ModelFlatColor[3] = (1.0f - s) * intensity;
-  RenderModelWithTexture(*mod, slot, 1);
-  PopDepthWrite();
-  PopBlendMode();
+  const float tint[4] = {1.0f, 1.0f, 1.0f, (1.0f - s) * intensity};
+  canvas.RenderModelTextured(*mod, slot, tint);
+  canvas.EndEffect();
 }
 
 QUARNEL_CLASS_ATTRIBUTES(Shrapnel, GameObject, [](AttributeList& list) {
@@ -211,6 +206,6 @@ void Shrapnel::ForgetKilledObjects() {
 
 void Shrapnel::Draw3D() {
   if (mod == nullptr) return;
-  PlaceModel(pos, 0.0f, ActorScale);
-  RenderEffectModel(*mod, 0);
+  Canvas().PlaceTurned(pos, 0.0f, ActorScale);
+  Canvas().RenderModelLit(*mod, 1.0f, nullptr);
 }

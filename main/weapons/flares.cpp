@@ -5,15 +5,13 @@
 #include <string>
 
 #include "core/angles.h"
-#include "core/rdzen/state_reset.h"
-#include "main/bitmapengine/model_placement.h"
 #include "main/bitmapengine/model_render.h"
 #include "main/bitmapengine/model_template.h"
 #include "main/bitmapengine/texture_manager.h"
 #include "main/gameobj/gameobj/attributes.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/other/datafile_amiga/resource_path.h"
-#include "main/weapons/effect_drawing.h"
+#include "main/weapons/effect_canvas.h"
 #include "main/weapons/effect_resources.h"
 #include "renderapi/render_state.h"
 
@@ -33,28 +31,6 @@ constexpr Vec3 kSquareAngles = {0.0f, -kPiF / 2.0f, kPiF / 2.0f};
 constexpr float kRed[4] = {0.4f, 0.1f, 0.1f, 1.0f};
 constexpr float kGreen[4] = {0.1f, 0.4f, 0.1f, 1.0f};
 
-struct SquareModel {
-  ModelTemplate* model = nullptr;
-  bool looked = false;
-};
-constinit SquareModel Square;
-const StateReset squareReset(ResetLayer::kGame, [] {
-  if (Square.model != nullptr && ModelManager().NodeOf(Square.model) != nullptr)
-    ModelManager().Release(Square.model);
-  Square = SquareModel();
-});
-
-ModelTemplate* SquareModelOnce() {
-  // The list may have been emptied under the pointer (the exit routine).
-  if (Square.model != nullptr && ModelManager().NodeOf(Square.model) == nullptr)
-    Square.model = nullptr;
-  if (!Square.looked) {
-    Square.looked = true;
-    Square.model = AcquireEffectModel("kwadrat");
-  }
-  return Square.model;
-}
-
 int32_t TakeTexture(const char* name) {
   return TxtMan::AddTexture(std::string(ResourcePath(kTextureKind, name)).c_str());
 }
@@ -64,22 +40,17 @@ void GiveTexture(int32_t& slot) {
   slot = -1;
 }
 
-void SetTint(const float tint[4]) {
-  for (int32_t i = 0; i < 4; ++i) ModelFlatColor[i] = tint[i];
+// The model colour as it stands: what an unknown marker kind takes.
+void CopyCurrentTint(float tint[4]) {
+  for (int32_t i = 0; i < 4; ++i) tint[i] = ModelFlatColor[i];
 }
 
 // Additive, no depth test, no depth writes, as the flares are drawn.
-void DrawFlare(const Vec3& position, const Vec3& angles, float size, int32_t slot) {
-  PushDepthWrite();
-  PushDepthTest();
-  PushBlendMode();
-  SetBlendMode(kBlendAdditive);
-  SetDepthWrite(0);
-  SetDepthTest(0);
-  DrawTexturedSquare(position, angles, size, slot);
-  PopBlendMode();
-  PopDepthTest();
-  PopDepthWrite();
+void DrawFlare(const Vec3& position, const Vec3& angles, float size, int32_t slot,
+               const float tint[4]) {
+  Canvas().BeginOverlay(kBlendAdditive);
+  DrawTintedSquare(position, angles, size, slot, tint);
+  Canvas().EndEffect();
 }
 
 float Distance(const Vec3& a, const Vec3& b) {
@@ -88,13 +59,6 @@ float Distance(const Vec3& a, const Vec3& b) {
 }
 
 }  // namespace
-
-void DrawTexturedSquare(const Vec3& position, const Vec3& angles, float size, int32_t textureSlot) {
-  ModelTemplate* square = SquareModelOnce();
-  if (square == nullptr) return;
-  PlaceModelEuler(position, angles, size * ActorScale);
-  RenderModelWithTexture(*square, textureSlot, 1);
-}
 
 QUARNEL_CLASS_ATTRIBUTES(cStar, GameObject, [](AttributeList& list) {
   list.Bytes<&cStar::pos, 12>("pos");
@@ -130,10 +94,9 @@ void cStar::Update() {
 
 void cStar::Draw3D() {
   if (to_kill != 0) return;
-  SetTint(type != 0 ? kRed : kGreen);
   const int32_t frame = int32_t(id);
   if (frame < 0 || frame >= kStarFrames) return;
-  DrawFlare(pos, kSquareAngles, scale, textures[frame]);
+  DrawFlare(pos, kSquareAngles, scale, textures[frame], type != 0 ? kRed : kGreen);
 }
 
 QUARNEL_CLASS_ATTRIBUTES(cSix, GameObject, [](AttributeList& list) {
@@ -165,11 +128,10 @@ void cSix::Update() {
 
 void cSix::Draw3D() {
   if (to_kill != 0) return;
-  if (type == 1)
-    SetTint(kRed);
-  else if (type == 0 || type == 2)
-    SetTint(kGreen);
-  DrawFlare(pos, ang, scale, texture);
+  float tint[4];
+  CopyCurrentTint(tint);
+  const float* chosen = type == 1 ? kRed : (type == 0 || type == 2) ? kGreen : tint;
+  DrawFlare(pos, ang, scale, texture, chosen);
 }
 
 QUARNEL_CLASS_ATTRIBUTES(cRing, GameObject, [](AttributeList& list) {
@@ -198,21 +160,17 @@ cRing::~cRing() { ModelManager().Release(model); }
 
 void cRing::Draw3D() {
   if (to_kill != 0 || model == nullptr) return;
-  PushDepthWrite();
-  SetDepthWrite(0);
-  PushBlendMode();
-  SetBlendMode(kBlendAdditive);
-  PlaceModel(pos, ang, ActorScale * scale);
+  EffectCanvas& canvas = Canvas();
+  canvas.BeginEffect(kBlendAdditive);
+  canvas.PlaceTurned(pos, ang, ActorScale * scale);
   // Lit drawing takes its alpha from the model colour, which the last object drawn left: a
   // faded wave's alpha would hide the ring on the software path (GL's additive ignores it).
-  ModelFlatColor[3] = 1.0f;
-  RenderEffectModel(*model, 0);
+  canvas.RenderModelLit(*model, 1.0f, nullptr);
+  canvas.EndEffect();
   pos = {pos.x + add.x * speed, pos.y + add.y * speed, pos.z + add.z * speed};
   speed *= kRingAcceleration;
   scale += kRingGrowth;
   if (Distance(spos, pos) > kRingReach) to_kill = 1;
-  PopDepthWrite();
-  PopBlendMode();
 }
 
 cStar* CreateStar(const Vec3& position, float size, int32_t tint) {

@@ -9,6 +9,7 @@
 
 #include "core/mat3.h"
 #include "main/gameobj/gameobj/registered_class.h"
+#include "main/weapons/textured_square.h"
 
 class DStream;
 class ModelTemplate;
@@ -90,8 +91,3 @@ QUARNEL_DECLARE_CLASS_LIST(cRing)
 cStar* CreateStar(const Vec3& position, float size, int32_t tint);
 cSix* CreateSix(const Vec3& position, float size, int32_t colourKind);
 cRing* CreateRing(const Vec3& position, float angle);
-
-// The square model at the point, turned by the three angles, `size` x ActorScale, drawn flat
-// in the model colour with the texture slot; nothing without the model "kwadrat" (looked up
-// once, given back by the program's reset).
-void DrawTexturedSquare(const Vec3& position, const Vec3& angles, float size, int32_t textureSlot);

@@ -7,9 +7,8 @@
 #include "main/bitmapengine/bitmap_engine.h"
 #include "main/gameobj/gameobj/attributes.h"
 #include "main/gameobj/gameobj/level_view.h"
-#include "main/gui/font/font3d.h"
-#include "main/gui/gui_services.h"
 #include "main/utility/adjust/adjustable.h"
+#include "main/weapons/effect_canvas.h"
 #include "renderapi/render_state.h"
 #include "renderapi/vertex_colour.h"
 
@@ -156,10 +155,8 @@ float HPEffect::DrawnScale() const {
 
 void HPEffect::DrawAfter3D() {
   if (!(intensity > 0.0f)) return;
-  PushBlendMode();
-  PushDepthWrite();
-  SetBlendMode(kBlendAlpha);
-  SetDepthWrite(0);
+  EffectCanvas& canvas = Canvas();
+  canvas.BeginEffect(kBlendAlpha);
   int32_t drawX = x, drawY = y;
   if (type == 0) {
     drawX = Moved(drawX, -TheBitmapEngine.scrollX);
@@ -168,14 +165,10 @@ void HPEffect::DrawAfter3D() {
   const float s = DrawnScale();
   const uint8_t red = Byte(color.x), green = Byte(color.y), blue = Byte(color.z);
   // The 3D font takes the active back end's colour word.
-  if (GameFont3D != nullptr) {
-    GameFont3D->DrawText(txt,
-                         PackVertexColour(red, green, blue, Byte(intensity * hpeffect_intensity)),
-                         0, float(drawX), float(drawY), s);
-    if (intensity2 > 0.0f)
-      GameFont3D->DrawText(txt, PackVertexColour(red, green, blue, Byte(intensity2)), 0,
-                           float(drawX), float(drawY), s);
-  }
-  PopDepthWrite();
-  PopBlendMode();
+  canvas.DrawText(txt, PackVertexColour(red, green, blue, Byte(intensity * hpeffect_intensity)),
+                  float(drawX), float(drawY), s);
+  if (intensity2 > 0.0f)
+    canvas.DrawText(txt, PackVertexColour(red, green, blue, Byte(intensity2)), float(drawX),
+                    float(drawY), s);
+  canvas.EndEffect();
 }

@@ -1,8 +1,10 @@
 // Thrown projectiles: the ballistic arc from the thrower's hand that lands on the floor under
 // the target point, and what each kind's landing makes.
+#include <algorithm>
 #include <cmath>
 
 #include "main/bitmapengine/animated_texture.h"
+#include "main/bitmapengine/bitmap_engine.h"
 #include "main/gameobj/actor/combat_map.h"
 #include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/level_view.h"
@@ -10,6 +12,7 @@
 #include "main/sound/objects/sound.h"
 #include "main/weapons/bitmap_effect.h"
 #include "main/weapons/delayer.h"
+#include "main/weapons/effect_canvas.h"
 #include "main/weapons/effect_classes.h"
 #include "main/weapons/effect_resources.h"
 #include "main/weapons/explosions.h"
@@ -25,9 +28,32 @@ namespace {
 constexpr float kTickSeconds = 0.033333335f;
 constexpr float kNoLength = 0.001f;
 constexpr float kMolotovFireHeight = 800.0f;
-// The wick's point in the bottle's model space, and the size of its flame (x s).
+// The wick's point in the bottle's model space; its flame's screen rectangle about that point
+// (times the view zoom).
 constexpr Vec3 kWick = {25.0f, 45.0f, 45.0f};
-constexpr float kWickFlameSize = 40.0f;
+constexpr float kWickLeft = 5.0f, kWickTop = 6.0f, kWickWidth = 10.0f, kWickHeight = 14.0f;
+constexpr float kHalfWidth = 320.0f;
+constexpr float kHalfHeight = 240.0f;
+constexpr float kAtTheEye = 1e-8f;
+
+int32_t Zoomed(float length) {
+  return SaturateToInt(double(length) * double(TheBitmapEngine.zoom));
+}
+
+// The bound frame as a screen rectangle about a point in camera coordinates, at its depth.
+void DrawWickFlame(EffectCanvas& canvas, const Vec3& camera) {
+  const float depth = -camera.z;
+  float x = camera.x, y = camera.y;
+  if (PerspectiveMode != 0 && std::fabs(depth) > kAtTheEye) {
+    x /= depth;
+    y /= depth;
+  }
+  const int32_t sx = SaturateToInt((double(x) + 1.0) * kHalfWidth);
+  const int32_t sy = SaturateToInt((1.0 - double(y)) * kHalfHeight);
+  canvas.DrawRect(SaturateToInt(double(sx) - Zoomed(kWickLeft)),
+                  SaturateToInt(double(sy) - Zoomed(kWickTop)), Zoomed(kWickWidth),
+                  Zoomed(kWickHeight), 0xFFFFFFFFu, std::min(depth, 1.0f));
+}
 
 }  // namespace
 
@@ -130,27 +156,18 @@ void Molotov::OnImpact() {
   Sound().StartSound("weapons\\molotov_expl.wav", pos, 1.0f);
 }
 
-// The burning wick: the flame's current frame at the wick of the tumbling bottle.
+// The burning wick: the flame's current frame as a small screen rectangle at the wick of the
+// tumbling bottle.
 void Molotov::DrawAfter3D() {
   if (visible == 0) return;
   DrawSprite();
   if (fire == nullptr || fire->frameCount <= 0) return;
-  Vec3 wick;
-  Mat3TransformVector(SpunOrientation(), kWick, wick);
-  const float size = ActorScale * scale;
-  wick = {pos.x + size * wick.x, pos.y + size * wick.y, pos.z + size * wick.z};
-  PushBlendMode();
-  PushDepthWrite();
-  PushDepthTest();
-  SetDepthWrite(0);
-  SetDepthTest(1);
-  SetBlendMode(FlameBlendMode());
-  fire->DrawFrame(wick.x, wick.y, wick.z, int32_t(GameClock.LogicTickCount / 2),
-                  kWickFlameSize * ActorScale, 1.0f, 1.0f, 1.0f, 1.0f);
-  DrawQuadBatch();
-  PopDepthTest();
-  PopDepthWrite();
-  PopBlendMode();
+  EffectCanvas& canvas = Canvas();
+  canvas.BeginEffect(FlameBlendMode());
+  canvas.BindFrame(FrameSlot(fire, int32_t(GameClock.LogicTickCount / 2)));
+  canvas.PlaceTilted(pos, SpunOrientation(), ActorScale * scale);
+  DrawWickFlame(canvas, canvas.PlacedPointInCamera(kWick));
+  canvas.EndEffect();
 }
 
 void Stone::OnImpact() {

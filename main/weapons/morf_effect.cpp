@@ -7,12 +7,11 @@
 #include "core/angles.h"
 #include "main/bitmapengine/animated_texture.h"
 #include "main/bitmapengine/model_placement.h"
-#include "main/bitmapengine/model_render.h"
 #include "main/bitmapengine/model_template.h"
 #include "main/gameobj/actor/actor.h"
 #include "main/gameobj/actor/morf.h"
 #include "main/gameobj/gameobj/level_view.h"
-#include "main/weapons/effect_drawing.h"
+#include "main/weapons/effect_canvas.h"
 #include "main/weapons/effect_resources.h"
 #include "main/weapons/game_weapons.h"
 #include "renderapi/render_state.h"
@@ -22,7 +21,7 @@ namespace {
 constexpr float kTurn = 2.0f * kPiF;
 constexpr int32_t kSparkInterval = 4;
 constexpr float kSparkSize = 80.0f;
-constexpr int32_t kAllSubMeshes = 100000;
+constexpr Vec3 kSparkColour = {0.5f, 0.5f, 0.8f};
 
 void StepPulse(Morf& morf) {
   morf.gr += morf.dr;
@@ -51,27 +50,26 @@ void StepSparks(Morf& morf) {
   }
 }
 
-void DrawNewModel(Morf& morf) {
-  ModelFlatColor[3] = float(morf.sint) / 255.0f;
-  PlaceModel(morf.position, morf.heading, ActorScale);
-  morf.model->Render(&morf.player, -1, 0, 0, kAllSubMeshes);
+void DrawNewModel(Morf& morf, EffectCanvas& canvas) {
+  canvas.PlaceTurned(morf.position, morf.heading, ActorScale);
+  canvas.RenderModelLit(*morf.model, float(morf.sint) / 255.0f, &morf.player);
 }
 
-void DrawHalo(Morf& morf) {
+void DrawHalo(Morf& morf, EffectCanvas& canvas) {
   const Mat3 stretch = {{morf_scale, 0.0f, 0.0f, 0.0f, morf_scale, 0.0f, 0.0f, 0.0f, morf_scale_z}};
-  PlaceModelTilted(morf.position, stretch, ActorScale);
-  SetBlendMode(kBlendAdditive);
+  canvas.PlaceTilted(morf.position, stretch, ActorScale);
   const float glow = morf_a * morf.gr;
-  std::fill(std::begin(ModelFlatColor), std::end(ModelFlatColor), glow);
-  RenderEffectModel(*morf.halo, 1);
+  const float tint[4] = {glow, glow, glow, glow};
+  canvas.RenderModel(*morf.halo, tint);
 }
 
-void DrawSparks(Morf& morf) {
+void DrawSparks(Morf& morf, EffectCanvas& canvas) {
   for (const MorfParticle& p : morf.particles) {
     if (p.active == 0) continue;
     const float s = std::sin(p.angle), c = std::cos(p.angle);
-    morf.glow->DrawFrame(morf.position.x + c * p.height, morf.position.y + s * p.height,
-                         morf.position.z + p.climb, 0, kSparkSize, 1.0f, 0.5f, 0.5f, 0.8f);
+    const Vec3 at = {morf.position.x + c * p.height, morf.position.y + s * p.height,
+                     morf.position.z + p.climb};
+    canvas.DrawFrame(*morf.glow, {at, 0, kSparkSize, 1.0f, kSparkColour});
   }
 }
 
@@ -96,13 +94,13 @@ void GameWeapons::Update(Morf& morf) {
 
 void GameWeapons::Draw3D(Morf& morf) {
   if (morf.model == nullptr) return;
-  PushBlendMode();
-  SetBlendMode(kBlendAlpha);
-  PushDepthWrite();
-  SetDepthWrite(0);
-  if (morf.delay <= 0) DrawNewModel(morf);
-  if (morf.halo != nullptr) DrawHalo(morf);
-  if (morf.glow != nullptr) DrawSparks(morf);
-  PopDepthWrite();
-  PopBlendMode();
+  EffectCanvas& canvas = Canvas();
+  canvas.BeginEffect(kBlendAlpha);
+  if (morf.delay <= 0) DrawNewModel(morf, canvas);
+  canvas.EndEffect();
+  // The halo and the sparks glow over what is behind them.
+  canvas.BeginEffect(kBlendAdditive);
+  if (morf.halo != nullptr) DrawHalo(morf, canvas);
+  if (morf.glow != nullptr) DrawSparks(morf, canvas);
+  canvas.EndEffect();
 }

@@ -17,6 +17,7 @@
 #include "main/sound/objects/sound.h"
 #include "main/utility/adjust/adjustable.h"
 #include "main/weapons/bitmap_effect.h"
+#include "main/weapons/effect_canvas.h"
 #include "main/weapons/effect_resources.h"
 #include "main/weapons/game_weapons.h"
 
@@ -160,7 +161,7 @@ void ParticleEffect::DrawAfter3D() {
   for (int32_t i = 0; i < ActiveCount(); ++i) {
     const Particle& p = particles[size_t(i)];
     if (p.dead != 0) continue;
-    txt->DrawFrame(p.position.x, p.position.y, p.position.z, 0, p.size, 1.0f, 1.0f, 1.0f, 1.0f);
+    Canvas().DrawFrame(*txt, {p.position, 0, p.size});
   }
 }
 
@@ -244,8 +245,9 @@ void ParticleHit::DrawAfter3D() {
     const int32_t frame = flying ? 1 + i % 2 : 3;
     const float size = p.size * (flying ? 0.7f : 1.0f) * ShrinkFactor(p.sizeFade);
     const float alpha = flying ? 1.0f : SplatAlpha(p.fade);
-    txt->DrawFrame(origin.x + p.position.x * spread, origin.y + p.position.y * spread,
-                   origin.z + p.position.z * spread, frame, size, alpha, 1.0f, 1.0f, 1.0f);
+    const Vec3 at = {origin.x + p.position.x * spread, origin.y + p.position.y * spread,
+                     origin.z + p.position.z * spread};
+    Canvas().DrawFrame(*txt, {at, frame, size, alpha});
   }
 }
 

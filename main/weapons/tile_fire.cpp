@@ -90,7 +90,7 @@ void Napalm::DrawAfter3D() {
                   float(y) + kCellInset + float(mirrored) / kPhaseSpread, &at);
       at.z += kFlameHeight * ActorScale;
       const uint32_t frame = (uint32_t(b) + step) % uint32_t(texture->frameCount);
-      canvas.DrawFrame(*texture, at, int32_t(frame), float(b) + kFlameSize);
+      canvas.DrawFrame(*texture, {at, int32_t(frame), float(b) + kFlameSize});
     }
   canvas.FlushFrames();
   canvas.EndEffect();

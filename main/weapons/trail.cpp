@@ -162,13 +162,13 @@ std::vector<TrailQuad> Trail::Quads() const {
   return quads;
 }
 
+// The frames queued before are drawn first: the trail's own go out as one batch.
 void Trail::DrawAfter3D() {
-  DrawQuadBatch();
+  EffectCanvas& canvas = Canvas();
+  canvas.FlushFrames();
   if (txt == nullptr) return;
-  for (const TrailQuad& q : Quads())
-    txt->DrawFrame(q.at.x, q.at.y, q.at.z, q.frame, q.size, q.alpha, q.colour.x, q.colour.y,
-                   q.colour.z);
-  DrawQuadBatch();
+  for (const TrailQuad& q : Quads()) canvas.DrawFrame(*txt, q);
+  canvas.FlushFrames();
 }
 
 void Trail::ResetScreenRect() {

@@ -8,6 +8,7 @@
 
 #include "core/mat3.h"
 #include "main/gameobj/gameobj/registered_class.h"
+#include "main/weapons/effect_canvas.h"
 
 class AnimatedTexture;
 class DStream;
@@ -19,12 +20,7 @@ constexpr int32_t kTrailPointBytes = 16;   // x, y, z little-endian floats, a va
 constexpr int32_t kTrailFollowTicks = 35;  // updates without a point before a held trail ends
 
 // One quad as the trail draws it.
-struct TrailQuad {
-  Vec3 at;
-  int32_t frame;
-  float size, alpha;
-  Vec3 colour;
-};
+using TrailQuad = EffectSprite;
 
 class Trail : public GameObject {
   QUARNEL_REGISTERED_CLASS(Trail)

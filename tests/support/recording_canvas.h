@@ -1,7 +1,7 @@
-// A canvas for the beams' drawing that records instead of drawing: every call as a line of text
-// ("begin 1", "bind 7", "place 1.00 2.00 3.00 scale 1.00", "end"), and each quad's corners, with
-// their texture coordinates and colour word, in order. It installs itself and takes itself out
-// again. Header only.
+// A canvas for the effects' drawing that records instead of drawing: every call as a line of text
+// ("begin 1", "bind 7", "place 1.00 2.00 3.00 scale 1.00", "end"), each quad's corners, with
+// their texture coordinates and colour word, each queued frame and each text, in order. It
+// installs itself and takes itself out again. Header only.
 #pragma once
 
 #include <cstdio>
@@ -22,6 +22,11 @@ class RecordingCanvas : public EffectCanvas {
     uint32_t colour;
     float depth;
   };
+  struct Text3D {
+    std::string text;
+    uint32_t colour;
+    float x, y, scale;
+  };
 
   RecordingCanvas() { SetEffectCanvas(this); }
   ~RecordingCanvas() override { SetEffectCanvas(nullptr); }
@@ -29,6 +34,7 @@ class RecordingCanvas : public EffectCanvas {
   RecordingCanvas& operator=(const RecordingCanvas&) = delete;
 
   void BeginEffect(int32_t blendMode) override { Note("begin " + std::to_string(blendMode)); }
+  void BeginOverlay(int32_t blendMode) override { Note("overlay " + std::to_string(blendMode)); }
   void EndEffect() override { Note("end"); }
   void BindFrame(int32_t slot) override { Note("bind " + std::to_string(slot)); }
   void PlaceScaled(const Vec3& point, float scale) override {
@@ -39,6 +45,14 @@ class RecordingCanvas : public EffectCanvas {
     placed = point;
     tilt = rotation;
     Note("tilt " + Text(point) + " scale " + Text(scale));
+  }
+  void PlaceTurned(const Vec3& point, float heading, float scale) override {
+    placed = point;
+    Note("turn " + Text(point) + " heading " + Text(heading) + " scale " + Text(scale));
+  }
+  void PlaceEuler(const Vec3& point, const Vec3& angles, float scale) override {
+    placed = point;
+    Note("euler " + Text(point) + " angles " + Text(angles) + " scale " + Text(scale));
   }
   void DrawQuads(const EffectCorner* corners, int32_t count, uint32_t colour) override {
     for (int32_t q = 0; q < count; ++q) {
@@ -51,18 +65,33 @@ class RecordingCanvas : public EffectCanvas {
     Note("quads " + std::to_string(count));
   }
   Vec3 PlacedOriginInCamera() override { return camera; }
+  Vec3 PlacedPointInCamera(const Vec3& local) override {
+    Note("point " + Text(local));
+    return camera;
+  }
   Vec3 CameraInPlacedFrame() override { return eye; }
   void DrawRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour, float depth) override {
     rects.push_back({x, y, w, h, colour, depth});
     Note("rect");
   }
-  void DrawFrame(AnimatedTexture&, const Vec3& point, int32_t frame, float size) override {
-    Note("frame " + std::to_string(frame) + " at " + Text(point) + " size " + Text(size));
+  void DrawFrame(AnimatedTexture&, const EffectSprite& sprite) override {
+    sprites.push_back(sprite);
+    Note("frame " + std::to_string(sprite.frame) + " at " + Text(sprite.at) + " size " +
+         Text(sprite.size));
   }
   void FlushFrames() override { Note("flush"); }
   void RenderModel(ModelTemplate&, const float tint[4]) override {
-    Note("model tint " + Text(tint[0]) + " " + Text(tint[1]) + " " + Text(tint[2]) + " " +
-         Text(tint[3]));
+    Note("model tint " + Tint(tint));
+  }
+  void RenderModelTextured(ModelTemplate&, int32_t slot, const float tint[4]) override {
+    Note("model slot " + std::to_string(slot) + " tint " + Tint(tint));
+  }
+  void RenderModelLit(ModelTemplate&, float alpha, AnimationPlayer* player) override {
+    Note(std::string("lit model alpha ") + Text(alpha) + (player != nullptr ? " posed" : ""));
+  }
+  void DrawText(const char* text, uint32_t colour, float x, float y, float scale) override {
+    texts.push_back({text, colour, x, y, scale});
+    Note("text");
   }
 
   std::string Calls() const {
@@ -74,6 +103,8 @@ class RecordingCanvas : public EffectCanvas {
     calls.clear();
     quads.clear();
     rects.clear();
+    sprites.clear();
+    texts.clear();
     batches = 0;
   }
   static std::string Text(float value) {
@@ -82,10 +113,15 @@ class RecordingCanvas : public EffectCanvas {
     return text;
   }
   static std::string Text(const Vec3& p) { return Text(p.x) + " " + Text(p.y) + " " + Text(p.z); }
+  static std::string Tint(const float tint[4]) {
+    return Text(tint[0]) + " " + Text(tint[1]) + " " + Text(tint[2]) + " " + Text(tint[3]);
+  }
 
   std::vector<std::string> calls;
   std::vector<Quad> quads;
   std::vector<Rect> rects;
+  std::vector<EffectSprite> sprites;
+  std::vector<Text3D> texts;
   int32_t batches = 0;
   Vec3 placed = ZeroVec3;
   Mat3 tilt = IdentityMat3;

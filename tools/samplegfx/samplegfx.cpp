@@ -1,7 +1,7 @@
 // Writes the generated graphics sources of the sample data: samplegfx OUTPUT_FOLDER makes
 // OUTPUT_FOLDER/common (the common sprite data: its format record, a cursor and the interface's
 // sprites, interface_art.h), OUTPUT_FOLDER/other (the interface's fonts and textures, copied
-// into the common data's sources), OUTPUT_FOLDER/sample (the location "sample": a 960x600 tiled
+// into the common data's sources), OUTPUT_FOLDER/01_port (the location "01_port": a 960x600 tiled
 // background, its compressed depth picture, height map and camera, and a few sprites, the gate's
 // door among them) and OUTPUT_FOLDER/arena (the combat location "arena": a 640x480 flagstone
 // yard, its depth, a flat height map and the same camera). The build packs each folder with
@@ -235,13 +235,13 @@ int main(int argc, char** argv) {
   bool written =
       Write(root / "common" / "1.bin", record) &&
       Write(root / "common" / "cursor.spr", Sprite(1, {RunLengthFrame(12, 16, Cursor, 0)})) &&
-      Write(root / "sample" / "1.bin", record) && Write(root / "arena" / "1.bin", record) &&
-      WriteBackground(root, "sample", kCourtyard) && WriteBackground(root, "arena", kArena) &&
-      Write(root / "sample" / "barrel.spr",
+      Write(root / "01_port" / "1.bin", record) && Write(root / "arena" / "1.bin", record) &&
+      WriteBackground(root, "01_port", kCourtyard) && WriteBackground(root, "arena", kArena) &&
+      Write(root / "01_port" / "barrel.spr",
             Sprite(1, {RawFrame(32, 40, kKey555, false, Barrel, 0)})) &&
-      Write(root / "sample" / "flag.spr", Sprite(1, flag)) &&
-      Write(root / "sample" / "gatedoor.spr", Sprite(1, door)) &&
-      Write(root / "sample" / "lamp.spr", Sprite(1, {RawFrame(16, 16, 0, true, Lamp, 0)})) &&
+      Write(root / "01_port" / "flag.spr", Sprite(1, flag)) &&
+      Write(root / "01_port" / "gatedoor.spr", Sprite(1, door)) &&
+      Write(root / "01_port" / "lamp.spr", Sprite(1, {RawFrame(16, 16, 0, true, Lamp, 0)})) &&
       WriteInterfaceArt(root) && WritePanelArt(root) && WriteGameBoxArt(root) &&
       WriteDemoArt(root) && WriteAdventureArt(root);
   if (!written) {

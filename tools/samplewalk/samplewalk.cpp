@@ -1,9 +1,9 @@
-// Writes the walk maps of the sample location "sample": samplewalk OUTPUT_FOLDER makes
-// OUTPUT_FOLDER/sample.wm and OUTPUT_FOLDER/sample.wm2 for its 960x600 background in cells of 8
+// Writes the walk maps of the sample location "01_port": samplewalk OUTPUT_FOLDER makes
+// OUTPUT_FOLDER/01_port.wm and OUTPUT_FOLDER/01_port.wm2 for its 960x600 background in cells of 8
 // pixels (120 x 75). Walk map 0 is the courtyard floor (from the wall's foot at y 272 down),
 // its left half tagged with floor sound 0 and its right half with 1, and the floor inside the
 // gate (x 424..535, y 200..255), cut off from the courtyard by the threshold's row of cells and
-// joined to it by the animation path "gate" of sample.ap (link start in front of the gate, link
+// joined to it by the animation path "gate" of 01_port.ap (link start in front of the gate, link
 // end inside it). Walk map 1 is the same floor with the threshold open.
 #include <cstdint>
 #include <cstdio>
@@ -57,8 +57,8 @@ std::string WalkMap(bool thresholdOpen) {
 int main(int argc, char** argv) {
   std::filesystem::path folder;
   if (!OutputFolderArgument(argc, argv, &folder)) return 2;
-  if (!Write(folder / "sample.wm", WalkMap(false)) ||
-      !Write(folder / "sample.wm2", WalkMap(true))) {
+  if (!Write(folder / "01_port.wm", WalkMap(false)) ||
+      !Write(folder / "01_port.wm2", WalkMap(true))) {
     std::fprintf(stderr, "samplewalk: cannot write into %s\n", folder.c_str());
     return 1;
   }

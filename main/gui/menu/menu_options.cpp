@@ -14,8 +14,8 @@
 #include "main/sound/sound_task.h"
 #include "main/user_settings.h"
 
-// The sample data's courtyard; the shipped data names its port "01_port".
-const char kFirstLocation[] = "sample";
+// The location a new game enters after the opening movie (the sample data's courtyard).
+const char kFirstLocation[] = "01_port";
 
 namespace {
 

@@ -408,7 +408,7 @@ TEST_F(LitSceneTest, TheSampleLocationsModelIsLitAndCastsItsShadow) {
   std::filesystem::path samples =
       std::filesystem::path(QUARNEL_TEST_BINARY_DIR).parent_path() / "sample-data" / "dat";
   for (const char* file :
-       {"common/sprite.dat", "common/other.dat", "sample/sprite.dat", "sample/other.dat"}) {
+       {"common/sprite.dat", "common/other.dat", "01_port/sprite.dat", "01_port/other.dat"}) {
     ASSERT_TRUE(std::filesystem::exists(samples / file)) << "build the sample data first";
     std::filesystem::path copy = std::filesystem::path("dat") / file;
     std::filesystem::create_directories(copy.parent_path());
@@ -417,9 +417,10 @@ TEST_F(LitSceneTest, TheSampleLocationsModelIsLitAndCastsItsShadow) {
   }
   std::filesystem::copy_file("dat/common/other.dat", "common.dat",
                              std::filesystem::copy_options::overwrite_existing);
-  ASSERT_TRUE(Convert("sample")) << KernelErrorText;
+  ASSERT_TRUE(Convert("01_port")) << KernelErrorText;
   // On the floor of the picture, in front of the wall.
-  Start({"sample", "gfx_3d\\walker.msh", "walk", "gfx_3d\\fx\\fire.lst", true, {0, -226, 0}, 1.5f});
+  Start(
+      {"01_port", "gfx_3d\\walker.msh", "walk", "gfx_3d\\fx\\fire.lst", true, {0, -226, 0}, 1.5f});
   ASSERT_EQ(SceneLights.count, 2);
   EXPECT_FLOAT_EQ(SceneLights.shadowLightPosition.z, 600.0f);
   EXPECT_FLOAT_EQ(ShadowIntensity, 0.45f);

@@ -216,7 +216,7 @@ TEST_F(LocationPictureTest, ConvertedLoadedAndDrawnAlikeOnBothPaths) {
 TEST_F(LocationPictureTest, TheSampleLocationLoadsAndDraws) {
   std::filesystem::path samples =
       std::filesystem::path(QUARNEL_TEST_BINARY_DIR).parent_path() / "sample-data" / "dat";
-  for (const char* file : {"common/sprite.dat", "sample/sprite.dat"}) {
+  for (const char* file : {"common/sprite.dat", "01_port/sprite.dat"}) {
     ASSERT_TRUE(std::filesystem::exists(samples / file)) << "build the sample data first";
     std::filesystem::path copy = std::filesystem::path("dat") / file;
     std::filesystem::create_directories(copy.parent_path());
@@ -226,13 +226,13 @@ TEST_F(LocationPictureTest, TheSampleLocationLoadsAndDraws) {
   ASSERT_EQ(ConvertGraphics(CommonSpriteDataFile, "dat\\Common\\sprite.kdt",
                             "dat\\Common\\sprite.dat", "dat\\Common\\Gfx", nullptr),
             1);
-  ASSERT_EQ(
-      ConvertLocationGraphics(LocationSpriteDataFile, "dat\\sample\\sprite.kdt",
-                              "dat\\sample\\sprite.dat", "dat\\sample\\gfx", "background\\sample"),
-      1)
+  ASSERT_EQ(ConvertLocationGraphics(LocationSpriteDataFile, "dat\\01_port\\sprite.kdt",
+                                    "dat\\01_port\\sprite.dat", "dat\\01_port\\gfx",
+                                    "background\\01_port"),
+            1)
       << KernelErrorText;
   StartDisplay(0);
-  ASSERT_EQ(TheBitmapEngine.LoadBackground("sample"), 1) << KernelErrorText;
+  ASSERT_EQ(TheBitmapEngine.LoadBackground("01_port"), 1) << KernelErrorText;
   EXPECT_EQ(TheBitmapEngine.backgroundWidth, 960);
   EXPECT_EQ(TheBitmapEngine.backgroundHeight, 600);
   EXPECT_NE(TheBitmapEngine.heightMap, nullptr);

@@ -1,5 +1,5 @@
 // The sample locations in the running game, reached as the README says: the debug word on the
-// command line, F11 for the console, "level sample" (or "level arena"), Enter, F11 again, and
+// command line, F11 for the console, "level 01_port" (or "level arena"), Enter, F11 again, and
 // Esc to leave the main menu, which stays over the loaded level. The
 // game runs on a copy of the sample data under SDL's offscreen driver or on an X server of the
 // test's own, with each renderer; F8 screenshots taken a moment apart show the background with
@@ -33,6 +33,7 @@
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "tests/support/capture.h"
+#include "tests/support/scripted_game_run.h"
 #include "tests/support/sound_output.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_pictures.h"
@@ -56,86 +57,10 @@ constexpr const char* kUp = "0x4c";
 // The courtyard's intro ends with the heroes' dialog; it has closed (game.log says so).
 constexpr const char* kDialogOver = ";log Dialog courtyard: closed";
 
-struct Rgb {
-  int r, g, b;
-};
-
-struct Bmp {
-  int width = 0, height = 0;
-  std::vector<uint8_t> bytes;
-  size_t offset = 0, stride = 0;
-  bool Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream data;
-    data << in.rdbuf();
-    std::string text = data.str();
-    bytes.assign(text.begin(), text.end());
-    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return false;
-    auto u32 = [&](size_t at) {
-      return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
-             uint32_t(bytes[at + 3]) << 24;
-    };
-    offset = u32(10);
-    width = int(int32_t(u32(18)));
-    height = int(int32_t(u32(22)));
-    if (bytes[28] != 24 || width <= 0 || height <= 0) return false;
-    stride = (size_t(width) * 3 + 3) & ~size_t(3);
-    return offset + stride * size_t(height) <= bytes.size();
-  }
-  // Top-down coordinates; the file's rows run bottom-up.
-  Rgb At(int x, int y) const {
-    size_t at = offset + size_t(height - 1 - y) * stride + size_t(x) * 3;
-    return {bytes[at + 2], bytes[at + 1], bytes[at]};
-  }
-  // The pixels of a rectangle as one text, for comparing two shots.
-  std::string Region(int x, int y, int w, int h) const {
-    std::string region;
-    for (int row = y; row < y + h; ++row)
-      for (int column = x; column < x + w; ++column) {
-        Rgb p = At(column, row);
-        region += char(p.r), region += char(p.g), region += char(p.b);
-      }
-    return region;
-  }
-};
-
-bool Near(Rgb a, Rgb b, int tolerance) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-         std::abs(a.b - b.b) <= tolerance;
-}
-
-std::string Describe(Rgb p) {
-  return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b);
-}
-
-// Exit code, or -1 when it did not end by itself. On SDL's offscreen driver, or on the X
-// display named; the environment's pairs are set first.
 int RunGame(const std::string& folder, const std::vector<std::string>& words,
             const std::string& input, const std::string& display = "",
             const std::vector<std::pair<std::string, std::string>>& environment = {}) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(folder.c_str()) != 0) _exit(99);
-    if (freopen("stderr.txt", "w", stderr) == nullptr) _exit(98);
-    if (freopen("stdout.txt", "w", stdout) == nullptr) _exit(98);
-    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-    if (!display.empty()) {
-      unsetenv("SDL_VIDEODRIVER");
-      unsetenv("WAYLAND_DISPLAY");
-      setenv("DISPLAY", display.c_str(), 1);
-    }
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("QUARNEL_SCRIPTED_INPUT", input.c_str(), 1);
-    std::vector<char*> argv{const_cast<char*>(kGame.c_str())};
-    for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    execv(kGame.c_str(), argv.data());
-    _exit(97);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return RunScriptedGame(kGame, folder, words, input, display, environment);
 }
 
 // The look of the pictures, kept beside the other tests' pictures.
@@ -159,22 +84,6 @@ class SampleLocationProgram : public ::testing::Test {
       GTEST_SKIP() << "the sample data is not built: " << kSampleData;
   }
 };
-
-// The screenshots in a folder, in their order (numbering goes on after any already there).
-std::vector<std::string> ShotNames(const TempDir& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-    if (entry.path().extension() == ".bmp") names.push_back(entry.path().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::vector<Bmp> Shots(const TempDir& folder) {
-  std::vector<std::string> names = ShotNames(folder);
-  std::vector<Bmp> shots(names.size());
-  for (size_t i = 0; i < names.size(); ++i) EXPECT_TRUE(shots[i].Load(names[i])) << names[i];
-  return shots;
-}
 
 // With the console open: the combat screen's tile flash held at one value, so its markings look
 // the same in every shot.
@@ -230,7 +139,7 @@ TEST_F(SampleLocationProgram, TheConsolesLevelCommandShowsTheAnimatedSampleOnBot
     // keys pressed during a load are dropped with it. The shots wait out the intro and its
     // dialog, which focuses the view on the walker.
     std::string input = std::string("log Main loop started;sleep 500;key ") + kF11 +
-                        ";text level sample;key " + kEnter + ";log TxtMan - cleanup;key " + kF11 +
+                        ";text level 01_port;key " + kEnter + ";log TxtMan - cleanup;key " + kF11 +
                         ";key " + kEsc + kDialogOver + ";settle 50 10";
     for (int shot = 0; shot < 4; ++shot) input += std::string(";key ") + kF8 + ";sleep 230";
     input += ";quit";
@@ -285,7 +194,7 @@ TEST_F(SampleLocationProgram, TheIntroPlaysUnderTheLetterboxWithTheSignatureOnBo
   for (const char* renderer : {"sw", "gl"}) {
     TempDir folder;
     std::filesystem::copy(kSampleData, folder.path(), std::filesystem::copy_options::recursive);
-    std::string input = "log Main loop started;sleep 500" + Console("level sample") +
+    std::string input = "log Main loop started;sleep 500" + Console("level 01_port") +
                         ";log TxtMan - cleanup;key " + kF11 + ";key " + kEsc;
     for (int shot = 0; shot < 30; ++shot) input += std::string(";key ") + kF8 + ";sleep 250";
     input += std::string(kDialogOver) + ";settle 50 10;key " + kF8 + ";sleep 300;quit";
@@ -404,7 +313,7 @@ TEST_F(SampleLocationProgram, TheScriptedWalkEndsBesideTheStatuette) {
   ASSERT_FALSE(x.name().empty()) << "Xvfb did not start";
   TempDir folder;
   CopySampleData(folder.path());
-  std::string input = "log Main loop started;sleep 500" + Console("level sample") +
+  std::string input = "log Main loop started;sleep 500" + Console("level 01_port") +
                       ";log TxtMan - cleanup;key " + kF11 + ";key " + kEsc + ";still walker;quit";
   int code = RunGame(folder.path(), {"sw", "tolb318459"}, input, x.name());
   ASSERT_EQ(code, 0) << ReadWholeFile(folder.File("stderr.txt"));
@@ -615,7 +524,7 @@ TEST_F(SampleLocationProgram, AMisspeltLevelLeavesTheGameRunningAndADamagedOneEn
     TempDir folder;
     CopySampleData(folder.path());
     std::string input = "log Main loop started;sleep 500" + Console("level nosuchplace") +
-                        ";sleep 300;text level sample;key " + kEnter +
+                        ";sleep 300;text level 01_port;key " + kEnter +
                         ";log TxtMan - cleanup;key " + kF11 + ";key " + kEsc + ";settle 50 10;quit";
     int code = RunGame(folder.path(), {"sw", "tolb318459"}, input, x.name());
     EXPECT_EQ(code, 0) << ReadWholeFile(folder.File("stderr.txt"));
@@ -735,7 +644,7 @@ TEST_F(SampleLocationProgram, TheConsoleBeforeAnyLevelLeavesNothingBehind) {
 // silently and ends normally.
 TEST_F(SampleLocationProgram, TheCourtyardPlaysItsTrackTheBellAndTheFountain) {
   const std::string input = std::string("log Main loop started;sleep 500;key ") + kF11 +
-                            ";text level sample;key " + kEnter + ";log TxtMan - cleanup;key " +
+                            ";text level 01_port;key " + kEnter + ";log TxtMan - cleanup;key " +
                             kF11 + ";key " + kEsc + ";sleep 8000;quit";
   struct Run {
     PlayedSound played;

@@ -214,12 +214,12 @@ TEST_F(WalkDataTest, TheSampleLocationWalksIntoItsGateByItsPath) {
   const std::filesystem::path data =
       std::filesystem::path(QUARNEL_TEST_BINARY_DIR).parent_path() / "sample-data";
   if (!std::filesystem::exists(data / ".built")) GTEST_SKIP() << "build the sample data first";
-  std::filesystem::copy_file(data / "dat" / "sample" / "other.dat", "sample.dat");
-  ASSERT_EQ(LevelDataFile.Open("sample.dat", "sample", 0), 1);
+  std::filesystem::copy_file(data / "dat" / "01_port" / "other.dat", "01_port.dat");
+  ASSERT_EQ(LevelDataFile.Open("01_port.dat", "01_port", 0), 1);
   TheBitmapEngine.backgroundWidth = 960;
   TheBitmapEngine.backgroundHeight = 600;
   SetWalkMapCellSize(8);
-  LoadWalkData("sample");
+  LoadWalkData("01_port");
   Pathfinder* courtyard = GetWalkMap(0);
   EXPECT_EQ(courtyard->width, 120);
   EXPECT_EQ(courtyard->height, 75);

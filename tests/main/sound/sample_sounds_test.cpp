@@ -44,7 +44,7 @@ TEST_F(SampleSounds, EveryNamedSoundLoadsAndEveryTrackAndLineOpens) {
     clip.Free();
   }
   for (const char* track : {"menu", "battle", "battle_enemy", "victory", "gameover", "statistics",
-                            "screenoff4", "sample", "credits"}) {
+                            "screenoff4", "01_port", "credits"}) {
     ASSERT_EQ(MusicTrackExists(track), 1) << track;
     TheMusicPlayer.Play(4, track, 1);
     ASSERT_NE(TheMusicPlayer.slots[4].clip, nullptr) << track;

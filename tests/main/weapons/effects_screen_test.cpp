@@ -2,8 +2,9 @@
 // cell, blood flying and landed, a flash, the walk marker, a star, a ring, a shock wave, the
 // transformation and a hit-point text, each started at a cell of their own, drawn by the level
 // render on GL (Mesa through SDL's offscreen driver) and on the software path. Their textures are
-// radial gradients built here; the square, the wave, the ring and the transformation's halo
-// (with their textures) and the 3D message font of the hit-point text are the sample's. The
+// radial gradients built here; the square, the wave, the ring, the transformation's halo and its
+// new model (the brute, playing its idle), with their textures, and the 3D message font of the
+// hit-point text are the sample's. The
 // frames go to the build's test-pictures/ as effects_<path>_<tick>.bmp; the two paths agree in
 // 8x8 block averages.
 #include <gtest/gtest.h>
@@ -76,9 +77,8 @@ DataFileFixtureEntry SampleModelEntry(const std::string& file) {
 }
 
 // The effects' resources: gradient textures, masked on the software renderer (so additive
-// drawing keys their dark surround out), the sample's models, their textures and the message
-// font with their lines of the sample's "1.spt", and the one-triangle model for the new model
-// of the transformation.
+// drawing keys their dark surround out), the sample's models with their animations, their
+// textures and the message font with their lines of the sample's "1.spt".
 std::string EffectData() {
   std::vector<DataFileFixtureEntry> entries;
   std::string masked;
@@ -90,11 +90,12 @@ std::string EffectData() {
   for (int32_t i = 1; i <= 6; ++i) masked += "flarka" + std::to_string(i) + ".3df M_\n";
   masked += "disturb.3df M_\nring.3df M_\nnowy.3df M_\n3d_msg_1.3df S_\n";
   entries.push_back({"gfx_3d\\textures\\1.spt", masked});
-  for (const char* file : {"kwadrat.msh", "wave.msh", "ring.msh", "nowy.msh", "textures/ring.3df",
-                           "textures/nowy.3df", "textures/3d_msg_1.3df", "textures/s_3d_msg_1.3df"})
+  for (const char* file :
+       {"kwadrat.msh", "wave.msh", "ring.msh", "nowy.msh", "brute.msh", "brute.ani", "brute.bfr",
+        "textures/ring.3df", "textures/nowy.3df", "textures/brute.3df", "textures/3d_msg_1.3df",
+        "textures/s_3d_msg_1.3df"})
     entries.push_back(SampleModelEntry(file));
   entries.push_back(SampleFileEntry("3d_msg_1.fnt", "3d_msg_1.fnt"));
-  entries.push_back(EffectModelEntry("dissolve"));
   for (uint32_t i = 1; i <= 6; ++i)
     entries.push_back(EffectSquareTextureEntry("flarka" + std::to_string(i) + ".3df", i + 10));
   entries.push_back(EffectSquareTextureEntry("disturb.3df", 3));
@@ -192,7 +193,7 @@ class EffectsScreenTest : public level_test::LevelTest {
     AddObject(CreateStar(Cell(6, 1, 40.0f), 120.0f, 0));
     if (cRing* ring = CreateRing(Cell(6, 5, 20.0f), 0.5f)) AddObject(ring);
     AddObject(new WaveEffect(Cell(0, 3)));
-    auto* morf = new Morf(Cell(2, 6), 0.0f, "dissolve", 4, "");
+    auto* morf = new Morf(Cell(2, 6), 0.0f, "brute", 4, "idle");
     morf->Update();
     AddObject(morf);
     const float green[3] = {0.2f, 1.0f, 0.2f};

@@ -4,6 +4,7 @@
 // records, the flares, the hit-point text and the transformation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "main/bitmapengine/animated_texture.h"
 #include "main/bitmapengine/bitmap_engine.h"
+#include "main/bitmapengine/model_render.h"
 #include "main/bitmapengine/model_template.h"
 #include "main/gameobj/actor/morf.h"
 #include "main/gameobj/gameobj/class_registry.h"
@@ -22,9 +24,12 @@
 #include "main/weapons/delayer.h"
 #include "main/weapons/effect_classes.h"
 #include "main/weapons/weapon_services.h"
+#include "renderapi/render_state.h"
 #include "renderapi/renderer_switch.h"
+#include "renderapi/vertex_colour.h"
 #include "tests/main/weapons/weapon_fixture.h"
 #include "tests/support/effect_files.h"
+#include "tests/support/recording_canvas.h"
 
 namespace {
 
@@ -261,6 +266,32 @@ TEST_F(EffectsTest, ATrailFadesFromItsHead) {
   EXPECT_FLOAT_EQ(quads[5].colour.z, 0.0f);
 }
 
+// A trail's frames go out as one batch of their own, one frame per quad as Quads() gives them,
+// in its colour and alpha; without its texture it only draws what was queued before.
+TEST_F(EffectsTest, ATrailDrawsItsQuadsAsOneBatch) {
+  Trail trail(4, "trail2");
+  trail.fadeFactor = 0.5f;
+  trail.color = {1.0f, 0.5f, 0.25f};
+  trail.size = 3.0f;
+  for (int32_t i = 0; i < 3; ++i) trail.AddPoint({float(i), 0.0f, 0.0f});
+  RecordingCanvas canvas;
+  trail.DrawAfter3D();
+  EXPECT_EQ(canvas.Calls(),
+            "flush, frame 0 at 2.00 0.00 0.00 size 3.00, frame 1 at 1.00 0.00 0.00 size 3.00, "
+            "frame 2 at 0.00 0.00 0.00 size 3.00, flush");
+  const std::vector<TrailQuad> quads = trail.Quads();
+  ASSERT_EQ(canvas.sprites.size(), quads.size());
+  for (size_t i = 0; i < quads.size(); ++i) {
+    EXPECT_FLOAT_EQ(canvas.sprites[i].alpha, quads[i].alpha);
+    EXPECT_FLOAT_EQ(canvas.sprites[i].colour.y, 0.5f);
+  }
+  canvas.Clear();
+  AnimatedTextureList().Release(trail.txt);
+  trail.txt = nullptr;
+  trail.DrawAfter3D();
+  EXPECT_EQ(canvas.Calls(), "flush");
+}
+
 // Outside combat one "explosion1" sprite at the point at 1.5 x explosion_scale, let in by a
 // Delayer on the next tick; in combat 700 x ActorScale higher at 1.0 x; the fireball's sprite
 // at the point at once. A missing texture adds nothing.
@@ -318,6 +349,28 @@ TEST_F(EffectsTest, AWaveGrowsFastThenSlowlyUntilItsTimeout) {
   CommonDataFile.Close();
   WaveEffect none(ZeroVec3);
   EXPECT_EQ(none.to_kill, 1);
+}
+
+// The wave is drawn with its texture's frame of the tick (two ticks each) on the model, growing
+// from wave_min_scale to wave_max_scale and fading as it grows; blended, without depth writes.
+TEST_F(EffectsTest, AWaveDrawsItsFrameFadingAsItGrows) {
+  wave_timeout = 10;
+  wave_min_scale = 2.0f;
+  wave_max_scale = 6.0f;
+  ActorScale = 0.5f;
+  WaveEffect wave({1.0f, 2.0f, 3.0f});
+  for (int32_t i = 0; i < 5; ++i) wave.Update();  // grown 0.75
+  GameClock.LogicTickCount = 5;                   // frame 2 of 3
+  RecordingCanvas canvas;
+  wave.DrawAfter3D();
+  EXPECT_EQ(canvas.Calls(), "begin " + std::to_string(kBlendAlpha) +
+                                ", turn 1.00 2.00 3.00 heading 0.00 scale 2.50, model slot " +
+                                std::to_string(wave.txt->frames[2]) +
+                                " tint 1.00 1.00 1.00 0.25, end");
+  canvas.Clear();
+  wave_timeout = 0;
+  wave.DrawAfter3D();
+  EXPECT_EQ(canvas.Calls(), "");
 }
 
 // A fragment with no speed falls by the gravity each tick; below the floor it is marked and
@@ -514,6 +567,48 @@ TEST_F(EffectsTest, StarsAndRingsRunTheirClocks) {
   EXPECT_EQ(CreateRing(ZeroVec3, 0.0f), nullptr);
 }
 
+// The flares go over the scene, additive on the square, the star red or green by its kind, the
+// walk marker red for 1, green for 0 and 2 and in the model colour as it stands otherwise; the
+// ring is lit at full alpha whatever the last object left.
+TEST_F(EffectsTest, FlaresAndRingsDrawInTheirColours) {
+  RecordingCanvas canvas;
+  const std::string add = std::to_string(kBlendAdditive);
+  auto square = [&](const std::string& at, const std::string& scale, int32_t slot,
+                    const std::string& tint) {
+    return "overlay " + add + ", euler " + at + " angles 0.00 -1.57 1.57 scale " + scale +
+           ", model slot " + std::to_string(slot) + " tint " + tint + ", end";
+  };
+  cStar* star = CreateStar({1.0f, 2.0f, 3.0f}, 8.0f, 1);
+  star->Draw3D();
+  EXPECT_EQ(canvas.Calls(),
+            square("1.00 2.00 3.00", "2.00", star->textures[0], "0.40 0.10 0.10 1.00"));
+  delete star;
+  float saved[4];
+  std::copy(ModelFlatColor, ModelFlatColor + 4, saved);
+  ModelFlatColor[0] = 0.5f;
+  ModelFlatColor[1] = ModelFlatColor[2] = ModelFlatColor[3] = 0.25f;
+  struct Case {
+    int32_t kind;
+    const char* tint;
+  };
+  for (const Case& c : {Case{0, "0.10 0.40 0.10 1.00"}, Case{1, "0.40 0.10 0.10 1.00"},
+                        Case{2, "0.10 0.40 0.10 1.00"}, Case{5, "0.50 0.25 0.25 0.25"}}) {
+    canvas.Clear();
+    cSix* six = CreateSix(ZeroVec3, 30.0f, c.kind);
+    six->Draw3D();
+    EXPECT_EQ(canvas.Calls(), square("0.00 0.00 0.00", "30.00", six->texture, c.tint)) << c.kind;
+    delete six;
+  }
+  std::copy(saved, saved + 4, ModelFlatColor);
+  canvas.Clear();
+  cRing* ring = CreateRing({1.0f, 0.0f, 0.0f}, 0.0f);
+  ASSERT_NE(ring, nullptr);
+  ring->Draw3D();
+  EXPECT_EQ(canvas.Calls(), "begin " + add + ", turn 1.00 0.00 0.00 heading 3.14 scale 1.00, " +
+                                "lit model alpha 1.00, end");
+  delete ring;
+}
+
 // The seven phases with hpeffect_delay 0: the fade-in starts on the second tick; SetTimeout
 // while holding changes the hold; the pulse copy is drawn only in phases 3 and 4; a screen
 // text does not move with the scroll; the text shrinks to nothing while it fades out.
@@ -557,6 +652,41 @@ TEST_F(EffectsTest, TheHitPointTextRunsItsPhases) {
   EXPECT_EQ(std::string(number.txt), "-12");
 }
 
+// Drawn, the text is blended in its colour at the alpha intensity x hpeffect_intensity, a pulse
+// copy over it at intensity2, at its point less the scroll (a screen text keeps its point).
+TEST_F(EffectsTest, TheHitPointTextDrawsInItsColourAndPulse) {
+  hpeffect_scale = 2.0f;
+  hpeffect_addscale = 0.0f;
+  hpeffect_intensity = 0.5f;
+  const float colour[3] = {1.0f, 0.5f, 0.0f};
+  HPEffect text(ZeroVec3, "7", 0, colour);
+  text.x = 100;
+  text.y = 50;
+  text.mode = kHPPulseUp;
+  text.intensity = 1.0f;
+  text.intensity2 = 0.25f;
+  TheBitmapEngine.scrollX = 40;
+  TheBitmapEngine.scrollY = 10;
+  RecordingCanvas canvas;
+  text.DrawAfter3D();
+  EXPECT_EQ(canvas.Calls(), "begin " + std::to_string(kBlendAlpha) + ", text, text, end");
+  ASSERT_EQ(canvas.texts.size(), 2u);
+  const uint8_t half = ColourChannelByte(0.5f), quarter = ColourChannelByte(0.25f);
+  EXPECT_EQ(canvas.texts[0].colour, PackVertexColour(255, half, 0, half));
+  EXPECT_EQ(canvas.texts[1].colour, PackVertexColour(255, half, 0, quarter));
+  EXPECT_EQ(canvas.texts[0].text, "7");
+  EXPECT_FLOAT_EQ(canvas.texts[0].x, 60.0f);
+  EXPECT_FLOAT_EQ(canvas.texts[0].y, 40.0f);
+  EXPECT_FLOAT_EQ(canvas.texts[1].scale, 2.0f);
+  canvas.Clear();
+  text.type = 1;
+  text.intensity2 = 0.0f;
+  text.DrawAfter3D();
+  ASSERT_EQ(canvas.texts.size(), 1u);
+  EXPECT_FLOAT_EQ(canvas.texts[0].x, 100.0f);
+  TheBitmapEngine.scrollX = TheBitmapEngine.scrollY = 0;
+}
+
 // The transformation: a spark starts every fourth update, all ten after 37; with delay 0 the
 // new model shows from the first update and life runs; the opacity stops at 255; a pulse step
 // of 0 keeps the glow at morf_gr; it is marked morf_life + 1 updates after the delay.
@@ -596,6 +726,45 @@ TEST_F(EffectsTest, TheTransformationStartsItsSparksAndFadesTheModelIn) {
   EXPECT_EQ(later.life, 39);
   EXPECT_FLOAT_EQ(later.gr, 0.5f);
   EXPECT_FLOAT_EQ(later.dr, 0.3f);
+}
+
+// Drawn, the transformation shows the new model at its opacity posed by its player, blended,
+// then the halo stretched by morf_scale and morf_scale_z in morf_a x the pulse and the sparks
+// around it, additive; during the delay only the halo and the sparks.
+TEST_F(EffectsTest, TheTransformationDrawsTheModelThenTheGlow) {
+  morf_gr = 0.5f;
+  morf_dr = 0.0f;
+  morf_life = 40;
+  morf_sint = 51;
+  morf_add = 0.0f;
+  morf_a = 0.5f;
+  morf_scale = 2.0f;
+  morf_scale_z = 3.0f;
+  Morf morf({1.0f, 2.0f, 3.0f}, 0.5f, "dissolve", 0, "idle");
+  morf.Update();
+  RecordingCanvas canvas;
+  morf.DrawAfter3D();
+  const MorfParticle& spark = morf.particles[0];
+  const Vec3 at = {1.0f + std::cos(spark.angle) * spark.height,
+                   2.0f + std::sin(spark.angle) * spark.height, 3.0f + spark.climb};
+  const std::string glow = "begin " + std::to_string(kBlendAdditive) +
+                           ", tilt 1.00 2.00 3.00 scale 1.00, model tint 0.25 0.25 0.25 0.25, "
+                           "frame 0 at " +
+                           RecordingCanvas::Text(at) + " size 80.00, end";
+  EXPECT_EQ(canvas.Calls(), "begin " + std::to_string(kBlendAlpha) +
+                                ", turn 1.00 2.00 3.00 heading 0.50 scale 1.00, lit model alpha "
+                                "0.20 posed, end, " +
+                                glow);
+  EXPECT_FLOAT_EQ(canvas.tilt[0], 2.0f);
+  EXPECT_FLOAT_EQ(canvas.tilt[8], 3.0f);
+  ASSERT_EQ(canvas.sprites.size(), 1u);
+  EXPECT_FLOAT_EQ(canvas.sprites[0].colour.z, 0.8f);
+  Morf later(ZeroVec3, 0.0f, "dissolve", 2, "idle");
+  later.Update();
+  canvas.Clear();
+  later.DrawAfter3D();
+  EXPECT_EQ(canvas.calls.size(), 7u);
+  EXPECT_EQ(canvas.calls[1], "end");
 }
 
 // Every effect class written and read back through the class registry writes the same lines

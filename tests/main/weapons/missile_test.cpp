@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "main/bitmapengine/animated_texture.h"
+#include "main/bitmapengine/bitmap_engine.h"
 #include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/level.h"
 #include "main/gameobj/gameobj/level_view.h"
@@ -17,11 +19,13 @@
 #include "main/weapons/delayer.h"
 #include "main/weapons/effect_classes.h"
 #include "main/weapons/missile_classes.h"
+#include "main/weapons/missile_parts.h"
 #include "main/weapons/missile_spawns.h"
 #include "main/weapons/projectile_tunables.h"
 #include "tests/main/weapons/weapon_fixture.h"
 #include "tests/support/attack_watch.h"
 #include "tests/support/effect_files.h"
+#include "tests/support/recording_canvas.h"
 
 namespace {
 
@@ -419,6 +423,71 @@ TEST_F(MissileTest, EachThrownKindMakesItsImpact) {
   can({0.0f, 0.0f, 30.0f}, {}, {}, {2.5f, 2.5f, 0.0f}, 0.0f, nullptr, nullptr);
   NapalmExists = 0;
   EXPECT_EQ(napalm.count, 1);
+}
+
+// The burning wick: the flame's frame of the tick (two ticks each) bound, the bottle placed as
+// it tumbles, the wick's point (25, 45, 45) of its model space taken to the camera and a 10 x 14
+// rectangle (times the zoom) drawn about its screen point at its depth, at most 1. With the
+// perspective camera the point is divided by its depth, except at the eye.
+TEST_F(MissileTest, TheBottlesWickBurnsInScreenSpace) {
+  Molotov bottle({1.0f, 2.0f, 3.0f}, {0, 0}, {2, 2}, {2.5f, 2.5f, 0.0f}, "molotov", 0.0f, 0.9f);
+  ASSERT_NE(bottle.fire, nullptr);
+  bottle.visible = 1;
+  bottle.scale = 2.0f;
+  bottle.rotYSpeed = 0.1f;
+  bottle.vAngle = 0.5f;
+  const int32_t savedPerspective = PerspectiveMode, savedTick = GameClock.LogicTickCount;
+  const float savedZoom = TheBitmapEngine.zoom;
+  GameClock.LogicTickCount = 6;  // frame 3 of 4
+  struct Case {
+    int32_t perspective;
+    float zoom;
+    Vec3 camera;
+    RecordingCanvas::Rect rect;
+  };
+  const Case cases[] = {
+      {0, 1.0f, {0.5f, -0.5f, -0.25f}, {475, 354, 10, 14, 0xFFFFFFFFu, 0.25f}},
+      {0, 2.0f, {0.0f, 0.0f, -3.0f}, {310, 228, 20, 28, 0xFFFFFFFFu, 1.0f}},
+      {0, 1.5f, {0.0f, 0.0f, -0.5f}, {313, 231, 15, 21, 0xFFFFFFFFu, 0.5f}},
+      {1, 1.0f, {1.0f, -1.0f, -2.0f}, {475, 354, 10, 14, 0xFFFFFFFFu, 1.0f}},
+      {1, 1.0f, {0.5f, 0.5f, 0.0f}, {475, 114, 10, 14, 0xFFFFFFFFu, 0.0f}},
+  };
+  // Turned about its own y axis by vAngle.
+  const float c5 = std::cos(0.5f), s5 = std::sin(0.5f);
+  const Mat3 spin = {{c5, 0.0f, -s5, 0.0f, 1.0f, 0.0f, s5, 0.0f, c5}};
+  Mat3 spun;
+  Mat3Multiply(spun, spin, bottle.rot);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(RecordingCanvas::Text(c.camera));
+    PerspectiveMode = c.perspective;
+    TheBitmapEngine.zoom = c.zoom;
+    RecordingCanvas canvas;
+    canvas.camera = c.camera;
+    bottle.DrawAfter3D();
+    EXPECT_EQ(canvas.Calls(), "begin " + std::to_string(FlameBlendMode()) + ", bind " +
+                                  std::to_string(bottle.fire->frames[3]) +
+                                  ", tilt 1.00 2.00 3.00 scale 0.30, point 25.00 45.00 45.00, "
+                                  "rect, end");
+    for (int32_t i = 0; i < 9; ++i) EXPECT_FLOAT_EQ(canvas.tilt[i], spun[i]);
+    ASSERT_EQ(canvas.rects.size(), 1u);
+    const RecordingCanvas::Rect& r = canvas.rects[0];
+    EXPECT_EQ((std::vector<int32_t>{r.x, r.y, r.w, r.h}),
+              (std::vector<int32_t>{c.rect.x, c.rect.y, c.rect.w, c.rect.h}));
+    EXPECT_EQ(r.colour, c.rect.colour);
+    EXPECT_FLOAT_EQ(r.depth, c.rect.depth);
+  }
+  PerspectiveMode = savedPerspective;
+  TheBitmapEngine.zoom = savedZoom;
+  GameClock.LogicTickCount = savedTick;
+  // Unseen, or without its flame, the bottle has no wick.
+  RecordingCanvas canvas;
+  bottle.visible = 0;
+  bottle.DrawAfter3D();
+  bottle.visible = 1;
+  AnimatedTextureList().Release(bottle.fire);
+  bottle.fire = nullptr;
+  bottle.DrawAfter3D();
+  EXPECT_EQ(canvas.Calls(), "");
 }
 
 // The fireball's course as a tick table: the start delay of modes 1 and 2, mode 2's fixed hold,

@@ -115,8 +115,8 @@ class ProjectileScreenTest : public level_test::LevelTest {
     rocket1_light_color[2] = 60;
   }
   void TearDown() override {
-    size_t i = 0;
-    for (const Tunings& t : kTunings) *t.variable = saved_[i++];
+    // A skipped set-up saved nothing.
+    for (size_t i = 0; i < saved_.size(); ++i) *kTunings[i].variable = saved_[i];
     rocket1_trail_len = rocket1_trail_update_speed = rocket1_accel_timeout = 0;
     attack_ball_life = 0;
     for (uint8_t& byte : rocket1_light_color) byte = 0;

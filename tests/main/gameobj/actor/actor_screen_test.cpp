@@ -113,7 +113,7 @@ class ActorScreenTest : public level_test::LevelTest {
       initVideo(0);
     }
     StartNewGame();
-    ChangeLevel("sample", 0, 0);
+    ChangeLevel("01_port", 0, 0);
     // The location's entry scriptlet would take the walker over; these cases drive it alone.
     ResetScriptlets();
     Actor* walker = FindActor("walker");

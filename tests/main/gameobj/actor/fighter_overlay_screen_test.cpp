@@ -130,7 +130,7 @@ void FighterOverlayScreenTest::RunSoftware() {
   ASSERT_EQ(CommonDataFile.Open("dat\\common\\other.dat", "dat\\common\\other", 0), 1);
   OpenCommonSprites();
   StartNewGame();
-  ChangeLevel("sample", 0, 0);
+  ChangeLevel("01_port", 0, 0);
   ResetScriptlets();
   Fighter* fighter = AsFighter(FindActor("walker"));
   ASSERT_NE(fighter, nullptr) << KernelErrorText;
@@ -179,7 +179,7 @@ void FighterOverlayScreenTest::Run() {
   ASSERT_EQ(CommonDataFile.Open("dat\\common\\other.dat", "dat\\common\\other", 0), 1);
   OpenCommonSprites();
   StartNewGame();
-  ChangeLevel("sample", 0, 0);
+  ChangeLevel("01_port", 0, 0);
   ResetScriptlets();
   Actor* walker = FindActor("walker");
   ASSERT_NE(walker, nullptr) << KernelErrorText;
