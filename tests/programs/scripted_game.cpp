@@ -221,7 +221,7 @@ void RunStep(const std::string& step) {
   }
 }
 
-void PlayInput(std::string script) {
+void PlayInput(const std::string& script) {
   std::stringstream steps(script);
   for (std::string step; std::getline(steps, step, ';');) RunStep(step);
 }

@@ -119,7 +119,8 @@ void KeepPicture(const std::string& from, const std::string& name) {
                              std::filesystem::copy_options::overwrite_existing);
 }
 
-class AdventureProgram : public ::testing::Test {
+// On each renderer ("sw", "gl") as a case of its own.
+class AdventureProgram : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     if (access(kGame.c_str(), X_OK) != 0) GTEST_SKIP() << "not built: " << kGame;
@@ -128,87 +129,83 @@ class AdventureProgram : public ::testing::Test {
   }
 };
 
-TEST_F(AdventureProgram, TheCourtyardPlaysByMouseFromTheDialogToTheArena) {
+TEST_P(AdventureProgram, TheCourtyardPlaysByMouseFromTheDialogToTheArena) {
   const std::string input = Input();
-  for (const char* renderer : {"sw", "gl"}) {
-    SCOPED_TRACE(renderer);
-    TempDir folder;
-    std::filesystem::copy(kSampleData, folder.path(), std::filesystem::copy_options::recursive);
-    std::filesystem::remove_all(std::filesystem::path(folder.path()) / "avi");
-    const int code = RunScriptedGame(kGame, folder.path(), {renderer, "tolb318459"}, input);
-    ASSERT_EQ(code, 0) << ReadWholeFile(folder.File("stderr.txt"));
-    const std::vector<std::string> names = ShotNames(folder);
-    ASSERT_EQ(names.size(), size_t(kShotCount));
-    const char* kinds[] = {"dialog", "hover",     "walked", "statuette", "taken", "safe",
-                           "pad",    "container", "coin",   "gate",      "arena"};
-    for (size_t i = 0; i < names.size(); ++i)
-      KeepPicture(names[i], std::string("adventure_play_") + renderer + "_" + kinds[i] + ".bmp");
-    const std::vector<Bmp> shots = Shots(folder);
+  const char* renderer = GetParam();
+  TempDir folder;
+  std::filesystem::copy(kSampleData, folder.path(), std::filesystem::copy_options::recursive);
+  std::filesystem::remove_all(std::filesystem::path(folder.path()) / "avi");
+  const int code = RunScriptedGame(kGame, folder.path(), {renderer, "tolb318459"}, input);
+  ASSERT_EQ(code, 0) << ReadWholeFile(folder.File("stderr.txt"));
+  const std::vector<std::string> names = ShotNames(folder);
+  ASSERT_EQ(names.size(), size_t(kShotCount));
+  const char* kinds[] = {"dialog", "hover",     "walked", "statuette", "taken", "safe",
+                         "pad",    "container", "coin",   "gate",      "arena"};
+  for (size_t i = 0; i < names.size(); ++i)
+    KeepPicture(names[i], std::string("adventure_play_") + renderer + "_" + kinds[i] + ".bmp");
+  const std::vector<Bmp> shots = Shots(folder);
 
-    // The dialog: each line with its voice, each turned by a click, then closed.
-    const std::string log = ReadWholeFile(folder.File("game.log"));
-    size_t from = 0;
-    for (const char* line :
-         {"Dialog courtyard (sample.dlg): 2 lines", "Dialog courtyard: line 0",
-          "Dialog courtyard: voice sample_ov_00.wav", "Dialog courtyard: a click turns the page",
-          "Dialog courtyard: line 1", "Dialog courtyard: voice sample_bt_01.wav",
-          "Dialog courtyard: a click turns the page", "Dialog courtyard: closed"}) {
-      from = log.find(line, from);
-      ASSERT_NE(from, std::string::npos) << line << "\n" << log;
-    }
-    // Bt's line: its caption in the dialog's yellow and its portrait (frame 0, its green coat)
-    // at the box's bottom left.
-    const Bmp& dialog = shots[kDialog];
-    EXPECT_GT(Count(dialog, 90, 324, 125, 338,
-                    [](Rgb p) {
-                      return Near(p, {175, 167, 3}, 24);
-                    }),
-              10);
-    EXPECT_TRUE(Near(dialog.At(36, 416), {70, 170, 80}, 12)) << Describe(dialog.At(36, 416));
-
-    // The statuette's name beside the pointer (40 right, 20 down), in white.
-    EXPECT_GT(Count(shots[kHover], 421, 388, 480, 402, White), 20);
-    // The walk to the left took the view to the background's left edge: a flag's pole stands
-    // where it stands at scroll (0, 0).
-    EXPECT_TRUE(Near(shots[kWalked].At(300, 110), {60, 40, 20}, 12))
-        << Describe(shots[kWalked].At(300, 110));
-    EXPECT_FALSE(Near(shots[kHover].At(300, 110), {60, 40, 20}, 12));
-    // The examine boxes beside the hero: the statuette's (text, "Take", "Cancel"), the safe's
-    // (text, "Open", "Use", "Cancel"), the pad with the code typed so far in its window, and
-    // the container with the coin.
-    EXPECT_GT(Count(shots[kStatuetteBox], 240, 150, 396, 250, BoxGround), 4000);
-    EXPECT_GT(Count(shots[kSafeBox], 330, 135, 486, 265, BoxGround), 4000);
-    EXPECT_GT(Count(shots[kPad], 230, 350, 415, 375,
-                    [](Rgb p) { return p.g > 200 && p.r < 140 && p.b < 160; }),
-              60);
-    EXPECT_GT(Count(shots[kContainer], 330, 150, 476, 290, BoxGround), 4000);
-    // After "Take all" the box is gone.
-    EXPECT_LT(Count(shots[kCoinTaken], 330, 150, 476, 290, BoxGround), 400);
-
-    // The gate: its name and the level-switch pointer; its click loads the arena.
-    EXPECT_GT(Count(shots[kGateHover], 518, 216, 620, 230, White), 20);
-    EXPECT_GT(Count(shots[kGateHover], 468, 192, 488, 210,
-                    [](Rgb p) {
-                      return Near(p, {120, 200, 248}, 16);
-                    }),
-              10);
-    size_t loads = 0;
-    for (size_t at = log.find("TxtMan - cleanup"); at != std::string::npos;
-         at = log.find("TxtMan - cleanup", at + 1))
-      ++loads;
-    EXPECT_EQ(loads, 2u);
-    const Rgb sky = shots[kArena].At(50, 10);
-    EXPECT_FALSE(sky.b > 190 && sky.b - sky.r > 60) << Describe(sky);
-
-    // The last quick save, written in the courtyard once the coin was taken: the walker owns
-    // the statuette and the coin, and the safe is emptied.
-    const std::string save = ReadWholeFile(folder.File("game1.sav"));
-    EXPECT_EQ(SavedText(save, "statuette", "place"), "1");
-    EXPECT_EQ(SavedText(save, "statuette", "Owner"), "walker");
-    EXPECT_EQ(SavedText(save, "coin", "place"), "1");
-    EXPECT_EQ(SavedText(save, "coin", "Owner"), "walker");
-    EXPECT_EQ(SavedText(save, "sejf_are", "cnt_itm"), "0");
+  // The dialog: each line with its voice, each turned by a click, then closed.
+  const std::string log = ReadWholeFile(folder.File("game.log"));
+  size_t from = 0;
+  for (const char* line :
+       {"Dialog courtyard (sample.dlg): 2 lines", "Dialog courtyard: line 0",
+        "Dialog courtyard: voice sample_ov_00.wav", "Dialog courtyard: a click turns the page",
+        "Dialog courtyard: line 1", "Dialog courtyard: voice sample_bt_01.wav",
+        "Dialog courtyard: a click turns the page", "Dialog courtyard: closed"}) {
+    from = log.find(line, from);
+    ASSERT_NE(from, std::string::npos) << line << "\n" << log;
   }
+  // Bt's line: its caption in the dialog's yellow and its portrait (frame 0, its green coat)
+  // at the box's bottom left.
+  const Bmp& dialog = shots[kDialog];
+  EXPECT_GT(Count(dialog, 90, 324, 125, 338, [](Rgb p) { return Near(p, {175, 167, 3}, 24); }), 10);
+  EXPECT_TRUE(Near(dialog.At(36, 416), {70, 170, 80}, 12)) << Describe(dialog.At(36, 416));
+
+  // The statuette's name beside the pointer (40 right, 20 down), in white.
+  EXPECT_GT(Count(shots[kHover], 421, 388, 480, 402, White), 20);
+  // The walk to the left took the view to the background's left edge: a flag's pole stands
+  // where it stands at scroll (0, 0).
+  EXPECT_TRUE(Near(shots[kWalked].At(300, 110), {60, 40, 20}, 12))
+      << Describe(shots[kWalked].At(300, 110));
+  EXPECT_FALSE(Near(shots[kHover].At(300, 110), {60, 40, 20}, 12));
+  // The examine boxes beside the hero: the statuette's (text, "Take", "Cancel"), the safe's
+  // (text, "Open", "Use", "Cancel"), the pad with the code typed so far in its window, and
+  // the container with the coin.
+  EXPECT_GT(Count(shots[kStatuetteBox], 240, 150, 396, 250, BoxGround), 4000);
+  EXPECT_GT(Count(shots[kSafeBox], 330, 135, 486, 265, BoxGround), 4000);
+  EXPECT_GT(Count(shots[kPad], 230, 350, 415, 375,
+                  [](Rgb p) { return p.g > 200 && p.r < 140 && p.b < 160; }),
+            60);
+  EXPECT_GT(Count(shots[kContainer], 330, 150, 476, 290, BoxGround), 4000);
+  // After "Take all" the box is gone.
+  EXPECT_LT(Count(shots[kCoinTaken], 330, 150, 476, 290, BoxGround), 400);
+
+  // The gate: its name and the level-switch pointer; its click loads the arena.
+  EXPECT_GT(Count(shots[kGateHover], 518, 216, 620, 230, White), 20);
+  EXPECT_GT(Count(shots[kGateHover], 468, 192, 488, 210,
+                  [](Rgb p) {
+                    return Near(p, {120, 200, 248}, 16);
+                  }),
+            10);
+  size_t loads = 0;
+  for (size_t at = log.find("TxtMan - cleanup"); at != std::string::npos;
+       at = log.find("TxtMan - cleanup", at + 1))
+    ++loads;
+  EXPECT_EQ(loads, 2u);
+  const Rgb sky = shots[kArena].At(50, 10);
+  EXPECT_FALSE(sky.b > 190 && sky.b - sky.r > 60) << Describe(sky);
+
+  // The last quick save, written in the courtyard once the coin was taken: the walker owns
+  // the statuette and the coin, and the safe is emptied.
+  const std::string save = ReadWholeFile(folder.File("game1.sav"));
+  EXPECT_EQ(SavedText(save, "statuette", "place"), "1");
+  EXPECT_EQ(SavedText(save, "statuette", "Owner"), "walker");
+  EXPECT_EQ(SavedText(save, "coin", "place"), "1");
+  EXPECT_EQ(SavedText(save, "coin", "Owner"), "walker");
+  EXPECT_EQ(SavedText(save, "sejf_are", "cnt_itm"), "0");
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, AdventureProgram, ::testing::Values("sw", "gl"));
 
 }  // namespace
