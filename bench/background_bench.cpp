@@ -31,6 +31,7 @@
 #include "main/other/datafile_amiga/data_file.h"
 #include "renderapi/background_depth.h"
 #include "renderapi/compositor.h"
+#include "renderapi/compositor_internal.h"
 #include "renderapi/render_amiga/gl_loader.h"
 #include "renderapi/render_system.h"
 
@@ -200,6 +201,11 @@ void GLFrames(benchmark::State& state, void (*draw)()) {
 
 void EmptyFrame() {}
 void StillBackground() { DrawBackgroundGL(); }
+// The peer of the kept copy: the ring's cells drawn as quads every frame, as before the copy.
+void StillBackgroundDrawn() {
+  if (!compositor::Compositor.ring.Holding()) DrawBackgroundGL();  // uploads the cells once
+  compositor::DrawBackgroundCells(100 / compositor::kRingCell, 60 / compositor::kRingCell);
+}
 void MovingBackground() {
   bench.step = (bench.step + 1) % 300;
   TheBitmapEngine.SetScroll(bench.step, 60);
@@ -276,8 +282,9 @@ void PrintSummary(const RatioReporter& r, bool gl) {
   std::printf(
       "\nGL path (llvmpipe, LP_NUM_THREADS=0), per frame, beyond an empty frame of %.1f us:\n",
       empty);
-  for (const char* name : {"gl/background-still", "gl/background-moving", "gl/depth-pass",
-                           "gl/depth-lines-only", "gl/depth-lines-half", "gl/depth-drawpixels"})
+  for (const char* name :
+       {"gl/background-still", "gl/background-still-drawn", "gl/background-moving", "gl/depth-pass",
+        "gl/depth-lines-only", "gl/depth-lines-half", "gl/depth-drawpixels"})
     if (time(name) > 0)
       std::printf("  %-32s %8.1f us  (+%.1f us)\n", name, time(name), time(name) - empty);
 }
@@ -316,6 +323,9 @@ int main(int argc, char** argv) {
     add("gl/empty-frame", [](benchmark::State& s) { GLFrames(s, EmptyFrame); })->UseRealTime();
     add("gl/background-still", [](benchmark::State& s) {
       GLFrames(s, StillBackground);
+    })->UseRealTime();
+    add("gl/background-still-drawn", [](benchmark::State& s) {
+      GLFrames(s, StillBackgroundDrawn);
     })->UseRealTime();
     add("gl/background-moving", [](benchmark::State& s) {
       GLFrames(s, MovingBackground);

@@ -1,7 +1,8 @@
 // The script interpreter beside Lua 5.4 on the same programs: recursive fib(25), a 10-million-step
 // integer loop, a float loop and calls between two instances. Prints our time over Lua's. Then
 // cross-object access (a read, a call and an assignment through ".") with 1,000 registered
-// instances beside the same with 2, and their ratio.
+// instances beside the same with 2, and their ratio. "--process" runs one program once, for
+// bench/script_bench_process.py.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -27,8 +28,10 @@ int i; int s; float x;
 function fib(int n) { if (n < 2) return n; return rest(n, fib(n + -1)); };
 function rest(int m, int a) { return a + fib(m + -2); };
 function fib25() { return fib(25); };
+function fib27() { return fib(27); };
 function intloop() { s = 0; for i = 1 to 10000000 do s = s + 7; return s; };
 function floatloop() { x = 0.0; i = 0; while (i < 1000000) { x = x * 0.5 + 1.5; i = i + 1; }; return x; };
+function floatloop10() { x = 0.0; i = 0; while (i < 10000000) { x = x * 0.5 + 1.5; i = i + 1; }; return x; };
 function calls() { s = 0; for i = 1 to 1000000 do s = s + counter.bump(i); return s; };
 object target;
 function cross() { s = 0; for i = 1 to 100000 do { s = s + target.bump(i) + target.v; target.v = i; }; return s; };
@@ -42,10 +45,16 @@ function rest(m, a) return a + fib(m - 2) end
 counter = {}
 function counter.bump(v) return v // 1000 end
 function fib25() return fib(25) end
+function fib27() return fib(27) end
 function intloop() local s = 0 for i = 1, 10000000 do s = s + 7 end return s end
 function floatloop()
   local x, i = 0.0, 0
   while i < 1000000 do x = x * 0.5 + 1.5 i = i + 1 end
+  return x
+end
+function floatloop10()
+  local x, i = 0.0, 0
+  while i < 10000000 do x = x * 0.5 + 1.5 i = i + 1 end
   return x
 end
 function calls() local s = 0 for i = 1, 1000000 do s = s + counter.bump(i) end return s end
@@ -120,7 +129,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       if (run.error_occurred || (run.run_type == Run::RT_Aggregate && !median)) continue;
-      times_[run.run_name.str()] = run.GetAdjustedRealTime();
+      // Processor time: one thread each, and a neighbour's load on the core does not count.
+      times_[run.run_name.str()] = run.GetAdjustedCPUTime();
     }
   }
   void Finalize() override {
@@ -153,9 +163,29 @@ void PrintResults() {
   }
 }
 
+// "--process ours|lua PROGRAM": one program once, for timing whole processes side by side
+// (bench/script_bench_process.py); prints the result.
+int RunOnce(const std::string& side, const char* program) {
+  double value;
+  if (side == "ours") {
+    ScriptValue ours = ScriptInstance()->CallFunction(InternName(program), nullptr);
+    value = ours.type == SV_FLOAT ? double(ours.f) : double(ours.i);
+    DeleteScripter(-1);
+  } else {
+    lua_State* L = LuaInstance();
+    lua_getglobal(L, program);
+    lua_call(L, 0, 1);
+    value = lua_tonumber(L, -1);
+    lua_close(L);
+  }
+  std::printf("%s %s %.10g\n", side.c_str(), program, value);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--process") return RunOnce(argv[2], argv[3]);
   PrintResults();
   for (const char* program : kPrograms) {
     benchmark::RegisterBenchmark(("script/" + std::string(program)).c_str(), Ours, program)

@@ -25,6 +25,7 @@ BackgroundRing& Ring() { return Compositor.ring; }
 void ForgetHeldWindow() {
   Ring().heldColumn = Ring().heldRow = -1;
   Ring().heldX = Ring().heldY = -1000;
+  ForgetCachedBackground();
 }
 
 // A whole image needs whole rows of 16-bit pixels; tiles are checked one by one as they are used.
@@ -118,10 +119,12 @@ bool UploadNewCells(int32_t firstColumn, int32_t firstRow) {
   return uploaded;
 }
 
+}  // namespace
+
 // Each cell's quad covers only its part of the background, so a ring texture's stale rest never
 // shows. The quads' colour is white, so modulating gives the texel itself; replacing gives the
 // same pixels and spares llvmpipe a multiply per pixel over the whole screen.
-void DrawCells(int32_t firstColumn, int32_t firstRow) {
+void DrawBackgroundCells(int32_t firstColumn, int32_t firstRow) {
   BeginCompositorQuads();
   GLFunctionTable.glTexEnvi(kGlTextureEnv, kGlTextureEnvMode, GLint(kGlReplace));
   const float cell = float(kRingCell);
@@ -139,8 +142,6 @@ void DrawCells(int32_t firstColumn, int32_t firstRow) {
   GLFunctionTable.glTexEnvi(kGlTextureEnv, kGlTextureEnvMode, GLint(kGlModulate));
   EndCompositorQuads();
 }
-
-}  // namespace
 
 void CreateBackgroundRing() {
   ForgetBoundTexture();
@@ -162,11 +163,13 @@ void ReleaseBackgroundRing() {
   ForgetHeldWindow();
   Sterta::Free(ring.scratch);
   ring.scratch = nullptr;
+  ReleaseBackgroundCache();
 }
 
 void ResetBackgroundRing() {
   Sterta::Free(Ring().scratch);
   Ring() = BackgroundRing{};
+  ResetBackgroundCache();
 }
 
 }  // namespace compositor
@@ -197,10 +200,11 @@ void DrawBackgroundGL() {
   const int32_t firstColumn = Ring().scrollX / kRingCell;
   const int32_t firstRow = Ring().scrollY / kRingCell;
   if (UploadNewCells(firstColumn, firstRow)) {
+    ForgetCachedBackground();
     Ring().heldColumn = firstColumn;
     Ring().heldRow = firstRow;
     Ring().heldX = firstColumn * kRingCell;
     Ring().heldY = firstRow * kRingCell;
   }
-  DrawCells(firstColumn, firstRow);
+  if (!DrawCachedBackground(firstColumn, firstRow)) DrawBackgroundCells(firstColumn, firstRow);
 }

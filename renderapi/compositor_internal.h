@@ -139,4 +139,16 @@ void CreateBackgroundRing();
 void ReleaseBackgroundRing();
 void ResetBackgroundRing();
 
+// The visible cells of the ring as screen quads, at the scroll and zoom set now.
+void DrawBackgroundCells(int32_t firstColumn, int32_t firstRow);
+// The cells through the framebuffer-object copy (drawn into it again when anything they are drawn
+// under changed); false when the driver has no framebuffer objects or the cells leave part of the
+// screen uncovered, and the caller draws them itself.
+bool DrawCachedBackground(int32_t firstColumn, int32_t firstRow);
+void ForgetCachedBackground();
+// Whether the last background came from the copy (for the tests).
+bool CachedBackgroundHeld();
+void ReleaseBackgroundCache();
+void ResetBackgroundCache();
+
 }  // namespace compositor

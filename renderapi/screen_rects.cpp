@@ -7,6 +7,7 @@
 #include "renderapi/render_amiga/gl_loader.h"
 #include "renderapi/render_state.h"
 #include "renderapi/render_system.h"
+#include "renderapi/screen_quad_clear.h"
 #include "renderapi/soft_raster.h"
 #include "renderapi/soft_raster_state.h"
 #include "renderapi/texture_slots.h"
@@ -147,12 +148,16 @@ void DrawScreenQuad(int32_t x, int32_t y, int32_t w, int32_t h, float r, float g
   ScreenRect q{x, y, w, h, 0, 0, 1, 1};
   if (!ClipToScreen(q)) return;
   const GLFunctionPointers& gl = GLFunctionTable;
+  if (GLExtensionFlags.secondaryColor) gl.glSecondaryColor3ubEXT(0, 0, 0);
+  gl.glColor4f(r, g, b, a);
+  if (ClearForScreenQuad(q.x, q.y, q.w, q.h, r, g, b, a)) {
+    gl.glTexCoord2f(0.0f, 1.0f);  // the current coordinate the quad's last corner leaves
+    return;
+  }
   PushDepthWrite();
   PushDepthTest();
   SetDepthWrite(0);
   SetDepthTest(0);
-  if (GLExtensionFlags.secondaryColor) gl.glSecondaryColor3ubEXT(0, 0, 0);
-  gl.glColor4f(r, g, b, a);
   gl.glBegin(draw_gl::kQuads);
   const int32_t xs[4] = {q.x, q.x + q.w, q.x + q.w, q.x};
   const int32_t ys[4] = {q.y, q.y, q.y + q.h, q.y + q.h};

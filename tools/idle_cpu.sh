@@ -5,9 +5,11 @@
 # close) and prints a markdown table.
 #
 #   tools/idle_cpu.sh [--build DIR] [--seconds N] [--driver x11|offscreen] [--where LIST]
+#                     [--renderers LIST] [--vsync LIST]
 #
 # --where takes "title", "courtyard" or both (the default, "title courtyard"). The courtyard is
 # the menu's new game: Enter is pressed in the window with xdotool, so it needs the x11 driver.
+# --renderers takes "sw", "gl" or both (the default), --vsync "0", "1" or both (the default).
 #
 # Without --build it builds the game as ./run.sh does (build/release). The x11 driver runs under
 # xvfb-run when no display is set; offscreen needs no X server.
@@ -19,20 +21,25 @@ seconds=5
 warmup=2
 driver=x11
 where="title courtyard"
+renderers="sw gl"
+vsyncs="0 1"
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
     --driver) driver=$2; shift 2 ;;
     --where) where=$2; shift 2 ;;
-    *) echo "usage: $0 [--build DIR] [--seconds N] [--driver x11|offscreen] [--where LIST]" >&2
+    --renderers) renderers=$2; shift 2 ;;
+    --vsync) vsyncs=$2; shift 2 ;;
+    *) echo "usage: $0 [--build DIR] [--seconds N] [--driver x11|offscreen] [--where LIST]" \
+         "[--renderers LIST] [--vsync LIST]" >&2
        exit 2 ;;
   esac
 done
 
 if [ "$driver" = x11 ] && [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" ${build:+--build "$build"} \
-    --seconds "$seconds" --driver x11 --where "$where"
+    --seconds "$seconds" --driver x11 --where "$where" --renderers "$renderers" --vsync "$vsyncs"
 fi
 if [ "$driver" != x11 ] && [[ " $where " == *" courtyard "* ]]; then
   echo "the courtyard needs the x11 driver (Enter is sent with xdotool)" >&2
@@ -101,8 +108,8 @@ echo
 echo "| where | renderer | vsync | CPU, % of one core | threads | of them llvmpipe | exit code |"
 echo "|---|---|---|---|---|---|---|"
 for place in $where; do
-  for renderer in sw gl; do
-    for vsync in 0 1; do
+  for renderer in $renderers; do
+    for vsync in $vsyncs; do
       measure "$place" "$renderer" "$vsync"
     done
   done

@@ -5,6 +5,7 @@
 #include "core/gr2d/kanwa/pixel_format.h"
 #include "core/input.h"
 #include "core/rdzen/state_reset.h"
+#include "core/ut/game_log.h"
 #include "main/gameobj/gameobj/level.h"
 #include "main/gameobj/gameobj/level_change.h"
 #include "main/gameobj/gameobj/report_message.h"
@@ -53,6 +54,7 @@ void OpenCmbGameOver() { GameOver().Open(); }
 
 void GUI_CmbGameOver::Open() {
   if (CurrentGuiProc != this && !OpenOver(*this, *this)) return;
+  GameLogPrintf("Combat: game over");
   // One picture per opening: a second opening freezes a new one.
   FreePicture();
   choice = lastChoice = 1;

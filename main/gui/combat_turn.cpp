@@ -1,4 +1,5 @@
 // The start of the player's turn.
+#include "core/ut/game_log.h"
 #include "main/gameobj/actor/fighter.h"
 #include "main/gui/combat_screens.h"
 #include "main/gui/combat_shared.h"
@@ -16,6 +17,7 @@ constexpr int32_t kPlayerTurnText = 517;
 }  // namespace
 
 void BeginPlayerTurn() {
+  GameLogPrintf("Combat: the player's turn");
   Sound().SelectSlot(TheMusicPlayer, 0, kMusicFade);
   ShowScreenCaption(kPlayerTurnText, cfcPlayerTurn);
   for (int32_t i = 0; i < ActiveHeroCount; ++i) ActiveHeroList[i]->EndDefend();

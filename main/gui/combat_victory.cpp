@@ -1,5 +1,6 @@
 // GUI_CmbVictory: the victory caption over the frozen battle, then the report.
 #include "core/input.h"
+#include "core/ut/game_log.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/gui/combat_end_screens.h"
 #include "main/gui/combat_screens.h"
@@ -32,6 +33,7 @@ void GUI_CmbVictory::Open() {
     if (weapon->place != nullptr) *weapon->place = 1;
   });
   if (!OpenOver(*this, *this)) return;
+  GameLogPrintf("Combat: victory");
   startDelay = kStartDelay;
   showCountdown = kShowTicks;
 }

@@ -13,7 +13,7 @@ namespace {
 
 // Fills args with the first kMaxCallArguments values and the none terminator; every argument is
 // evaluated.
-void EvaluateArguments(Expression* first, ScriptValue* args) {
+[[gnu::always_inline]] inline void EvaluateArguments(Expression* first, ScriptValue* args) {
   int count = 0;
   for (Expression* e = first; e != nullptr; e = e->next) {
     ScriptValue v = e->Evaluate();
@@ -22,10 +22,15 @@ void EvaluateArguments(Expression* first, ScriptValue* args) {
   args[count] = ScriptValue::None();
 }
 
+// A call of the script's own function with at most this many arguments keeps them in an array
+// of that size: a deep recursion then needs a fraction of the stack (and of the cache).
+constexpr int32_t kFewArguments = 4;
+
 // The object a "." form names: the value of the left identifier when it holds a name, else the
-// identifier itself.
-int32_t TargetName(int32_t objectId) {
-  ScriptValue v = CurrentScripter->GetVariable(objectId);
+// identifier itself (also when no declaration is bound: then the value is the name or none).
+int32_t TargetName(const Declaration* objectBound, int32_t objectId) {
+  if (objectBound == nullptr) return objectId;
+  ScriptValue v = objectBound->Value();
   return v.type == SV_NAME ? v.id : objectId;
 }
 
@@ -50,6 +55,16 @@ ScriptValue Variable::Evaluate() {
 ScriptValue LocalFunctionCall::Evaluate() {
   NestingScope level;
   if (level.Refused(origin)) return ScriptValue::None();
+  if (nativeOnly == 0 && bound != nullptr && argumentCount <= kFewArguments) {
+    ScriptValue args[kFewArguments + 1];
+    EvaluateArguments(arguments, args);
+    return CurrentScripter->Invoke(bound, args, origin);
+  }
+  return CallWithArguments();
+}
+
+// Natives may read past the arguments given: they get the whole array.
+ScriptValue LocalFunctionCall::CallWithArguments() {
   ScriptValue args[kMaxCallArguments + 1];
   EvaluateArguments(arguments, args);
   if (nativeOnly == 0 && bound != nullptr) return CurrentScripter->Invoke(bound, args, origin);
@@ -64,7 +79,7 @@ ScriptValue LocalFunctionCall::Evaluate() {
 }
 
 ScriptValue OtherVariable::Evaluate() {
-  Scripter* target = FindScripter(TargetName(objectId));
+  Scripter* target = FindScripter(TargetName(objectBound, objectId));
   if (target == nullptr) {
     ReportScriptError("Variable not found %s.%s\n", NameText(objectId), NameText(variableId));
     return ScriptValue::None();
@@ -75,7 +90,7 @@ ScriptValue OtherVariable::Evaluate() {
 ScriptValue OtherFunctionCall::Evaluate() {
   NestingScope level;
   if (level.Refused(origin)) return ScriptValue::None();
-  int32_t targetName = TargetName(objectId);
+  int32_t targetName = TargetName(objectBound, objectId);
   ScriptValue args[kMaxCallArguments + 1];
   EvaluateArguments(arguments, args);
   Scripter* target = FindScripter(targetName);

@@ -60,6 +60,7 @@ void BindExpressions(Scope& scope, Expression*& first);
 Expression* BindExpression(Scope& scope, Expression* e) {
   if (auto* v = dynamic_cast<Variable*>(e)) {
     v->bound = ReadTarget(scope, v->nameId);
+    if (v->bound != nullptr) return new (*scope.pool) ResolvedVariable(*v);
   } else if (auto* b = dynamic_cast<BinaryOperator*>(e)) {
     BindLevel level(scope, b->origin);
     if (level.Refused()) return e;
@@ -71,10 +72,15 @@ Expression* BindExpression(Scope& scope, Expression* e) {
     if (level.Refused()) return e;
     call->bound = FunctionTarget(scope, call->nameId);
     BindExpressions(scope, call->arguments);
+    call->argumentCount = 0;
+    for (Expression* a = call->arguments; a != nullptr; a = a->next) ++call->argumentCount;
   } else if (auto* other = dynamic_cast<OtherFunctionCall*>(e)) {
     BindLevel level(scope, other->origin);
     if (level.Refused()) return e;
+    other->objectBound = ReadTarget(scope, other->objectId);
     BindExpressions(scope, other->arguments);
+  } else if (auto* read = dynamic_cast<OtherVariable*>(e)) {
+    read->objectBound = ReadTarget(scope, read->objectId);
   }
   return e;
 }
@@ -84,8 +90,10 @@ void BindExpressions(Scope& scope, Expression*& first) {
     *link = BindExpression(scope, *link);
 }
 
-void BindStatements(Scope& scope, Statement* first) {
-  for (Statement* s = first; s != nullptr; s = s->next) {
+// Binds the names below each statement of a chain and links in the nodes that take their place.
+void BindStatements(Scope& scope, Statement*& first) {
+  for (Statement** link = &first; *link != nullptr; link = &(*link)->next) {
+    Statement* s = *link;
     if (auto* e = dynamic_cast<ExprStat*>(s)) {
       e->expression = BindExpression(scope, e->expression);
     } else if (auto* r = dynamic_cast<ReturnStat*>(s)) {
@@ -94,6 +102,7 @@ void BindStatements(Scope& scope, Statement* first) {
       a->bound = WriteTarget(scope, a->nameId);
       a->value = BindExpression(scope, a->value);
     } else if (auto* f = dynamic_cast<ForeignAssignStat*>(s)) {
+      f->objectBound = ReadTarget(scope, f->objectId);
       f->value = BindExpression(scope, f->value);
     } else if (auto* i = dynamic_cast<IfStat*>(s)) {
       BindLevel level(scope, i->origin);
@@ -115,6 +124,7 @@ void BindStatements(Scope& scope, Statement* first) {
       loop->bound = BindExpression(scope, loop->bound);
       BindStatements(scope, loop->body);
     }
+    *link = SpecialiseStatement(s, *scope.pool);
   }
 }
 

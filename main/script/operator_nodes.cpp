@@ -2,33 +2,39 @@
 
 namespace {
 
+template <int32_t Op, typename Left, typename Right>
+Expression* MakeNode(BinaryOperator* node, BlockPool& pool, Left l, Right r) {
+  return new (pool) FastBinaryOperator<Op, Left, Right>(
+      *node, OperatorOperand<Op, Left, Right>{l, r, node->origin});
+}
+
 template <typename Left, typename Right>
 Expression* Make(BinaryOperator* node, BlockPool& pool, Left l, Right r) {
   switch (node->op) {
     case '+':
-      return new (pool) FastBinaryOperator<'+', Left, Right>(*node, l, r);
+      return MakeNode<'+'>(node, pool, l, r);
     case '-':
-      return new (pool) FastBinaryOperator<'-', Left, Right>(*node, l, r);
+      return MakeNode<'-'>(node, pool, l, r);
     case '*':
-      return new (pool) FastBinaryOperator<'*', Left, Right>(*node, l, r);
+      return MakeNode<'*'>(node, pool, l, r);
     case '/':
-      return new (pool) FastBinaryOperator<'/', Left, Right>(*node, l, r);
+      return MakeNode<'/'>(node, pool, l, r);
     case '<':
-      return new (pool) FastBinaryOperator<'<', Left, Right>(*node, l, r);
+      return MakeNode<'<'>(node, pool, l, r);
     case '>':
-      return new (pool) FastBinaryOperator<'>', Left, Right>(*node, l, r);
+      return MakeNode<'>'>(node, pool, l, r);
     case 'L':
-      return new (pool) FastBinaryOperator<'L', Left, Right>(*node, l, r);
+      return MakeNode<'L'>(node, pool, l, r);
     case 'G':
-      return new (pool) FastBinaryOperator<'G', Left, Right>(*node, l, r);
+      return MakeNode<'G'>(node, pool, l, r);
     case '=':
-      return new (pool) FastBinaryOperator<'=', Left, Right>(*node, l, r);
+      return MakeNode<'='>(node, pool, l, r);
     case '!':
-      return new (pool) FastBinaryOperator<'!', Left, Right>(*node, l, r);
+      return MakeNode<'!'>(node, pool, l, r);
     case '&':
-      return new (pool) FastBinaryOperator<'&', Left, Right>(*node, l, r);
+      return MakeNode<'&'>(node, pool, l, r);
     case '|':
-      return new (pool) FastBinaryOperator<'|', Left, Right>(*node, l, r);
+      return MakeNode<'|'>(node, pool, l, r);
     default:
       return node;
   }
@@ -63,4 +69,42 @@ Expression* SpecialiseOperator(BinaryOperator* node, BlockPool& pool) {
     result = WithRight(node, pool, ExpressionOperand{node->left});
   result->next = node->next;
   return result;
+}
+
+namespace {
+
+// The value or condition that a statement computes, or null.
+Expression* StatementValue(Statement* node) {
+  if (auto* assign = dynamic_cast<AssignStat*>(node)) return assign->value;
+  if (auto* result = dynamic_cast<ReturnStat*>(node)) return result->value;
+  if (auto* test = dynamic_cast<IfStat*>(node)) return test->condition;
+  if (auto* loop = dynamic_cast<WhileStat*>(node)) return loop->condition;
+  return nullptr;
+}
+
+// An int or float variable assigned a variable or a constant, or a variable returned.
+Statement* SpecialiseSimple(Statement* node, BlockPool& pool, Expression* value) {
+  if (!IsBoundVariable(value) && !IsConstant(value)) return nullptr;
+  auto* assign = dynamic_cast<AssignStat*>(node);
+  auto* result = dynamic_cast<ReturnStat*>(node);
+  if (IsBoundVariable(value)) {
+    VariableOperand read{static_cast<Variable*>(value)->bound};
+    if (result != nullptr) return new (pool) FastReturnStat<VariableOperand>(*result, read);
+    return assign != nullptr ? FuseStatement(*assign, pool, read, true, false) : nullptr;
+  }
+  ConstantOperand constant{value->Evaluate()};
+  return assign != nullptr ? FuseStatement(*assign, pool, constant, true, false) : nullptr;
+}
+
+}  // namespace
+
+Statement* SpecialiseStatement(Statement* node, BlockPool& pool) {
+  Expression* value = StatementValue(node);
+  if (value == nullptr) return node;
+  Statement* fused = nullptr;
+  if (auto* op = dynamic_cast<BinaryOperator*>(value))
+    fused = op->FuseInto(*node, pool);
+  else
+    fused = SpecialiseSimple(node, pool, value);
+  return fused != nullptr ? fused : node;
 }

@@ -14,7 +14,7 @@ constexpr bool PromotesToFloat(int32_t op) {
 }
 
 template <int32_t Op>
-inline ScriptValue ApplyFloatRule(float x, float y) {
+[[gnu::always_inline]] inline ScriptValue ApplyFloatRule(float x, float y) {
   if constexpr (Op == '+') return ScriptValue::Float(x + y);
   if constexpr (Op == '-') return ScriptValue::Float(x - y);
   if constexpr (Op == '*') return ScriptValue::Float(x * y);
@@ -29,7 +29,7 @@ inline ScriptValue ApplyFloatRule(float x, float y) {
 // The original CPU neither trapped nor overflowed: sums and products wrap around, and a zero
 // divisor or INT32_MIN / -1 gives 0.
 template <int32_t Op>
-inline ScriptValue ApplyIntRule(int32_t x, int32_t y) {
+[[gnu::always_inline]] inline ScriptValue ApplyIntRule(int32_t x, int32_t y) {
   if constexpr (Op == '+') return ScriptValue::Int(int32_t(uint32_t(x) + uint32_t(y)));
   if constexpr (Op == '-') return ScriptValue::Int(int32_t(uint32_t(x) - uint32_t(y)));
   if constexpr (Op == '*') return ScriptValue::Int(int32_t(uint32_t(x) * uint32_t(y)));
@@ -46,11 +46,25 @@ inline ScriptValue ApplyIntRule(int32_t x, int32_t y) {
   return ScriptValue::None();
 }
 
+// Operands of other types (mixed, names, texts, none), out of line. They are passed by value, in
+// registers: a reference would make the callers keep the values in memory on the common paths
+// too, and the next read of a variable could then wait on those stores.
 template <int32_t Op>
-inline ScriptValue ApplyOperator(const ScriptValue& a, const ScriptValue& b) {
+[[gnu::noinline]] ScriptValue ApplyMixedOperator(ScriptValue a, ScriptValue b) {
   if constexpr (PromotesToFloat(Op)) {
     if (a.type == SV_FLOAT || b.type == SV_FLOAT)
       return ApplyFloatRule<Op>(ScriptValueToFloat(a), ScriptValueToFloat(b));
   }
   return ApplyIntRule<Op>(ScriptValueToInt(a), ScriptValueToInt(b));
+}
+
+// Two ints, or two floats where the operator promotes, in place.
+template <int32_t Op>
+[[gnu::always_inline]] inline ScriptValue ApplyOperator(const ScriptValue& a,
+                                                        const ScriptValue& b) {
+  if (a.type == SV_INT && b.type == SV_INT) return ApplyIntRule<Op>(a.i, b.i);
+  if constexpr (PromotesToFloat(Op)) {
+    if (a.type == SV_FLOAT && b.type == SV_FLOAT) return ApplyFloatRule<Op>(a.f, b.f);
+  }
+  return ApplyMixedOperator<Op>(a, b);
 }

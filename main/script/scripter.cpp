@@ -171,7 +171,7 @@ ScriptValue Scripter::Invoke(DFunction* function, const ScriptValue* args, uint3
     Declaration* parameter = function->frameList;
     for (int32_t i = 0; i < function->parameterCount && parameter != nullptr; ++i) {
       // Parameters without an argument receive none, converted.
-      StoreValue(*parameter, *arg);
+      StoreArgument(*parameter, *arg);
       if (arg->type != SV_NONE) ++arg;
       parameter = parameter->next;
     }
@@ -181,8 +181,12 @@ ScriptValue Scripter::Invoke(DFunction* function, const ScriptValue* args, uint3
 }
 
 ScriptValue Scripter::GetVariable(int32_t id) const {
-  if (Declaration* local = FindNamed(frame, id)) return local->Value();
-  if (Declaration* global = FindNamed(declarations, id)) return global->Value();
+  Declaration* found = FindNamed(frame, id);
+  return GetBoundVariable(found != nullptr ? found : FindNamed(declarations, id), id);
+}
+
+ScriptValue Scripter::GetBoundVariable(const Declaration* bound, int32_t id) const {
+  if (bound != nullptr) return bound->Value();
   if (FindScripter(id) != nullptr) return ScriptValue::Name(id);
   return ScriptValue::None();
 }
@@ -197,20 +201,27 @@ void Scripter::SetVariable(int32_t id, const ScriptValue& value) {
   StoreValue(*target, value);
 }
 
+// Ints and floats, the common parameters, without a call of their own.
+inline void Scripter::StoreArgument(Declaration& parameter, const ScriptValue& value) {
+  if (parameter.declaredType == SV_INT)
+    parameter.StoreInt(ScriptValueToInt(value));
+  else if (parameter.declaredType == SV_FLOAT)
+    parameter.StoreFloat(ScriptValueToFloat(value));
+  else
+    StoreValue(parameter, value);
+}
+
 void Scripter::StoreValue(Declaration& target, const ScriptValue& value) {
   target.currentType = target.declaredType;
   switch (target.declaredType) {
     case SV_INT:
-      target.payload.raw = 0;
-      target.payload.i = ScriptValueToInt(value);
+      target.StoreInt(ScriptValueToInt(value));
       break;
     case SV_FLOAT:
-      target.payload.raw = 0;
-      target.payload.f = ScriptValueToFloat(value);
+      target.StoreFloat(ScriptValueToFloat(value));
       break;
     case SV_NAME:
-      target.payload.raw = 0;
-      target.payload.id = NameIdOf(value);
+      target.StoreBits(SV_NAME, uint32_t(NameIdOf(value)));
       break;
     case SV_STRING:
       StoreText(target, TextOf(value));

@@ -26,6 +26,9 @@ class Scripter {
   ScriptValue Invoke(DFunction* function, const ScriptValue* args, uint32_t site = 0);
   // The running function's frame first, then the declarations, then an object of that name.
   ScriptValue GetVariable(int32_t id) const;
+  // The same for a name the binder looked up in the running function's frame and the
+  // declarations: bound is what it found there, or null.
+  ScriptValue GetBoundVariable(const Declaration* bound, int32_t id) const;
   // Converts to the declared type; "Cannot find variable '%s'.\n" when there is none.
   void SetVariable(int32_t id, const ScriptValue& value);
   // Pointers into script-level variables, valid as long as the instance; null when absent.
@@ -49,6 +52,7 @@ class Scripter {
   int32_t nameId;
 
  private:
+  void StoreArgument(Declaration& parameter, const ScriptValue& value);
   void StoreText(Declaration& target, const char* text);
   char* AllocateText(int32_t bytes);
   void ReleaseText(char* text, int32_t capacity);

@@ -13,15 +13,11 @@ void Assign(Declaration* target, int32_t nameId, const ScriptValue& value) {
     return;
   }
   if (target->declaredType == SV_INT) {
-    target->payload.raw = 0;
-    target->payload.i = ScriptValueToInt(value);
-    target->currentType = SV_INT;
+    target->StoreInt(ScriptValueToInt(value));
     return;
   }
   if (target->declaredType == SV_FLOAT) {
-    target->payload.raw = 0;
-    target->payload.f = ScriptValueToFloat(value);
-    target->currentType = SV_FLOAT;
+    target->StoreFloat(ScriptValueToFloat(value));
     return;
   }
   CurrentScripter->StoreValue(*target, value);
@@ -38,8 +34,7 @@ ScriptValue CountInt(Declaration& counter, int32_t limit, Statement* body) {
   while (counter.payload.i <= limit && !ScriptRun.abandoned) {
     ScriptValue result = ExecuteChain(body);
     if (result.type != SV_NONE) return result;
-    counter.payload.raw = uint32_t(counter.payload.i) + 1u;
-    counter.currentType = SV_INT;
+    counter.StoreBits(SV_INT, uint32_t(counter.payload.i) + 1u);
   }
   return ScriptValue::None();
 }
@@ -68,7 +63,7 @@ ScriptValue AssignStat::Execute() {
 void AssignStat::PrintKind() const { std::printf("astat\n"); }
 
 ScriptValue ForeignAssignStat::Execute() {
-  ScriptValue v = CurrentScripter->GetVariable(objectId);
+  ScriptValue v = CurrentScripter->GetBoundVariable(objectBound, objectId);
   // Whatever the value's type its payload names the object; a text names none.
   Scripter* target = v.type == SV_STRING ? nullptr : FindScripter(int32_t(uint32_t(v.raw)));
   if (target == nullptr) {

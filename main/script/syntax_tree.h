@@ -1,6 +1,7 @@
 // The syntax tree: expressions evaluate, statements execute, declarations hold the values.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -37,6 +38,14 @@ class Declaration : public ScriptNode {
     return v;
   }
   bool IsVariable() const { return declaredType != SV_FUNCTION && declaredType != SV_NONE; }
+  // One store of the whole payload: a narrower store followed by the next read of the whole
+  // payload would stall the read until the store retires.
+  void StoreBits(int32_t type, uint32_t bits) {
+    payload.raw = bits;
+    currentType = type;
+  }
+  void StoreInt(int32_t value) { StoreBits(SV_INT, uint32_t(value)); }
+  void StoreFloat(float value) { StoreBits(SV_FLOAT, std::bit_cast<uint32_t>(value)); }
 
   Declaration* next = nullptr;
   int32_t declaredType;
@@ -119,12 +128,28 @@ class Variable : public Expression {
   Declaration* bound = nullptr;
 };
 
+// A variable the binder found a declaration for, read without a test.
+class ResolvedVariable final : public Variable {
+ public:
+  explicit ResolvedVariable(const Variable& general) : Variable(general.nameId) {
+    origin = general.origin;
+    next = general.next;
+    bound = general.bound;
+  }
+  ScriptValue Evaluate() override { return bound->Value(); }
+};
+
+class Statement;
+
 class BinaryOperator : public Expression {
  public:
   BinaryOperator(Expression* l, Expression* r, int32_t o) : left(l), right(r), op(o) {
     origin = l->origin;
   }
   ScriptValue Evaluate() override;
+  // The node of the statement whose value or condition this is, applying the operator in place,
+  // or null.
+  virtual Statement* FuseInto(const Statement&, BlockPool&) const { return nullptr; }
   Expression* left;
   Expression* right;
   int32_t op;  // '+' '-' '*' '/' '=' '!' '<' '>' 'L' 'G' '&' '|'
@@ -138,9 +163,13 @@ class LocalFunctionCall : public Expression {
   int32_t nameId;
   Expression* arguments;
   int32_t nativeOnly;
-  DFunction* bound = nullptr;  // the script's own function of that name
+  DFunction* bound = nullptr;                     // the script's own function of that name
+  int32_t argumentCount = kMaxCallArguments + 1;  // counted after the parse
   NativeFunction native = nullptr;
   uint32_t nativeGeneration = 0;
+
+ private:
+  [[gnu::noinline]] ScriptValue CallWithArguments();
 };
 
 class OtherVariable : public Expression {
@@ -149,6 +178,7 @@ class OtherVariable : public Expression {
   ScriptValue Evaluate() override;
   int32_t objectId;
   int32_t variableId;
+  Declaration* objectBound = nullptr;  // the left identifier, bound after the parse, as Variable
 };
 
 class OtherFunctionCall : public Expression {
@@ -159,6 +189,7 @@ class OtherFunctionCall : public Expression {
   int32_t objectId;
   int32_t functionId;
   Expression* arguments;
+  Declaration* objectBound = nullptr;  // the left identifier, bound after the parse, as Variable
 };
 
 // Execute returns none to go on with the next statement, any other value to end the function.
@@ -210,6 +241,7 @@ class ForeignAssignStat : public Statement {
   int32_t objectId;
   int32_t variableId;
   Expression* value;
+  Declaration* objectBound = nullptr;  // the left identifier, bound after the parse, as Variable
 };
 
 class IfStat : public Statement {
@@ -253,7 +285,7 @@ Declaration* FindAssignable(Declaration* list, int32_t id);
 
 // Runs a statement chain; the first value other than none ends it and is returned. Abandoned
 // calls stop at once.
-inline ScriptValue ExecuteChain(Statement* first) {
+[[gnu::always_inline]] inline ScriptValue ExecuteChain(Statement* first) {
   for (Statement* s = first; s != nullptr; s = s->next) {
     ScriptValue result = s->Execute();
     if (result.type != SV_NONE) return result;

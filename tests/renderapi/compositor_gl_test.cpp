@@ -14,6 +14,7 @@
 #include "core/startup_globals.h"
 #include "renderapi/background_picture.h"
 #include "renderapi/compositor.h"
+#include "renderapi/compositor_internal.h"
 #include "renderapi/render_system.h"
 #include "tests/renderapi/compositor_fixture.h"
 #include "tests/support/gl_display.h"
@@ -201,6 +202,87 @@ TEST_F(CompositorOnMesa, CanvasSlotsSurviveAVideoRestartAndLargerDisplaysAreScal
     EXPECT_EQ(wrong, 0) << "restart " << restart;
   }
   FreeSpriteSlot(slot);
+}
+
+// Two backgrounds of one tile each: a large one in two colourings and one smaller than the screen.
+struct KeptBackgrounds {
+  static constexpr int32_t kLarge = 1024, kSmall = 300;
+  KeptBackgrounds() {
+    for (int32_t colouring = 0; colouring < 2; ++colouring)
+      for (int32_t y = 0; y < kLarge; ++y)
+        for (int32_t x = 0; x < kLarge; ++x)
+          large[colouring].push_back(
+              Rgb(uint32_t(x * 3 + colouring * 90) & 255, uint32_t(y / 3) & 255, uint32_t(x ^ y)));
+    for (int32_t i = 0; i < kSmall * kSmall; ++i)
+      small.push_back(Rgb(200, uint32_t(i % kSmall), 40));
+  }
+  void Show(int32_t which) {
+    const std::vector<uint16_t>& pixels = which < 2 ? large[which] : small;
+    const int32_t size = which < 2 ? kLarge : kSmall;
+    tile = {0, 0, size, size, 0};
+    picture = BackgroundPicture{};
+    picture.width = picture.height = size;
+    picture.tiles = &tile;
+    picture.tileCount = 1;
+    picture.tileBase = reinterpret_cast<const uint8_t*>(pixels.data());
+    picture.tileBaseBytes = pixels.size() * 2;
+    SetBackgroundPicture(&picture);
+  }
+  std::vector<uint16_t> large[2], small;
+  BackgroundTile tile{};
+  BackgroundPicture picture;
+};
+
+// The frames of one run: a scroll shown twice, another scroll, the other colouring at that
+// scroll, and the small picture with the cleared screen around it.
+std::vector<Picture> KeptBackgroundFrames(KeptBackgrounds& backgrounds, std::vector<bool>* kept) {
+  struct Frame {
+    int32_t picture, x, y;
+  };
+  const Frame frames[] = {{0, 100, 60}, {0, 100, 60}, {0, 229, 301}, {1, 229, 301}, {2, 0, 0}};
+  std::vector<Picture> shown;
+  for (const Frame& frame : frames) {
+    if (shown.empty() || frame.picture != frames[shown.size() - 1].picture)
+      backgrounds.Show(frame.picture);
+    SetBackgroundScroll(frame.x, frame.y);
+    EXPECT_EQ(BeginScene(), 1);
+    ClearScreen(0);
+    DrawBackgroundGL();
+    EndScene();
+    kept->push_back(compositor::CachedBackgroundHeld());
+    shown.emplace_back(size_t(kWidth) * kHeight, 0xDEAD);
+    GrabScreen(shown.back().data());
+  }
+  return shown;
+}
+
+// The background kept in a framebuffer object between frames gives the very pixels the cells
+// give when drawn every frame (the driver's framebuffer objects turned off by their variable),
+// through scrolls and picture changes; a picture that leaves the screen uncovered, and a larger
+// display (pixels scaled), are drawn as cells.
+TEST_F(CompositorOnMesa, AKeptBackgroundShowsWhatTheCellsDrawEachFrame) {
+  for (const auto& [width, height] : {std::pair{640, 480}, std::pair{800, 600}}) {
+    setenv("GL_ARB_framebuffer_object", "0", 1);
+    OpenGLDisplay(width, height);
+    REQUIRE_GL_PATH();
+    KeptBackgrounds backgrounds;
+    std::vector<bool> keptWithout, keptWith;
+    const std::vector<Picture> drawn = KeptBackgroundFrames(backgrounds, &keptWithout);
+    unsetenv("GL_ARB_framebuffer_object");
+    initVideo(0);
+    REQUIRE_GL_PATH();
+    const std::vector<Picture> copied = KeptBackgroundFrames(backgrounds, &keptWith);
+    EXPECT_EQ(keptWithout, std::vector<bool>(5, false));
+    const std::vector<bool> expectKept = width == 640
+                                             ? std::vector<bool>{true, true, true, true, false}
+                                             : std::vector<bool>(5, false);
+    EXPECT_EQ(keptWith, expectKept) << width;
+    for (size_t i = 0; i < drawn.size(); ++i)
+      EXPECT_TRUE(drawn[i] == copied[i]) << "frame " << i << " at " << width << "x" << height;
+    if (width == 640) WriteSideBySide("compositor_kept_background", drawn[2], copied[2]);
+    SetBackgroundPicture(nullptr);
+    CallMessageProcsReverse(MSG_SHUTDOWN, 0);
+  }
 }
 
 }  // namespace

@@ -148,26 +148,161 @@ std::string Portrait(const PortraitArt& art) {
   return Sprite(0, frames);
 }
 
-// A weapon's icon: a grey silhouette of its shape on nothing (frame 0 small, frame 1 48 x 32).
-enum class Shape { kRifle, kPistol, kFist };
+// An item's icon: a silhouette of its shape on nothing, lit from above (frame 0 small, frame 1
+// 48 x 32). A shape is a few parts in the icon's unit square: rectangles, ovals (by their squared
+// radii) and slants (a rectangle whose right edge leans left by `slope` as v grows).
+enum class PartKind { kBox, kEllipse, kWedge };
+struct IconPart {
+  PartKind kind;
+  float u0, v0, u1, v1, slope;
+};
+constexpr int kMaxParts = 5;
 struct IconArt {
   const char* name;
-  Shape shape;
+  int r, g, b;
+  IconPart parts[kMaxParts];
 };
-constexpr IconArt kIcons[] = {
-    {"riffle", Shape::kRifle}, {"pistolet", Shape::kPistol}, {"fist", Shape::kFist}};
+constexpr IconPart Rect(float u0, float v0, float u1, float v1) {
+  return {PartKind::kBox, u0, v0, u1, v1, 0.0f};
+}
+// Centre (u, v), squared radii (ru2, rv2).
+constexpr IconPart Oval(float u, float v, float ru2, float rv2) {
+  return {PartKind::kEllipse, u, v, ru2, rv2, 0.0f};
+}
+constexpr IconPart Slant(float u0, float v0, float u1, float v1, float slope) {
+  return {PartKind::kWedge, u0, v0, u1, v1, slope};
+}
 
-bool Silhouette(Shape shape, float u, float v) {
-  switch (shape) {
-    case Shape::kRifle:
-      return (v > 0.35f && v < 0.5f && u > 0.05f && u < 0.95f) ||
-             (v >= 0.5f && v < 0.8f && u > 0.1f && u < 0.3f - (v - 0.5f) * 0.2f);
-    case Shape::kPistol:
-      return (v > 0.25f && v < 0.45f && u > 0.2f && u < 0.85f) ||
-             (v >= 0.45f && v < 0.85f && u > 0.25f && u < 0.42f);
-    case Shape::kFist:
-      return (u - 0.5f) * (u - 0.5f) / 0.06f + (v - 0.5f) * (v - 0.5f) / 0.12f < 1.0f;
+constexpr IconArt kIcons[] = {
+    {"riffle",
+     140,
+     150,
+     165,
+     {Rect(0.05f, 0.35f, 0.95f, 0.5f), Slant(0.1f, 0.5f, 0.3f, 0.8f, 0.2f)}},
+    {"pistolet",
+     140,
+     150,
+     165,
+     {Rect(0.2f, 0.25f, 0.85f, 0.45f), Rect(0.25f, 0.45f, 0.42f, 0.85f)}},
+    {"fist", 140, 150, 165, {Oval(0.5f, 0.5f, 0.06f, 0.12f)}},
+    {"shotgun",
+     150,
+     120,
+     90,
+     {Rect(0.05f, 0.3f, 0.9f, 0.52f), Slant(0.06f, 0.52f, 0.28f, 0.85f, 0.25f),
+      Rect(0.45f, 0.52f, 0.7f, 0.62f)}},
+    {"rocketluncher",
+     110,
+     150,
+     100,
+     {Rect(0.03f, 0.28f, 0.97f, 0.55f), Rect(0.35f, 0.55f, 0.45f, 0.85f),
+      Rect(0.6f, 0.55f, 0.68f, 0.75f)}},
+    {"flamethrower",
+     200,
+     120,
+     60,
+     {Rect(0.35f, 0.3f, 0.97f, 0.45f), Oval(0.2f, 0.55f, 0.02f, 0.08f),
+      Rect(0.45f, 0.45f, 0.55f, 0.8f)}},
+    {"ionrifle",
+     90,
+     170,
+     220,
+     {Rect(0.05f, 0.35f, 0.9f, 0.5f), Rect(0.55f, 0.22f, 0.62f, 0.63f),
+      Rect(0.72f, 0.22f, 0.79f, 0.63f), Slant(0.1f, 0.5f, 0.3f, 0.8f, 0.2f)}},
+    {"blaster",
+     200,
+     110,
+     200,
+     {Rect(0.15f, 0.3f, 0.7f, 0.5f), Oval(0.78f, 0.4f, 0.012f, 0.05f),
+      Rect(0.22f, 0.5f, 0.38f, 0.85f)}},
+    {"grenade",
+     110,
+     140,
+     80,
+     {Oval(0.5f, 0.58f, 0.04f, 0.09f), Rect(0.44f, 0.15f, 0.56f, 0.3f),
+      Rect(0.56f, 0.15f, 0.72f, 0.22f)}},
+    {"bomb_time",
+     180,
+     70,
+     60,
+     {Rect(0.15f, 0.3f, 0.85f, 0.85f), Rect(0.35f, 0.15f, 0.65f, 0.3f),
+      Oval(0.5f, 0.58f, 0.015f, 0.03f)}},
+    {"molotov",
+     150,
+     110,
+     70,
+     {Oval(0.5f, 0.65f, 0.02f, 0.06f), Rect(0.45f, 0.2f, 0.55f, 0.45f),
+      Rect(0.46f, 0.06f, 0.52f, 0.2f)}},
+    {"liquidthrower",
+     120,
+     200,
+     230,
+     {Rect(0.1f, 0.3f, 0.45f, 0.85f), Rect(0.45f, 0.42f, 0.9f, 0.52f),
+      Rect(0.2f, 0.15f, 0.35f, 0.3f)}},
+    {"radio",
+     160,
+     160,
+     110,
+     {Rect(0.25f, 0.35f, 0.75f, 0.9f), Rect(0.62f, 0.05f, 0.67f, 0.35f),
+      Oval(0.4f, 0.55f, 0.006f, 0.012f)}},
+    {"knife_throwing",
+     200,
+     200,
+     210,
+     {Slant(0.1f, 0.4f, 0.7f, 0.55f, 1.5f), Rect(0.1f, 0.3f, 0.65f, 0.4f),
+      Rect(0.7f, 0.32f, 0.92f, 0.5f)}},
+    {"napalmthrower",
+     220,
+     90,
+     40,
+     {Rect(0.03f, 0.28f, 0.97f, 0.5f), Oval(0.3f, 0.68f, 0.02f, 0.04f),
+      Rect(0.55f, 0.5f, 0.65f, 0.85f)}},
+    {"rounds",
+     220,
+     190,
+     90,
+     {Rect(0.25f, 0.3f, 0.35f, 0.85f), Rect(0.45f, 0.3f, 0.55f, 0.85f),
+      Rect(0.65f, 0.3f, 0.75f, 0.85f)}},
+    {"pistol_rounds",
+     200,
+     170,
+     110,
+     {Rect(0.3f, 0.45f, 0.42f, 0.85f), Rect(0.58f, 0.45f, 0.7f, 0.85f)}},
+    {"shells",
+     210,
+     60,
+     50,
+     {Rect(0.25f, 0.25f, 0.45f, 0.85f), Rect(0.55f, 0.25f, 0.75f, 0.85f),
+      Rect(0.22f, 0.75f, 0.78f, 0.85f)}},
+    {"napalm_cans",
+     200,
+     110,
+     50,
+     {Rect(0.2f, 0.3f, 0.45f, 0.85f), Rect(0.55f, 0.3f, 0.8f, 0.85f), Rect(0.25f, 0.2f, 0.4f, 0.3f),
+      Rect(0.6f, 0.2f, 0.75f, 0.3f)}},
+    {"rockets",
+     170,
+     170,
+     150,
+     {Rect(0.1f, 0.4f, 0.75f, 0.6f), Oval(0.78f, 0.5f, 0.015f, 0.01f),
+      Rect(0.1f, 0.3f, 0.2f, 0.7f)}},
+};
+
+bool InPart(const IconPart& p, float u, float v) {
+  switch (p.kind) {
+    case PartKind::kBox:
+      return u > p.u0 && u < p.u1 && v > p.v0 && v < p.v1;
+    case PartKind::kEllipse:
+      return p.u1 > 0.0f && (u - p.u0) * (u - p.u0) / p.u1 + (v - p.v0) * (v - p.v0) / p.v1 < 1.0f;
+    case PartKind::kWedge:
+      return v >= p.v0 && v < p.v1 && u > p.u0 && u < p.u1 - (v - p.v0) * p.slope;
   }
+  return false;
+}
+
+bool Silhouette(const IconArt& art, float u, float v) {
+  for (const IconPart& part : art.parts)
+    if (InPart(part, u, v)) return true;
   return false;
 }
 
@@ -179,9 +314,10 @@ std::string Icon(const IconArt& art) {
         w, h,
         [&](int x, int y, int) {
           const float u = (float(x) + 0.5f) / float(w), v = (float(y) + 0.5f) / float(h);
-          if (!Silhouette(art.shape, u, v)) return kKey555;
+          if (!Silhouette(art, u, v)) return kKey555;
           const int light = int(60.0f * (1.0f - v));
-          return Rgb555(140 + light, 150 + light, 165 + light);
+          return Rgb555(std::min(art.r + light, 255), std::min(art.g + light, 255),
+                        std::min(art.b + light, 255));
         },
         0));
   }

@@ -1,14 +1,16 @@
 // Writes the sample models into a folder of common data sources: samplemodel OUTPUT_FOLDER makes,
-// for each figure of kFigures, gfx_3d/NAME.msh (a figure of boxes, feet at y = 0, y up: two
-// sub-meshes, "body" and "head", five bones), its animation gfx_3d/NAME.ani with the key data
-// gfx_3d/NAME.bfr ("walk": frames 0-15 with a "step" sound at frames 4 and 12; "idle": frame
-// 16; "fidget": frames 13-16), and its texture gfx_3d/textures/NAME.3df (64x64, paletted). The
+// for each figure of kFigures, gfx_3d/NAME.msh (a figure of boxes, feet at y = 0, y up, facing
+// +z: two sub-meshes, "body" and "head", six bones, the sixth holding the weapons' link points),
+// its animation gfx_3d/NAME.ani with the key data gfx_3d/NAME.bfr ("walk": frames 0-15 with a
+// "step" sound at frames 4 and 12; "idle": frame 16; "fidget" and the attacks: frames 13-16),
+// and its texture gfx_3d/textures/NAME.3df (64x64, paletted). The
 // figures are "walker" (104 units tall, the heroes) and "brute" (a squat, broad monster); the
 // main menu's monster "menu" is the brute with the one sequence "menu" (the walk). Also the
 // effects' models without bones (and the projectiles' boxes, rocket.msh to kula.msh, each with
 // its texture): the textured square gfx_3d/kwadrat.msh, the flying ring
-// ring.msh (texture ring.3df), the shock wave wave.msh and the transformation's halo nowy.msh
-// (texture nowy.3df). The build packs the folder into other.dat. Everything is
+// ring.msh (texture ring.3df), the shock wave wave.msh, the transformation's halo nowy.msh
+// (texture nowy.3df), the distractor's rings disturb.msh and the satellite's column beam.msh
+// (texture beam.3df). The build packs the folder into other.dat. Everything is
 // computed here, so no model or picture files are kept.
 #include <algorithm>
 #include <array>
@@ -79,7 +81,10 @@ void AddBox(Mesh& mesh, Vec lo, Vec hi, int32_t bone, Band band) {
     }
 }
 
-constexpr int32_t kBones = 5;  // torso, left leg, right leg, left arm, right arm
+constexpr int32_t kLimbBones = 5;  // torso, left leg, right leg, left arm, right arm
+// A sixth bone without vertices carries the weapons' link points: it turns with the torso but
+// its x axis points forward (the figures face +z), the way the beams leave the hands.
+constexpr int32_t kAimBone = 5, kBones = 6;
 constexpr int32_t kWalkFrames = 16;
 constexpr int32_t kFrames = kWalkFrames + 1;  // the last one is the rest pose
 
@@ -90,14 +95,24 @@ struct Box {
   bool head;  // in the "head" sub-mesh, else in "body"
 };
 
-// A figure: its boxes, the bones' pivots (hips and shoulders), the colours of its texture's
-// four bands and how far below the shoulder its hands hang (the links "hand_l" and "hand_r").
+// A link point on the aim bone, where it lies on the figure at rest.
+struct AimPoint {
+  const char* name;
+  Vec at;
+};
+
+// A figure: its boxes, the limbs' pivots (hips and shoulders), the colours of its texture's
+// four bands, how far below the shoulder its hands hang (the links "hand_l" and "hand_r") and
+// the weapons' points: "two_hands" where beams and bolts leave, "t1" to "t2" the flame's way,
+// "current1" to "current3" and "current2" to "current4" the arcs, "oko1" and "oko2" the eyes,
+// on the monster "kula1" and "kula2" the hands a held fireball floats between.
 struct FigureSpec {
   const char* name;
   std::vector<Box> boxes;
-  Vec pivots[kBones];
+  Vec pivots[kLimbBones];
   uint32_t bandColours[4];
   float handDrop;
+  std::vector<AimPoint> aimPoints;
 };
 
 const FigureSpec kFigures[] = {
@@ -112,7 +127,16 @@ const FigureSpec kFigures[] = {
       {{-8, 88, -8}, {8, 104, 8}, 0, kSkin, true}},
      {{0, 55, 0}, {-8, 50, 0}, {8, 50, 0}, {-18, 86, 0}, {18, 86, 0}},
      {0xFFE0B090, 0xFF3060C0, 0xFF404850, 0xFF201810},
-     38},
+     38,
+     {{"two_hands", {0, 52, 14}},
+      {"t1", {0, 52, 16}},
+      {"t2", {0, 52, 40}},
+      {"current1", {-18, 48, 0}},
+      {"current2", {18, 48, 0}},
+      {"current3", {-6, 104, 0}},
+      {"current4", {6, 104, 0}},
+      {"oko1", {-4, 97, 8}},
+      {"oko2", {4, 97, 8}}}},
     // Short legs, a wide chest, long arms and a small head, in green, rust and brown.
     {"brute",
      {{{-17, 0, -7}, {-4, 38, 7}, 1, kTrousers, false},
@@ -125,7 +149,18 @@ const FigureSpec kFigures[] = {
       {{-7, 84, -6}, {7, 98, 9}, 0, kSkin, true}},
      {{0, 45, 0}, {-10, 38, 0}, {10, 38, 0}, {-27, 80, 0}, {27, 80, 0}},
      {0xFF80B060, 0xFFA03820, 0xFF584030, 0xFF181410},
-     50},
+     50,
+     {{"two_hands", {0, 40, 18}},
+      {"t1", {0, 40, 20}},
+      {"t2", {0, 40, 44}},
+      {"current1", {-27, 30, 0}},
+      {"current2", {27, 30, 0}},
+      {"current3", {-5, 98, 0}},
+      {"current4", {5, 98, 0}},
+      {"oko1", {-3, 92, 9}},
+      {"oko2", {3, 92, 9}},
+      {"kula1", {-20, 44, 16}},
+      {"kula2", {20, 44, 16}}}},
 };
 
 std::vector<Mesh> Figure(const FigureSpec& shape) {
@@ -145,6 +180,19 @@ std::array<float, 12> Pose(const FigureSpec& shape, int32_t bone, float angle, f
   return {1, 0, 0, 0, c, s, 0, -s, c, p.x - rp.x, p.y - rp.y + lift, p.z - rp.z};
 }
 
+// The aim bone's pose: the torso's lift with a quarter turn about y through the torso's pivot,
+// taking x onto z (columns (0, 0, 1), (0, 1, 0), (-1, 0, 0)).
+std::array<float, 12> AimPose(const FigureSpec& shape, float lift) {
+  const Vec p = shape.pivots[0];
+  return {0, 0, 1, 0, 1, 0, -1, 0, 0, p.x + p.z, lift, p.z - p.x};
+}
+
+// A point of the figure at rest as an offset in the aim bone's own frame (the inverse turn).
+Vec AimOffset(const FigureSpec& shape, Vec at) {
+  const Vec d = Sub(at, shape.pivots[0]);
+  return {d.z, d.y, -d.x};
+}
+
 std::array<std::array<float, 12>, kBones> FramePoses(const FigureSpec& shape, int32_t frame) {
   float swing = 0.0f, lift = 0.0f;
   if (frame < kWalkFrames) {
@@ -152,9 +200,9 @@ std::array<std::array<float, 12>, kBones> FramePoses(const FigureSpec& shape, in
     swing = std::sin(phase);
     lift = 1.5f * std::fabs(std::cos(phase));
   }
-  return {Pose(shape, 0, 0.0f, lift), Pose(shape, 1, 0.5f * swing, lift),
+  return {Pose(shape, 0, 0.0f, lift),          Pose(shape, 1, 0.5f * swing, lift),
           Pose(shape, 2, -0.5f * swing, lift), Pose(shape, 3, -0.4f * swing, lift),
-          Pose(shape, 4, 0.4f * swing, lift)};
+          Pose(shape, 4, 0.4f * swing, lift),  AimPose(shape, lift)};
 }
 
 Vec Apply(const std::array<float, 12>& b, Vec p) {
@@ -172,6 +220,7 @@ std::string ModelFile(const FigureSpec& shape, const std::vector<Mesh>& meshes) 
   Bytes bones;
   bones.U32(kBones);
   for (const Vec& p : shape.pivots) bones.F32(p.x).F32(p.y).F32(p.z);
+  bones.F32(shape.pivots[0].x).F32(shape.pivots[0].y).F32(shape.pivots[0].z);
   chunk(1, bones.data);
   chunk(8, Bytes().U32(uint32_t(meshes.size())).data);
   for (const Mesh& mesh : meshes) {
@@ -197,22 +246,35 @@ std::string ModelFile(const FigureSpec& shape, const std::vector<Mesh>& meshes) 
   }
   chunk(10, Bytes().Text(name + ".ani").data);
   Bytes links;
-  links.U32(2);
+  links.U32(uint32_t(2 + shape.aimPoints.size()));
   links.Text("hand_l").F32(0).F32(-shape.handDrop).F32(0).F32(0).F32(0).F32(0).U32(3);
   links.Text("hand_r").F32(0).F32(-shape.handDrop).F32(0).F32(0).F32(0).F32(0).U32(4);
+  for (const AimPoint& point : shape.aimPoints) {
+    const Vec o = AimOffset(shape, point.at);
+    links.Text(point.name).F32(o.x).F32(o.y).F32(o.z).F32(0).F32(0).F32(0).U32(kAimBone);
+  }
   chunk(13, links.data);
   return file.data;
 }
 
+// The attacks' sequences the fighters play: each the last steps of the walk settling into the
+// rest pose, so the link points of the aim bone have their pose while a weapon fires.
+constexpr const char* kAttackSequences[] = {
+    "attack_rifle",   "attack_sniper",   "attack_gun",     "attack_ionrifle", "attack_flame",
+    "attack_blaster", "attack_bazooka",  "attack_grenade", "attack_knife",    "attack_stone",
+    "attack_boxing",  "attack_timebomb", "ude_radio",      "short_attack",    "long_attack"};
+
 std::string AnimationFile() {
   Bytes file;
-  file.U32(3);
+  file.U32(uint32_t(3 + std::size(kAttackSequences)));
   file.Text("walk").U32(0).U32(kWalkFrames - 1).U32(0).U32(2);
   file.Text("step").U32(4).U8(0);
   file.Text("step").U32(12).U8(0);
   file.Text("idle").U32(kWalkFrames).U32(kWalkFrames).U32(0).U32(0);
   // A second idle: the last steps of the walk settling into the rest pose.
   file.Text("fidget").U32(kWalkFrames - 3).U32(kWalkFrames).U32(0).U32(0);
+  for (const char* attack : kAttackSequences)
+    file.Text(attack).U32(kWalkFrames - 3).U32(kWalkFrames).U32(0).U32(0);
   return file.data;
 }
 
@@ -348,6 +410,31 @@ std::string RingModel() { return Annulus("ring", 15.0f, 20.0f, 0, 1, false, "rin
 // (the effect's ring frames) laid flat over it so the frames' ring falls on the band.
 std::string WaveModel() { return Annulus("wave", 24.0f, 60.0f, 0, 2, true, ""); }
 
+// "disturb": the rings a placed distractor sends out, a disc in the model's y-z plane (its
+// placement lays the model's x upright) 40 units across, the texture "disturb.3df" (a ring)
+// laid flat over it.
+std::string DisturbModel() { return Annulus("disturb", 4.0f, 20.0f, 1, 2, true, "disturb.3df"); }
+
+// "beam": the satellite's column of light, two crossed quads standing on the origin along the
+// model's z (its placement stretches z), 40 units wide and 100 tall, the texture "beam.3df"
+// brightest along the middle.
+std::string BeamModel() {
+  std::vector<FlatVertex> vertices;
+  std::vector<std::array<uint16_t, 3>> faces;
+  for (int across = 0; across < 2; ++across) {
+    const auto k = uint16_t(vertices.size());
+    for (int corner = 0; corner < 4; ++corner) {
+      const float u = corner == 1 || corner == 2 ? 1.0f : 0.0f, v = corner >= 2 ? 1.0f : 0.0f;
+      const float side = 40.0f * u - 20.0f;
+      vertices.push_back(
+          {{across == 0 ? side : 0.0f, across == 0 ? 0.0f : side, 100.0f * v}, u, v});
+    }
+    faces.push_back({k, uint16_t(k + 1), uint16_t(k + 2)});
+    faces.push_back({k, uint16_t(k + 2), uint16_t(k + 3)});
+  }
+  return StaticModel("beam", vertices, faces, "beam.3df");
+}
+
 // "nowy": the transformation's halo, an egg round a figure's height (y up from the feet, 120
 // units tall, 80 across), its texture "nowy.3df" brightest about the middle.
 std::string HaloModel() {
@@ -456,6 +543,10 @@ int main(int argc, char** argv) {
   bool effects =
       Write(root / "kwadrat.msh", SquareModel()) && Write(root / "ring.msh", RingModel()) &&
       Write(root / "wave.msh", WaveModel()) && Write(root / "nowy.msh", HaloModel()) &&
+      Write(root / "disturb.msh", DisturbModel()) && Write(root / "beam.msh", BeamModel()) &&
+      Write(root / "textures" / "beam.3df",
+            ShadedTexture(0xFFA0D0FF,
+                          [](float u, float v) { return Band(0, u) * (1.0f - 0.6f * v); })) &&
       Write(root / "textures" / "ring.3df", ShadedTexture(0xFF90C0FF, Band)) &&
       Write(root / "textures" / "nowy.3df",
             ShadedTexture(0xFFA0A0FF, [](float, float v) { return 0.3f + 0.7f * Band(0, v); }));

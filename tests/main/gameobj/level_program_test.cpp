@@ -412,9 +412,11 @@ TEST_F(SampleLocationProgram, TheArenasFightersAreTallAndLookDifferent) {
 // face a neighbouring cell (a click on itself opens the facing screen), walks by a click, shows
 // the brute's walk range when the pointer rests on it, aims at it on the attack screen (a right
 // click) and is refused there (the brute lies off the rifle's lines from that cell), leaves it
-// with a right click, ends the turn with Enter and, once the monsters' turn has handed it back,
-// wins by the debug key (a click cuts the victory caption short); the report's button returns to
-// the courtyard.
+// with a right click, walks on into the brute's row and fires there (a round is spent), ends the
+// turn with Enter and, once the monsters' turn has handed it back, wins by the debug key (a
+// click cuts the victory caption short); the report's button returns to the courtyard. The
+// brute's stomp stuns at every hit for three turns, from two to four cells away, so the
+// champion seldom acts again after its first turns: the win is the debug key's.
 TEST_F(SampleLocationProgram, AFightByMouseRunsThroughTheCombatScreensBackToTheCourtyard) {
   // Cell (c, r) of the arena's grid has its middle at (180 + 40 c, 214 + 28 r).
   const auto at = [](const char* step, int c, int r) {
@@ -447,6 +449,12 @@ TEST_F(SampleLocationProgram, AFightByMouseRunsThroughTheCombatScreensBackToTheC
                                           at("click", 6, 3),
                                           ";sleep 300",
                                           at("rclick", 6, 3),
+                                          at("click", 2, 3),
+                                          ";sleep 1500",
+                                          at("rclick", 6, 3),
+                                          ";sleep 300",
+                                          at("click", 6, 3),
+                                          ";sleep 2500;still brute",
                                           at("move", 4, 6),
                                           ";sleep 300",
                                           std::string(";key ") + kEnter,
@@ -455,7 +463,7 @@ TEST_F(SampleLocationProgram, AFightByMouseRunsThroughTheCombatScreensBackToTheC
                                           ";sleep 12000",
                                           shot,  // 7 the player's turn
                                           std::string(";key ") + kV,
-                                          ";sleep 3500;click 300 200;sleep 600",
+                                          ";log Combat: victory;sleep 3500;click 300 200;sleep 600",
                                           shot,  // 8 the report
                                           ";click 300 411;sleep 4000;settle 50 10",
                                           shot,
@@ -472,6 +480,9 @@ TEST_F(SampleLocationProgram, AFightByMouseRunsThroughTheCombatScreensBackToTheC
                            "monsters_turn", "players_turn", "report", "courtyard"};
     for (size_t i = 0; i < names.size(); ++i)
       KeepPicture(names[i], std::string("combat_fight_") + renderer + "_" + kinds[i] + ".bmp");
+    // Of the rifle's twelve rounds the shot from the brute's row spent one.
+    const std::string fired = ReadWholeFile(folder.File("game1.sav"));
+    EXPECT_EQ(SavedValue(fired, "champion_rounds", "counter"), 11.0f) << renderer;
     std::vector<Bmp> shots = Shots(folder);
     // The walk range (cftPlayerWalkRange 60,160,255) tints the cells beside the hero blue; the
     // brute's range (cftEnemyWalkRange 255,80,60) tints the cell before it red.
@@ -512,6 +523,80 @@ TEST_F(SampleLocationProgram, AFightByMouseRunsThroughTheCombatScreensBackToTheC
     EXPECT_TRUE(Near(shots[6].At(11, 51), {150, 170, 180}, 12)) << Describe(shots[6].At(11, 51));
     EXPECT_TRUE(Near(shots[7].At(50, 60), {92, 142, 220}, 30)) << Describe(shots[7].At(50, 60));
   }
+}
+
+// The champion's weapons switched by mouse in the arena, on both renderers. The item list (the
+// bar's spot) shows the carried weapons, each followed by its ammunition, in the world's order
+// (the arena's files in reverse order of their names), four to a page and two entries a wheel
+// notch; a click on a weapon takes it in hand and opens its attack screen, where a left click
+// on the brute fires and a right click goes back. In one game the pistol is chosen and put back,
+// then the rocket launcher (a projectile) fires at the brute; in another the pistol (a line of
+// fire) does. The quick save after each shot holds the weapon in hand and one round fewer; the
+// rocket, which cannot miss, has hurt the brute (the pistol's hit is rolled). The first game's
+// shots show the launcher in the hand spot (test-pictures/arena_weapons_<sw|gl>_rocket_N.bmp,
+// _pistol_N.bmp).
+TEST_F(SampleLocationProgram, WeaponsChosenFromTheItemListByMouseHitTheBrute) {
+  // Entry `index` of the item list chosen: the list opened (where the hero's last look left it),
+  // scrolled to the top and down to the entry, its cell clicked.
+  const auto choose = [](int index) {
+    const int notches = std::min(index / 2, 7), cell = index - 2 * notches;
+    const int cellMiddles[] = {220, 272, 325, 378};
+    return ";click 165 445;sleep 400;move 126 300;wheel -7;wheel " + std::to_string(notches) +
+           ";sleep 300;click 126 " + std::to_string(cellMiddles[cell]) + ";sleep 400";
+  };
+  constexpr int kRocketLauncher = 4, kPistol = 6;
+  const std::string brute = " 420 298";  // the middle of its cell (6, 3)
+  const std::string shots = std::string(";sleep 250;key ") + kF8 + ";sleep 150;key " + kF8 +
+                            ";sleep 150;key " + kF8 + ";sleep 4000;key " + kF8 +
+                            ";down 0x66;key 0x21;up 0x66;log save ok;sleep 300;quit";
+  std::string start = "log Main loop started;sleep 500" + Console("level arena") +
+                      ";log TxtMan - cleanup" + FlashHeld() + ";key " + kF11 + ";key " + kEsc +
+                      ";settle 50 10";
+  struct Game {
+    const char* kind;
+    std::string input;
+    const char* weapon;
+    const char* ammunition;
+    float roundsLeft;
+  };
+  const Game games[] = {
+      {"rocket",
+       start + choose(kPistol) + ";rclick" + brute + ";sleep 400" + choose(kRocketLauncher) +
+           ";click" + brute + shots,
+       "champion_rocket_launcher", "champion_rockets", 3},
+      {"pistol", start + choose(kPistol) + ";click" + brute + shots, "champion_pistol",
+       "champion_pistol_rounds", 14},
+  };
+  for (const char* renderer : {"sw", "gl"})
+    for (const Game& game : games) {
+      SCOPED_TRACE(std::string(renderer) + " " + game.kind);
+      TempDir folder;
+      CopySampleData(folder.path());
+      int code = RunGame(folder.path(), {renderer, "tolb318459"}, game.input);
+      ASSERT_EQ(code, 0) << ReadWholeFile(folder.File("stderr.txt"));
+      const std::vector<std::string> names = ShotNames(folder);
+      ASSERT_EQ(names.size(), 4u);
+      for (size_t i = 0; i < names.size(); ++i)
+        KeepPicture(names[i], std::string("arena_weapons_") + renderer + "_" + game.kind + "_" +
+                                  std::to_string(i) + ".bmp");
+      const std::string save = ReadWholeFile(folder.File("game1.sav"));
+      EXPECT_EQ(SavedValue(save, game.weapon, "place"), 11.0f);
+      EXPECT_EQ(SavedValue(save, "champion_rifle", "place"), 1.0f);
+      EXPECT_EQ(SavedValue(save, "champion_pistol", "place"),
+                game.weapon == std::string("champion_pistol") ? 11.0f : 1.0f);
+      EXPECT_EQ(SavedValue(save, game.ammunition, "counter"), game.roundsLeft);
+      if (game.kind != std::string("rocket")) continue;
+      EXPECT_LT(SavedValue(save, "brute", "hp"), 30.0f);
+      // The launcher's icon (green, 110,150,100 lit from above) in the hand spot.
+      const std::vector<Bmp> pictures = Shots(folder);
+      int green = 0;
+      for (int y = 418; y < 472; ++y)
+        for (int x = 86; x < 153; ++x) {
+          const Rgb p = pictures[0].At(x, y);
+          green += p.g > p.r + 25 && p.g > p.b + 25 ? 1 : 0;
+        }
+      EXPECT_GT(green, 100);
+    }
 }
 
 // A misspelt location in the console is named there and the game goes on (the sample loads

@@ -24,6 +24,7 @@
 #include "main/gui/gui_utils/hero_list.h"
 #include "main/weapons/weapon.h"
 #include "tests/main/gameobj/actor/fighter_fixture.h"
+#include "tests/main/gui/cell_pixel.h"
 #include "tests/support/gui_double.h"
 #include "tests/support/gui_driver.h"
 #include "tests/support/weapon_script.h"
@@ -58,20 +59,6 @@ class CombatScreensTest : public FighterTest {
     FighterTest::TearDown();
   }
 
-  // The screen pixel whose grid cell is (col, row): the middle of the pixels that fall in it.
-  static void PixelOfCell(int32_t col, int32_t row, int16_t* x, int16_t* y) {
-    int64_t sx = 0, sy = 0, n = 0;
-    for (int32_t py = 0; py < 480; py += 2)
-      for (int32_t px = 0; px < 640; px += 2) {
-        int32_t c = px, r = py;
-        ScreenToCell(&c, &r);
-        if (c != col || r != row) continue;
-        sx += px, sy += py, ++n;
-      }
-    ASSERT_GT(n, 0) << "cell " << col << "," << row << " is off the screen";
-    *x = int16_t(sx / n);
-    *y = int16_t(sy / n);
-  }
   GuiInput At(int32_t col, int32_t row, uint32_t clicks = 0) {
     GuiInput input;
     input.movePointer = true;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "main/bitmapengine/konwgraf/conversion_cache.h"
 #include "main/bitmapengine/texture_manager.h"
 #include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/game_tick.h"
@@ -40,9 +41,12 @@ inline Picture Shown() {
 
 // The arena on the chosen path (GL first, then the software path as a change of display mode
 // makes it), one frame with the sample's data so its textures are in place; from then on the
-// common data is the test's own file.
+// common data is the test's own file. The items' icons come from the sample's common sprites.
 inline void LoadArena(int32_t renderer, const char* commonData) {
   RendererChoice = renderer;
+  EXPECT_EQ(ConvertGraphics(CommonSpriteDataFile, "dat\\Common\\sprite.kdt",
+                            "dat\\Common\\sprite.dat", "dat\\Common\\Gfx", nullptr),
+            1);
   CommonDataFile.Close();
   EXPECT_EQ(CommonDataFile.Open("dat\\common\\other.dat", "dat\\common\\other", 0), 1);
   if (renderer == 1) {

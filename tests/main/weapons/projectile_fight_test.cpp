@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/random_source.h"
+#include "main/gameobj/actor/attack_tunables.h"
 #include "main/gameobj/actor/combat_level.h"
 #include "main/gameobj/actor/combat_level_class.h"
 #include "main/gameobj/gameobj/level_view.h"
@@ -60,8 +61,8 @@ class ProjectileFightTest : public FighterTest {
     int32_t hpBeforeLanding = 0;
   };
 
-  // The hero on (1, 3) fires the rocket, then throws the grenade, at the brute on (4, 3).
-  Outcome Fight() {
+  // An 8 x 8 combat level of its own, the attacks watched, the game's random numbers seeded.
+  void StartLevel() {
     ClearWorld(0);
     UseMap(8, 8);
     level = std::make_unique<CombatLevel>(
@@ -71,6 +72,11 @@ class ProjectileFightTest : public FighterTest {
     seam = std::make_unique<AttackWatch>();
     SeedGameRandom(kSeed);
     SetGameRandomSource(nullptr);
+  }
+
+  // The hero on (1, 3) fires the rocket, then throws the grenade, at the brute on (4, 3).
+  Outcome Fight() {
+    StartLevel();
     rocket1_speed = 0.5f;
     attack_grenade_speed = 1.0f;
     gravity = 900.0f;
@@ -139,6 +145,55 @@ TEST_F(ProjectileFightTest, ShotsThatFlyHurtOnLandingWithTheSameStateEveryRun) {
   const Outcome second = Fight();
   EXPECT_EQ(Fnv1a(first.state), Fnv1a(second.state));
   EXPECT_EQ(first.state, second.state);
+}
+
+// The stinger's fireball on its way to the hero when the stinger is deleted: the game ticks
+// forget the thrower, the ball lands without an attack (nobody to credit it) and ends; the
+// hero is unhurt and nothing is left of the throw. Run under the sanitizer build, a ball that
+// still used its thrower would read freed memory.
+TEST_F(ProjectileFightTest, AFireballWhoseThrowerIsDeletedInFlightEndsWithoutItsAttack) {
+  StartLevel();
+  // The stinger's ball: held 4 ticks, then 9 a tick.
+  const int32_t speed = attack_stinger_ball_speed, life = attack_stinger_ball_life;
+  const float size = attack_stinger_ball_ms;
+  attack_stinger_ball_speed = 9;
+  attack_stinger_ball_life = 4;
+  attack_stinger_ball_ms = 1.0f;
+  auto* hero = Make<TestHero>("hero", Fighters().Set("hp", 100).Set("max_hp", 100));
+  hero->PlaceOnCell(1, 3, 0.0f);
+  FighterScriptBuilder stingerScript = Fighters().Set("hp", 50).Set("max_hp", 50);
+  stingerScript.Actor().NameID(kStinger);
+  Fighter* stinger = Make("stinger", stingerScript);
+  stinger->PlaceOnCell(4, 5, 0.0f);
+  Weapon* ball = Launcher(*stinger, "ball", 1001);
+  WeaponPattern().Single(-3, -2, 100).ApplyTo(*ball);
+  stinger->carried.RHandItem = ball;
+
+  CombatDriver driver;
+  driver.HeroAttack(*stinger, *ball, 1, 3);
+  const auto flying = [] {
+    Kula* found = nullptr;
+    ForEachWorldObject([&](GameObject& o) {
+      if (auto* kula = dynamic_cast<Kula*>(&o); kula != nullptr && kula->to_kill == 0) found = kula;
+    });
+    return found;
+  };
+  int32_t tick = 0;
+  // Thrown: its hold is over and it flies on.
+  for (; tick < 400 && (flying() == nullptr || flying()->holdCount >= 0); ++tick) driver.Tick();
+  Kula* thrown = flying();
+  ASSERT_NE(thrown, nullptr) << seam->CallText();
+  stinger->to_kill = 1;
+  driver.Tick();
+  EXPECT_EQ(FindObjectByName("stinger"), nullptr);
+  EXPECT_EQ(thrown->attacker, nullptr);
+  for (; tick < 2000 && flying() != nullptr; ++tick) driver.Tick();
+  EXPECT_EQ(flying(), nullptr);
+  EXPECT_EQ(*hero->hp, 100);
+  EXPECT_EQ(seam->CallText().find("resolve ball"), std::string::npos) << seam->CallText();
+  attack_stinger_ball_speed = speed;
+  attack_stinger_ball_life = life;
+  attack_stinger_ball_ms = size;
 }
 
 }  // namespace

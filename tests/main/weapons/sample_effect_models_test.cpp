@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <utility>
 
 #include "main/bitmapengine/animated_texture.h"
@@ -101,6 +102,76 @@ TEST_F(SampleEffectModels, EachProjectileModelLoadsWithItsTexture) {
   const float* box = rocket->GetBox(0);
   EXPECT_GT(box[4] - box[1], 4.0f * (box[3] - box[0]));
   ModelManager().Release(rocket);
+}
+
+// The satellite's column stands on the origin along z, crossed in x and y; the distractor's
+// rings lie in the y-z plane (their placement lays x upright). Each has its own texture.
+TEST_F(SampleEffectModels, TheBeamColumnAndTheRingsLoadInTheirPlanes) {
+  struct Case {
+    const char* name;
+    float lo[3], hi[3];
+  };
+  const Case cases[] = {{"beam", {-20, -20, 0}, {20, 20, 100}},
+                        {"disturb", {0, -20, -20}, {0, 20, 20}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModelTemplate* model = AcquireEffectModel(c.name);
+    ASSERT_NE(model, nullptr);
+    const float* box = model->GetBox(0);
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(box[axis], c.lo[axis], 0.5f) << "axis " << axis;
+      EXPECT_NEAR(box[3 + axis], c.hi[axis], 0.5f) << "axis " << axis;
+    }
+    EXPECT_GE(model->subMeshes[0].textureSlot, 0);
+    ModelManager().Release(model);
+  }
+}
+
+// The fighters' weapon points: each on the aim bone, whose pose in every frame of the attacks
+// takes the bone's x axis onto the figure's forward +z, so the beams leave the way it faces; at
+// rest "two_hands" lies before the chest and "t2" further along the flame's way than "t1";
+// the monster holds a fireball between "kula1" and "kula2".
+TEST_F(SampleEffectModels, TheFiguresCarryTheWeaponPointsOnAForwardAxis) {
+  for (const char* figure : {"walker", "brute"}) {
+    SCOPED_TRACE(figure);
+    ModelTemplate* model = AcquireEffectModel(figure);
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(model->animation, nullptr);
+    ASSERT_EQ(model->boneCount, 6);
+    auto restPoint = [&](const char* name) {
+      const int32_t index = model->FindLink(name);
+      EXPECT_GE(index, 0) << name;
+      if (index < 0) return Vec3{};
+      const ModelLink* link = model->GetLink(index);
+      EXPECT_EQ(link->bone, 5) << name;
+      const float* b = model->animation->FramePoses(16)[5].b;
+      const Vec3& pivot = model->BoneTable[5];
+      const Vec3 rest = {link->offset.x + pivot.x, link->offset.y + pivot.y,
+                         link->offset.z + pivot.z};
+      return Vec3{b[0] * rest.x + b[3] * rest.y + b[6] * rest.z + b[9],
+                  b[1] * rest.x + b[4] * rest.y + b[7] * rest.z + b[10],
+                  b[2] * rest.x + b[5] * rest.y + b[8] * rest.z + b[11]};
+    };
+    for (const char* name : {"current1", "current2", "current3", "current4", "oko1", "oko2"})
+      restPoint(name);
+    if (figure == std::string("brute")) {
+      EXPECT_GT(restPoint("kula2").x - restPoint("kula1").x, 30.0f);  // between its hands
+    }
+    const Vec3 hands = restPoint("two_hands"), t1 = restPoint("t1"), t2 = restPoint("t2");
+    EXPECT_GT(hands.z, 10.0f);
+    EXPECT_NEAR(hands.x, 0.0f, 0.01f);
+    EXPECT_GT(t2.z, t1.z + 10.0f);
+    const int32_t attack = model->animation->FindSequenceIndex("attack_ionrifle");
+    ASSERT_GE(attack, 0);
+    const AnimationSequence& sequence = model->animation->sequences[attack];
+    for (int32_t frame = sequence.firstFrame; frame <= sequence.lastFrame; ++frame) {
+      const float* b = model->animation->FramePoses(frame)[5].b;
+      EXPECT_NEAR(b[0], 0.0f, 1e-5f);
+      EXPECT_NEAR(b[1], 0.0f, 1e-5f);
+      EXPECT_NEAR(b[2], 1.0f, 1e-5f);
+    }
+    ModelManager().Release(model);
+  }
 }
 
 }  // namespace

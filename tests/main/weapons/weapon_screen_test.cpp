@@ -110,6 +110,7 @@ class WeaponScreenTest : public level_test::LevelTest {
       TxtMan::Cleanup();
       initVideo(0);
     }
+    OpenCommonSprites();  // the items' icons
     StartNewGame();
     ChangeLevel("arena", 0, 0);
     // Compared without the combat screen's markings (their alpha differs between the paths).
@@ -278,13 +279,14 @@ TEST_F(WeaponClassScreenTest, TheSamplePistolHitsTheBruteOnBothPaths) {
   ShootOnBothPaths("champion_pistol", "champion_pistol_rounds", "weapon_classes", 14);
 }
 
-// Every sample weapon, the hero's twelve and the brute's three, attacks alike on every run.
+// Every sample weapon, the hero's fourteen and the brute's three, attacks alike on every run.
 TEST_F(WeaponClassScreenTest, EverySampleWeaponAttacksAlikeOnEveryRun) {
   for (const char* name :
        {"champion_pistol", "champion_rifle", "champion_shotgun", "champion_grenade",
         "champion_time_bomb", "champion_flame_thrower", "champion_rocket_launcher",
         "champion_ion_rifle", "champion_energy_blaster", "champion_satellite", "champion_molotov",
-        "champion_nitrogen", "brute_claws", "brute_spit", "brute_stomp"}) {
+        "champion_nitrogen", "champion_knife", "champion_napalm_launcher", "brute_claws",
+        "brute_spit", "brute_stomp"}) {
     SCOPED_TRACE(name);
     const std::string first = SeededAttack(name);
     EXPECT_EQ(SeededAttack(name), first);

@@ -1,0 +1,144 @@
+// The game over in the sample arena: the level's countdown, fade-out and frozen picture run
+// through the game's ticks, and "Reload the battle" loads the "battle" save written as the
+// fight was entered, which puts the fight back as it was then (the world's dump compared).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "main/gameobj/actor/actor_creators.h"
+#include "main/gameobj/actor/fighter.h"
+#include "main/gameobj/actor/fighter_factory.h"
+#include "main/gameobj/gameobj/class_registry.h"
+#include "main/gameobj/gameobj/game_clock.h"
+#include "main/gameobj/gameobj/game_tick.h"
+#include "main/gameobj/gameobj/item.h"
+#include "main/gameobj/gameobj/level.h"
+#include "main/gameobj/gameobj/level_view.h"
+#include "main/gameobj/gameobj/save_games.h"
+#include "main/gameobj/gameobj/world_list.h"
+#include "main/gui/combat_end_screens.h"
+#include "main/gui/combat_screens.h"
+#include "main/gui/gui_services.h"
+#include "main/gui/gui_system.h"
+#include "main/gui/strarray/str_array.h"
+#include "main/other/datafile_amiga/resource_path.h"
+#include "main/script_functions.h"
+#include "tests/main/gameobj/level_fixture.h"
+#include "tests/support/world_builder.h"
+
+namespace {
+
+const std::filesystem::path kBuild = std::filesystem::path(QUARNEL_TEST_BINARY_DIR).parent_path();
+
+// The world's dump without what its frames and animations rebuild (the drawn rectangles and
+// offsets, the items' glint, the command queue's ends and the turn it plays, the facing it
+// turns to), its objects in the order of their headers: the reload rebuilds the world list in
+// an order of its own.
+std::string FightState() {
+  static const std::set<std::string> kRebuilt = {
+      "blink_check_freq", "xPaste", "yPaste", "boundingRect", "bz",
+      "walkTm",           "cmdIn",  "cmdOut", "angle"};
+  std::istringstream dump(world_builder::Dump());
+  std::vector<std::string> objects;
+  for (std::string line; std::getline(dump, line);) {
+    const std::string key = line.substr(0, line.find('='));
+    if (line.rfind("  ", 0) == 0 && kRebuilt.count(key.substr(2)) != 0) continue;
+    if (objects.empty() || line.rfind("  ", 0) != 0) objects.emplace_back();
+    objects.back() += line + "\n";
+  }
+  std::sort(objects.begin(), objects.end());
+  std::string state;
+  for (const std::string& object : objects) state += object;
+  return state;
+}
+
+class CombatReloadTest : public level_test::LevelTest {
+ protected:
+  void SetUp() override {
+    LevelTest::SetUp();
+    if (!std::filesystem::exists(kBuild / "sample-data" / ".built"))
+      GTEST_SKIP() << "build the sample data first";
+    std::filesystem::copy(kBuild / "sample-data", ".",
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    SetObjectFileCreator(".act", CreateActor);
+    SetObjectFileCreator(".hro", [](Scripter* script) { return CreateFighter(script, 1); });
+    RegisterScriptFunctions();
+    InitClassRegistry();
+    ASSERT_EQ(LanguageDataFile.Open("dat\\common\\lang.dat", "dat\\common\\lang", 0), 1);
+    LoadStrArray("string.tab");
+    RendererChoice = 0;
+    ChooseScreenModes();
+    CreateRenderSystem();
+    initVideo(0);
+    TheBitmapEngine.Init();
+    ASSERT_EQ(CommonDataFile.Open("dat\\common\\other.dat", "dat\\common\\other", 0), 1);
+    OpenCommonSprites();  // the items' icons
+    StartNewGame();
+    ChangeLevel("arena", 0, 0);
+  }
+  void TearDown() override {
+    CurrentGuiProc = nullptr;
+    FreeStrArray();
+    LanguageDataFile.Close();
+    CommonDataFile.Close();
+    LevelTest::TearDown();
+  }
+  static void Tick() {
+    GameTick();
+    ++GameClock.LogicTickCount;
+    RenderLevel();
+    ++GameClock.RenderedFrameCount;
+  }
+};
+
+TEST_F(CombatReloadTest, GameOverFadesFreezesAndReloadsTheFightAsItWasEntered) {
+  Fighter* champion = AsFighter(FindActor("champion"));
+  Fighter* brute = AsFighter(FindActor("brute"));
+  auto* rounds = dynamic_cast<Item*>(FindObjectByName("champion_rounds"));
+  ASSERT_TRUE(champion != nullptr && brute != nullptr && rounds != nullptr);
+  // The save a combat location's entry writes, with the location as its description.
+  std::filesystem::create_directory("SaveGame");
+  const std::string slot = ResourcePath(9, "battle");
+  ASSERT_TRUE(SaveGame(slot.c_str(), "arena"));
+  const std::string entered = FightState();
+  const int32_t enteredCol = champion->mapx, enteredRow = champion->mapy;
+
+  // The fight goes on: the champion moved and spent rounds, the brute wounded.
+  champion->PlaceOnCell(2, 5, 0.0f);
+  *brute->hp = 4;
+  *rounds->counter = 3;
+  ASSERT_NE(FightState(), entered);
+
+  GUI_CmbGameOver& over = Screens().cmbGameOver;
+  OpenCmbGameOver();
+  ASSERT_EQ(CurrentGuiProc, &over);
+  // The countdown, then the fade-out and the frozen picture, tick by tick.
+  for (int32_t tick = 0; tick < 90; ++tick) Tick();
+  EXPECT_EQ(over.countdown, 0);
+  EXPECT_TRUE(over.pixels.empty());
+  Tick();
+  EXPECT_EQ(over.countdown, -10);
+  EXPECT_FALSE(over.pixels.empty());
+  EXPECT_EQ(GuiFinalPass, 1);
+
+  ASSERT_TRUE(over.Reload());
+  EXPECT_TRUE(over.pixels.empty());
+  EXPECT_EQ(GuiFinalPass, 0);
+  EXPECT_EQ(FadeTarget, 0.0f);
+  champion = AsFighter(FindActor("champion"));
+  brute = AsFighter(FindActor("brute"));
+  ASSERT_TRUE(champion != nullptr && brute != nullptr);
+  EXPECT_EQ(champion->mapx, enteredCol);
+  EXPECT_EQ(champion->mapy, enteredRow);
+  EXPECT_EQ(*brute->hp, 30);
+  EXPECT_EQ(FightState(), entered);
+  EXPECT_EQ(CurrentGuiProc, &Screens().combat);
+}
+
+}  // namespace
