@@ -213,13 +213,28 @@ std::vector<Frame> Frames(int count, int w, int h, uint16_t (*pixel)(int, int, i
 // --- The 3D main menu. ---
 
 // The menu font's glyphs take their whole cell and the blank columns after it, so with the
-// menu's letter spacing of -6 the letters stand side by side.
+// menu's letter spacing of -6 the letters stand side by side. A blank advances by the spacing plus
+// half the width of 'w': at the menu's spacing of -6 a 'w' in its 16-texel cell left two pixels
+// between words. The menu fonts draw their 'w' wider, in the unused cells of the codes 0 and 1, so
+// that a blank reads as the gap between two words.
+constexpr int kWideW = 31, kWideScale = 4;  // its glyph width; its letter's horizontal scale
+
+int MenuTexel(int x, int y) {
+  if (x < 2 * kMsgCell && y < kMsgCell)
+    return x >= 2 && ScaledInk('w', x - 2, y, kWideScale, kMsgScale, true) ? 255 : 0;
+  return MessageTexel(x, y);
+}
+
 std::string MenuFontGlyphs() {
   Bytes out;
   for (int c = 0; c < 256; ++c) {
     const bool present = c >= kFirstCode && c <= kLastCode;
     const int x = (c % (kTextureSide / kMsgCell)) * kMsgCell;
     const int y = (c / (kTextureSide / kMsgCell)) * kMsgCell;
+    if (c == 'w') {
+      out.U32(0).U32(0).U32(kWideW).U32(uint32_t(kMsgCell - 1));
+      continue;
+    }
     out.U32(present ? uint32_t(x) : 0).U32(present ? uint32_t(y) : 0);
     out.U32(present ? uint32_t(kMsgCell + 1) : 0).U32(present ? uint32_t(kMsgCell - 1) : 0);
   }
@@ -238,29 +253,39 @@ std::string GlowFontGlyphs() {
     const bool present = c >= kFirstCode && c <= kLastCode;
     const int x = (c % (kTextureSide / kMsgCell)) * kMsgCell;
     const int y = (c / (kTextureSide / kMsgCell)) * kGlowCellHeight;
+    if (c == 'w') {
+      out.U32(0).U32(0).U32(kWideW).U32(uint32_t(kGlowCellHeight - 1));
+      continue;
+    }
     out.U32(present ? uint32_t(x) : 0).U32(present ? uint32_t(y) : 0);
     out.U32(present ? uint32_t(kMsgCell + 1) : 0).U32(present ? uint32_t(kGlowCellHeight - 1) : 0);
   }
   return out.data;
 }
 
-// The menu font: the message font's letters; its glow font: the letters grown by two texels,
-// dim enough that the selected item's letters, added over it, still stand out.
-int GlowTexel(int x, int y) {
-  const int columns = kTextureSide / kMsgCell;
-  const int c = (y / kGlowCellHeight) * columns + x / kMsgCell;
-  if (c < kFirstCode || c > kLastCode) return 0;
-  const int letterX = (c % columns) * kMsgCell, letterY = (c / columns) * kMsgCell;
+// The glow at (cx, cy) of a glow cell whose letter lies in the menu texture at (left, top),
+// width texels wide.
+int LetterGlow(int left, int top, int width, int cx, int cy) {
   int ink = 0;
   for (int dy = -2; dy <= 2; ++dy)
     for (int dx = -2; dx <= 2; ++dx) {
-      const int lx = x % kMsgCell + dx;
-      const int ly = int(float(y % kGlowCellHeight - kGlowTop + dy) * kGlowScale);
-      if (lx < 0 || ly < 0 || lx >= kMsgCell || ly >= kMsgCell) continue;
-      if (MessageTexel(letterX + lx, letterY + ly) != 0)
-        ink = std::max(ink, 120 - 20 * (dx * dx + dy * dy));
+      const int lx = cx + dx;
+      const int ly = int(float(cy - kGlowTop + dy) * kGlowScale);
+      if (lx < 0 || ly < 0 || lx >= width || ly >= kMsgCell) continue;
+      if (MenuTexel(left + lx, top + ly) != 0) ink = std::max(ink, 120 - 20 * (dx * dx + dy * dy));
     }
   return ink;
+}
+
+// The menu font: the message font's letters; its glow font: the letters grown by two texels,
+// dim enough that the selected item's letters, added over it, still stand out.
+int GlowTexel(int x, int y) {
+  if (x < 2 * kMsgCell && y < kGlowCellHeight) return LetterGlow(0, 0, 2 * kMsgCell, x, y);
+  const int columns = kTextureSide / kMsgCell;
+  const int c = (y / kGlowCellHeight) * columns + x / kMsgCell;
+  if (c < kFirstCode || c > kLastCode) return 0;
+  return LetterGlow((c % columns) * kMsgCell, (c / columns) * kMsgCell, kMsgCell, x % kMsgCell,
+                    y % kGlowCellHeight);
 }
 
 // The title logo: "QUARNEL" in large letters across the middle of the texture; its light: the
@@ -325,8 +350,8 @@ bool WriteMenuArt(const std::filesystem::path& root) {
          Write(data / "3d_menu_1.fnt", MenuFontGlyphs()) &&
          Write(data / "3d_menu_1_1.fnt", MenuFontGlyphs()) &&
          Write(data / "3d_menug_1.fnt", GlowFontGlyphs()) &&
-         texture("3d_menu_1.3df", kTextureSide, MessageTexel) &&
-         texture("3d_menu_1_1.3df", kTextureSide, MessageTexel) &&
+         texture("3d_menu_1.3df", kTextureSide, MenuTexel) &&
+         texture("3d_menu_1_1.3df", kTextureSide, MenuTexel) &&
          texture("3d_menug_1.3df", kTextureSide, GlowTexel) &&
          texture("quarnel.3df", kTextureSide,
                  [](int x, int y) { return LogoTexel(x, y, false); }) &&
