@@ -15,6 +15,9 @@
 //              fade or a load has ended. With W and H the whole rectangle from (X, Y) must be
 //              the same in both: a scroll has ended (choose a rectangle of the background with
 //              edges in it and nothing animated)
+//   shown X Y RRGGBB  takes screenshots (F8) until the pixel at (X, Y) is that colour (within 6
+//              in each channel; at most 60 s), then deletes them (those taken before stay): a
+//              screen or panel has opened or closed
 //   still NAME writes the quick save (Ctrl+S, debug mode) until the object's x and y in it
 //              are the same in two saves in a row that game.log reports written (at most 150
 //              tries): its walk has ended
@@ -123,6 +126,28 @@ void Settle(int x, int y, int w, int h) {
       std::filesystem::remove(shot);
 }
 
+bool NearColour(int64_t pixel, int64_t colour) {
+  if (pixel < 0) return false;
+  for (int shift : {0, 8, 16})
+    if (std::abs(int((pixel >> shift) & 0xff) - int((colour >> shift) & 0xff)) > 6) return false;
+  return true;
+}
+
+void Shown(int x, int y, int64_t colour) {
+  const std::vector<std::filesystem::path> before = Screenshots();
+  for (int i = 0; i < 150; ++i) {
+    PressKey(0x57);  // F8
+    Sleep(240);
+    std::vector<std::filesystem::path> shots = Screenshots();
+    if (shots.size() > before.size() &&
+        NearColour(RegionOf(shots.back(), x, y, 1, 1).front(), colour))
+      break;
+  }
+  for (const auto& shot : Screenshots())
+    if (std::find(before.begin(), before.end(), shot) == before.end())
+      std::filesystem::remove(shot);
+}
+
 std::string ReadFile(const char* path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream bytes;
@@ -214,6 +239,11 @@ void RunStep(const std::string& step) {
     int x = 0, y = 0, w = 1, h = 1;
     std::stringstream(argument) >> x >> y >> w >> h;
     Settle(x, y, std::max(w, 1), std::max(h, 1));
+  } else if (verb == "shown") {
+    int x = 0, y = 0;
+    std::string colour;
+    std::stringstream(argument) >> x >> y >> colour;
+    Shown(x, y, std::strtoll(colour.c_str(), nullptr, 16));
   } else if (verb == "still") {
     Still(argument);
   } else if (verb == "quit") {

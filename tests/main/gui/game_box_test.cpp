@@ -438,6 +438,80 @@ TEST_F(GameBoxTest, TheBarDrawsInCombatWithItsCovers) {
   EXPECT_GT(PixelsOf(closed, 85, 417, 155, 473, kCoverColour), 3000);
 }
 
+// A charged weapon in the hand: once fired it shows the recharging mark with the turns still to
+// wait, each enemy turn's start counts one down, and at none left the charged mark shows.
+TEST_F(GameBoxTest, AChargedWeaponShowsItsRechargeMarkUntilItIsChargedAgain) {
+  CombatMode = 1;
+  Weapon* blaster = MakeWeapon("blaster", 1037, 0, "anna");
+  blaster->rechargeTurns = 2;
+  Hand(anna, blaster);
+  // Left of the icon: the marks at (left + 3, top + 34); the turns' digit beside them.
+  const auto marks = [&](uint16_t colour) {
+    const std::vector<uint16_t> picture = driver.Frame([] { DrawGameBox(); });
+    return PixelsOf(picture, 86, 446, 99, 472, colour);
+  };
+  EXPECT_GT(marks(kChargedColour), 50);
+  EXPECT_EQ(marks(kRechargeColour), 0);
+  blaster->ConsumeAmmo();
+  const struct {
+    int32_t turnsLeft;
+    bool charged;
+  } steps[] = {{2, false}, {1, false}, {0, true}};
+  for (const auto& step : steps) {
+    EXPECT_EQ(blaster->GetRechargeTurns(), step.turnsLeft);
+    const std::vector<uint16_t> picture = driver.Frame([] { DrawGameBox(); });
+    driver.Picture("game_box_recharge_" + std::to_string(step.turnsLeft), picture);
+    EXPECT_EQ(PixelsOf(picture, 86, 446, 99, 472, kChargedColour) > 50, step.charged);
+    EXPECT_EQ(PixelsOf(picture, 86, 446, 99, 472, kRechargeColour) > 50, !step.charged);
+    blaster->OnEnemyTurnStart();
+  }
+  // A weapon that is neither charged nor fed shows no mark.
+  Weapon* axe = MakeWeapon("axe", 42, 0, "anna");
+  Hand(anna, axe);
+  for (uint16_t colour : {kChargedColour, kRechargeColour, kAmmoMarkColour})
+    EXPECT_EQ(marks(colour), 0) << colour;
+}
+
+// Hero 29's special items: the hand spot and the item list mark them, and using one from the
+// hand opens nothing.
+TEST_F(GameBoxTest, SpecialItemsAreMarkedAndTheHandDoesNotUseThem) {
+  anna->nameID = 29;
+  Weapon* rifle = MakeWeapon("rifle", 98, 0, "anna");
+  Weapon* pistol = MakeWeapon("pistol", 49, 0, "anna");
+  const auto special = [&](Weapon* hand) {
+    Hand(anna, hand);
+    const std::vector<uint16_t> picture = driver.Frame([] { DrawGameBox(); });
+    driver.Picture(std::string("game_box_special_") + hand->GetName(), picture);
+    return PixelsOf(picture, 84, 420, 96, 432, kSpecialColour);
+  };
+  EXPECT_GT(special(rifle), 50);
+  *rifle->place = 1;
+  EXPECT_EQ(special(pistol), 0);
+  // In the list the rifle's cell holds the mark, the pistol's none.
+  *pistol->place = 1;
+  anna->carried.RHandItem = nullptr;
+  Screens().itemList.Open();
+  GameBox().itemListShown = 1;
+  ASSERT_EQ(Listed(), "98 49");
+  const std::vector<uint16_t> picture = driver.Frame([] { DrawGameBox(); });
+  const auto cell = [&](int32_t k) {
+    const PortRect r = Screens().itemList.CellRect(k);
+    return PixelsOf(picture, r.left, r.top, r.right + 1, r.bottom + 1, kSpecialColour);
+  };
+  EXPECT_GT(cell(0), 50);
+  EXPECT_EQ(cell(1), 0);
+  Screens().itemList.Close();
+  // The hand's action with the special rifle: nothing opens, in and out of combat.
+  Hand(anna, rifle);
+  for (int32_t combat : {0, 1}) {
+    CombatMode = combat;
+    CurrentGuiProc = &Screens().adventure;
+    Tick(Spot(kSpotHand));
+    Tick(Spot(kSpotHand, 0));
+    EXPECT_EQ(CurrentGuiProc, &Screens().adventure) << combat;
+  }
+}
+
 class GameBoxGlTest : public GameBoxTest {
  protected:
   int32_t Renderer() const override { return 1; }
