@@ -16,6 +16,7 @@
 #include "core/rdzen/clock.h"
 #include "core/rdzen/state_reset.h"
 #include "core/rdzen/stream.h"
+#include "core/ut/game_log.h"
 #include "main/bitmapengine/animated_texture.h"
 #include "main/bitmapengine/model_render.h"
 #include "main/bitmapengine/sprites.h"
@@ -90,6 +91,15 @@ GameObject* SpeakerObject(const DialogLine& line) {
   return object != nullptr && object->to_kill == 0 ? object : nullptr;
 }
 
+// The speaking actor's own portrait while it lives, else the line's named one.
+Sprite* PortraitToDraw(const DialogLine& line, GameObject* speaker) {
+  if (speaker != nullptr && speaker->IsActor() != 0) {
+    Sprite* own = static_cast<Actor*>(speaker)->sprite;
+    if (own != nullptr) return own;
+  }
+  return line.portrait;
+}
+
 bool HasMoreText(const DialogLine& line) {
   char page[kPageCapacity];
   return WrapDialogPage(line.text.c_str() + line.cursor, page, kPageCapacity) >= 0;
@@ -124,7 +134,13 @@ void GUI_Dialogs::Start(const char* id, const char* fileName, const char*, int32
     boxShown = 1;
   }
   CountPages();
+  GameLogPrintf("Dialog %s (%s): %d lines", dialogId, fileName, int(lines.size()));
+  NoteLine();
   AimCamera(cameraFlag);
+}
+
+void GUI_Dialogs::NoteLine() const {
+  if (HasLine()) GameLogPrintf("Dialog %s: line %d", dialogId, int(currentLine));
 }
 
 bool GUI_Dialogs::Load(const char* id, const char* fileName) {
@@ -195,6 +211,7 @@ void GUI_Dialogs::Clear() {
 }
 
 void GUI_Dialogs::Close() {
+  if (!lines.empty()) GameLogPrintf("Dialog %s: closed", dialogId);
   if (previous != nullptr) ReturnToPrevious(*this);
   Clear();
 }
@@ -218,6 +235,7 @@ void GUI_Dialogs::StartLineVoice() {
   const bool found = !name.empty() && TheMusicPlayer.PlayVoice(name.c_str());
   double seconds = found ? double(TheMusicPlayer.GetVoiceTime()) : 0.0;
   line.pageTimes.assign(size_t(line.pageCount), 0.0f);
+  if (found) GameLogPrintf("Dialog %s: voice %s, %.2f s", dialogId, name.c_str(), seconds);
   if (line.text == "...") seconds = kEllipsisSeconds;
   voiceTime = seconds;
   if (seconds <= 0.0) return;
@@ -260,6 +278,7 @@ int32_t GUI_Dialogs::NextPage() {
     if (scripted == 0) Close();
     return 1;
   }
+  NoteLine();
   if (scripted == 0) StartLineVoice();
   return 1;
 }
@@ -269,6 +288,7 @@ void GUI_Dialogs::ShowLine(int32_t n) {
   currentLine = n;
   currentPage = 0;
   lines[size_t(n)].cursor = 0;
+  NoteLine();
   StartLineVoice();
 }
 
@@ -282,7 +302,10 @@ int32_t GUI_Dialogs::Update() {
     Close();
     return 1;
   }
-  if (MouseClicked(kMouseLeft) != 0) NextPage();
+  if (MouseClicked(kMouseLeft) != 0) {
+    GameLogPrintf("Dialog %s: a click turns the page", dialogId);
+    NextPage();
+  }
   return 1;
 }
 
@@ -290,9 +313,9 @@ void GUI_Dialogs::Draw() {
   if (CombatLevelFlag == 0 && scripted == 0 && GameBoxShown != 0) DrawGameBox();
   if (!HasLine() || boxShown == 0) return;
   const DialogLine& line = lines[size_t(currentLine)];
-  if (line.portrait != nullptr)
-    line.portrait->Draw(boxX, boxY + gui_dialog_height - line.portrait->FrameHeight(0), 0);
   GameObject* speaker = SpeakerObject(line);
+  if (Sprite* portrait = PortraitToDraw(line, speaker))
+    portrait->Draw(boxX, boxY + gui_dialog_height - portrait->FrameHeight(0), 0);
   char caption[kPageCapacity];
   snprintf(caption, sizeof caption,
            "%s:", speaker != nullptr ? GetText(speaker->nameID) : line.speakerName.c_str());

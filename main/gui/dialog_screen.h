@@ -20,9 +20,11 @@ struct DialogLine {
   int32_t cameraX = -1, cameraY = -1;  // a view scroll position used in combat; -1: none
   std::string speakerName;
   std::string text;
-  size_t cursor = 0;           // where the current page begins in the text
-  int32_t speakerId = -1;      // the speaking actor, by id (-1: none)
-  Sprite* portrait = nullptr;  // a counted use, or null
+  size_t cursor = 0;       // where the current page begins in the text
+  int32_t speakerId = -1;  // the speaking actor, by id (-1: none)
+  // The named portrait ("HQ", "Lamare"), a counted use, or null; a living speaking actor's own
+  // portrait is drawn instead.
+  Sprite* portrait = nullptr;
   int32_t pageCount = 1;
   std::vector<float> pageTimes;  // seconds, one per page, set when the voice starts
 };
@@ -81,6 +83,8 @@ class GUI_Dialogs : public GUI_Proc, public StackedScreen {
   void PlaceBox();
   void CountPages();
   void AimCamera(int32_t cameraFlag);
+  // game.log names the line that became current (program tests follow the dialog there).
+  void NoteLine() const;
   void ReleaseResources();
   double TickSeconds() const;
 };

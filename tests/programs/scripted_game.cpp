@@ -10,9 +10,11 @@
 //   click X Y [BUTTON]  moves the pointer to (X, Y) and clicks there (1 left, the default;
 //              3 right); rclick X Y clicks the right button
 //   wheel N    turns the wheel N notches towards the user (negative: away)
-//   settle X Y takes screenshots (F8) until the pixel at (X, Y) is lit and the same in two
-//              shots in a row (at most 60 s), then deletes them (those taken before stay): a
-//              fade or a load has ended
+//   settle X Y [W H]  takes screenshots (F8) until the pixel at (X, Y) is lit and the same in
+//              two shots in a row (at most 60 s), then deletes them (those taken before stay): a
+//              fade or a load has ended. With W and H the whole rectangle from (X, Y) must be
+//              the same in both: a scroll has ended (choose a rectangle of the background with
+//              edges in it and nothing animated)
 //   shown X Y RRGGBB  takes screenshots (F8) until the pixel at (X, Y) is that colour (within 6
 //              in each channel; at most 60 s), then deletes them (those taken before stay): a
 //              screen or panel has opened or closed
@@ -82,34 +84,42 @@ std::vector<std::filesystem::path> Screenshots() {
   return shots;
 }
 
-// The pixel at (x, y) of a 24-bit bottom-up BMP as 0xRRGGBB, or -1.
-int64_t PixelOf(const std::filesystem::path& path, int x, int y) {
+// The pixels of the rectangle from (x, y) of a 24-bit bottom-up BMP, row by row, as 0xRRGGBB
+// (-1 outside the picture).
+std::vector<int64_t> RegionOf(const std::filesystem::path& path, int x, int y, int w, int h) {
   std::ifstream in(path, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto at = [&](size_t i) { return uint32_t(uint8_t(bytes[i])); };
   auto u32 = [&](size_t i) { return at(i) | at(i + 1) << 8 | at(i + 2) << 16 | at(i + 3) << 24; };
-  if (bytes.size() < 54 || at(28) != 24) return -1;
-  int64_t width = int32_t(u32(18)), height = int32_t(u32(22));
-  if (x < 0 || y < 0 || x >= width || y >= height) return -1;
-  size_t stride = (size_t(width) * 3 + 3) & ~size_t(3);
-  size_t offset = u32(10) + size_t(height - 1 - y) * stride + size_t(x) * 3;
-  if (offset + 3 > bytes.size()) return -1;
-  return int64_t(at(offset + 2) << 16 | at(offset + 1) << 8 | at(offset));
+  std::vector<int64_t> pixels(size_t(w) * size_t(h), -1);
+  if (bytes.size() < 54 || at(28) != 24) return pixels;
+  const int64_t width = int32_t(u32(18)), height = int32_t(u32(22));
+  const size_t stride = (size_t(width) * 3 + 3) & ~size_t(3);
+  for (int row = 0; row < h; ++row)
+    for (int column = 0; column < w; ++column) {
+      const int64_t px = x + column, py = y + row;
+      if (px < 0 || py < 0 || px >= width || py >= height) continue;
+      const size_t offset = u32(10) + size_t(height - 1 - py) * stride + size_t(px) * 3;
+      if (offset + 3 > bytes.size()) continue;
+      pixels[size_t(row) * size_t(w) + size_t(column)] =
+          int64_t(at(offset + 2) << 16 | at(offset + 1) << 8 | at(offset));
+    }
+  return pixels;
 }
 
 // Under load (sanitizers, a busy machine) a fade runs for many more frames than usual, so the
 // shots wait for the picture to be still rather than for a fixed time.
-void Settle(int x, int y) {
+void Settle(int x, int y, int w, int h) {
   const std::vector<std::filesystem::path> before = Screenshots();
-  int64_t previous = -1;
+  std::vector<int64_t> previous;
   for (int i = 0; i < 150; ++i) {
     PressKey(0x57);  // F8
     Sleep(240);
     std::vector<std::filesystem::path> shots = Screenshots();
     if (shots.size() <= before.size()) continue;
-    int64_t pixel = PixelOf(shots.back(), x, y);
-    if (pixel > 0 && pixel == previous) break;
-    previous = pixel;
+    std::vector<int64_t> region = RegionOf(shots.back(), x, y, w, h);
+    if (region.front() > 0 && region == previous) break;
+    previous = region;
   }
   for (const auto& shot : Screenshots())
     if (std::find(before.begin(), before.end(), shot) == before.end())
@@ -129,7 +139,9 @@ void Shown(int x, int y, int64_t colour) {
     PressKey(0x57);  // F8
     Sleep(240);
     std::vector<std::filesystem::path> shots = Screenshots();
-    if (shots.size() > before.size() && NearColour(PixelOf(shots.back(), x, y), colour)) break;
+    if (shots.size() > before.size() &&
+        NearColour(RegionOf(shots.back(), x, y, 1, 1).front(), colour))
+      break;
   }
   for (const auto& shot : Screenshots())
     if (std::find(before.begin(), before.end(), shot) == before.end())
@@ -224,9 +236,9 @@ void RunStep(const std::string& step) {
       Sleep(80);
     }
   } else if (verb == "settle") {
-    int x = 0, y = 0;
-    std::stringstream(argument) >> x >> y;
-    Settle(x, y);
+    int x = 0, y = 0, w = 1, h = 1;
+    std::stringstream(argument) >> x >> y >> w >> h;
+    Settle(x, y, std::max(w, 1), std::max(h, 1));
   } else if (verb == "shown") {
     int x = 0, y = 0;
     std::string colour;

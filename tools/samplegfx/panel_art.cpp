@@ -107,7 +107,8 @@ struct PortraitArt {
   const char* name;
   int r, g, b;
 };
-constexpr PortraitArt kPortraits[] = {{"walker", 90, 150, 230}, {"champion", 230, 140, 60}};
+constexpr PortraitArt kPortraits[] = {
+    {"walker", 90, 150, 230}, {"champion", 230, 140, 60}, {"bt", 70, 170, 80}};
 
 // Loose sprite files are drawn as stored: their pixels are the display's RGB565.
 uint16_t Rgb565(int r, int g, int b) {

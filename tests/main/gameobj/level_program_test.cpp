@@ -54,6 +54,9 @@ constexpr const char* kV = "0x34";
 constexpr const char* kEsc = "0x45";
 constexpr const char* kUp = "0x4c";
 
+// The courtyard's intro ends with the heroes' dialog; it has closed (game.log says so).
+constexpr const char* kDialogOver = ";log Dialog courtyard: closed";
+
 int RunGame(const std::string& folder, const std::vector<std::string>& words,
             const std::string& input, const std::string& display = "",
             const std::vector<std::pair<std::string, std::string>>& environment = {}) {
@@ -133,10 +136,11 @@ TEST_F(SampleLocationProgram, TheConsolesLevelCommandShowsTheAnimatedSampleOnBot
     TempDir folder;
     CopySampleData(folder.path());
     // The console closes once the level has loaded (the texture clean-up ends the loading):
-    // keys pressed during a load are dropped with it. The shots wait out the fade-in.
+    // keys pressed during a load are dropped with it. The shots wait out the intro and its
+    // dialog, which focuses the view on the walker.
     std::string input = std::string("log Main loop started;sleep 500;key ") + kF11 +
                         ";text level 01_port;key " + kEnter + ";log TxtMan - cleanup;key " + kF11 +
-                        ";key " + kEsc + ";settle 50 10";
+                        ";key " + kEsc + kDialogOver + ";settle 50 10";
     for (int shot = 0; shot < 4; ++shot) input += std::string(";key ") + kF8 + ";sleep 230";
     input += ";quit";
     int code = RunGame(folder.path(), {renderer, "tolb318459"}, input);
@@ -157,12 +161,14 @@ TEST_F(SampleLocationProgram, TheConsolesLevelCommandShowsTheAnimatedSampleOnBot
     }
     const Bmp& first = shots[0];
     // The background at scroll (0, 0): the sky, the brick wall and the dark gate, which the
-    // gate's door (an active animation, shut for its first four seconds) covers but for its
-    // last column.
+    // gate's door (an active animation, shut and open by turns of four seconds) covers but for
+    // its last column when shut. After the intro and its dialog the door may stand either way.
     EXPECT_TRUE(Near(first.At(50, 10), {92, 142, 220}, 12))
         << renderer << " " << Describe(first.At(50, 10));
     EXPECT_TRUE(Near(first.At(539, 200), {40, 30, 20}, 12)) << Describe(first.At(539, 200));
-    EXPECT_TRUE(Near(first.At(470, 200), {168, 96, 56}, 12)) << Describe(first.At(470, 200));
+    EXPECT_TRUE(Near(first.At(470, 200), {168, 96, 56}, 12) ||
+                Near(first.At(470, 200), {40, 30, 20}, 12))
+        << Describe(first.At(470, 200));
     // The flags' poles (the frames' first two columns) in front of the sky.
     for (int x : {300, 580})
       EXPECT_TRUE(Near(first.At(x, 110), {60, 40, 20}, 12))
@@ -182,7 +188,8 @@ TEST_F(SampleLocationProgram, TheConsolesLevelCommandShowsTheAnimatedSampleOnBot
 // cover the top and bottom 40 rows and the signature (the name on a dark plaque with a gold
 // frame) shows over the bottom bar at the left, and after the bell the caption "The courtyard"
 // (the 3D message font's floating text) rises over the walker in its orange; once the intro is
-// over, the bars and the caption are gone and the courtyard shows whole.
+// over, the bars and the caption are gone, the heroes' dialog plays and closes, and the
+// courtyard shows whole.
 TEST_F(SampleLocationProgram, TheIntroPlaysUnderTheLetterboxWithTheSignatureOnBothRenderers) {
   for (const char* renderer : {"sw", "gl"}) {
     TempDir folder;
@@ -190,7 +197,7 @@ TEST_F(SampleLocationProgram, TheIntroPlaysUnderTheLetterboxWithTheSignatureOnBo
     std::string input = "log Main loop started;sleep 500" + Console("level 01_port") +
                         ";log TxtMan - cleanup;key " + kF11 + ";key " + kEsc;
     for (int shot = 0; shot < 30; ++shot) input += std::string(";key ") + kF8 + ";sleep 250";
-    input += ";settle 50 10;key " + std::string(kF8) + ";sleep 300;quit";
+    input += std::string(kDialogOver) + ";settle 50 10;key " + kF8 + ";sleep 300;quit";
     int code = RunGame(folder.path(), {renderer, "tolb318459"}, input);
     ASSERT_EQ(code, 0) << renderer << ": " << ReadWholeFile(folder.File("stderr.txt"));
     std::vector<std::string> names = ShotNames(folder);
@@ -242,6 +249,14 @@ TEST_F(SampleLocationProgram, TheIntroPlaysUnderTheLetterboxWithTheSignatureOnBo
     EXPECT_FALSE(signature(after)) << renderer;
     EXPECT_EQ(caption(after), 0) << renderer;
     EXPECT_TRUE(Near(after.At(50, 10), {92, 142, 220}, 12)) << Describe(after.At(50, 10));
+    // Then the heroes talk: both lines of the sample dialog, and it closes by itself.
+    const std::string log = ReadWholeFile(folder.File("game.log"));
+    size_t from = 0;
+    for (const char* line : {"Dialog courtyard (sample.dlg): 2 lines", "Dialog courtyard: line 1",
+                             "Dialog courtyard: closed"}) {
+      from = log.find(line, from);
+      ASSERT_NE(from, std::string::npos) << renderer << ": " << line;
+    }
   }
 }
 

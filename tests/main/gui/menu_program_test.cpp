@@ -96,9 +96,10 @@ TEST_F(MenuProgram, TheFullEditionSavesATitledSlotAndLoadsItBackOnBothRenderers)
     std::filesystem::copy(kSampleData, folder.path(), std::filesystem::copy_options::recursive);
     std::string input = "sleep 0" + SkipMovie("logo1") + SkipMovie("logo") + SkipMovie("intro");
     input += ";log Main loop started;sleep 800" + Shot();
-    // New game: its movie, then the courtyard once loaded, faded in and the intro's walk over.
+    // New game: its movie, then the courtyard once loaded, faded in, the intro's walk and the
+    // heroes' dialog over.
     input += Key(kEnter, 0) + SkipMovie("introkon") + ";log TxtMan - cleanup;settle 50 10";
-    input += ";still walker" + Shot();
+    input += ";still walker;log Dialog courtyard: closed" + Shot();
     // Esc: the menu over the courtyard; save game (resume, new game, load game, save game).
     input += Key(kEsc, 600) + Shot() + RootItem(3);
     input += Key(kEnter, 300) + ";text harbour 1;sleep 300" + Shot();
@@ -163,6 +164,7 @@ TEST_F(MenuProgram, TheDemoEditionShowsLoadAndSaveDimmedAndPassesThemByOnBothRen
     std::filesystem::remove_all(folder.File("avi"));
     std::string input = "log Main loop started;sleep 800" + Shot();
     input += Key(kEnter, 0) + ";log TxtMan - cleanup;settle 50 10;still walker";
+    input += ";log Dialog courtyard: closed";  // the intro's dialog is over
     input += Key(kEsc, 600) + Shot() + RootItem(2) + Shot();
     // Esc back to the root, Esc to the courtyard, Esc (the menu again), Up from resume to quit.
     input += Key(kEsc, 600) + Key(kEsc, 600) + Key(kEsc, 600) + Key(kUp, 200) + Key(kEnter, 3000);

@@ -1,0 +1,211 @@
+// The courtyard played by mouse in the running game, on both renderers: the intro's dialog
+// paged by two clicks (Bt's line with its portrait), a hovered name, a walk by a click, the
+// statuette examined by a right click and taken, the safe examined, its key pad opened by "Use"
+// and its code typed on the keys, the coin taken from the container box, and the gate's click
+// into the arena. What the game did is read from game.log, the quick save and the screenshots.
+//
+// The logic runs on ticks paced by the clock while the input runs on time, so which tick a
+// click lands on varies from run to run, and the random generator is seeded with the time (the
+// idle poses, the spot the second hero follows to). Every click therefore waits for the view to
+// rest (settle on a patch of the wall's top edge, which moves with any scroll), and the boxes
+// that open on the hero's arrival are made to open with the hero off the screen's middle: they
+// open beside the hero on the side its centre leaves free, and the view centres the hero, so a
+// pixel of pose decides the side. The pointer rests at the right edge while the hero walks to
+// the statuette (the view runs ahead of the hero), and the safe's walk point lies where the
+// view stands at the background's left edge.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/capture.h"
+#include "tests/support/scripted_game_run.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_pictures.h"
+
+namespace {
+
+const std::filesystem::path kBuild = std::filesystem::path(QUARNEL_TEST_BINARY_DIR).parent_path();
+const std::string kGame = (kBuild / "tests" / "quarnel_scripted_game").string();
+const std::filesystem::path kSampleData = kBuild / "sample-data";
+
+constexpr const char* kShot = ";key 0x57;sleep 300";  // F8
+// Still when the wall's top edge is: the view has stopped scrolling.
+constexpr const char* kViewAtRest = ";settle 20 60 60 60";
+// The pointer at the right edge: the view scrolls ahead of the hero.
+constexpr const char* kPointerAtEdge = ";move 630 300";
+
+std::string At(const char* step, int x, int y) {
+  return std::string(";") + step + " " + std::to_string(x) + " " + std::to_string(y);
+}
+
+// The pad's key at column c, row r (pad at (210, 100), keys 40 wide from (40, 20)).
+std::string PadKey(int c, int r) { return At("click", 270 + 40 * c, 140 + 40 * r); }
+
+// The shots, in their order.
+enum Shot {
+  kDialog,
+  kHover,
+  kWalked,
+  kStatuetteBox,
+  kTaken,
+  kSafeBox,
+  kPad,
+  kContainer,
+  kCoinTaken,
+  kGateHover,
+  kArena,
+  kShotCount
+};
+
+std::string Input() {
+  std::string input =
+      "log Main loop started;sleep 500;key 0x4b;text level 01_port;key 0x44;"
+      "log TxtMan - cleanup;key 0x4b;key 0x45";
+  // The intro ends with the dialog: a click on each line turns it.
+  input += ";log Dialog courtyard: line 0" + At("click", 320, 200);
+  input += ";log Dialog courtyard: line 1;sleep 200" + std::string(kShot);
+  input += At("click", 320, 200) + ";log Dialog courtyard: closed" + kViewAtRest;
+  input += At("move", 381, 372) + ";sleep 400" + kShot;                    // the statuette's name
+  input += At("click", 200, 300) + ";still walker" + kViewAtRest + kShot;  // walked
+  input += At("rclick", 440, 388) + kPointerAtEdge + ";still walker" + kViewAtRest + kShot;
+  input += At("click", 310, 210) + ";still walker" + kViewAtRest + kShot;   // "Take"
+  input += At("rclick", 243, 340) + ";still walker" + kViewAtRest + kShot;  // the safe
+  input += At("click", 408, 225) + ";sleep 500";                            // "Use"
+  for (int i = 0; i < 4; ++i) input += PadKey(1, 3);
+  input += PadKey(0, 0) + PadKey(1, 0) + PadKey(2, 0) + At("move", 270, 180) + ";sleep 300" + kShot;
+  input += PadKey(0, 1) + ";sleep 3500" + kViewAtRest + kShot;  // 00001234: the container
+  input += At("click", 400, 220) + ";still walker" + kViewAtRest + kShot;  // "Take all"
+  input += At("move", 480, 200) + ";sleep 400" + kShot;                    // the gate
+  input += ";mark" + At("click", 480, 200) + ";log TxtMan - cleanup;settle 50 10" + kShot;
+  return input + ";quit";
+}
+
+// A text value "NAME=..." of the object's own record in a save text (the object list names
+// its id first); "?" when it has none. The text's lines end in CR LF.
+std::string SavedText(std::string save, const std::string& object, const std::string& name) {
+  save.erase(std::remove(save.begin(), save.end(), '\r'), save.end());
+  const size_t named = save.find("\nname: " + object + "\nid: ");
+  if (named == std::string::npos) return "?";
+  const size_t idAt = save.find("id: ", named + 1);
+  const std::string idLine = save.substr(idAt, save.find('\n', idAt) - idAt);
+  const size_t record = save.find("\n" + idLine + "\n", save.find("\n\n"));
+  if (record == std::string::npos) return "?";
+  const size_t at = save.find("\n" + name + "=", record);
+  if (at == std::string::npos || at > save.find("\nid: ", record + 1)) return "?";
+  const size_t from = at + name.size() + 2;
+  return save.substr(from, save.find('\n', from) - from);
+}
+
+// Pixels of a rectangle that pass a test.
+template <class Test>
+int Count(const Bmp& shot, int x0, int y0, int x1, int y1, Test test) {
+  int count = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) count += test(shot.At(x, y)) ? 1 : 0;
+  return count;
+}
+
+bool White(Rgb p) { return std::min({p.r, p.g, p.b}) > 230; }
+bool BoxGround(Rgb p) { return Near(p, {24, 24, 48}, 10); }
+
+void KeepPicture(const std::string& from, const std::string& name) {
+  std::filesystem::copy_file(from, TestPicturesFolder() / name,
+                             std::filesystem::copy_options::overwrite_existing);
+}
+
+// On each renderer ("sw", "gl") as a case of its own.
+class AdventureProgram : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    if (access(kGame.c_str(), X_OK) != 0) GTEST_SKIP() << "not built: " << kGame;
+    if (!std::filesystem::exists(kSampleData / ".built"))
+      GTEST_SKIP() << "the sample data is not built: " << kSampleData;
+  }
+};
+
+TEST_P(AdventureProgram, TheCourtyardPlaysByMouseFromTheDialogToTheArena) {
+  const std::string input = Input();
+  const char* renderer = GetParam();
+  TempDir folder;
+  std::filesystem::copy(kSampleData, folder.path(), std::filesystem::copy_options::recursive);
+  std::filesystem::remove_all(std::filesystem::path(folder.path()) / "avi");
+  const int code = RunScriptedGame(kGame, folder.path(), {renderer, "tolb318459"}, input);
+  ASSERT_EQ(code, 0) << ReadWholeFile(folder.File("stderr.txt"));
+  const std::vector<std::string> names = ShotNames(folder);
+  ASSERT_EQ(names.size(), size_t(kShotCount));
+  const char* kinds[] = {"dialog", "hover",     "walked", "statuette", "taken", "safe",
+                         "pad",    "container", "coin",   "gate",      "arena"};
+  for (size_t i = 0; i < names.size(); ++i)
+    KeepPicture(names[i], std::string("adventure_play_") + renderer + "_" + kinds[i] + ".bmp");
+  const std::vector<Bmp> shots = Shots(folder);
+
+  // The dialog: each line with its voice, each turned by a click, then closed.
+  const std::string log = ReadWholeFile(folder.File("game.log"));
+  size_t from = 0;
+  for (const char* line :
+       {"Dialog courtyard (sample.dlg): 2 lines", "Dialog courtyard: line 0",
+        "Dialog courtyard: voice sample_ov_00.wav", "Dialog courtyard: a click turns the page",
+        "Dialog courtyard: line 1", "Dialog courtyard: voice sample_bt_01.wav",
+        "Dialog courtyard: a click turns the page", "Dialog courtyard: closed"}) {
+    from = log.find(line, from);
+    ASSERT_NE(from, std::string::npos) << line << "\n" << log;
+  }
+  // Bt's line: its caption in the dialog's yellow and its portrait (frame 0, its green coat)
+  // at the box's bottom left.
+  const Bmp& dialog = shots[kDialog];
+  EXPECT_GT(Count(dialog, 90, 324, 125, 338, [](Rgb p) { return Near(p, {175, 167, 3}, 24); }), 10);
+  EXPECT_TRUE(Near(dialog.At(36, 416), {70, 170, 80}, 12)) << Describe(dialog.At(36, 416));
+
+  // The statuette's name beside the pointer (40 right, 20 down), in white.
+  EXPECT_GT(Count(shots[kHover], 421, 388, 480, 402, White), 20);
+  // The walk to the left took the view to the background's left edge: a flag's pole stands
+  // where it stands at scroll (0, 0).
+  EXPECT_TRUE(Near(shots[kWalked].At(300, 110), {60, 40, 20}, 12))
+      << Describe(shots[kWalked].At(300, 110));
+  EXPECT_FALSE(Near(shots[kHover].At(300, 110), {60, 40, 20}, 12));
+  // The examine boxes beside the hero: the statuette's (text, "Take", "Cancel"), the safe's
+  // (text, "Open", "Use", "Cancel"), the pad with the code typed so far in its window, and
+  // the container with the coin.
+  EXPECT_GT(Count(shots[kStatuetteBox], 240, 150, 396, 250, BoxGround), 4000);
+  EXPECT_GT(Count(shots[kSafeBox], 330, 135, 486, 265, BoxGround), 4000);
+  EXPECT_GT(Count(shots[kPad], 230, 350, 415, 375,
+                  [](Rgb p) { return p.g > 200 && p.r < 140 && p.b < 160; }),
+            60);
+  EXPECT_GT(Count(shots[kContainer], 330, 150, 476, 290, BoxGround), 4000);
+  // After "Take all" the box is gone.
+  EXPECT_LT(Count(shots[kCoinTaken], 330, 150, 476, 290, BoxGround), 400);
+
+  // The gate: its name and the level-switch pointer; its click loads the arena.
+  EXPECT_GT(Count(shots[kGateHover], 518, 216, 620, 230, White), 20);
+  EXPECT_GT(Count(shots[kGateHover], 468, 192, 488, 210,
+                  [](Rgb p) {
+                    return Near(p, {120, 200, 248}, 16);
+                  }),
+            10);
+  size_t loads = 0;
+  for (size_t at = log.find("TxtMan - cleanup"); at != std::string::npos;
+       at = log.find("TxtMan - cleanup", at + 1))
+    ++loads;
+  EXPECT_EQ(loads, 2u);
+  const Rgb sky = shots[kArena].At(50, 10);
+  EXPECT_FALSE(sky.b > 190 && sky.b - sky.r > 60) << Describe(sky);
+
+  // The last quick save, written in the courtyard once the coin was taken: the walker owns
+  // the statuette and the coin, and the safe is emptied.
+  const std::string save = ReadWholeFile(folder.File("game1.sav"));
+  EXPECT_EQ(SavedText(save, "statuette", "place"), "1");
+  EXPECT_EQ(SavedText(save, "statuette", "Owner"), "walker");
+  EXPECT_EQ(SavedText(save, "coin", "place"), "1");
+  EXPECT_EQ(SavedText(save, "coin", "Owner"), "walker");
+  EXPECT_EQ(SavedText(save, "sejf_are", "cnt_itm"), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, AdventureProgram, ::testing::Values("sw", "gl"));
+
+}  // namespace
