@@ -307,14 +307,17 @@ TEST_F(SampleLocationProgram, TheCombatLocationShowsItsGridOnTabOnBothRenderers)
 
 // The scriptlet's walk ends on its point beside the statuette: the quick save, written once the
 // walker stands still, holds the floor point under that point of the background (a few
-// pixels' leeway), and the statuette lies a short way off.
+// pixels' leeway), and the statuette lies a short way off. The saves wait for the heroes'
+// dialog, which the scriptlet starts after the walk: a pause within the walk (a turn in
+// place) could show one position in two saves in a row.
 TEST_F(SampleLocationProgram, TheScriptedWalkEndsBesideTheStatuette) {
   XvfbDisplay x;
   ASSERT_FALSE(x.name().empty()) << "Xvfb did not start";
   TempDir folder;
   CopySampleData(folder.path());
   std::string input = "log Main loop started;sleep 500" + Console("level 01_port") +
-                      ";log TxtMan - cleanup;key " + kF11 + ";key " + kEsc + ";still walker;quit";
+                      ";log TxtMan - cleanup;key " + kF11 + ";key " + kEsc +
+                      ";log Dialog courtyard (sample.dlg);still walker;quit";
   int code = RunGame(folder.path(), {"sw", "tolb318459"}, input, x.name());
   ASSERT_EQ(code, 0) << ReadWholeFile(folder.File("stderr.txt"));
   std::string save = ReadWholeFile(folder.File("game1.sav"));

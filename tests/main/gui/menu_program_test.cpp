@@ -125,6 +125,8 @@ TEST_F(MenuProgram, TheFullEditionSavesATitledSlotAndLoadsItBackOnBothRenderers)
       EXPECT_TRUE(MenuGrey(menu->At(620, 460))) << renderer << " " << Describe(menu->At(620, 460));
     for (const Bmp* level : {&courtyard, &saved, &loaded})
       EXPECT_TRUE(Sky(level->At(50, 60))) << renderer << " " << Describe(level->At(50, 60));
+    // The loaded courtyard does not play its entry again: no letterbox over the sky.
+    EXPECT_TRUE(Sky(loaded.At(320, 10))) << renderer << " " << Describe(loaded.At(320, 10));
     // The full edition's load game (and, over a level, save game) are lit like the others.
     EXPECT_GT(InkOfRow(root, 1).lit, 100) << renderer;
     for (int row : {2, 3}) {
