@@ -515,7 +515,7 @@ TEST_F(SampleLocationProgram, AFightByMouseRunsThroughTheCombatScreensBackToTheC
       for (int x = 420 - 8; x <= 420 + 8; ++x) ring += reddish(shots[3].At(x, y)) ? 1 : 0;
     EXPECT_GT(ring, 12) << renderer;
     // The monsters' turn caption (cfcMonsterTurn 255,90,60) over the middle, no walk range
-    // while the monsters act (the player's turn is kept as a picture: the brute's claws may
+    // while the monsters act (the player's turn is kept as a picture: the brute's attack may
     // have stunned the hero, who then has no range).
     int monsters = 0;
     for (int y = 225; y < 270; ++y)
