@@ -91,7 +91,8 @@ struct Point {
   int x, y;
 };
 constexpr Point kInventorySpot = {19, 453}, kGiveSpot = {56, 453}, kListSpot = {165, 445},
-                kEndTurnSpot = {588, 452}, kSkillsSpot = {621, 442}, kStatsSpot = {620, 464};
+                kDefendSpot = {240, 453}, kEndTurnSpot = {588, 452}, kSkillsSpot = {621, 442},
+                kStatsSpot = {620, 464};
 constexpr Point kWalkerPortrait = {291, 440}, kBtPortrait = {341, 440};
 constexpr Point kListCell0 = {126, 220};
 constexpr Point kGridCell0 = {48, 93}, kHandSlot = {260, 267}, kBtInventoryPortrait = {271, 40};
@@ -289,7 +290,8 @@ TEST_P(PanelsProgram, ALevelRiseInTheArenaOpensTheStatisticsAndTheBarEndsTheTurn
 }
 
 // A fight won by play, by mouse and keys: the champion walks off its first cell, Enter ends the
-// turn, the monsters' turn passes, the champion walks back into the brute's row and shoots it
+// turn, the monsters' turn passes; the next turn it defends by the bar's button and the
+// end-turn button ends that turn; then it walks back into the brute's row and shoots it
 // (a right click, then a click on it): the victory, the report, and the report's button back
 // to the courtyard. This copy of the data makes the outcome certain: the champion's aim, a
 // brute with one hit point left, held in place and from attacking by its locks (the brute's
@@ -300,6 +302,11 @@ TEST_P(PanelsProgram, AFightWonByPlayEndsInTheReportAndReturnsToTheCourtyard) {
   input += Click(kAside) + Sleep(2500) + kShot;                                              // 1
   input += ";mark" + Key(kEnter) + Sleep(600) + kShot;  // 2 the monsters' turn
   input += ";log Combat: the player's turn" + Shown(5, 415, kBarHex) + Sleep(500);
+  // The next turn the bar's defend button: the champion defends (the quick save holds its
+  // state), and the end-turn button hands the turn over once more.
+  input += ";mark" + Click(kDefendSpot) + Sleep(1500) + ";down 0x66;key 0x21;up 0x66;log save ok";
+  input +=
+      Click(kEndTurnSpot) + ";log Combat: the player's turn" + Shown(5, 415, kBarHex) + Sleep(500);
   input += Click(kFirstCell) + Sleep(2500) + Step("rclick", kBrute.x, kBrute.y) + Sleep(300) +
            Click(kBrute);
   // The victory's caption, cut short by a click; the report; its button.
@@ -315,12 +322,15 @@ TEST_P(PanelsProgram, AFightWonByPlayEndsInTheReportAndReturnsToTheCourtyard) {
                     "  attackLock = 1;");
   if (HasFatalFailure()) return;
   const std::vector<Bmp> shots = Play(folder, renderer, input, "combat_won", 5);
-  // Won in the turn handed back after the monsters' (the first turn is the fight's start and
-  // logs nothing), without the debug key.
+  // Won in the third turn (the first is the fight's start and logs nothing), without the
+  // debug key; the second turn's save holds the champion defending.
   const std::string log = ReadWholeFile(folder.File("game.log"));
-  const size_t handedBack = log.find("Combat: the player's turn");
-  ASSERT_NE(handedBack, std::string::npos) << renderer;
-  EXPECT_NE(log.find("Combat: victory", handedBack), std::string::npos) << renderer;
+  const size_t third =
+      log.find("Combat: the player's turn", log.find("Combat: the player's turn") + 1);
+  ASSERT_NE(third, std::string::npos) << renderer;
+  EXPECT_NE(log.find("Combat: victory", third), std::string::npos) << renderer;
+  EXPECT_EQ(SavedField(ReadWholeFile(folder.File("game1.sav")), "champion", "state"), "4")
+      << renderer;
   if (shots.size() < 5) return;
   // The walk moved the champion off its first cell.
   EXPECT_NE(shots[1].Region(200, 250, 40, 60), shots[0].Region(200, 250, 40, 60)) << renderer;
