@@ -245,7 +245,8 @@ void EditDataFileEntry(const std::string& file, const std::string& entry, const 
 TEST_P(PanelsProgram, ALevelRiseInTheArenaOpensTheStatisticsAndTheBarEndsTheTurn) {
   constexpr Point kBrute = {420, 298};
   constexpr Point kHpPlus = {441, 189}, kLuckPlus = {441, 255}, kStatsOk = {340, 397};
-  std::string input = OpenLevel("arena") + Key(kF11) + Key(kEsc) + ";settle 50 10" + kShot;  // 0
+  std::string input =
+      OpenLevel("02__arena") + Key(kF11) + Key(kEsc) + ";settle 50 10" + kShot;  // 0
   input += Step("rclick", kBrute.x, kBrute.y) + Sleep(300) + Click(kBrute);
   // The shot, the level's text, the panel's wait of 150 ticks and its slide to x 250.
   input += Shown(250, 200, kBorderHex) + Sleep(300) + kShot;  // 1 upgrade mode
@@ -260,7 +261,7 @@ TEST_P(PanelsProgram, ALevelRiseInTheArenaOpensTheStatisticsAndTheBarEndsTheTurn
   const char* renderer = GetParam();
   TempDir folder;
   CopySampleData(folder);
-  EditDataFileEntry(folder.File("dat/arena/other.dat"), "champion.hro", "  accuracy = 75.0;",
+  EditDataFileEntry(folder.File("dat/02__arena/other.dat"), "champion.hro", "  accuracy = 75.0;",
                     "  accuracy = 100.0;\n  experience = 220;");
   if (HasFatalFailure()) return;
   const std::vector<Bmp> shots = Play(folder, renderer, input, "panels_arena", 6);
