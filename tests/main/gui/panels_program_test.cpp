@@ -6,7 +6,8 @@
 // clicked; the quick save afterwards holds where every item went. In the arena: a rifle shot
 // that lifts the champion a level opens the statistics in upgrade mode over the fight, its plus
 // buttons and OK raise the values, and the bar's end-turn button hands the turn to the monsters
-// and back, the turn counter going from 1 to 2.
+// and back, the turn counter going from 1 to 2; and a fight there won by play into the report
+// and back to the courtyard.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -286,6 +287,50 @@ TEST_P(PanelsProgram, ALevelRiseInTheArenaOpensTheStatisticsAndTheBarEndsTheTurn
   const auto counter = [](const Bmp& shot) { return shot.Region(524, 433, 42, 40); };
   EXPECT_EQ(counter(shots[3]), counter(shots[0])) << renderer;
   EXPECT_NE(counter(shots[5]), counter(shots[3])) << renderer;
+}
+
+// A fight won by play, by mouse and keys: the champion walks off its first cell, Enter ends the
+// turn, the monsters' turn passes, the champion walks back into the brute's row and shoots it
+// (a right click, then a click on it): the victory, the report, and the report's button back
+// to the courtyard. This copy of the data makes the outcome certain: the champion's aim, a
+// brute with one hit point left, held in place and from attacking by its locks (the brute's
+// attacks stun, and its walk decides where it stands).
+TEST_P(PanelsProgram, AFightWonByPlayEndsInTheReportAndReturnsToTheCourtyard) {
+  constexpr Point kBrute = {420, 298}, kFirstCell = {220, 298}, kAside = {260, 326};
+  std::string input =
+      OpenLevel("02__arena") + Key(kF11) + Key(kEsc) + ";settle 50 10" + kShot;  // 0
+  input += Click(kAside) + Sleep(2500) + kShot;                                  // 1
+  input += ";mark" + Key(kEnter) + Sleep(600) + kShot;  // 2 the monsters' turn
+  input += ";log Combat: the player's turn" + Shown(5, 415, kBarHex) + Sleep(500);
+  input += Click(kFirstCell) + Sleep(2500) + Step("rclick", kBrute.x, kBrute.y) + Sleep(300) +
+           Click(kBrute);
+  // The victory's caption, cut short by a click; the report; its button.
+  input += ";log Combat: victory;sleep 3500;click 300 200;sleep 600" + kShot;  // 3
+  input += ";click 300 411;sleep 4000;settle 50 10" + kShot + ";quit";         // 4
+  const char* renderer = GetParam();
+  TempDir folder;
+  CopySampleData(folder);
+  const std::string arena = folder.File("dat/02__arena/other.dat");
+  EditDataFileEntry(arena, "champion.hro", "  accuracy = 75.0;", "  accuracy = 100.0;");
+  EditDataFileEntry(arena, "brute.ftr", "  hp = 30;\n  max_hp = 30;\n  walk_range = 3;",
+                    "  hp = 1;\n  max_hp = 30;\n  walk_range = 3;\n  moveLock = 1;\n"
+                    "  attackLock = 1;");
+  if (HasFatalFailure()) return;
+  const std::vector<Bmp> shots = Play(folder, renderer, input, "combat_won", 5);
+  // Won in the turn handed back after the monsters' (the first turn is the fight's start and
+  // logs nothing), without the debug key.
+  const std::string log = ReadWholeFile(folder.File("game.log"));
+  const size_t handedBack = log.find("Combat: the player's turn");
+  ASSERT_NE(handedBack, std::string::npos) << renderer;
+  EXPECT_NE(log.find("Combat: victory", handedBack), std::string::npos) << renderer;
+  if (shots.size() < 5) return;
+  // The walk moved the champion off its first cell.
+  EXPECT_NE(shots[1].Region(200, 250, 40, 60), shots[0].Region(200, 250, 40, 60)) << renderer;
+  // The monsters' caption (cfcMonsterTurn 255,90,60) after Enter.
+  EXPECT_GT(Count(shots[2], 200, 225, 240, 45, {255, 90, 60}, 40), 100) << renderer;
+  // The report's window (its border 150,170,180) at (10, 50); then the courtyard's sky.
+  EXPECT_TRUE(Near(shots[3].At(11, 51), {150, 170, 180}, 12)) << Describe(shots[3].At(11, 51));
+  EXPECT_TRUE(Near(shots[4].At(50, 60), kSky, 30)) << Describe(shots[4].At(50, 60));
 }
 
 // Each renderer a case of its own, so each run stays short.
