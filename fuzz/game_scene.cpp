@@ -1,5 +1,5 @@
 // A cutscene and a scriptlet played in the running game. The first byte picks the location
-// (bit 7: "arena", else "01_port") and the frame of the player's skip (the low six bits, modulo
+// (bit 7: "02__arena", else "01_port") and the frame of the player's skip (the low six bits, modulo
 // the frames before the skip); then comes the cutscene text, then (lines starting with byte
 // 0x01 and a name) the scriptlet "intro.scr" and its points "intro.pts", which replace the
 // sample's in the common data file. A new game enters the location (the sample's level script
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > size_t(INT32_MAX)) return 0;
   FuzzBytes in(data, size);
   const uint8_t choice = in.Byte();
-  const std::string location = (choice & 0x80) != 0 ? "arena" : "01_port";
+  const std::string location = (choice & 0x80) != 0 ? "02__arena" : "01_port";
   const int32_t skipAt = (choice & 0x3f) % kFramesBeforeSkip;
   std::vector<FuzzFile> files = SplitFuzzFiles(in.Rest(), "scene.cut");
   const std::string cutscene = files[0].text;

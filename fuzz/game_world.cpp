@@ -1,5 +1,5 @@
 // The running game on a damaged location. The first byte picks the location (even "01_port", odd
-// "arena"); the rest is its level script "<location>.lev", then (lines starting with byte 0x01
+// "02__arena"); the rest is its level script "<location>.lev", then (lines starting with byte 0x01
 // and a name) the other files of its data file: objects of every class, heroes, fighters,
 // areas, walk maps, lights, animation paths, the combat map. They replace the location's data
 // file; a new game enters the location, plays a dozen frames, saves, loads the save back and
@@ -59,7 +59,7 @@ void SaveAndLoad(const std::string& location) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzBytes in(data, size);
-  const std::string location = in.Byte() % 2 == 0 ? "01_port" : "arena";
+  const std::string location = in.Byte() % 2 == 0 ? "01_port" : "02__arena";
   const std::vector<FuzzFile> files = SplitFuzzFiles(in.Rest(), location + ".lev");
   RunGameInput([&] {
     WriteLocationData(location, files);

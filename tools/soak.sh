@@ -2,7 +2,7 @@
 # A soak of the running game: the scripted game (tests/programs/scripted_game.cpp) of a
 # sanitizer build plays a seeded random input on a copy of the sample data, in debug mode on the
 # software renderer with SDL's dummy drivers: keys, clicks, console commands from a list, level
-# changes between the sample locations "01_port" and "arena", quick saves (Ctrl+S) and quick
+# changes between the sample locations "01_port" and "02__arena", quick saves (Ctrl+S) and quick
 # loads (Ctrl+L). It passes when the game ends by itself with code 0, the sanitizers reported
 # nothing (leaks included), game.log holds no error, and the resident memory's median over the
 # last minute is less than 5 % above its median over the first minute after the warm-up.
@@ -89,13 +89,13 @@ input=$(awk -v seed="$seed" -v length_ms=$((seconds * 1000)) '
                       "show_bounding_boxes 0|disable_animations 1|disable_animations 0|" \
                       "grid_mode 1|grid_mode 0|no_sound|actor_shadow_size 1.5|" \
                       "actor_shadow_size 1.0", commands, "|")
-    nlevels = split("01_port arena", levels, " ")
+    nlevels = split("01_port 02__arena", levels, " ")
     steps = "log Main loop started;sleep 500"
     total = 500
     # Within the warm-up, each location, a save and a load of each once. The game opens on the
     # menu, whose first item, new game, starts the courtyard and closes it.
     step("mark", 0); key("0x44"); step("log TxtMan - cleanup", 400); step("sleep 1500", 1500)
-    quicksave(); level("arena"); quicksave(); quickload()
+    quicksave(); level("02__arena"); quicksave(); quickload()
     level("01_port"); quicksave(); quickload()
     warm = total
     while (total < length_ms) {

@@ -334,9 +334,9 @@ void Replace(NamedFiles& files, const std::string& name, const std::string& from
 // an obstacle item (fighters' scripts) placed on its grid.
 void WorldSeeds(const fs::path& sample, const fs::path& courtyard) {
   const NamedFiles sampleFiles = FolderFiles(courtyard);
-  const NamedFiles arenaFiles = FolderFiles(sample / "dat" / "arena" / "other");
+  const NamedFiles arenaFiles = FolderFiles(sample / "dat" / "02__arena" / "other");
   Write("game_world", "01_port", WorldInput(0, "01_port.lev", sampleFiles));
-  Write("game_world", "arena", WorldInput(1, "arena.lev", arenaFiles));
+  Write("game_world", "02__arena", WorldInput(1, "02__arena.lev", arenaFiles));
 
   NamedFiles moreActors = sampleFiles;
   moreActors.emplace_back("guard.act", ActorScriptBuilder()
@@ -355,10 +355,10 @@ void WorldSeeds(const fs::path& sample, const fs::path& courtyard) {
     if (file.first == "brute.ftr") brute = file.second;
   obstacles.emplace_back("crate.obs", brute);
   obstacles.emplace_back("barrel.obs_i", brute);
-  Replace(obstacles, "arena.lev", "PlaceActor(\"brute\", 6, 3, 4);",
+  Replace(obstacles, "02__arena.lev", "PlaceActor(\"brute\", 6, 3, 4);",
           "PlaceActor(\"brute\", 6, 3, 4);\n  PlaceActor(\"crate\", 4, 1, 0);\n"
           "  PlaceActor(\"barrel\", 3, 5, 0);");
-  Write("game_world", "arena-with-obstacles", WorldInput(1, "arena.lev", obstacles));
+  Write("game_world", "02__arena-with-obstacles", WorldInput(1, "02__arena.lev", obstacles));
 }
 
 // Cutscenes of the locations' actors with scriptlets: the sample's own entrance, one of most
@@ -393,13 +393,13 @@ void SceneSeeds(const fs::path& sample) {
       "FADE_BLACK\nFADE_IN\n";
   Write("game_scene", "01_port-commands",
         Packed("\x30" + walkerScene, {{"intro.scr", commands}, {"intro.pts", courtyardPoints}}));
-  Write("game_scene", "01_port-to-arena",
+  Write("game_scene", "01_port-to-02__arena",
         Packed("\x3f" + walkerScene,
                {{"intro.scr",
-                 "WALKTO(\"walker\", \"gate\")\nDELAY(3)\nLOADLEVEL(\"arena\")\n"
+                 "WALKTO(\"walker\", \"gate\")\nDELAY(3)\nLOADLEVEL(\"02__arena\")\n"
                  "DELAY(3)\nPREVLEVEL\nFADE_IN\n"},
                 {"intro.pts", courtyardPoints}}));
-  Write("game_scene", "arena-fighters",
+  Write("game_scene", "02__arena-fighters",
         Packed("\x88len=40\nobjectNo=2\n{\nactor:champion,60.000000,140.000000,0.000000,0.000000\n"
                "actor:brute,260.000000,140.000000,0.000000,3.141593\n}\n"
                "obj:0 action:anim delay:0 param:walker,walk,1\n"

@@ -19,7 +19,7 @@ cp -r data/sample/dat/01_port/other "$work/courtyard"
 saves=fuzz/corpus/game_save
 mkdir -p "$saves"
 QUARNEL_FUZZ_SAVE_SEEDS=$(realpath "$saves") "$build/fuzz/fuzz_game_world" \
-  fuzz/corpus/game_world/01_port fuzz/corpus/game_world/arena >/dev/null
+  fuzz/corpus/game_world/01_port fuzz/corpus/game_world/02__arena >/dev/null
 
 bmp=fuzz/corpus/bmp
 jpeg=fuzz/corpus/jpeg

@@ -3,9 +3,9 @@
 // sprites, interface_art.h), OUTPUT_FOLDER/other (the interface's fonts and textures, copied
 // into the common data's sources), OUTPUT_FOLDER/01_port (the location "01_port": a 960x600 tiled
 // background, its compressed depth picture, height map and camera, and a few sprites, the gate's
-// door among them) and OUTPUT_FOLDER/arena (the combat location "arena": a 640x480 flagstone
-// yard, its depth, a flat height map and the same camera). The build packs each folder with
-// datapack. Everything is drawn here from simple shapes, so no picture files are kept.
+// door among them) and OUTPUT_FOLDER/02__arena (the combat location "02__arena": a 640x480
+// flagstone yard, its depth, a flat height map and the same camera). The build packs each folder
+// with datapack. Everything is drawn here from simple shapes, so no picture files are kept.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -235,8 +235,8 @@ int main(int argc, char** argv) {
   bool written =
       Write(root / "common" / "1.bin", record) &&
       Write(root / "common" / "cursor.spr", Sprite(1, {RunLengthFrame(12, 16, Cursor, 0)})) &&
-      Write(root / "01_port" / "1.bin", record) && Write(root / "arena" / "1.bin", record) &&
-      WriteBackground(root, "01_port", kCourtyard) && WriteBackground(root, "arena", kArena) &&
+      Write(root / "01_port" / "1.bin", record) && Write(root / "02__arena" / "1.bin", record) &&
+      WriteBackground(root, "01_port", kCourtyard) && WriteBackground(root, "02__arena", kArena) &&
       Write(root / "01_port" / "barrel.spr",
             Sprite(1, {RawFrame(32, 40, kKey555, false, Barrel, 0)})) &&
       Write(root / "01_port" / "flag.spr", Sprite(1, flag)) &&

@@ -1,5 +1,5 @@
 // The sample locations in the running game, reached as the README says: the debug word on the
-// command line, F11 for the console, "level 01_port" (or "level arena"), Enter, F11 again, and
+// command line, F11 for the console, "level 01_port" (or "level 02__arena"), Enter, F11 again, and
 // Esc to leave the main menu, which stays over the loaded level. The
 // game runs on a copy of the sample data under SDL's offscreen driver or on an X server of the
 // test's own, with each renderer; F8 screenshots taken a moment apart show the background with
@@ -267,8 +267,8 @@ TEST_F(SampleLocationProgram, TheCombatLocationShowsItsGridOnTabOnBothRenderers)
     TempDir folder;
     CopySampleData(folder.path());
     std::string input = std::string("log Main loop started;sleep 500;key ") + kF11 +
-                        ";text level arena;key " + kEnter + ";log TxtMan - cleanup" + FlashHeld() +
-                        ";key " + kF11 + ";key " + kEsc + ";settle 50 10;key " + kF8 +
+                        ";text level 02__arena;key " + kEnter + ";log TxtMan - cleanup" +
+                        FlashHeld() + ";key " + kF11 + ";key " + kEsc + ";settle 50 10;key " + kF8 +
                         ";sleep 300;key " + kTab + ";sleep 1500;key " + kF8 + ";sleep 300;quit";
     int code = RunGame(folder.path(), {renderer, "tolb318459"}, input);
     ASSERT_EQ(code, 0) << renderer << ": " << ReadWholeFile(folder.File("stderr.txt"));
@@ -282,7 +282,7 @@ TEST_F(SampleLocationProgram, TheCombatLocationShowsItsGridOnTabOnBothRenderers)
     ASSERT_TRUE(shown.Load(names[1]));
     KeepPicture(names[0], std::string("combat_location_") + renderer + "_hidden.bmp");
     KeepPicture(names[1], std::string("combat_location_") + renderer + "_grid.bmp");
-    // The grid (arena.cm: 8 x 7 cells of 40 laid square to the screen) starts at (160, 200);
+    // The grid (02__arena.cm: 8 x 7 cells of 40 laid square to the screen) starts at (160, 200);
     // a column is 40 pixels wide, a row 28 high. Along its lines the picture turns green; the
     // insides of the cells stay as they were.
     int greener = 0, samples = 0;
@@ -364,12 +364,12 @@ TEST_F(SampleLocationProgram, TheArenasFightersAreTallAndLookDifferent) {
     TempDir withThem, without;
     for (const TempDir* folder : {&withThem, &without}) CopySampleData(folder->path());
     TempDir sources;
-    UnpackDataFile(withThem.File("dat/arena/other.dat"), sources.path(),
+    UnpackDataFile(withThem.File("dat/02__arena/other.dat"), sources.path(),
                    {"champion.hro", "brute.ftr"});
-    DataFile::Build(without.File("dat/arena/other.dat").c_str(), sources.path().c_str());
+    DataFile::Build(without.File("dat/02__arena/other.dat").c_str(), sources.path().c_str());
     // The combat screen's walk range and selection marker are made invisible: only the
     // fighters differ from the empty yard.
-    std::string input = "log Main loop started;sleep 500" + Console("level arena") +
+    std::string input = "log Main loop started;sleep 500" + Console("level 02__arena") +
                         ";log TxtMan - cleanup;text tile_flash_min -0.1;key " + kEnter +
                         ";text tile_flash_max -0.1;key " + kEnter +
                         ";text cftSelectedTileFX 0,0,0;key " + kEnter + ";key " + kF11 + ";key " +
@@ -428,7 +428,7 @@ TEST_F(SampleLocationProgram, AFightByMouseRunsThroughTheCombatScreensBackToTheC
   };
   const std::string shot = std::string(";key ") + kF8 + ";sleep 300";
   std::string input = std::string("log Main loop started;sleep 500;key ") + kF11 +
-                      ";text level arena;key " + kEnter + ";log TxtMan - cleanup";
+                      ";text level 02__arena;key " + kEnter + ";log TxtMan - cleanup";
   input += FlashHeld();
   input += std::string(";key ") + kF11 + ";key " + kEsc + ";settle 50 10";
   const std::vector<std::string> steps = {at("move", 4, 6),
@@ -552,7 +552,7 @@ TEST_F(SampleLocationProgram, WeaponsChosenFromTheItemListByMouseHitTheBrute) {
   const std::string shots = std::string(";sleep 250;key ") + kF8 + ";sleep 150;key " + kF8 +
                             ";sleep 150;key " + kF8 + ";sleep 4000;key " + kF8 +
                             ";down 0x66;key 0x21;up 0x66;log save ok;sleep 300;quit";
-  std::string start = "log Main loop started;sleep 500" + Console("level arena") +
+  std::string start = "log Main loop started;sleep 500" + Console("level 02__arena") +
                       ";log TxtMan - cleanup" + FlashHeld() + ";key " + kF11 + ";key " + kEsc +
                       ";settle 50 10";
   struct Game {

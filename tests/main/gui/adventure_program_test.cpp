@@ -193,6 +193,9 @@ TEST_P(AdventureProgram, TheCourtyardPlaysByMouseFromTheDialogToTheArena) {
        at = log.find("TxtMan - cleanup", at + 1))
     ++loads;
   EXPECT_EQ(loads, 2u);
+  // Entering the combat location wrote the save its game over reloads, described by its name.
+  const std::string battle = ReadWholeFile(folder.File("savegame/battle.sav"));
+  EXPECT_EQ(battle.substr(0, battle.find("\r\n")), "02__arena");
   const Rgb sky = shots[kArena].At(50, 10);
   EXPECT_FALSE(sky.b > 190 && sky.b - sky.r > 60) << Describe(sky);
 

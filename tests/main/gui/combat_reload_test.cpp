@@ -38,8 +38,10 @@ const std::filesystem::path kBuild = std::filesystem::path(QUARNEL_TEST_BINARY_D
 // The world's dump without what its frames and animations rebuild (the drawn rectangles and
 // offsets, the items' glint, the command queue's ends and the turn it plays, the facing it
 // turns to), its objects in the order of their headers: the reload rebuilds the world list in
-// an order of its own.
+// an order of its own. The courtyard's heroes wait outside the fight: the animation their
+// first entry set playing is not part of a save, so their records are left out.
 std::string FightState() {
+  static const std::set<std::string> kOutside = {"bt", "walker"};
   static const std::set<std::string> kRebuilt = {
       "blink_check_freq", "xPaste", "yPaste", "boundingRect", "bz",
       "walkTm",           "cmdIn",  "cmdOut", "angle"};
@@ -53,7 +55,11 @@ std::string FightState() {
   }
   std::sort(objects.begin(), objects.end());
   std::string state;
-  for (const std::string& object : objects) state += object;
+  for (const std::string& object : objects)
+    if (object.rfind("Hero ", 0) != 0 ||
+        kOutside.count(object.substr(object.find(' ', 5) + 1,
+                                     object.find('\n') - object.find(' ', 5) - 1)) == 0)
+      state += object;
   return state;
 }
 
@@ -80,7 +86,10 @@ class CombatReloadTest : public level_test::LevelTest {
     ASSERT_EQ(CommonDataFile.Open("dat\\common\\other.dat", "dat\\common\\other", 0), 1);
     OpenCommonSprites();  // the items' icons
     StartNewGame();
-    ChangeLevel("arena", 0, 0);
+    // Entered from the courtyard, as the gate enters it: the entry writes the "battle" save.
+    std::filesystem::create_directory("SaveGame");
+    ChangeLevel("01_port", 0, 0);
+    ChangeLevel("02__arena", 0, 0);
   }
   void TearDown() override {
     CurrentGuiProc = nullptr;
@@ -102,10 +111,11 @@ TEST_F(CombatReloadTest, GameOverFadesFreezesAndReloadsTheFightAsItWasEntered) {
   Fighter* brute = AsFighter(FindActor("brute"));
   auto* rounds = dynamic_cast<Item*>(FindObjectByName("champion_rounds"));
   ASSERT_TRUE(champion != nullptr && brute != nullptr && rounds != nullptr);
-  // The save a combat location's entry writes, with the location as its description.
-  std::filesystem::create_directory("SaveGame");
+  // The save the combat location's entry wrote, with the location as its description.
   const std::string slot = ResourcePath(9, "battle");
-  ASSERT_TRUE(SaveGame(slot.c_str(), "arena"));
+  char description[64] = {};
+  ASSERT_NE(ReadSaveDescription(slot.c_str(), description, sizeof description), 0);
+  EXPECT_STREQ(description, "02__arena");
   const std::string entered = FightState();
   const int32_t enteredCol = champion->mapx, enteredRow = champion->mapy;
 

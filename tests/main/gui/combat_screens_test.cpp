@@ -324,7 +324,7 @@ TEST_F(CombatScreensTest, GameOverChoosesByPointerAndKeysAndReloadsOnlyASoundSav
   Tick(Key(kRawY));
   EXPECT_EQ(CurrentGuiProc, &over);
   std::filesystem::create_directory("SaveGame");
-  std::ofstream("SaveGame/battle.sav", std::ios::binary) << "arena\r\nnot a save\r\n";
+  std::ofstream("SaveGame/battle.sav", std::ios::binary) << "02__arena\r\nnot a save\r\n";
   EXPECT_FALSE(over.Reload());
   EXPECT_EQ(CurrentGuiProc, &over);
   // n goes to the main menu without a level.

@@ -247,7 +247,8 @@ void EditDataFileEntry(const std::string& file, const std::string& entry, const 
 TEST_P(PanelsProgram, ALevelRiseInTheArenaOpensTheStatisticsAndTheBarEndsTheTurn) {
   constexpr Point kBrute = {420, 298};
   constexpr Point kHpPlus = {441, 189}, kLuckPlus = {441, 255}, kStatsOk = {340, 397};
-  std::string input = OpenLevel("arena") + Key(kF11) + Key(kEsc) + ";settle 50 10" + kShot;  // 0
+  std::string input =
+      OpenLevel("02__arena") + Key(kF11) + Key(kEsc) + ";settle 50 10" + kShot;  // 0
   input += Step("rclick", kBrute.x, kBrute.y) + Sleep(300) + Click(kBrute);
   // The shot, the level's text, the panel's wait of 150 ticks and its slide to x 250.
   input += Shown(250, 200, kBorderHex) + Sleep(300) + kShot;  // 1 upgrade mode
@@ -262,7 +263,7 @@ TEST_P(PanelsProgram, ALevelRiseInTheArenaOpensTheStatisticsAndTheBarEndsTheTurn
   const char* renderer = GetParam();
   TempDir folder;
   CopySampleData(folder);
-  EditDataFileEntry(folder.File("dat/arena/other.dat"), "champion.hro", "  accuracy = 75.0;",
+  EditDataFileEntry(folder.File("dat/02__arena/other.dat"), "champion.hro", "  accuracy = 75.0;",
                     "  accuracy = 100.0;\n  experience = 220;");
   if (HasFatalFailure()) return;
   const std::vector<Bmp> shots = Play(folder, renderer, input, "panels_arena", 6);
@@ -298,8 +299,9 @@ TEST_P(PanelsProgram, ALevelRiseInTheArenaOpensTheStatisticsAndTheBarEndsTheTurn
 // attacks stun, and its walk decides where it stands).
 TEST_P(PanelsProgram, AFightWonByPlayEndsInTheReportAndReturnsToTheCourtyard) {
   constexpr Point kBrute = {420, 298}, kFirstCell = {220, 298}, kAside = {260, 326};
-  std::string input = OpenLevel("arena") + Key(kF11) + Key(kEsc) + ";settle 50 10" + kShot;  // 0
-  input += Click(kAside) + Sleep(2500) + kShot;                                              // 1
+  std::string input =
+      OpenLevel("02__arena") + Key(kF11) + Key(kEsc) + ";settle 50 10" + kShot;  // 0
+  input += Click(kAside) + Sleep(2500) + kShot;                                  // 1
   input += ";mark" + Key(kEnter) + Sleep(600) + kShot;  // 2 the monsters' turn
   input += ";log Combat: the player's turn" + Shown(5, 415, kBarHex) + Sleep(500);
   // The next turn the bar's defend button: the champion defends (the quick save holds its
@@ -315,7 +317,7 @@ TEST_P(PanelsProgram, AFightWonByPlayEndsInTheReportAndReturnsToTheCourtyard) {
   const char* renderer = GetParam();
   TempDir folder;
   CopySampleData(folder);
-  const std::string arena = folder.File("dat/arena/other.dat");
+  const std::string arena = folder.File("dat/02__arena/other.dat");
   EditDataFileEntry(arena, "champion.hro", "  accuracy = 75.0;", "  accuracy = 100.0;");
   EditDataFileEntry(arena, "brute.ftr", "  hp = 30;\n  max_hp = 30;\n  walk_range = 3;",
                     "  hp = 1;\n  max_hp = 30;\n  walk_range = 3;\n  moveLock = 1;\n"

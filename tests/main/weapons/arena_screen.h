@@ -60,7 +60,7 @@ inline void LoadArena(int32_t renderer, const char* commonData) {
     initVideo(0);
   }
   StartNewGame();
-  ChangeLevel("arena", 0, 0);
+  ChangeLevel("02__arena", 0, 0);
   // Compared without the combat screen's markings (their alpha differs between the paths).
   Gui().DisableGui();
   ResetScriptlets();

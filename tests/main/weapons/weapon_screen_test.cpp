@@ -120,7 +120,7 @@ class WeaponScreenTest : public level_test::LevelTest {
     }
     OpenCommonSprites();  // the items' icons
     StartNewGame();
-    ChangeLevel("arena", 0, 0);
+    ChangeLevel("02__arena", 0, 0);
     // Compared without the combat screen's markings (their alpha differs between the paths).
     Gui().DisableGui();
     ResetScriptlets();
