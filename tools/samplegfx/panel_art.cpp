@@ -286,6 +286,14 @@ constexpr IconArt kIcons[] = {
      150,
      {Rect(0.1f, 0.4f, 0.75f, 0.6f), Oval(0.78f, 0.5f, 0.015f, 0.01f),
       Rect(0.1f, 0.3f, 0.2f, 0.7f)}},
+    {"medkit", 220, 70, 60, {Rect(0.2f, 0.35f, 0.8f, 0.85f), Rect(0.4f, 0.22f, 0.6f, 0.35f)}},
+    {"coat",
+     80,
+     150,
+     90,
+     {Rect(0.32f, 0.18f, 0.68f, 0.9f), Rect(0.14f, 0.18f, 0.32f, 0.7f),
+      Rect(0.68f, 0.18f, 0.86f, 0.7f)}},
+    {"letter", 230, 220, 180, {Rect(0.15f, 0.3f, 0.85f, 0.75f)}},
 };
 
 bool InPart(const IconPart& p, float u, float v) {
