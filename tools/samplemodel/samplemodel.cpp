@@ -104,7 +104,8 @@ struct AimPoint {
 // A figure: its boxes, the limbs' pivots (hips and shoulders), the colours of its texture's
 // four bands, how far below the shoulder its hands hang (the links "hand_l" and "hand_r") and
 // the weapons' points: "two_hands" where beams and bolts leave, "t1" to "t2" the flame's way,
-// "current1" to "current3" and "current2" to "current4" the arcs, "oko1" and "oko2" the eyes,
+// "current1" to "current3" and "current2" to "current4" the arcs (in front of the chest and head,
+// so the figure hides none of them), "oko1" and "oko2" the eyes,
 // on the monster "kula1" and "kula2" the hands a held fireball floats between.
 struct FigureSpec {
   const char* name;
@@ -131,10 +132,10 @@ const FigureSpec kFigures[] = {
      {{"two_hands", {0, 52, 14}},
       {"t1", {0, 52, 16}},
       {"t2", {0, 52, 40}},
-      {"current1", {-18, 48, 0}},
-      {"current2", {18, 48, 0}},
-      {"current3", {-6, 104, 0}},
-      {"current4", {6, 104, 0}},
+      {"current1", {-18, 48, 12}},
+      {"current2", {18, 48, 12}},
+      {"current3", {-6, 104, 12}},
+      {"current4", {6, 104, 12}},
       {"oko1", {-4, 97, 8}},
       {"oko2", {4, 97, 8}}}},
     // Short legs, a wide chest, long arms and a small head, in green, rust and brown.
@@ -153,10 +154,10 @@ const FigureSpec kFigures[] = {
      {{"two_hands", {0, 40, 18}},
       {"t1", {0, 40, 20}},
       {"t2", {0, 40, 44}},
-      {"current1", {-27, 30, 0}},
-      {"current2", {27, 30, 0}},
-      {"current3", {-5, 98, 0}},
-      {"current4", {5, 98, 0}},
+      {"current1", {-27, 30, 16}},
+      {"current2", {27, 30, 16}},
+      {"current3", {-5, 98, 16}},
+      {"current4", {5, 98, 16}},
       {"oko1", {-3, 92, 9}},
       {"oko2", {3, 92, 9}},
       {"kula1", {-20, 44, 16}},

@@ -129,7 +129,8 @@ TEST_F(SampleEffectModels, TheBeamColumnAndTheRingsLoadInTheirPlanes) {
 
 // The fighters' weapon points: each on the aim bone, whose pose in every frame of the attacks
 // takes the bone's x axis onto the figure's forward +z, so the beams leave the way it faces; at
-// rest "two_hands" lies before the chest and "t2" further along the flame's way than "t1";
+// rest "two_hands" lies before the chest, the arcs' points before the whole figure and "t2"
+// further along the flame's way than "t1";
 // the monster holds a fireball between "kula1" and "kula2".
 TEST_F(SampleEffectModels, TheFiguresCarryTheWeaponPointsOnAForwardAxis) {
   for (const char* figure : {"walker", "brute"}) {
@@ -152,8 +153,11 @@ TEST_F(SampleEffectModels, TheFiguresCarryTheWeaponPointsOnAForwardAxis) {
                   b[1] * rest.x + b[4] * rest.y + b[7] * rest.z + b[10],
                   b[2] * rest.x + b[5] * rest.y + b[8] * rest.z + b[11]};
     };
-    for (const char* name : {"current1", "current2", "current3", "current4", "oko1", "oko2"})
-      restPoint(name);
+    for (const char* name : {"oko1", "oko2"}) restPoint(name);
+    // The arcs run before the figure, which would hide them otherwise.
+    const float front = model->GetBox(0)[5];
+    for (const char* name : {"current1", "current2", "current3", "current4"})
+      EXPECT_GT(restPoint(name).z, front) << name;
     if (figure == std::string("brute")) {
       EXPECT_GT(restPoint("kula2").x - restPoint("kula1").x, 30.0f);  // between its hands
     }
