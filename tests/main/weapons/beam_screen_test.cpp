@@ -1,6 +1,6 @@
 // The beams, flames and ground effects in the sample arena on the screen, with the sample's own
-// textures and models: the champion's flame thrower (a full jet), ion ray and blaster bolts, the
-// brute's arcs and eye rays, a monster's short flame jet, the tile fire on a 3 x 3 patch, a gas
+// textures and models: the champion's ion ray, blaster bolt, arcs and eye rays, the brute's flame
+// thrower (a full jet), a monster's short flame jet, the tile fire on a 3 x 3 patch, a gas
 // cloud, a fuel puddle, the rings, a satellite beam and a lightning column, drawn by the level
 // render on GL (Mesa through SDL's offscreen driver) and on the software path. The jet runs
 // before the pictures' ticks start, so it reaches its whole length in the first. Each effect
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -124,9 +125,8 @@ Vec3 Raised(const Actor& actor) {
 }
 
 // The colours the effects show in: the beams' and columns' white cores, the flames' orange, the
-// bolt's and the cloud's green, the eye rays' red, the arcs' yellow over the brute's red and the
-// puddle's dark brown.
-enum class Look { kWhite, kFlame, kGreen, kRed, kYellow, kDark };
+// bolt's, the arcs' and the cloud's green, the eye rays' red and the puddle's dark brown.
+enum class Look { kWhite, kFlame, kGreen, kRed, kDark };
 
 bool Looks(Look look, uint16_t pixel) {
   const int32_t r = (pixel >> 11 & 31) * 255 / 31, g = (pixel >> 5 & 63) * 255 / 63,
@@ -140,8 +140,6 @@ bool Looks(Look look, uint16_t pixel) {
       return g > r + 40 && g > b + 40;
     case Look::kRed:
       return r > 150 && g < 110 && b < 110 && r > g + 80;
-    case Look::kYellow:
-      return r > 150 && g > 150 && b < 120;
     case Look::kDark:
       return r + g + b < 120;
   }
@@ -157,12 +155,12 @@ struct Sight {
   int32_t least;
 };
 constexpr Sight kSights[] = {
-    {"flame thrower jet", 380, 10, 60, 40, Look::kFlame, 1200},
+    {"flame thrower jet", 500, 10, 80, 50, Look::kFlame, 1500},
     {"monster's jet", 120, 355, 40, 25, Look::kFlame, 500},
     {"ion ray", 560, 176, 60, 22, Look::kWhite, 150},
     {"blaster bolt", 222, 240, 32, 34, Look::kGreen, 80},
-    {"arcs", 275, 185, 50, 50, Look::kYellow, 10},
-    {"eye rays", 264, 255, 20, 38, Look::kRed, 25},
+    {"arcs", 184, 160, 14, 40, Look::kGreen, 10},
+    {"eye rays", 200, 235, 20, 50, Look::kRed, 25},
     {"satellite beam", 255, 40, 60, 120, Look::kWhite, 60},
     {"lightning column", 110, 200, 60, 120, Look::kWhite, 500},
     {"gas cloud", 195, 295, 50, 35, Look::kGreen, 200},
@@ -206,7 +204,7 @@ class BeamScreenTest : public level_test::LevelTest {
     arena_screen::LoadArena(renderer, "dat\\common\\other.dat");
   }
 
-  // The ground effects, the fire and the champion's flame thrower first, run for a jet's whole
+  // The ground effects, the fire and the brute's flame thrower first, run for a jet's whole
   // length (the monster's jet and the bolt start within it, so they are long in the first
   // picture); then the beams of their own lives and the ticks with the pictures.
   struct Shots {
@@ -221,15 +219,22 @@ class BeamScreenTest : public level_test::LevelTest {
     CombatMap* map = CurrentCombatMap();
     const AreaTile hero = {0, 1}, monster = {3, 1};
     Fighter* champion = Placed("champion", hero, monster, "attack_ionrifle");
-    // Facing the viewer, so its arcs run in front of it.
-    Fighter* brute = Placed("brute", monster, {3, 2}, "long_attack");
+    // Turned to the top right corner, between the grid's directions right and up (which a
+    // fighter's own turns keep to), so its jet and the champion's ray run apart.
+    Fighter* brute = Placed("brute", monster, {4, 1}, "attack_flame");
+    if (brute != nullptr) {
+      const float right = *brute->angle;
+      brute->FaceCell(3, 0, 1);
+      const float up = *brute->angle;
+      *brute->angle = std::atan2(std::sin(right) + std::sin(up), std::cos(right) + std::cos(up));
+    }
     EXPECT_NE(map, nullptr);
     if (map == nullptr || champion == nullptr || brute == nullptr) return shots;
     GameTick();
     RenderLevel();
     shots.bare = Shown();
     // The fire's flames stand high over their cells: the patch burns at the bottom right, below
-    // the jet, which leaves the hands turned up from the brute.
+    // the brute's jet.
     for (int32_t row = 4; row <= 6; ++row)
       for (int32_t col = 5; col <= 7; ++col) map->CellAt(col, row)->burning = 100;
     weapons.SpawnNapalm();
@@ -237,7 +242,7 @@ class BeamScreenTest : public level_test::LevelTest {
     SpawnKaluza(0, 5, 1, 6);
     weapons.SpawnGaz({}, {0, 0}, {1, 4}, nullptr, nullptr);
     weapons.SpawnFala(4, 0);
-    weapons.SpawnFlame(Raised(*champion), hero, monster, champion, nullptr, 0, 0, -0.8f, 250.0f);
+    weapons.SpawnFlame(Raised(*brute), monster, {7, -3}, brute, nullptr, 0, 0, -0.8f, 250.0f);
     arena_screen::RunTicks(kWarmUp, {}, "", [&](int32_t tick) {
       // A monster's short jet left of the grid (its flames start 250 units ahead of its start).
       if (tick == kWarmUp - 4)
@@ -253,9 +258,9 @@ class BeamScreenTest : public level_test::LevelTest {
     AddObject(new EBeam(nullptr, nullptr, {}, {}, Cell(2.5f, -4), 0));
     AddObject(new LStrike(nullptr, nullptr, {}, {}, Cell(-1, 4), 0));
     weapons.SpawnIon(Raised(*champion), hero, monster, champion, nullptr);
-    weapons.SpawnLuk(brute->Position(), monster, hero, brute, nullptr);
+    weapons.SpawnLuk(champion->Position(), hero, monster, champion, nullptr);
     for (const char* eye : {"oko1", "oko2"})
-      weapons.SpawnLaser(brute->Position(), monster, {2, 3}, Cell(2, 3), brute, nullptr, eye);
+      weapons.SpawnLaser(champion->Position(), hero, {1, 3}, Cell(1, 3), champion, nullptr, eye);
     shots.pictures = arena_screen::RunTicks(kTicks, kPictureTicks, "beams_" + path);
     return shots;
   }
@@ -305,8 +310,9 @@ TEST_F(BeamScreenTest, EveryBeamShowsInTheArena) {
     RecordProperty("differing_blocks_" + std::to_string(kPictureTicks[i]), differing);
     std::printf("tick %d: %d of 4,800 blocks differ, %d of them outside the fire\n",
                 kPictureTicks[i], differing, outside);
-    // Measured 573, 627 and 625 blocks, of them 105, 112 and 137 outside the fire; the
-    // software path also draws the jets' additive billboards coarser than GL does.
+    // Measured 560, 630 and 632 blocks, of them 95, 111 and 135 outside the fire (of whose 1,739
+    // blocks 465, 519 and 497 differ); the software path also draws the jets' additive
+    // billboards coarser than GL does.
     EXPECT_LE(outside, 4800 / 16) << "tick " << kPictureTicks[i] << ", of 4,800 blocks";
     EXPECT_LE(differing - outside, kFireBlocks / 3)
         << "tick " << kPictureTicks[i] << ", of the fire's " << kFireBlocks << " blocks";
