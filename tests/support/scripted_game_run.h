@@ -41,3 +41,7 @@ int RunScriptedGame(const std::string& game, const std::string& folder,
 // The screenshots in a folder, in their order (numbering goes on after any already there).
 std::vector<std::string> ShotNames(const TempDir& folder);
 std::vector<Bmp> Shots(const TempDir& folder);
+
+// The text of "FIELD=..." in the named object's own record of a save text (the object list
+// names its id first), or "?" when the object or the field is missing. Lines end in CR LF.
+std::string SavedField(std::string save, const std::string& object, const std::string& field);

@@ -86,22 +86,6 @@ std::string Input() {
   return input + ";quit";
 }
 
-// A text value "NAME=..." of the object's own record in a save text (the object list names
-// its id first); "?" when it has none. The text's lines end in CR LF.
-std::string SavedText(std::string save, const std::string& object, const std::string& name) {
-  save.erase(std::remove(save.begin(), save.end(), '\r'), save.end());
-  const size_t named = save.find("\nname: " + object + "\nid: ");
-  if (named == std::string::npos) return "?";
-  const size_t idAt = save.find("id: ", named + 1);
-  const std::string idLine = save.substr(idAt, save.find('\n', idAt) - idAt);
-  const size_t record = save.find("\n" + idLine + "\n", save.find("\n\n"));
-  if (record == std::string::npos) return "?";
-  const size_t at = save.find("\n" + name + "=", record);
-  if (at == std::string::npos || at > save.find("\nid: ", record + 1)) return "?";
-  const size_t from = at + name.size() + 2;
-  return save.substr(from, save.find('\n', from) - from);
-}
-
 // Pixels of a rectangle that pass a test.
 template <class Test>
 int Count(const Bmp& shot, int x0, int y0, int x1, int y1, Test test) {
@@ -202,11 +186,11 @@ TEST_P(AdventureProgram, TheCourtyardPlaysByMouseFromTheDialogToTheArena) {
   // The last quick save, written in the courtyard once the coin was taken: the walker owns
   // the statuette and the coin, and the safe is emptied.
   const std::string save = ReadWholeFile(folder.File("game1.sav"));
-  EXPECT_EQ(SavedText(save, "statuette", "place"), "1");
-  EXPECT_EQ(SavedText(save, "statuette", "Owner"), "walker");
-  EXPECT_EQ(SavedText(save, "coin", "place"), "1");
-  EXPECT_EQ(SavedText(save, "coin", "Owner"), "walker");
-  EXPECT_EQ(SavedText(save, "sejf_are", "cnt_itm"), "0");
+  EXPECT_EQ(SavedField(save, "statuette", "place"), "1");
+  EXPECT_EQ(SavedField(save, "statuette", "Owner"), "walker");
+  EXPECT_EQ(SavedField(save, "coin", "place"), "1");
+  EXPECT_EQ(SavedField(save, "coin", "Owner"), "walker");
+  EXPECT_EQ(SavedField(save, "sejf_are", "cnt_itm"), "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, AdventureProgram, ::testing::Values("sw", "gl"));
