@@ -111,3 +111,10 @@ std::string SavedField(std::string save, const std::string& object, const std::s
   const size_t value = at + field.size() + 2;
   return save.substr(value, save.find('\n', value) - value);
 }
+
+void ExpectSavedFields(const std::string& save, const std::vector<SavedFieldValue>& fields,
+                       const std::string& label) {
+  for (const SavedFieldValue& f : fields)
+    EXPECT_EQ(SavedField(save, f.object, f.field), f.value)
+        << label << " " << f.object << " " << f.field;
+}

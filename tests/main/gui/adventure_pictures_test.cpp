@@ -46,7 +46,7 @@ std::string PanelSprite(int32_t frames, int32_t width, int32_t height) {
   for (int32_t f = 0; f < frames; ++f) {
     std::vector<uint16_t> pixels(size_t(width * height), uint16_t(0x18C3 + 0x0841 * f));
     for (int32_t x = 0; x < width; ++x)
-      pixels[size_t(x)] = pixels[size_t((height - 1) * width + x)] = 0xFFE0;
+      pixels[size_t(x)] = pixels[size_t(height - 1) * size_t(width) + size_t(x)] = 0xFFE0;
     sprite.Raw(width, height, 0xF81F, true, pixels);
   }
   return sprite.Bytes();
@@ -128,7 +128,7 @@ class AdventurePictures : public GameObjectTest {
 bool Differs(const Picture& a, const Picture& b, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   for (int32_t y = y0; y < y1; ++y)
     for (int32_t x = x0; x < x1; ++x)
-      if (a[size_t(y * 640 + x)] != b[size_t(y * 640 + x)]) return true;
+      if (a[size_t(y) * 640 + size_t(x)] != b[size_t(y) * 640 + size_t(x)]) return true;
   return false;
 }
 
@@ -215,7 +215,7 @@ int32_t CoatPixels(const Picture& picture, int32_t left, int32_t top, ScreenRgb 
   int32_t count = 0;
   for (int32_t y = top + 24; y < top + 31; ++y)
     for (int32_t x = left + 4; x < left + 28; ++x) {
-      const ScreenRgb p = RgbOf(picture[size_t(y * 640 + x)]);
+      const ScreenRgb p = RgbOf(picture[size_t(y) * 640 + size_t(x)]);
       count += std::abs(p.r - colour.r) + std::abs(p.g - colour.g) + std::abs(p.b - colour.b) < 30;
     }
   return count;

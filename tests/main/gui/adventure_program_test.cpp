@@ -245,16 +245,15 @@ TEST_P(AdventureProgram, TheCourtyardPlaysByMouseFromTheDialogToTheArena) {
   // statuette, Bt the first-aid kit, Zazuz was paid the coin (which is gone), and the safe is
   // emptied.
   const std::string save = ReadWholeFile(folder.File("game1.sav"));
-  const struct {
-    const char* object;
-    const char* field;
-    const char* value;
-  } saved[] = {{"statuette", "place", "1"},      {"statuette", "Owner", "walker"},
-               {"walker_medkit", "Owner", "bt"}, {"walker_medkit", "place", "1"},
-               {"zazuz", "paid", "1"},           {"coin", "place", "?"},
-               {"sejf_are", "cnt_itm", "0"}};
-  for (const auto& s : saved)
-    EXPECT_EQ(SavedField(save, s.object, s.field), s.value) << s.object << " " << s.field;
+  ExpectSavedFields(save,
+                    {{"statuette", "place", "1"},
+                     {"statuette", "Owner", "walker"},
+                     {"walker_medkit", "Owner", "bt"},
+                     {"walker_medkit", "place", "1"},
+                     {"zazuz", "paid", "1"},
+                     {"coin", "place", "?"},
+                     {"sejf_are", "cnt_itm", "0"}},
+                    renderer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, AdventureProgram, ::testing::Values("sw", "gl"));

@@ -152,17 +152,16 @@ TEST_P(PanelsProgram, TheBarTheInventoryTheItemListGivingAndThePanelsWorkByMouse
   const std::string save = ReadWholeFile(folder.File("game1.sav"));
   // Where the items went: two of the walker's twelve rounds to Bt's three, the letter and
   // the pistol to Bt, the kit into the walker's hand.
-  const struct {
-    const char* object;
-    const char* field;
-    const char* value;
-  } saved[] = {{"walker_rounds", "counter", "10"},   {"bt_rounds", "counter", "5"},
-               {"walker_letter", "Owner", "bt"},     {"walker_letter", "place", "1"},
-               {"walker_pistol", "Owner", "bt"},     {"walker_pistol", "place", "1"},
-               {"walker_medkit", "Owner", "walker"}, {"walker_medkit", "place", "11"}};
-  for (const auto& s : saved)
-    EXPECT_EQ(SavedField(save, s.object, s.field), s.value)
-        << renderer << " " << s.object << " " << s.field;
+  ExpectSavedFields(save,
+                    {{"walker_rounds", "counter", "10"},
+                     {"bt_rounds", "counter", "5"},
+                     {"walker_letter", "Owner", "bt"},
+                     {"walker_letter", "place", "1"},
+                     {"walker_pistol", "Owner", "bt"},
+                     {"walker_pistol", "place", "1"},
+                     {"walker_medkit", "Owner", "walker"},
+                     {"walker_medkit", "place", "11"}},
+                    renderer);
   if (shots.empty()) return;
   // The walker selected on the bar: its portrait framed, Bt's not; at the end the other way.
   EXPECT_TRUE(Near(shots[0].At(271, 418), kSelectedFrame, 8)) << renderer;
