@@ -95,13 +95,16 @@ std::string Input() {
   input += PadKey(0, 1) + ";sleep 3500" + kViewAtRest + kShot;  // 00001234: the container
   input += At("click", 400, 220) + ";still walker" + kViewAtRest + kShot;  // "Take all"
   // The coin from the item list used on Zazuz, who thanks the hero; the first-aid kit from the
-  // give button's list given to Bt by his portrait on the bar. Both are the list's third cell.
+  // give button's list given to Bt by his portrait on the bar. Both are the list's third cell;
+  // each waits for the item's icon on the pointer (its middle's colour) before its shot.
   input += At("click", 165, 445) + kListShown + At("click", 126, 325) + ";sleep 400";
-  input += At("move", kZazuz.x, kZazuz.y) + ";sleep 400" + kShot;
+  input += At("move", kZazuz.x, kZazuz.y) + At("shown", kZazuz.x + 49, kZazuz.y + 31) + " f8d858" +
+           ";sleep 200" + kShot;
   input += At("click", kZazuz.x, kZazuz.y) + ";log Dialog thanks: line 0;sleep 200" + kShot;
   input += At("click", 320, 200) + ";log Dialog thanks: closed" + kViewAtRest;
   input += At("click", 56, 453) + kListShown + At("click", 126, 325) + ";sleep 400";
-  input += At("move", 341, 440) + ";sleep 400" + kShot + At("click", 341, 440) + ";still walker";
+  input += At("move", 341, 440) + At("shown", 390, 471) + " f86058;sleep 200" + kShot;
+  input += At("click", 341, 440) + ";still walker";
   input += At("move", 480, 200) + ";sleep 400" + kShot;  // the gate
   input += ";mark" + At("click", 480, 200) + ";log TxtMan - cleanup;settle 50 10" + kShot;
   return input + ";quit";
