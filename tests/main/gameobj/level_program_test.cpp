@@ -96,19 +96,10 @@ std::string Console(const std::string& line) {
   return std::string(";key ") + kF11 + ";text " + line + ";key " + kEnter;
 }
 
-// A float value "NAME=..." of the object's own record in a save text (the object list names
-// its id first), or NaN. The text's lines end in CR LF.
-float SavedValue(std::string save, const std::string& object, const std::string& name) {
-  save.erase(std::remove(save.begin(), save.end(), '\r'), save.end());
-  size_t named = save.find("\nname: " + object + "\nid: ");
-  if (named == std::string::npos) return NAN;
-  size_t idAt = save.find("id: ", named + 1);
-  std::string idLine = save.substr(idAt, save.find('\n', idAt) - idAt);
-  size_t record = save.find("\n" + idLine + "\n", save.find("\n\n"));
-  if (record == std::string::npos) return NAN;
-  size_t at = save.find("\n" + name + "=", record);
-  if (at == std::string::npos || at > save.find("\nid: ", record + 1)) return NAN;
-  return std::strtof(save.c_str() + at + name.size() + 2, nullptr);
+// A float value "NAME=..." of the object's own record in a save text, or NaN.
+float SavedValue(const std::string& save, const std::string& object, const std::string& name) {
+  const std::string text = SavedField(save, object, name);
+  return text == "?" ? NAN : std::strtof(text.c_str(), nullptr);
 }
 
 // The entries of a packed data file as files in a folder (subfolders for "\"), but for those
