@@ -45,6 +45,11 @@ class RenderCanvas final : public EffectCanvas {
     PopDepthWrite();
     PopBlendMode();
   }
+  void BeginBody(int32_t blendMode) override {
+    PushBlendMode();
+    SetBlendMode(blendMode);
+  }
+  void EndBody() override { PopBlendMode(); }
   void BindFrame(int32_t slot) override { BindTexture(slot); }
   void PlaceScaled(const Vec3& point, float scale) override {
     PlaceModelScaled(point, 0.0f, scale);
@@ -95,9 +100,9 @@ class RenderCanvas final : public EffectCanvas {
     RenderModelWithTexture(model, slot, 1);
   }
   // Lit drawing takes only the alpha of the model colour.
-  void RenderModelLit(ModelTemplate& model, float alpha, AnimationPlayer* player) override {
+  int32_t RenderModelLit(ModelTemplate& model, float alpha, AnimationPlayer* player) override {
     ModelFlatColor[3] = alpha;
-    model.Render(player, -1, 0, 0, kAllSubMeshes);
+    return model.Render(player, -1, 0, 0, kAllSubMeshes) != 0 ? 1 : 0;
   }
   void DrawText(const char* text, uint32_t colour, float x, float y, float scale) override {
     if (GameFont3D != nullptr) GameFont3D->DrawText(text, colour, 0, x, y, scale);

@@ -40,6 +40,10 @@ class EffectCanvas {
   // As BeginEffect with the depth test off: drawn over the scene (the flares).
   virtual void BeginOverlay(int32_t blendMode) = 0;
   virtual void EndEffect() = 0;
+  // Pushes the blend mode alone and sets it: a solid body keeps the depth states as they are.
+  // EndBody pops it.
+  virtual void BeginBody(int32_t blendMode) = 0;
+  virtual void EndBody() = 0;
   // A texture slot (-1 none) for the quads that follow.
   virtual void BindFrame(int32_t slot) = 0;
   // The local frame: at the point unturned at the scale, or turned by the matrix.
@@ -67,8 +71,9 @@ class EffectCanvas {
   // every sub-mesh bound to the slot (-1 none).
   virtual void RenderModel(ModelTemplate& model, const float tint[4]) = 0;
   virtual void RenderModelTextured(ModelTemplate& model, int32_t slot, const float tint[4]) = 0;
-  // The placed model lit with its own textures at the alpha, posed by the player (null: unposed).
-  virtual void RenderModelLit(ModelTemplate& model, float alpha, AnimationPlayer* player) = 0;
+  // The placed model lit with its own textures at the alpha, posed by the player (null: unposed);
+  // non-zero when any of it lay on the screen.
+  virtual int32_t RenderModelLit(ModelTemplate& model, float alpha, AnimationPlayer* player) = 0;
   // A text of the 3D font at a screen point, in the colour word, at the scale.
   virtual void DrawText(const char* text, uint32_t colour, float x, float y, float scale) = 0;
 };

@@ -9,6 +9,7 @@
 #include "main/gameobj/actor/combat_map.h"
 #include "main/gameobj/actor/fighter.h"
 #include "main/gameobj/gameobj/level_view.h"
+#include "main/weapons/effect_canvas.h"
 #include "main/weapons/effect_resources.h"
 #include "main/weapons/missile_classes.h"
 #include "main/weapons/projectile_tunables.h"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr float kNoLength = 0.001f;
-constexpr int32_t kAllSubMeshes = 100000;
 
 float Length2(const Vec3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
 
@@ -167,8 +167,9 @@ void Missile::Draw3D() {
     visible = 1;
     return;
   }
-  PlaceModelTilted(pos, SpunOrientation(), ActorScale * scale);
-  visible = model->Render(nullptr, -1, 0, 0, kAllSubMeshes) != 0 ? 1 : 0;
+  EffectCanvas& canvas = Canvas();
+  canvas.PlaceTilted(pos, SpunOrientation(), ActorScale * scale);
+  visible = canvas.RenderModelLit(*model, 1.0f, nullptr);
 }
 
 void Missile::DrawAfter3D() {
@@ -176,8 +177,7 @@ void Missile::DrawAfter3D() {
 }
 
 void Missile::DrawSprite() {
-  if (animTxt != nullptr)
-    animTxt->DrawFrame(pos.x, pos.y, pos.z, frame, animTxtScale, 1.0f, 1.0f, 1.0f, 1.0f);
+  if (animTxt != nullptr) Canvas().DrawFrame(*animTxt, {pos, frame, animTxtScale});
 }
 
 void Missile::ResetScreenRect() {

@@ -12,6 +12,7 @@
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/other/datafile_amiga/resource_path.h"
 #include "main/sound/objects/sound.h"
+#include "main/weapons/effect_canvas.h"
 #include "main/weapons/effect_resources.h"
 #include "main/weapons/explosions.h"
 #include "main/weapons/game_weapons.h"
@@ -19,7 +20,6 @@
 #include "main/weapons/projectile_tunables.h"
 #include "main/weapons/weapon.h"
 #include "main/weapons/weapon_services.h"
-#include "renderapi/render_state.h"
 #include "renderapi/scene_lights.h"
 
 namespace {
@@ -193,22 +193,18 @@ void Kula::ForgetKilledObjects() {
 // Two cross-fading layers of the ball and its halo; nothing for a maximum size of 0 or less.
 void Kula::DrawAfter3D() {
   if (model == nullptr || ballTexture == nullptr || attack_ball_ms <= 0.0f) return;
-  PushDepthWrite();
-  PushDepthTest();
-  SetDepthWrite(0);
-  SetDepthTest(1);
+  EffectCanvas& canvas = Canvas();
+  canvas.BeginEffect(kKeepBlendMode);
   const float r = size * 130.0f / attack_ball_ms;
   const float i = 0.5f + 2.5f * wobbleA;
-  const Vec3& at = ballPos;
-  ballTexture->DrawFrame(at.x, at.y, at.z, frameA, r + 40.0f * wobbleB, i, 1.0f, 1.0f, 1.0f);
-  ballTexture->DrawFrame(at.x, at.y, at.z, frameB, r - 40.0f * wobbleB + 8.0f, 1.0f - i, 1.0f, 1.0f,
-                         1.0f);
+  canvas.DrawFrame(*ballTexture, {ballPos, frameA, r + 40.0f * wobbleB, i});
+  canvas.DrawFrame(*ballTexture, {ballPos, frameB, r - 40.0f * wobbleB + 8.0f, 1.0f - i});
   if (animTxt != nullptr)
-    animTxt->DrawFrame(at.x, at.y, at.z, 0, size * 400.0f / attack_ball_ms, 1.0f,
-                       0.2f + 0.08f * wobbleA, 0.2f, 0.4f);
-  DrawQuadBatch();
-  PopDepthTest();
-  PopDepthWrite();
+    canvas.DrawFrame(
+        *animTxt,
+        {ballPos, 0, size * 400.0f / attack_ball_ms, 1.0f, {0.2f + 0.08f * wobbleA, 0.2f, 0.4f}});
+  canvas.FlushFrames();
+  canvas.EndEffect();
 }
 
 void GameWeapons::OnImpact(GameObject& kula) {

@@ -1,10 +1,8 @@
 #include "main/weapons/missile_parts.h"
 
 #include "main/bitmapengine/animated_texture.h"
-#include "main/bitmapengine/model_render.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gameobj/gameobj/world_list.h"
-#include "main/weapons/effect_drawing.h"
 #include "main/weapons/missile_classes.h"
 #include "main/weapons/trail.h"
 #include "renderapi/renderer_switch.h"
@@ -41,9 +39,4 @@ int32_t FlameBlendMode() { return IsSoftwareRenderer() != 0 ? kBlendAdditive : k
 
 Vec3 ColourOf(const uint8_t rgb[3]) {
   return {float(rgb[0]) / 255.0f, float(rgb[1]) / 255.0f, float(rgb[2]) / 255.0f};
-}
-
-void RenderTexturedFlat(ModelTemplate& model, int32_t slot) {
-  ModelFlatColor[0] = ModelFlatColor[1] = ModelFlatColor[2] = ModelFlatColor[3] = 1.0f;
-  RenderModelWithTexture(model, slot, 1);
 }

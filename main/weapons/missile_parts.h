@@ -24,5 +24,5 @@ int32_t FrameSlot(const AnimatedTexture* texture, int32_t n);
 int32_t FlameBlendMode();
 // Three bytes as 0..1.
 Vec3 ColourOf(const uint8_t rgb[3]);
-// The placed model drawn unlit in white with every sub-mesh bound to the slot.
-void RenderTexturedFlat(ModelTemplate& model, int32_t slot);
+// The tint of bodies and exhausts drawn with their frame as it is.
+constexpr float kUntinted[4] = {1.0f, 1.0f, 1.0f, 1.0f};

@@ -9,6 +9,7 @@
 #include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/sound/objects/sound.h"
+#include "main/weapons/effect_canvas.h"
 #include "main/weapons/effect_resources.h"
 #include "main/weapons/explosions.h"
 #include "main/weapons/missile_classes.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int32_t kAllSubMeshes = 100000;
 constexpr float kTwoPi = 6.2831855f;
 // The poison missile's and the bullet's model is drawn this far behind the point (x s).
 constexpr float kDrawnBehind = 240.0f;
@@ -36,26 +36,22 @@ void ExplodeWithSound(const Vec3& at) {
 }
 
 // The exhaust: the flame model bound to the current flame frame, blended as flames are.
-void DrawFlame(ModelTemplate& flameModel, const AnimatedTexture* flame, const Vec3& at,
-               const Mat3& orientation, float size) {
-  SetBlendMode(FlameBlendMode());
-  PlaceModelTilted(at, orientation, size);
-  RenderTexturedFlat(flameModel, FrameSlot(flame, int32_t(GameClock.LogicTickCount / 2)));
+void DrawFlame(EffectCanvas& canvas, ModelTemplate& flameModel, const AnimatedTexture* flame,
+               const Vec3& at, const Mat3& orientation, float size) {
+  canvas.BeginEffect(FlameBlendMode());
+  canvas.PlaceTilted(at, orientation, size);
+  canvas.RenderModelTextured(flameModel, FrameSlot(flame, int32_t(GameClock.LogicTickCount / 2)),
+                             kUntinted);
+  canvas.EndEffect();
 }
 
 // The model drawn with one texture frame, alpha-blended, depth test on, writes off.
 void DrawTexturedBody(Missile& m, const AnimatedTexture* texture, int32_t frameNumber) {
-  PushBlendMode();
-  SetBlendMode(kBlendAlpha);
-  PushDepthTest();
-  PushDepthWrite();
-  SetDepthTest(1);
-  SetDepthWrite(0);
-  PlaceModelTilted(Behind(m, kDrawnBehind * ActorScale), m.rot, ActorScale * m.scale);
-  RenderTexturedFlat(*m.model, FrameSlot(texture, frameNumber));
-  PopDepthWrite();
-  PopDepthTest();
-  PopBlendMode();
+  EffectCanvas& canvas = Canvas();
+  canvas.BeginEffect(kBlendAlpha);
+  canvas.PlaceTilted(Behind(m, kDrawnBehind * ActorScale), m.rot, ActorScale * m.scale);
+  canvas.RenderModelTextured(*m.model, FrameSlot(texture, frameNumber), kUntinted);
+  canvas.EndEffect();
 }
 
 }  // namespace
@@ -101,16 +97,13 @@ void Rocket::DrawAfter3D() {
   if (visible == 0) return;
   DrawSprite();
   if (fireModel == nullptr || fire == nullptr) return;
-  PushBlendMode();
-  PushDepthWrite();
-  SetDepthWrite(0);
-  SetBlendMode(kBlendAlpha);
-  PlaceModelTilted(pos, rot, ActorScale * scale * rocket1_rocket_scale);
-  RenderTexturedFlat(*fireModel, FrameSlot(rocket, 0));
-  DrawFlame(*fireModel, fire, Behind(*this, ActorScale * rocket1_fire_disp), rot,
+  EffectCanvas& canvas = Canvas();
+  canvas.BeginEffect(kBlendAlpha);
+  canvas.PlaceTilted(pos, rot, ActorScale * scale * rocket1_rocket_scale);
+  canvas.RenderModelTextured(*fireModel, FrameSlot(rocket, 0), kUntinted);
+  DrawFlame(canvas, *fireModel, fire, Behind(*this, ActorScale * rocket1_fire_disp), rot,
             ActorScale * scale * rocket1_fire_scale);
-  PopDepthWrite();
-  PopBlendMode();
+  canvas.EndEffect();
 }
 
 RV2::RV2(Scripter* script)
@@ -157,16 +150,13 @@ void RV2::DrawAfter3D() {
       {kQuarterCosine, -1.0f, 0.0f, 1.0f, kQuarterCosine, 0.0f, 0.0f, 0.0f, 1.0f}};
   Mat3 body;
   Mat3Multiply(body, rot, kQuarterZ);
-  PushBlendMode();
-  SetBlendMode(kBlendOpaque);
-  PlaceModelTilted(pos, body, ActorScale * scale);
-  model->Render(nullptr, -1, 0, 0, kAllSubMeshes);
-  PushDepthWrite();
-  SetDepthWrite(0);
-  DrawFlame(*fireModel, fire, Behind(*this, ActorScale * rv2_fire_disp), rot,
+  EffectCanvas& canvas = Canvas();
+  canvas.BeginBody(kBlendOpaque);
+  canvas.PlaceTilted(pos, body, ActorScale * scale);
+  canvas.RenderModelLit(*model, 1.0f, nullptr);
+  DrawFlame(canvas, *fireModel, fire, Behind(*this, ActorScale * rv2_fire_disp), rot,
             ActorScale * scale * rv2_fire_scale);
-  PopDepthWrite();
-  PopBlendMode();
+  canvas.EndBody();
 }
 
 MissileTrucizna::MissileTrucizna(const Vec3& startAt, AreaTile from, AreaTile to,
@@ -248,6 +238,7 @@ void MissileMozg::Draw3D() {
   const float c = std::cos(spin), s = std::sin(spin);
   const Mat3 turn = {{c, -s, 0.0f, s, c, 0.0f, 0.0f, 0.0f, 1.0f}};
   Mat3 m;
-  PlaceModelTilted(pos, Mat3Multiply(m, turn, rot), scale);
-  visible = model->Render(nullptr, -1, 0, 0, kAllSubMeshes) != 0 ? 1 : 0;
+  EffectCanvas& canvas = Canvas();
+  canvas.PlaceTilted(pos, Mat3Multiply(m, turn, rot), scale);
+  visible = canvas.RenderModelLit(*model, 1.0f, nullptr);
 }

@@ -36,6 +36,8 @@ class RecordingCanvas : public EffectCanvas {
   void BeginEffect(int32_t blendMode) override { Note("begin " + std::to_string(blendMode)); }
   void BeginOverlay(int32_t blendMode) override { Note("overlay " + std::to_string(blendMode)); }
   void EndEffect() override { Note("end"); }
+  void BeginBody(int32_t blendMode) override { Note("body " + std::to_string(blendMode)); }
+  void EndBody() override { Note("end body"); }
   void BindFrame(int32_t slot) override { Note("bind " + std::to_string(slot)); }
   void PlaceScaled(const Vec3& point, float scale) override {
     placed = point;
@@ -86,8 +88,9 @@ class RecordingCanvas : public EffectCanvas {
   void RenderModelTextured(ModelTemplate&, int32_t slot, const float tint[4]) override {
     Note("model slot " + std::to_string(slot) + " tint " + Tint(tint));
   }
-  void RenderModelLit(ModelTemplate&, float alpha, AnimationPlayer* player) override {
+  int32_t RenderModelLit(ModelTemplate&, float alpha, AnimationPlayer* player) override {
     Note(std::string("lit model alpha ") + Text(alpha) + (player != nullptr ? " posed" : ""));
+    return litModelShown;
   }
   void DrawText(const char* text, uint32_t colour, float x, float y, float scale) override {
     texts.push_back({text, colour, x, y, scale});
@@ -123,6 +126,8 @@ class RecordingCanvas : public EffectCanvas {
   std::vector<EffectSprite> sprites;
   std::vector<Text3D> texts;
   int32_t batches = 0;
+  // What RenderModelLit answers: whether the model lay on the screen.
+  int32_t litModelShown = 1;
   Vec3 placed = ZeroVec3;
   Mat3 tilt = IdentityMat3;
   // What the two camera questions answer.

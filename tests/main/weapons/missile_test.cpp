@@ -54,6 +54,8 @@ class MissileTest : public WeaponTest {
           "explosion1", "flare1", "Rocket", "Rocket1", "trucizna", "arrows"})
       for (const DataFileFixtureEntry& entry : EffectTextureEntries(name, 4))
         entries.push_back(entry);
+    for (const char* model : {"chaingun", "pocisk", "brain"})
+      entries.push_back(EffectModelEntry(model));
     CommonDataFile.Close();
     WriteFixtureFile("effects.dat", DataFileImage(entries));
     ASSERT_EQ(CommonDataFile.Open("effects.dat", "", 0), 1);
@@ -488,6 +490,71 @@ TEST_F(MissileTest, TheBottlesWickBurnsInScreenSpace) {
   bottle.fire = nullptr;
   bottle.DrawAfter3D();
   EXPECT_EQ(canvas.Calls(), "");
+}
+
+// The calls a canvas saw, each cut before its first number, except the blend modes.
+std::string CallKinds(const RecordingCanvas& canvas) {
+  std::string kinds;
+  for (const std::string& call : canvas.calls) {
+    const bool keepsNumber = call.rfind("begin", 0) == 0 || call.rfind("body", 0) == 0;
+    const size_t cut = keepsNumber ? std::string::npos : call.find_first_of("-0123456789");
+    std::string kind = call.substr(0, cut);
+    while (!kind.empty() && kind.back() == ' ') kind.pop_back();
+    kinds += (kinds.empty() ? "" : ", ") + kind;
+  }
+  return kinds;
+}
+
+// The bodies draw through the effects' canvas in the states they ask for: a missile's model lit
+// (unseen, it draws no sprite after); the rocket's body and exhaust alpha-blended with writes
+// off, the exhaust blended as flames are; the satellite rocket's body solid with its exhaust;
+// the poison missile's body behind its point; the brain lit and seen as the canvas answers.
+TEST_F(MissileTest, BodiesDrawThroughTheEffectsCanvas) {
+  const std::string flame = "begin " + std::to_string(FlameBlendMode());
+  const Vec3 start = {1.0f, 2.0f, 3.0f}, target = {9.0f, 2.0f, 3.0f};
+  RecordingCanvas canvas;
+  Missile shell(start, {0, 0}, {2, 0}, target, "pocisk", "smoke1", nullptr, 0.0f, 0.0f);
+  ASSERT_NE(shell.model, nullptr);
+  shell.Draw3D();
+  shell.DrawAfter3D();
+  EXPECT_EQ(CallKinds(canvas), "tilt, lit model alpha, frame");
+  EXPECT_EQ(shell.visible, 1);
+  canvas.Clear();
+  canvas.litModelShown = 0;
+  shell.Draw3D();
+  shell.DrawAfter3D();
+  EXPECT_EQ(CallKinds(canvas), "tilt, lit model alpha");
+  EXPECT_EQ(shell.visible, 0);
+  canvas.litModelShown = 1;
+
+  Rocket rocket(start, {0, 0}, {2, 0}, target, "pocisk", 0.0f, 0.0f);
+  ASSERT_NE(rocket.fireModel, nullptr);
+  canvas.Clear();
+  rocket.Draw3D();
+  rocket.DrawAfter3D();
+  EXPECT_EQ(CallKinds(canvas),
+            "begin 2, tilt, model slot, " + flame + ", tilt, model slot, end, end");
+  EXPECT_EQ(canvas.calls[2],
+            "model slot " + std::to_string(rocket.rocket->frames[0]) + " tint 1.00 1.00 1.00 1.00");
+
+  RV2 falling(start, {0, 0}, {2, 0}, target);
+  canvas.Clear();
+  falling.DrawAfter3D();
+  EXPECT_EQ(CallKinds(canvas),
+            "body 0, tilt, lit model alpha, " + flame + ", tilt, model slot, end, end body");
+
+  MissileTrucizna poison(start, {0, 0}, {2, 0}, target, "pocisk", nullptr, attacker, 0.0f, 0.0f,
+                         weapon);
+  canvas.Clear();
+  poison.DrawAfter3D();
+  EXPECT_EQ(CallKinds(canvas), "begin 2, tilt, model slot, end");
+
+  MissileMozg brain(start, {0, 0}, {2, 0}, target);
+  canvas.Clear();
+  canvas.litModelShown = 0;
+  brain.Draw3D();
+  EXPECT_EQ(CallKinds(canvas), "tilt, lit model alpha");
+  EXPECT_EQ(brain.visible, 0);
 }
 
 // The fireball's course as a tick table: the start delay of modes 1 and 2, mode 2's fixed hold,
