@@ -108,8 +108,9 @@ TEST_F(MenuProgram, TheFullEditionSavesATitledSlotAndLoadsItBackOnBothRenderers)
     input += Key(kEnter, 0) + SkipMovie("introkon") + ";log TxtMan - cleanup;settle 50 10";
     input += ";still walker;log Dialog courtyard: closed" + Shot();
     // Esc: the menu over the courtyard; save game (resume, new game, load game, save game).
-    input += Key(kEsc, 0) + kMenuShown + Shot() + RootItem(3) + kSlotPictureShown;
-    input += Key(kEnter, 300) + ";text harbour 1;sleep 300" + Shot();
+    // The save page's frame shows the capture once a title is being typed.
+    input += Key(kEsc, 0) + kMenuShown + Shot() + RootItem(3);
+    input += Key(kEnter, 300) + ";text harbour 1" + kSlotPictureShown + Shot();
     input += ";mark" + Key(kEnter, 0) + ";log save ok" + kCourtyardShown + Shot();
     // Esc, load game, the newest slot (the one just written) is selected: Enter loads it.
     input += Key(kEsc, 0) + kMenuShown + RootItem(2) + kSlotPictureShown + Shot();
