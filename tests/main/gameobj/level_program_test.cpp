@@ -261,7 +261,8 @@ TEST_F(SampleLocationProgram, TheIntroPlaysUnderTheLetterboxWithTheSignatureOnBo
 }
 
 // The combat location loads as a combat level: its grid is hidden at first and "tab" shows it
-// over the flagstones, growing until every edge is drawn.
+// over the flagstones, growing until every edge is drawn (the shot waits until the grid's left
+// line is the same in two shots in a row).
 TEST_F(SampleLocationProgram, TheCombatLocationShowsItsGridOnTabOnBothRenderers) {
   for (const char* renderer : {"sw", "gl"}) {
     TempDir folder;
@@ -269,7 +270,8 @@ TEST_F(SampleLocationProgram, TheCombatLocationShowsItsGridOnTabOnBothRenderers)
     std::string input = std::string("log Main loop started;sleep 500;key ") + kF11 +
                         ";text level 02__arena;key " + kEnter + ";log TxtMan - cleanup" +
                         FlashHeld() + ";key " + kF11 + ";key " + kEsc + ";settle 50 10;key " + kF8 +
-                        ";sleep 300;key " + kTab + ";sleep 1500;key " + kF8 + ";sleep 300;quit";
+                        ";sleep 300;key " + kTab + ";settle 160 205 1 180;key " + kF8 +
+                        ";sleep 300;quit";
     int code = RunGame(folder.path(), {renderer, "tolb318459"}, input);
     ASSERT_EQ(code, 0) << renderer << ": " << ReadWholeFile(folder.File("stderr.txt"));
     std::vector<std::string> names;
