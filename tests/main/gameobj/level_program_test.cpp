@@ -252,7 +252,8 @@ TEST_F(SampleLocationProgram, TheIntroPlaysUnderTheLetterboxWithTheSignatureOnBo
 }
 
 // The combat location loads as a combat level: its grid is hidden at first and "tab" shows it
-// over the flagstones, growing until every edge is drawn.
+// over the flagstones, growing until every edge is drawn (the shot waits until the grid's left
+// line is the same in two shots in a row).
 TEST_F(SampleLocationProgram, TheCombatLocationShowsItsGridOnTabOnBothRenderers) {
   for (const char* renderer : {"sw", "gl"}) {
     TempDir folder;
@@ -260,7 +261,8 @@ TEST_F(SampleLocationProgram, TheCombatLocationShowsItsGridOnTabOnBothRenderers)
     std::string input = std::string("log Main loop started;sleep 500;key ") + kF11 +
                         ";text level 02__arena;key " + kEnter + ";log TxtMan - cleanup" +
                         FlashHeld() + ";key " + kF11 + ";key " + kEsc + ";settle 50 10;key " + kF8 +
-                        ";sleep 300;key " + kTab + ";sleep 1500;key " + kF8 + ";sleep 300;quit";
+                        ";sleep 300;key " + kTab + ";settle 160 205 1 180;key " + kF8 +
+                        ";sleep 300;quit";
     int code = RunGame(folder.path(), {renderer, "tolb318459"}, input);
     ASSERT_EQ(code, 0) << renderer << ": " << ReadWholeFile(folder.File("stderr.txt"));
     std::vector<std::string> names;
@@ -635,15 +637,18 @@ TEST_F(SampleLocationProgram, TheMenuStartsTheCourtyardAndQuitsTheGame) {
     const std::string shot = std::string(";key ") + kF8 + ";sleep 300";
     // The menu, Enter (new game), the courtyard, Esc (the menu over it), Esc (back), Esc, Up
     // (from resume to quit), Enter.
-    std::string input = "log Main loop started;sleep 800";
+    // Each screen is waited for by a pixel (the menu's grey in its corner, the courtyard's sky),
+    // not for a time: a loaded machine draws its frames late.
+    const std::string menuShown = ";shown 620 460 404440", courtyardShown = ";shown 50 60 78a8d8";
+    std::string input = "log Main loop started" + menuShown;
     input += shot;
     input += std::string(";key ") + kEnter + ";log TxtMan - cleanup;settle 50 10";
     input += shot;
-    input += std::string(";key ") + kEsc + ";sleep 500";
+    input += std::string(";key ") + kEsc + menuShown;
     input += shot;
-    input += std::string(";key ") + kEsc + ";sleep 500";
+    input += std::string(";key ") + kEsc + courtyardShown;
     input += shot;
-    input += std::string(";key ") + kEsc + ";sleep 500;key " + kUp + ";sleep 200;key " + kEnter;
+    input += std::string(";key ") + kEsc + menuShown + ";key " + kUp + ";sleep 200;key " + kEnter;
     input += ";sleep 3000";
     int code = RunGame(folder.path(), {renderer, "tolb318459"}, input);
     ASSERT_EQ(code, 0) << renderer << ": " << ReadWholeFile(folder.File("stderr.txt"));
