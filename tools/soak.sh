@@ -129,11 +129,15 @@ start=$(date +%s)
 (cd "$folder" && QUARNEL_SCRIPTED_INPUT="$input" exec "$game" sw tolb318459 \
   >"$folder/stdout.txt" 2>"$folder/stderr.txt") &
 pid=$!
-# Resident memory (kB) every 2 s: seconds since the start, then VmRSS.
+# Resident memory (kB) every 2 s: seconds since the start, VmRSS, its anonymous part (the heap
+# and the sanitizers' own, without the program's and libraries' pages), then how many lines
+# game.log holds, which ties a rise to what the game was doing (which location, a save).
 : >"$folder/rss.txt"
 while kill -0 "$pid" 2>/dev/null; do
-  rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
-  [ -z "$rss" ] || echo "$(($(date +%s) - start)) $rss" >>"$folder/rss.txt"
+  rss=$(awk '/^VmRSS:/ { r = $2 } /^RssAnon:/ { a = $2 } END { if (r != "") print r, a + 0 }' \
+    "/proc/$pid/status" 2>/dev/null || true)
+  lines=$( (wc -l <"$folder/game.log") 2>/dev/null || echo 0)
+  [ -z "$rss" ] || echo "$(($(date +%s) - start)) $rss $lines" >>"$folder/rss.txt"
   sleep 2
 done
 code=0

@@ -107,8 +107,14 @@ struct PortraitArt {
   const char* name;
   int r, g, b;
 };
-constexpr PortraitArt kPortraits[] = {
-    {"walker", 90, 150, 230}, {"champion", 230, 140, 60}, {"bt", 70, 170, 80}};
+constexpr PortraitArt kPortraits[] = {{"walker", 90, 150, 230},
+                                      {"champion", 230, 140, 60},
+                                      {"bt", 70, 170, 80},
+                                      {"zazuz", 200, 60, 50}};
+// The dialogs' portraits of speakers that are no actor, by the sprite names the dialog asks for
+// (data file names are lower case; their look-up ignores case).
+constexpr PortraitArt kNamedPortraits[] = {{"head quarters", 210, 190, 60},
+                                           {"lamare", 150, 80, 200}};
 
 // Loose sprite files are drawn as stored: their pixels are the display's RGB565.
 uint16_t Rgb565(int r, int g, int b) {
@@ -294,6 +300,7 @@ constexpr IconArt kIcons[] = {
      {Rect(0.32f, 0.18f, 0.68f, 0.9f), Rect(0.14f, 0.18f, 0.32f, 0.7f),
       Rect(0.68f, 0.18f, 0.86f, 0.7f)}},
     {"letter", 230, 220, 180, {Rect(0.15f, 0.3f, 0.85f, 0.75f)}},
+    {"coin", 230, 190, 60, {Oval(0.5f, 0.55f, 0.03f, 0.07f)}},
 };
 
 bool InPart(const IconPart& p, float u, float v) {
@@ -417,6 +424,8 @@ bool WritePanelArt(const std::filesystem::path& root) {
   for (const PortraitArt& art : kPortraits)
     written = written &&
               Write(root / "loose" / "icons" / (std::string(art.name) + ".spr"), Portrait(art));
+  for (const PortraitArt& art : kNamedPortraits)
+    written = written && Write(sprites / art.name, Portrait(art));
   for (const IconArt& art : kIcons)
     written = written && Write(sprites / "icons" / (std::string(art.name) + ".spr"), Icon(art));
   return written;

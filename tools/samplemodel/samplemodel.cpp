@@ -483,27 +483,21 @@ std::string BoxModel(const std::string& meshName, float hx, float hy, float hz,
   return StaticModel(meshName, vertices, faces, texture);
 }
 
-// The projectiles' models: boxes that fly along their y axis (the missile's orientation turns
-// the model's y onto the flight), each with a texture of its own colour, bright in the middle.
+// The projectiles' models: boxes that fly along their x axis (placed as a projectile, the
+// model's x points along the flight), each with a texture of its own colour, bright in the middle.
 struct ProjectileModelSpec {
   const char* name;
   float hx, hy, hz;
   uint32_t colour;
 };
 const ProjectileModelSpec kProjectileModels[] = {
-    {"rocket", 6, 30, 6, 0xFFB0B0B0},
-    {"chaingun", 4, 16, 4, 0xFFFFD060},
-    {"pocisk", 8, 40, 8, 0xFF909090},
-    {"grenade", 8, 10, 8, 0xFF407030},
-    {"bomb_stun", 8, 10, 8, 0xFF6080C0},
-    {"molotov", 6, 18, 6, 0xFF50A050},
-    {"stone", 9, 8, 7, 0xFF808070},
-    {"vodka", 5, 18, 5, 0xFFC0E0FF},
-    {"butlagas", 9, 14, 9, 0xFFC04020},
-    {"napalmcan", 9, 12, 9, 0xFFB06020},
-    {"knife_throwing", 2, 20, 5, 0xFFE0E0E0},
-    {"brain", 12, 10, 10, 0xFFE090A0},
-    {"kula", 6, 6, 6, 0xFF60A0FF},
+    {"rocket", 30, 6, 6, 0xFFB0B0B0},    {"chaingun", 16, 4, 4, 0xFFFFD060},
+    {"pocisk", 8, 8, 40, 0xFF909090},  // the satellite rocket: its body is turned onto z
+    {"grenade", 10, 8, 8, 0xFF407030},   {"bomb_stun", 10, 8, 8, 0xFF6080C0},
+    {"molotov", 18, 6, 6, 0xFF50A050},   {"stone", 8, 9, 7, 0xFF808070},
+    {"vodka", 18, 5, 5, 0xFFC0E0FF},     {"butlagas", 14, 9, 9, 0xFFC04020},
+    {"napalmcan", 12, 9, 9, 0xFFB06020}, {"knife_throwing", 20, 2, 5, 0xFFE0E0E0},
+    {"brain", 10, 12, 10, 0xFFE090A0},   {"kula", 6, 6, 6, 0xFF60A0FF},
 };
 
 // A 32x32 paletted texture of one colour, each texel's brightness 0..1 from `shade` at its

@@ -354,6 +354,12 @@ void Actor::ForgetCarriedItem(GameObject* item) {
 
 void Actor::ResetForNewLevel() {
   StopQueue();
+  if (player.state == kAnimationIdle) {
+    // The running sequence is not saved: without it the flags would keep idles away (and a
+    // repeat count would replay whatever plays next), so they end as at the animation's end.
+    anim.walkAnim = anim.asyncAnim = anim.constPhaseAnim = 0;
+    anim.animRepCount = 0;
+  }
   PlayIdle();
   player.blendPosition = 1.0f;
 }

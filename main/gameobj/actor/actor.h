@@ -74,7 +74,8 @@ class Actor : public GameObject {
   // Slots 0..3; the previous model is given back. Init binds the body's player.
   void AddExtraBody(int32_t index, const char* modelName, int32_t keepPose);
   void ForgetCarriedItem(GameObject* item);
-  // On a level change: queue cleared, an idle, the blend finished.
+  // On a level change and after a game load: queue cleared, an idle, the blend finished. A
+  // loaded actor's model plays nothing whatever its saved flags say: its animation has ended.
   void ResetForNewLevel();
 
   // --- Animation states (actor_animation.cpp) ---

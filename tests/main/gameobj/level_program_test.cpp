@@ -97,19 +97,10 @@ std::string Console(const std::string& line) {
   return std::string(";key ") + kF11 + ";text " + line + ";key " + kEnter;
 }
 
-// A float value "NAME=..." of the object's own record in a save text (the object list names
-// its id first), or NaN. The text's lines end in CR LF.
-float SavedValue(std::string save, const std::string& object, const std::string& name) {
-  save.erase(std::remove(save.begin(), save.end(), '\r'), save.end());
-  size_t named = save.find("\nname: " + object + "\nid: ");
-  if (named == std::string::npos) return NAN;
-  size_t idAt = save.find("id: ", named + 1);
-  std::string idLine = save.substr(idAt, save.find('\n', idAt) - idAt);
-  size_t record = save.find("\n" + idLine + "\n", save.find("\n\n"));
-  if (record == std::string::npos) return NAN;
-  size_t at = save.find("\n" + name + "=", record);
-  if (at == std::string::npos || at > save.find("\nid: ", record + 1)) return NAN;
-  return std::strtof(save.c_str() + at + name.size() + 2, nullptr);
+// A float value "NAME=..." of the object's own record in a save text, or NaN.
+float SavedValue(const std::string& save, const std::string& object, const std::string& name) {
+  const std::string text = SavedField(save, object, name);
+  return text == "?" ? NAN : std::strtof(text.c_str(), nullptr);
 }
 
 // The entries of a packed data file as files in a folder (subfolders for "\"), but for those
@@ -262,7 +253,8 @@ TEST_F(SampleLocationProgram, TheIntroPlaysUnderTheLetterboxWithTheSignatureOnBo
 }
 
 // The combat location loads as a combat level: its grid is hidden at first and "tab" shows it
-// over the flagstones, growing until every edge is drawn.
+// over the flagstones, growing until every edge is drawn (the shot waits until the grid's left
+// line is the same in two shots in a row).
 TEST_F(SampleLocationProgram, TheCombatLocationShowsItsGridOnTabOnBothRenderers) {
   for (const char* renderer : {"sw", "gl"}) {
     TempDir folder;
@@ -270,7 +262,8 @@ TEST_F(SampleLocationProgram, TheCombatLocationShowsItsGridOnTabOnBothRenderers)
     std::string input = std::string("log Main loop started;sleep 500;key ") + kF11 +
                         ";text level 02__arena;key " + kEnter + ";log TxtMan - cleanup" +
                         FlashHeld() + ";key " + kF11 + ";key " + kEsc + ";settle 50 10;key " + kF8 +
-                        ";sleep 300;key " + kTab + ";sleep 1500;key " + kF8 + ";sleep 300;quit";
+                        ";sleep 300;key " + kTab + ";settle 160 205 1 180;key " + kF8 +
+                        ";sleep 300;quit";
     int code = RunGame(folder.path(), {renderer, "tolb318459"}, input);
     ASSERT_EQ(code, 0) << renderer << ": " << ReadWholeFile(folder.File("stderr.txt"));
     std::vector<std::string> names;
@@ -652,15 +645,18 @@ TEST_F(SampleLocationProgram, TheMenuStartsTheCourtyardAndQuitsTheGame) {
     const std::string shot = std::string(";key ") + kF8 + ";sleep 300";
     // The menu, Enter (new game), the courtyard, Esc (the menu over it), Esc (back), Esc, Up
     // (from resume to quit), Enter.
-    std::string input = "log Main loop started;sleep 800";
+    // Each screen is waited for by a pixel (the menu's grey in its corner, the courtyard's sky),
+    // not for a time: a loaded machine draws its frames late.
+    const std::string menuShown = ";shown 620 460 404440", courtyardShown = ";shown 50 60 78a8d8";
+    std::string input = "log Main loop started" + menuShown;
     input += shot;
     input += std::string(";key ") + kEnter + ";log TxtMan - cleanup;settle 50 10";
     input += shot;
-    input += std::string(";key ") + kEsc + ";sleep 500";
+    input += std::string(";key ") + kEsc + menuShown;
     input += shot;
-    input += std::string(";key ") + kEsc + ";sleep 500";
+    input += std::string(";key ") + kEsc + courtyardShown;
     input += shot;
-    input += std::string(";key ") + kEsc + ";sleep 500;key " + kUp + ";sleep 200;key " + kEnter;
+    input += std::string(";key ") + kEsc + menuShown + ";key " + kUp + ";sleep 200;key " + kEnter;
     input += ";sleep 3000";
     int code = RunGame(folder.path(), {renderer, "tolb318459"}, input);
     ASSERT_EQ(code, 0) << renderer << ": " << ReadWholeFile(folder.File("stderr.txt"));

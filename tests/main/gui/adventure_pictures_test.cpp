@@ -1,10 +1,14 @@
 // The adventure screens drawn on both renderers: the pointer with the hovered name and the
 // selected hero's corners, the examine box with its rows, the container box, the safe's pad
-// with a pressed key and its code, and the dialog box over its tint. Pictures in
-// test-pictures/adventure_*.
+// with a pressed key and its code, and the dialog box over its tint; and the sample's named
+// portraits of speakers that are no actor. Pictures in test-pictures/adventure_*.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,7 +46,7 @@ std::string PanelSprite(int32_t frames, int32_t width, int32_t height) {
   for (int32_t f = 0; f < frames; ++f) {
     std::vector<uint16_t> pixels(size_t(width * height), uint16_t(0x18C3 + 0x0841 * f));
     for (int32_t x = 0; x < width; ++x)
-      pixels[size_t(x)] = pixels[size_t((height - 1) * width + x)] = 0xFFE0;
+      pixels[size_t(x)] = pixels[size_t(height - 1) * size_t(width) + size_t(x)] = 0xFFE0;
     sprite.Raw(width, height, 0xF81F, true, pixels);
   }
   return sprite.Bytes();
@@ -124,7 +128,7 @@ class AdventurePictures : public GameObjectTest {
 bool Differs(const Picture& a, const Picture& b, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   for (int32_t y = y0; y < y1; ++y)
     for (int32_t x = x0; x < x1; ++x)
-      if (a[size_t(y * 640 + x)] != b[size_t(y * 640 + x)]) return true;
+      if (a[size_t(y) * 640 + size_t(x)] != b[size_t(y) * 640 + size_t(x)]) return true;
   return false;
 }
 
@@ -190,6 +194,70 @@ TEST_F(AdventurePictures, TheScreensDrawTheirBoxesPointersAndTextsOnBothRenderer
     EXPECT_TRUE(Differs(dialog, background, d.boxX + 110, d.boxY + gui_dialog_text_y, d.boxX + 300,
                         d.boxY + gui_dialog_text_y + 10));
     CloseDialog();
+    CurrentGuiProc = nullptr;
+    ClearWorld(0);
+  }
+}
+
+// The sample's own art (tools/samplegfx), as the build writes it before packing.
+const std::filesystem::path kSampleArt =
+    std::filesystem::path(QUARNEL_TEST_BINARY_DIR).parent_path() / "sample-graphics" / "common";
+
+std::string SampleArt(const char* name) {
+  std::ifstream in(kSampleArt / name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// Pixels of a portrait's coat (rows 24-30 of frame 0, 32 pixels square) near the colour.
+int32_t CoatPixels(const Picture& picture, int32_t left, int32_t top, ScreenRgb colour) {
+  int32_t count = 0;
+  for (int32_t y = top + 24; y < top + 31; ++y)
+    for (int32_t x = left + 4; x < left + 28; ++x) {
+      const ScreenRgb p = RgbOf(picture[size_t(y) * 640 + size_t(x)]);
+      count += std::abs(p.r - colour.r) + std::abs(p.g - colour.g) + std::abs(p.b - colour.b) < 30;
+    }
+  return count;
+}
+
+// A speaker that is no actor of the location gets the sprite of its name: the sample's "Head
+// Quarters" for HQ and "Lamare" for Lamare, each a face over its own coat's colour at the box's
+// bottom left; a third speaker with neither has no portrait.
+TEST_F(AdventurePictures, SpeakersWithoutAnActorShowTheSampleNamedPortraits) {
+  if (!std::filesystem::exists(kSampleArt / "lamare")) GTEST_SKIP() << "build the sample data";
+  constexpr ScreenRgb kHqCoat = {210, 190, 60}, kLamareCoat = {150, 80, 200};
+  for (int32_t renderer : {0, 1}) {
+    GuiDriverData data = Data();
+    for (const char* name : {"head quarters", "lamare"})
+      data.sprites.push_back({name, SampleArt(name)});
+    data.language.push_back({"orders.dlg",
+                             "DIALOG orders\r\nHQ:\r\n  Report at once.\r\nLamare:\r\n  On my "
+                             "way.\r\nVuzoz:\r\n  And me?\r\n"});
+    GuiDriver driver;
+    ASSERT_TRUE(driver.Start(renderer, data));
+    if (renderer == 1) REQUIRE_GL_PATH();
+    SCOPED_TRACE(driver.PathName());
+    Build(driver.PathName());
+    StartDialog("orders", "orders.dlg", "", 0, 1);
+    ASSERT_EQ(CurrentGuiProc, &Screens().dialogs);
+    GUI_Dialogs& d = Screens().dialogs;
+    ASSERT_EQ(d.lines.size(), 3u);
+    const int32_t left = d.boxX, top = d.boxY + gui_dialog_height - 32;
+    std::vector<Picture> shown;
+    for (const char* speaker : {"HQ", "Lamare", "Vuzoz"}) {
+      EXPECT_EQ(d.lines[size_t(d.currentLine)].speakerName, speaker);
+      shown.push_back(driver.Frame({}, [] { GuiDrawOverScene(); }));
+      driver.Picture(std::string("adventure_dialog_") + speaker, shown.back());
+      d.NextPage();
+    }
+    EXPECT_NE(CurrentGuiProc, &Screens().dialogs);
+    EXPECT_GT(CoatPixels(shown[0], left, top, kHqCoat), 100);
+    EXPECT_LT(CoatPixels(shown[0], left, top, kLamareCoat), 5);
+    EXPECT_GT(CoatPixels(shown[1], left, top, kLamareCoat), 100);
+    EXPECT_LT(CoatPixels(shown[1], left, top, kHqCoat), 5);
+    EXPECT_LT(
+        CoatPixels(shown[2], left, top, kHqCoat) + CoatPixels(shown[2], left, top, kLamareCoat), 5);
     CurrentGuiProc = nullptr;
     ClearWorld(0);
   }

@@ -1,8 +1,10 @@
 // The courtyard played by mouse in the running game, on both renderers: the intro's dialog
-// paged by two clicks (Bt's line with its portrait), a hovered name, a walk by a click, the
-// statuette examined by a right click and taken, the safe examined, its key pad opened by "Use"
-// and its code typed on the keys, the coin taken from the container box, and the gate's click
-// into the arena. What the game did is read from game.log, the quick save and the screenshots.
+// paged by two clicks (Zazuz's line and Bt's, each with its portrait and the marker under its
+// speaker), a hovered name, a walk by a click, the statuette examined by a right click and
+// taken, the safe examined, its key pad opened by "Use" and its code typed on the keys, the coin
+// taken from the container box, the coin used on Zazuz from the item list (his thanks), the
+// first-aid kit given to Bt from the give button's list, and the gate's click into the arena.
+// What the game did is read from game.log, the quick save and the screenshots.
 //
 // The logic runs on ticks paced by the clock while the input runs on time, so which tick a
 // click lands on varies from run to run, and the random generator is seeded with the time (the
@@ -39,6 +41,13 @@ constexpr const char* kShot = ";key 0x57;sleep 300";  // F8
 constexpr const char* kViewAtRest = ";settle 20 60 60 60";
 // The pointer at the right edge: the view scrolls ahead of the hero.
 constexpr const char* kPointerAtEdge = ";move 630 300";
+// The item list's window is up (its border's colour at its corner).
+constexpr const char* kListShown = ";shown 84 186 90a8b0";
+// Zazuz right of the gate, while the view stands at the background's left edge.
+struct Point {
+  int x, y;
+};
+constexpr Point kZazuz = {560, 290};
 
 std::string At(const char* step, int x, int y) {
   return std::string(";") + step + " " + std::to_string(x) + " " + std::to_string(y);
@@ -49,6 +58,7 @@ std::string PadKey(int c, int r) { return At("click", 270 + 40 * c, 140 + 40 * r
 
 // The shots, in their order.
 enum Shot {
+  kZazuzLine,
   kDialog,
   kHover,
   kWalked,
@@ -58,6 +68,9 @@ enum Shot {
   kPad,
   kContainer,
   kCoinTaken,
+  kUse,
+  kThanks,
+  kGive,
   kGateHover,
   kArena,
   kShotCount
@@ -68,7 +81,7 @@ std::string Input() {
       "log Main loop started;sleep 500;key 0x4b;text level 01_port;key 0x44;"
       "log TxtMan - cleanup;key 0x4b;key 0x45";
   // The intro ends with the dialog: a click on each line turns it.
-  input += ";log Dialog courtyard: line 0" + At("click", 320, 200);
+  input += ";log Dialog courtyard: line 0;sleep 200" + std::string(kShot) + At("click", 320, 200);
   input += ";log Dialog courtyard: line 1;sleep 200" + std::string(kShot);
   input += At("click", 320, 200) + ";log Dialog courtyard: closed" + kViewAtRest;
   input += At("move", 381, 372) + ";sleep 400" + kShot;                    // the statuette's name
@@ -81,25 +94,20 @@ std::string Input() {
   input += PadKey(0, 0) + PadKey(1, 0) + PadKey(2, 0) + At("move", 270, 180) + ";sleep 300" + kShot;
   input += PadKey(0, 1) + ";sleep 3500" + kViewAtRest + kShot;  // 00001234: the container
   input += At("click", 400, 220) + ";still walker" + kViewAtRest + kShot;  // "Take all"
-  input += At("move", 480, 200) + ";sleep 400" + kShot;                    // the gate
+  // The coin from the item list used on Zazuz, who thanks the hero; the first-aid kit from the
+  // give button's list given to Bt by his portrait on the bar. Both are the list's third cell;
+  // each waits for the item's icon on the pointer (its middle's colour) before its shot.
+  input += At("click", 165, 445) + kListShown + At("click", 126, 325) + ";sleep 400";
+  input += At("move", kZazuz.x, kZazuz.y) + At("shown", kZazuz.x + 49, kZazuz.y + 31) + " f8d858" +
+           ";sleep 200" + kShot;
+  input += At("click", kZazuz.x, kZazuz.y) + ";log Dialog thanks: line 0;sleep 200" + kShot;
+  input += At("click", 320, 200) + ";log Dialog thanks: closed" + kViewAtRest;
+  input += At("click", 56, 453) + kListShown + At("click", 126, 325) + ";sleep 400";
+  input += At("move", 341, 440) + At("shown", 390, 471) + " f86058;sleep 200" + kShot;
+  input += At("click", 341, 440) + ";still walker";
+  input += At("move", 480, 200) + ";sleep 400" + kShot;  // the gate
   input += ";mark" + At("click", 480, 200) + ";log TxtMan - cleanup;settle 50 10" + kShot;
   return input + ";quit";
-}
-
-// A text value "NAME=..." of the object's own record in a save text (the object list names
-// its id first); "?" when it has none. The text's lines end in CR LF.
-std::string SavedText(std::string save, const std::string& object, const std::string& name) {
-  save.erase(std::remove(save.begin(), save.end(), '\r'), save.end());
-  const size_t named = save.find("\nname: " + object + "\nid: ");
-  if (named == std::string::npos) return "?";
-  const size_t idAt = save.find("id: ", named + 1);
-  const std::string idLine = save.substr(idAt, save.find('\n', idAt) - idAt);
-  const size_t record = save.find("\n" + idLine + "\n", save.find("\n\n"));
-  if (record == std::string::npos) return "?";
-  const size_t at = save.find("\n" + name + "=", record);
-  if (at == std::string::npos || at > save.find("\nid: ", record + 1)) return "?";
-  const size_t from = at + name.size() + 2;
-  return save.substr(from, save.find('\n', from) - from);
 }
 
 // Pixels of a rectangle that pass a test.
@@ -113,6 +121,25 @@ int Count(const Bmp& shot, int x0, int y0, int x1, int y1, Test test) {
 
 bool White(Rgb p) { return std::min({p.r, p.g, p.b}) > 230; }
 bool BoxGround(Rgb p) { return Near(p, {24, 24, 48}, 10); }
+bool Caption(Rgb p) { return Near(p, {175, 167, 3}, 24); }
+bool CarriedName(Rgb p) { return Near(p, {192, 210, 210}, 16); }
+bool TargetName(Rgb p) { return Near(p, {149, 177, 177}, 16); }
+bool Gold(Rgb p) { return Near(p, {230, 190, 60}, 40); }
+
+// Pixels of a rectangle that one shot has much greener than the other: the speaker's marker
+// adds green to the scene around the speaker.
+int GreenerIn(const Bmp& shot, const Bmp& other, int x0, int y0, int x1, int y1) {
+  int count = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) count += shot.At(x, y).g - other.At(x, y).g > 30 ? 1 : 0;
+  return count;
+}
+
+// The speaker's caption and portrait (frame 0, its coat's colour) at the box's bottom left.
+void ExpectSpeaker(const Bmp& shot, Rgb coat, const char* who) {
+  EXPECT_GT(Count(shot, 90, 324, 125, 338, Caption), 10) << who;
+  EXPECT_TRUE(Near(shot.At(36, 416), coat, 12)) << who << " " << Describe(shot.At(36, 416));
+}
 
 void KeepPicture(const std::string& from, const std::string& name) {
   std::filesystem::copy_file(from, TestPicturesFolder() / name,
@@ -139,28 +166,33 @@ TEST_P(AdventureProgram, TheCourtyardPlaysByMouseFromTheDialogToTheArena) {
   ASSERT_EQ(code, 0) << ReadWholeFile(folder.File("stderr.txt"));
   const std::vector<std::string> names = ShotNames(folder);
   ASSERT_EQ(names.size(), size_t(kShotCount));
-  const char* kinds[] = {"dialog", "hover",     "walked", "statuette", "taken", "safe",
-                         "pad",    "container", "coin",   "gate",      "arena"};
+  const char* kinds[] = {"zazuz", "dialog", "hover", "walked",    "statuette",
+                         "taken", "safe",   "pad",   "container", "coin",
+                         "use",   "thanks", "give",  "gate",      "arena"};
   for (size_t i = 0; i < names.size(); ++i)
     KeepPicture(names[i], std::string("adventure_play_") + renderer + "_" + kinds[i] + ".bmp");
   const std::vector<Bmp> shots = Shots(folder);
 
-  // The dialog: each line with its voice, each turned by a click, then closed.
+  // The dialogs: each line with its voice, each turned by a click, then closed; Zazuz's thanks
+  // (no voice) after the coin.
   const std::string log = ReadWholeFile(folder.File("game.log"));
   size_t from = 0;
   for (const char* line :
        {"Dialog courtyard (sample.dlg): 2 lines", "Dialog courtyard: line 0",
         "Dialog courtyard: voice sample_ov_00.wav", "Dialog courtyard: a click turns the page",
         "Dialog courtyard: line 1", "Dialog courtyard: voice sample_bt_01.wav",
-        "Dialog courtyard: a click turns the page", "Dialog courtyard: closed"}) {
+        "Dialog courtyard: a click turns the page", "Dialog courtyard: closed",
+        "Dialog thanks (zazuz_thanks.dlg): 1 lines", "Dialog thanks: line 0",
+        "Dialog thanks: a click turns the page", "Dialog thanks: closed"}) {
     from = log.find(line, from);
     ASSERT_NE(from, std::string::npos) << line << "\n" << log;
   }
-  // Bt's line: its caption in the dialog's yellow and its portrait (frame 0, its green coat)
-  // at the box's bottom left.
-  const Bmp& dialog = shots[kDialog];
-  EXPECT_GT(Count(dialog, 90, 324, 125, 338, [](Rgb p) { return Near(p, {175, 167, 3}, 24); }), 10);
-  EXPECT_TRUE(Near(dialog.At(36, 416), {70, 170, 80}, 12)) << Describe(dialog.At(36, 416));
+  // Each speaker an actor of the courtyard: Zazuz's line with his red coat and the marker right
+  // of the gate where he stands, Bt's with his green coat and the marker by him on the left.
+  ExpectSpeaker(shots[kZazuzLine], {200, 60, 50}, "Zazuz");
+  ExpectSpeaker(shots[kDialog], {70, 170, 80}, "Bt");
+  EXPECT_GT(GreenerIn(shots[kZazuzLine], shots[kDialog], 420, 130, 640, 250), 2000);
+  EXPECT_GT(GreenerIn(shots[kDialog], shots[kZazuzLine], 0, 250, 200, 320), 2000);
 
   // The statuette's name beside the pointer (40 right, 20 down), in white.
   EXPECT_GT(Count(shots[kHover], 421, 388, 480, 402, White), 20);
@@ -181,6 +213,19 @@ TEST_P(AdventureProgram, TheCourtyardPlaysByMouseFromTheDialogToTheArena) {
   // After "Take all" the box is gone.
   EXPECT_LT(Count(shots[kCoinTaken], 330, 150, 476, 290, BoxGround), 400);
 
+  // The use screen over Zazuz: "Use Coin" and "on Zazuz" beside the pointer, the coin's icon
+  // on it and in the bar's hand spot (the list made it the hand item). His thanks then, with his
+  // portrait and the marker, and the coin gone from the hand.
+  const Bmp& use = shots[kUse];
+  EXPECT_GT(Count(use, kZazuz.x + 20, kZazuz.y, 640, kZazuz.y + 12, CarriedName), 10);
+  EXPECT_GT(Count(use, kZazuz.x + 25, kZazuz.y + 15, 640, kZazuz.y + 27, TargetName), 10);
+  EXPECT_GT(Count(use, kZazuz.x + 25, kZazuz.y + 15, kZazuz.x + 73, kZazuz.y + 47, Gold), 40);
+  EXPECT_GT(Count(use, 90, 425, 150, 465, Gold), 40);
+  ExpectSpeaker(shots[kThanks], {200, 60, 50}, "Zazuz's thanks");
+  EXPECT_LT(Count(shots[kThanks], 90, 425, 150, 465, Gold), 5);
+  // The give screen over Bt's portrait on the bar: "Give First-aid kit" beside the pointer.
+  EXPECT_GT(Count(shots[kGive], 361, 440, 470, 452, CarriedName), 20);
+
   // The gate: its name and the level-switch pointer; its click loads the arena.
   EXPECT_GT(Count(shots[kGateHover], 518, 216, 620, 230, White), 20);
   EXPECT_GT(Count(shots[kGateHover], 468, 192, 488, 210,
@@ -199,14 +244,19 @@ TEST_P(AdventureProgram, TheCourtyardPlaysByMouseFromTheDialogToTheArena) {
   const Rgb sky = shots[kArena].At(50, 10);
   EXPECT_FALSE(sky.b > 190 && sky.b - sky.r > 60) << Describe(sky);
 
-  // The last quick save, written in the courtyard once the coin was taken: the walker owns
-  // the statuette and the coin, and the safe is emptied.
+  // The last quick save, written in the courtyard after the give: the walker owns the
+  // statuette, Bt the first-aid kit, Zazuz was paid the coin (which is gone), and the safe is
+  // emptied.
   const std::string save = ReadWholeFile(folder.File("game1.sav"));
-  EXPECT_EQ(SavedText(save, "statuette", "place"), "1");
-  EXPECT_EQ(SavedText(save, "statuette", "Owner"), "walker");
-  EXPECT_EQ(SavedText(save, "coin", "place"), "1");
-  EXPECT_EQ(SavedText(save, "coin", "Owner"), "walker");
-  EXPECT_EQ(SavedText(save, "sejf_are", "cnt_itm"), "0");
+  ExpectSavedFields(save,
+                    {{"statuette", "place", "1"},
+                     {"statuette", "Owner", "walker"},
+                     {"walker_medkit", "Owner", "bt"},
+                     {"walker_medkit", "place", "1"},
+                     {"zazuz", "paid", "1"},
+                     {"coin", "place", "?"},
+                     {"sejf_are", "cnt_itm", "0"}},
+                    renderer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, AdventureProgram, ::testing::Values("sw", "gl"));

@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "main/gameobj/actor/actor_creators.h"
 #include "main/gameobj/actor/fighter.h"
-#include "main/gameobj/actor/fighter_factory.h"
 #include "main/gameobj/gameobj/class_registry.h"
 #include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/game_tick.h"
@@ -25,15 +23,11 @@
 #include "main/gui/combat_screens.h"
 #include "main/gui/gui_services.h"
 #include "main/gui/gui_system.h"
-#include "main/gui/strarray/str_array.h"
 #include "main/other/datafile_amiga/resource_path.h"
-#include "main/script_functions.h"
-#include "tests/main/gameobj/level_fixture.h"
+#include "tests/support/sample_game.h"
 #include "tests/support/world_builder.h"
 
 namespace {
-
-const std::filesystem::path kBuild = std::filesystem::path(QUARNEL_TEST_BINARY_DIR).parent_path();
 
 // The world's dump without what its frames and animations rebuild (the drawn rectangles and
 // offsets, the items' glint, the command queue's ends and the turn it plays, the facing it
@@ -63,27 +57,15 @@ std::string FightState() {
   return state;
 }
 
-class CombatReloadTest : public level_test::LevelTest {
+class CombatReloadTest : public sample_game::SampleGameTest {
  protected:
   void SetUp() override {
-    LevelTest::SetUp();
-    if (!std::filesystem::exists(kBuild / "sample-data" / ".built"))
-      GTEST_SKIP() << "build the sample data first";
-    std::filesystem::copy(kBuild / "sample-data", ".",
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::overwrite_existing);
-    SetObjectFileCreator(".act", CreateActor);
-    SetObjectFileCreator(".hro", [](Scripter* script) { return CreateFighter(script, 1); });
-    RegisterScriptFunctions();
+    SampleGameTest::SetUp();
+    if (IsSkipped()) return;
     InitClassRegistry();
-    ASSERT_EQ(LanguageDataFile.Open("dat\\common\\lang.dat", "dat\\common\\lang", 0), 1);
-    LoadStrArray("string.tab");
+    sample_game::LoadTexts();
     RendererChoice = 0;
-    ChooseScreenModes();
-    CreateRenderSystem();
-    initVideo(0);
-    TheBitmapEngine.Init();
-    ASSERT_EQ(CommonDataFile.Open("dat\\common\\other.dat", "dat\\common\\other", 0), 1);
+    sample_game::StartVideo();
     OpenCommonSprites();  // the items' icons
     StartNewGame();
     // Entered from the courtyard, as the gate enters it: the entry writes the "battle" save.
@@ -96,7 +78,7 @@ class CombatReloadTest : public level_test::LevelTest {
     FreeStrArray();
     LanguageDataFile.Close();
     CommonDataFile.Close();
-    LevelTest::TearDown();
+    SampleGameTest::TearDown();
   }
   static void Tick() {
     GameTick();

@@ -40,6 +40,13 @@ std::string Key(const char* raw, int wait = 250) {
 
 std::string Shot() { return Key(kF8, 300); }
 
+// Waits for a screen by one of its pixels, so that a loaded machine's slow frames and fades
+// do not change what the next step meets: the menu's grey in its corner, the slot picture of
+// the save and load pages (the courtyard's sky), the courtyard's sky after a fade.
+constexpr const char* kMenuShown = ";shown 620 460 404440";
+constexpr const char* kSlotPictureShown = ";shown 430 20 6898d8";
+constexpr const char* kCourtyardShown = ";shown 50 60 78a8d8";
+
 // Each movie skipped by a key once it plays.
 std::string SkipMovie(const char* name) {
   return std::string(";log Movie: avi/") + name + ".mjpg plays;sleep 300" + Key(kSpace, 0);
@@ -95,20 +102,23 @@ TEST_F(MenuProgram, TheFullEditionSavesATitledSlotAndLoadsItBackOnBothRenderers)
     TempDir folder;
     std::filesystem::copy(kSampleData, folder.path(), std::filesystem::copy_options::recursive);
     std::string input = "sleep 0" + SkipMovie("logo1") + SkipMovie("logo") + SkipMovie("intro");
-    input += ";log Main loop started;sleep 800" + Shot();
+    input += ";log Main loop started" + std::string(kMenuShown) + Shot();
     // New game: its movie, then the courtyard once loaded, faded in, the intro's walk and the
     // heroes' dialog over.
     input += Key(kEnter, 0) + SkipMovie("introkon") + ";log TxtMan - cleanup;settle 50 10";
     input += ";still walker;log Dialog courtyard: closed" + Shot();
     // Esc: the menu over the courtyard; save game (resume, new game, load game, save game).
-    input += Key(kEsc, 600) + Shot() + RootItem(3);
-    input += Key(kEnter, 300) + ";text harbour 1;sleep 300" + Shot();
-    input += ";mark" + Key(kEnter, 0) + ";log save ok;sleep 1500" + Shot();
+    // The save page's frame shows the capture once a title is being typed.
+    input += Key(kEsc, 0) + kMenuShown + Shot() + RootItem(3);
+    input += Key(kEnter, 300) + ";text harbour 1" + kSlotPictureShown + Shot();
+    input += ";mark" + Key(kEnter, 0) + ";log save ok" + kCourtyardShown + Shot();
     // Esc, load game, the newest slot (the one just written) is selected: Enter loads it.
-    input += Key(kEsc, 600) + RootItem(2) + Shot();
-    input += ";mark" + Key(kEnter, 0) + ";log Loading level objects;sleep 2000" + Shot();
+    input += Key(kEsc, 0) + kMenuShown + RootItem(2) + kSlotPictureShown + Shot();
+    // The courtyard faded in, and a while longer: an entry played again would darken its top.
+    input += ";mark" + Key(kEnter, 0) + ";log Loading level objects" + kCourtyardShown;
+    input += ";sleep 1000" + Shot();
     // Esc, Up from resume wraps to quit.
-    input += Key(kEsc, 600) + Key(kUp, 200) + Key(kEnter, 3000);
+    input += Key(kEsc, 0) + kMenuShown + Key(kUp, 200) + Key(kEnter, 3000);
     const int code = RunScriptedGame(kFullGame, folder.path(), {renderer, "tolb318459"}, input);
     ASSERT_EQ(code, 0) << renderer << ": " << ReadWholeFile(folder.File("stderr.txt"));
 
@@ -164,12 +174,13 @@ TEST_F(MenuProgram, TheDemoEditionShowsLoadAndSaveDimmedAndPassesThemByOnBothRen
     TempDir folder;
     std::filesystem::copy(kSampleData, folder.path(), std::filesystem::copy_options::recursive);
     std::filesystem::remove_all(folder.File("avi"));
-    std::string input = "log Main loop started;sleep 800" + Shot();
+    std::string input = std::string("log Main loop started") + kMenuShown + Shot();
     input += Key(kEnter, 0) + ";log TxtMan - cleanup;settle 50 10;still walker";
     input += ";log Dialog courtyard: closed";  // the intro's dialog is over
-    input += Key(kEsc, 600) + Shot() + RootItem(2) + Shot();
+    input += Key(kEsc, 0) + kMenuShown + Shot() + RootItem(2) + Shot();
     // Esc back to the root, Esc to the courtyard, Esc (the menu again), Up from resume to quit.
-    input += Key(kEsc, 600) + Key(kEsc, 600) + Key(kEsc, 600) + Key(kUp, 200) + Key(kEnter, 3000);
+    input += Key(kEsc, 600) + Key(kEsc, 0) + kCourtyardShown + Key(kEsc, 0) + kMenuShown;
+    input += Key(kUp, 200) + Key(kEnter, 3000);
     const int code = RunScriptedGame(kDemoGame, folder.path(), {renderer, "tolb318459"}, input);
     ASSERT_EQ(code, 0) << renderer << ": " << ReadWholeFile(folder.File("stderr.txt"));
     const std::vector<std::string> names = ShotNames(folder);

@@ -39,22 +39,6 @@ int Count(const Bmp& shot, int x, int y, int w, int h, Rgb colour, int tolerance
   return count;
 }
 
-// The text of "FIELD=..." in the named object's own record of a save text (the object list
-// names its id first), or "?" when the object or the field is missing. Lines end in CR LF.
-std::string SavedField(std::string save, const std::string& object, const std::string& field) {
-  save.erase(std::remove(save.begin(), save.end(), '\r'), save.end());
-  const size_t named = save.find("\nname: " + object + "\nid: ");
-  if (named == std::string::npos) return "?";
-  const size_t idAt = save.find("id: ", named + 1);
-  const std::string idLine = save.substr(idAt, save.find('\n', idAt) - idAt);
-  const size_t record = save.find("\n" + idLine + "\n", save.find("\n\n"));
-  if (record == std::string::npos) return "?";
-  const size_t at = save.find("\n" + field + "=", record);
-  if (at == std::string::npos || at > save.find("\nid: ", record + 1)) return "?";
-  const size_t value = at + field.size() + 2;
-  return save.substr(value, save.find('\n', value) - value);
-}
-
 // Raw keys of the input layer's table.
 constexpr const char* kF11 = "0x4b";
 constexpr const char* kEnter = "0x44";
@@ -168,17 +152,16 @@ TEST_P(PanelsProgram, TheBarTheInventoryTheItemListGivingAndThePanelsWorkByMouse
   const std::string save = ReadWholeFile(folder.File("game1.sav"));
   // Where the items went: two of the walker's twelve rounds to Bt's three, the letter and
   // the pistol to Bt, the kit into the walker's hand.
-  const struct {
-    const char* object;
-    const char* field;
-    const char* value;
-  } saved[] = {{"walker_rounds", "counter", "10"},   {"bt_rounds", "counter", "5"},
-               {"walker_letter", "Owner", "bt"},     {"walker_letter", "place", "1"},
-               {"walker_pistol", "Owner", "bt"},     {"walker_pistol", "place", "1"},
-               {"walker_medkit", "Owner", "walker"}, {"walker_medkit", "place", "11"}};
-  for (const auto& s : saved)
-    EXPECT_EQ(SavedField(save, s.object, s.field), s.value)
-        << renderer << " " << s.object << " " << s.field;
+  ExpectSavedFields(save,
+                    {{"walker_rounds", "counter", "10"},
+                     {"bt_rounds", "counter", "5"},
+                     {"walker_letter", "Owner", "bt"},
+                     {"walker_letter", "place", "1"},
+                     {"walker_pistol", "Owner", "bt"},
+                     {"walker_pistol", "place", "1"},
+                     {"walker_medkit", "Owner", "walker"},
+                     {"walker_medkit", "place", "11"}},
+                    renderer);
   if (shots.empty()) return;
   // The walker selected on the bar: its portrait framed, Bt's not; at the end the other way.
   EXPECT_TRUE(Near(shots[0].At(271, 418), kSelectedFrame, 8)) << renderer;

@@ -21,10 +21,8 @@
 
 #include "core/random_source.h"
 #include "main/bitmapengine/texture_manager.h"
-#include "main/gameobj/actor/actor_creators.h"
 #include "main/gameobj/actor/combat_map.h"
 #include "main/gameobj/actor/fighter.h"
-#include "main/gameobj/actor/fighter_factory.h"
 #include "main/gameobj/actor/morf.h"
 #include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/game_tick.h"
@@ -32,7 +30,6 @@
 #include "main/gui/font/font3d.h"
 #include "main/gui/gui_services.h"
 #include "main/script/scriptlets/scriptlets.h"
-#include "main/script_functions.h"
 #include "main/weapons/effect_classes.h"
 #include "main/weapons/explosions.h"
 #include "main/weapons/hp_effect.h"
@@ -41,9 +38,9 @@
 #include "platform/screen_readback.h"
 #include "renderapi/compositor.h"
 #include "renderapi/software_texture_table.h"
-#include "tests/main/gameobj/level_fixture.h"
 #include "tests/main/weapons/arena_screen.h"
 #include "tests/support/effect_files.h"
+#include "tests/support/sample_game.h"
 #include "tests/support/test_pictures.h"
 
 namespace {
@@ -102,18 +99,11 @@ std::string EffectData() {
   return DataFileImage(entries);
 }
 
-class EffectsScreenTest : public level_test::LevelTest {
+class EffectsScreenTest : public sample_game::SampleGameTest {
  protected:
   void SetUp() override {
-    LevelTest::SetUp();
-    if (!std::filesystem::exists(kBuild / "sample-data" / ".built"))
-      GTEST_SKIP() << "build the sample data first";
-    std::filesystem::copy(kBuild / "sample-data", ".",
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::overwrite_existing);
-    SetObjectFileCreator(".act", CreateActor);
-    SetObjectFileCreator(".hro", [](Scripter* script) { return CreateFighter(script, 1); });
-    RegisterScriptFunctions();
+    SampleGameTest::SetUp();
+    if (IsSkipped()) return;
     WriteFixtureFile("effects.dat", EffectData());
     explosion_scale = 3.0f;
     explosion_speed = 0.6f;
@@ -149,7 +139,7 @@ class EffectsScreenTest : public level_test::LevelTest {
     ClearWorld(0);
     ResetSoftwareTextureTable();
     CommonDataFile.Close();
-    LevelTest::TearDown();
+    SampleGameTest::TearDown();
   }
 
   static void LoadArena(int32_t renderer) { arena_screen::LoadArena(renderer, "effects.dat"); }

@@ -11,6 +11,7 @@
 
 #include "main/bitmapengine/animated_texture.h"
 #include "main/bitmapengine/bitmap_engine.h"
+#include "main/bitmapengine/model_placement.h"
 #include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/level.h"
 #include "main/gameobj/gameobj/level_view.h"
@@ -280,6 +281,29 @@ TEST_F(MissileTest, OrientationsAreRotationsAlongTheFlight) {
   Mat3TransformVectorInPlace(y, v);
   EXPECT_FLOAT_EQ(v.x, 0.4356824f - 3.0f * 0.9001005f);
   EXPECT_FLOAT_EQ(v.z, 0.9001005f + 3.0f * 0.4356824f);
+}
+
+// Placed as a projectile draws it, a model's x axis points along the flight: the axis the
+// sample's long projectiles lie along. The satellite rocket's body, turned a quarter about z
+// first, flies along its z axis (-z ahead).
+TEST_F(MissileTest, TheModelsXAxisFliesAlongTheFlight) {
+  const SceneCameraRecord savedCamera = SceneCamera;
+  SceneCamera.view = IdentityMat3;
+  const Vec3 targets[] = {{5, 0, 0}, {0, -3, 0}, {1, 2, 3}, {-2, 1, -1}};
+  for (const Vec3& t : targets) {
+    SCOPED_TRACE(std::to_string(t.x) + " " + std::to_string(t.y) + " " + std::to_string(t.z));
+    Missile m({}, {}, {}, t, nullptr, nullptr, nullptr, 0.0f, 0.0f);
+    Vec3 axis;
+    Mat3TransformVector(ComputePlaceModelTilted({}, m.rot, 1.0f).matrix, {1.0f, 0.0f, 0.0f}, axis);
+    EXPECT_NEAR(Distance(axis, m.dir), 0.0f, 1e-5f);
+    constexpr Mat3 kQuarterZ = {
+        {kQuarterCosine, -1.0f, 0.0f, 1.0f, kQuarterCosine, 0.0f, 0.0f, 0.0f, 1.0f}};
+    Mat3 body;
+    Mat3Multiply(body, m.rot, kQuarterZ);
+    Mat3TransformVector(ComputePlaceModelTilted({}, body, 1.0f).matrix, {0.0f, 0.0f, -1.0f}, axis);
+    EXPECT_NEAR(Distance(axis, m.dir), 0.0f, 1e-5f);
+  }
+  SceneCamera = savedCamera;
 }
 
 // The satellite rocket starts attack_rv2_dist x s from the target towards a point rv2_h x s

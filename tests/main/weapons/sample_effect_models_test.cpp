@@ -74,8 +74,8 @@ TEST_F(SampleEffectModels, EachLoadsInItsPlaneWithItsTexture) {
   ModelManager().Release(halo);
 }
 
-// The projectiles' boxes: each loads with its own texture; the long ones lie along y, the axis
-// that their flight turns onto the flight direction.
+// The projectiles' boxes: each loads with its own texture; the long ones lie along x, the axis
+// that points along the flight.
 TEST_F(SampleEffectModels, EachProjectileModelLoadsWithItsTexture) {
   for (const char* name :
        {"rocket", "chaingun", "pocisk", "grenade", "bomb_stun", "molotov", "stone", "vodka",
@@ -101,7 +101,7 @@ TEST_F(SampleEffectModels, EachProjectileModelLoadsWithItsTexture) {
   ModelTemplate* rocket = AcquireEffectModel("rocket");
   ASSERT_NE(rocket, nullptr);
   const float* box = rocket->GetBox(0);
-  EXPECT_GT(box[4] - box[1], 4.0f * (box[3] - box[0]));
+  EXPECT_GT(box[3] - box[0], 4.0f * (box[4] - box[1]));
   ModelManager().Release(rocket);
 }
 

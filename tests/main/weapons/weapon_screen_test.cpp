@@ -11,20 +11,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/random_source.h"
 #include "main/bitmapengine/texture_manager.h"
-#include "main/gameobj/actor/actor_creators.h"
 #include "main/gameobj/actor/attack_tunables.h"
 #include "main/gameobj/actor/combat_controller.h"
 #include "main/gameobj/actor/combat_map.h"
 #include "main/gameobj/actor/combat_tunables.h"
 #include "main/gameobj/actor/fighter.h"
-#include "main/gameobj/actor/fighter_factory.h"
 #include "main/gameobj/actor/protection_table.h"
 #include "main/gameobj/actor/time_bomb.h"
 #include "main/gameobj/gameobj/game_clock.h"
@@ -34,7 +31,6 @@
 #include "main/gui/strarray/str_array.h"
 #include "main/main_loop.h"
 #include "main/script/scriptlets/scriptlets.h"
-#include "main/script_functions.h"
 #include "main/weapons/missile_classes.h"
 #include "main/weapons/projectile_tunables.h"
 #include "main/weapons/text_effect.h"
@@ -42,15 +38,13 @@
 #include "platform/intuition.h"
 #include "platform/screen_readback.h"
 #include "renderapi/compositor.h"
-#include "tests/main/gameobj/level_fixture.h"
 #include "tests/main/weapons/arena_screen.h"
 #include "tests/support/attack_watch.h"
 #include "tests/support/combat_driver.h"
+#include "tests/support/sample_game.h"
 #include "tests/support/test_pictures.h"
 
 namespace {
-
-const std::filesystem::path kBuild = std::filesystem::path(QUARNEL_TEST_BINARY_DIR).parent_path();
 
 using arena_screen::Picture;
 using arena_screen::Shown;
@@ -66,19 +60,12 @@ struct AttackRun {
   std::string damageText;
 };
 
-class WeaponScreenTest : public level_test::LevelTest {
+class WeaponScreenTest : public sample_game::SampleGameTest {
  protected:
   void SetUp() override {
-    LevelTest::SetUp();
-    if (!std::filesystem::exists(kBuild / "sample-data" / ".built"))
-      GTEST_SKIP() << "build the sample data first";
-    std::filesystem::copy(kBuild / "sample-data", ".",
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::overwrite_existing);
-    SetObjectFileCreator(".act", CreateActor);
-    SetObjectFileCreator(".hro", [](Scripter* script) { return CreateFighter(script, 1); });
-    RegisterScriptFunctions();
-    LoadTexts();
+    SampleGameTest::SetUp();
+    if (IsSkipped()) return;
+    sample_game::LoadTexts();
     // The texts' tunables as the sample's adjust.dat gives them.
     teff_height = 100;
     teff_m1_step = 0.1f;
@@ -99,7 +86,7 @@ class WeaponScreenTest : public level_test::LevelTest {
     cfcHpLoss[0] = cfcHpLoss[1] = cfcHpLoss[2] = 0;
     SetGameRandomSource(nullptr);
     CommonDataFile.Close();
-    LevelTest::TearDown();
+    SampleGameTest::TearDown();
   }
 
   // The arena on the chosen path: GL first, then the software path as a change of display mode
@@ -107,16 +94,10 @@ class WeaponScreenTest : public level_test::LevelTest {
   static void LoadArena(int32_t renderer) {
     RendererChoice = renderer;
     if (renderer == 1 || !videoStarted_) {
-      ChooseScreenModes();
-      CreateRenderSystem();
-      initVideo(0);
-      TheBitmapEngine.Init();
-      EXPECT_EQ(CommonDataFile.Open("dat\\common\\other.dat", "dat\\common\\other", 0), 1);
+      sample_game::StartVideo();
       videoStarted_ = true;
     } else {
-      ClearWorld(0);
-      TxtMan::Cleanup();
-      initVideo(0);
+      sample_game::SwitchVideo();
     }
     OpenCommonSprites();  // the items' icons
     StartNewGame();
@@ -124,11 +105,6 @@ class WeaponScreenTest : public level_test::LevelTest {
     // Compared without the combat screen's markings (their alpha differs between the paths).
     Gui().DisableGui();
     ResetScriptlets();
-  }
-  // The sample's texts, as the start-up loads them.
-  static void LoadTexts() {
-    ASSERT_EQ(LanguageDataFile.Open("dat\\common\\lang.dat", "dat\\common\\lang", 0), 1);
-    LoadStrArray("string.tab");
   }
 
   // The champion's attack with the weapon on the brute, its ammunition the item of that name;

@@ -5,13 +5,16 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 
 #include "main/bitmapengine/model_placement.h"
 #include "main/bitmapengine/model_template.h"
 #include "main/gameobj/actor/animation_kinds.h"
+#include "main/gameobj/gameobj/class_registry.h"
 #include "main/gameobj/gameobj/level.h"
+#include "main/gameobj/gameobj/object_save.h"
 #include "main/gameobj/gameobj/object_script.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/script/name_table.h"
@@ -258,6 +261,56 @@ TEST_F(ActorAnimationTest, AModelChangeWithoutScriptOrModelIsUndone) {
     EXPECT_STREQ(actor->morph.nowyModel, "");
     EXPECT_STREQ(actor->anim.stateAnimations[0].names[2], "walk");
     EXPECT_EQ(actor->player.animation, before->animation);
+  }
+}
+
+// The running sequence is not saved: a hero loaded mid-animation idles at once and takes
+// commands, whatever its saved flags and repeat count say.
+TEST_F(ActorAnimationTest, AHeroLoadedMidAnimationIdlesAndTakesCommands) {
+  InitClassRegistry();
+  struct Case {
+    const char* what;
+    std::function<void(Actor&)> queue;
+  };
+  const Case cases[] = {
+      {"without waiting", [](Actor& a) { a.QueueAsyncAnimationByName("wave", 0, 3, 0); }},
+      {"and waiting", [](Actor& a) { a.QueueAnimationByName("wave", 0, 3, 0); }},
+      {"walk", [](Actor& a) { a.QueueAsyncWalk(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearWorld(0);
+    Events().clear();
+    Actor* hero = Make("hero", Dude());
+    c.queue(*hero);
+    hero->QueueCallback(RecordingCallback);
+    Tick(*hero);
+    ASSERT_NE(hero->player.state, kAnimationIdle);
+    const bool flagged = hero->anim.asyncAnim != 0 || hero->anim.walkAnim != 0;
+    ASSERT_TRUE(flagged || hero->anim.animRepCount == 3);
+    Written saved = Write(
+        [](DStream& text, DStream& blob) { WriteObjectList(WorldObjectListHead(), text, blob); });
+    ClearWorld(0);
+    ReadStreams in(saved.text, saved.blob);
+    ReadObjectSection(kWorldSectionName, in.text, in.blob);
+    auto* loaded = dynamic_cast<Actor*>(WorldObjectListHead());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->anim.asyncAnim, 0);
+    EXPECT_EQ(loaded->anim.walkAnim, 0);
+    ASSERT_NE(loaded->player.sequence, nullptr);
+    EXPECT_STREQ(loaded->player.sequence->name, "idle");
+    EXPECT_EQ(loaded->anim.constPhaseAnim, 1);
+    EXPECT_EQ(loaded->anim.animRepCount, 1);
+    EXPECT_EQ(loaded->PendingCommandCount(), 0);  // the saved queue is not brought back
+
+    loaded->QueueAnimationByName("wave", 0, 1, 0);
+    loaded->QueueCallback(RecordingCallback);
+    for (int i = 0; i < 30 && Events().empty(); ++i) Tick(*loaded);
+    EXPECT_EQ(Events().size(), 1u);
+    Tick(*loaded, 2);
+    ASSERT_NE(loaded->player.sequence, nullptr);
+    EXPECT_STRNE(loaded->player.sequence->name, "wave");
+    EXPECT_EQ(loaded->anim.constPhaseAnim, 1);
   }
 }
 

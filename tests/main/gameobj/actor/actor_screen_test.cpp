@@ -15,18 +15,15 @@
 #include "core/rdzen/stream.h"
 #include "main/bitmapengine/texture_manager.h"
 #include "main/gameobj/actor/actor.h"
-#include "main/gameobj/actor/actor_creators.h"
-#include "main/gameobj/actor/fighter_factory.h"
 #include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/game_tick.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/main_loop.h"
 #include "main/script/scriptlets/scriptlets.h"
-#include "main/script_functions.h"
 #include "platform/intuition.h"
 #include "platform/screen_readback.h"
 #include "renderapi/compositor.h"
-#include "tests/main/gameobj/level_fixture.h"
+#include "tests/support/sample_game.h"
 
 namespace {
 
@@ -81,36 +78,17 @@ int JacketPixels(const Picture& picture) {
   return count;
 }
 
-class ActorScreenTest : public level_test::LevelTest {
+class ActorScreenTest : public sample_game::SampleGameTest {
  protected:
-  void SetUp() override {
-    LevelTest::SetUp();
-    if (!std::filesystem::exists(kBuild / "sample-data" / ".built"))
-      GTEST_SKIP() << "build the sample data first";
-    std::filesystem::copy(kBuild / "sample-data", ".",
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::overwrite_existing);
-    SetObjectFileCreator(".act", CreateActor);
-    // The sample's walker is a hero: the fighter factory makes it.
-    SetObjectFileCreator(".hro", [](Scripter* script) { return CreateFighter(script, 1); });
-    RegisterScriptFunctions();
-  }
-
   // The walker after the sample location loaded on the chosen path: GL first, then the
   // software path as a change of display mode makes it.
   Actor* LoadSample(int32_t renderer) {
     RendererChoice = renderer;
     if (renderer == 1) {
-      ChooseScreenModes();
-      CreateRenderSystem();
-      initVideo(0);
-      TheBitmapEngine.Init();
-      EXPECT_EQ(CommonDataFile.Open("dat\\common\\other.dat", "dat\\common\\other", 0), 1);
+      sample_game::StartVideo();
       OpenCommonSprites();
     } else {
-      ClearWorld(0);
-      TxtMan::Cleanup();
-      initVideo(0);
+      sample_game::SwitchVideo();
     }
     StartNewGame();
     ChangeLevel("01_port", 0, 0);

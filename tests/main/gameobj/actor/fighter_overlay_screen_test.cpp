@@ -6,13 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "main/bitmapengine/animated_texture.h"
 #include "main/bitmapengine/texture_manager.h"
-#include "main/gameobj/actor/actor_creators.h"
 #include "main/gameobj/actor/combat_tunables.h"
 #include "main/gameobj/actor/fighter.h"
 #include "main/gameobj/actor/fighter_factory.h"
@@ -25,19 +23,16 @@
 #include "main/main_loop.h"
 #include "main/other/datafile_amiga/data_file.h"
 #include "main/script/scriptlets/scriptlets.h"
-#include "main/script_functions.h"
 #include "renderapi/renderer_switch.h"
 #include "renderapi/software_texture_table.h"
 #include "renderapi/texture_slots.h"
-#include "tests/main/gameobj/level_fixture.h"
 #include "tests/support/data_file_writer.h"
 #include "tests/support/gl_display.h"
+#include "tests/support/sample_game.h"
 #include "tests/support/tdf_writer.h"
 #include "tests/support/test_pictures.h"
 
 namespace {
-
-const std::filesystem::path kBuild = std::filesystem::path(QUARNEL_TEST_BINARY_DIR).parent_path();
 
 // A round orange glow, a little larger in each frame.
 TdfTexture FlameFrame(int32_t frame) {
@@ -83,20 +78,8 @@ int CaptionPixels(const std::vector<uint16_t>& p, const std::vector<uint16_t>& c
   return count;
 }
 
-class FighterOverlayScreenTest : public level_test::LevelTest {
+class FighterOverlayScreenTest : public sample_game::SampleGameTest {
  protected:
-  void SetUp() override {
-    LevelTest::SetUp();
-    if (!std::filesystem::exists(kBuild / "sample-data" / ".built"))
-      GTEST_SKIP() << "build the sample data first";
-    std::filesystem::copy(kBuild / "sample-data", ".",
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::overwrite_existing);
-    SetObjectFileCreator(".act", CreateActor);
-    // The sample's walker is a hero: the fighter factory makes it.
-    SetObjectFileCreator(".hro", [](Scripter* script) { return CreateFighter(script, 1); });
-    RegisterScriptFunctions();
-  }
   void Run();
   void RunSoftware();
 };
