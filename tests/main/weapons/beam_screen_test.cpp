@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -21,17 +20,14 @@
 #include "core/random_source.h"
 #include "main/bitmapengine/texture_manager.h"
 #include "main/gameobj/actor/actor.h"
-#include "main/gameobj/actor/actor_creators.h"
 #include "main/gameobj/actor/combat_map.h"
 #include "main/gameobj/actor/fighter.h"
-#include "main/gameobj/actor/fighter_factory.h"
 #include "main/gameobj/gameobj/game_clock.h"
 #include "main/gameobj/gameobj/game_tick.h"
 #include "main/gameobj/gameobj/level_view.h"
 #include "main/gameobj/gameobj/world_list.h"
 #include "main/gui/gui_services.h"
 #include "main/script/scriptlets/scriptlets.h"
-#include "main/script_functions.h"
 #include "main/weapons/effect_classes.h"
 #include "main/weapons/projectile_tunables.h"
 #include "main/weapons/weapon_services.h"
@@ -39,14 +35,12 @@
 #include "platform/screen_readback.h"
 #include "renderapi/compositor.h"
 #include "renderapi/software_texture_table.h"
-#include "tests/main/gameobj/level_fixture.h"
 #include "tests/main/weapons/arena_screen.h"
 #include "tests/main/weapons/beam_fixture.h"
+#include "tests/support/sample_game.h"
 #include "tests/support/test_pictures.h"
 
 namespace {
-
-const std::filesystem::path kBuild = std::filesystem::path(QUARNEL_TEST_BINARY_DIR).parent_path();
 
 using arena_screen::Picture;
 using arena_screen::Shown;
@@ -177,18 +171,11 @@ int32_t Seen(const Picture& picture, const Sight& sight) {
   return seen;
 }
 
-class BeamScreenTest : public level_test::LevelTest {
+class BeamScreenTest : public sample_game::SampleGameTest {
  protected:
   void SetUp() override {
-    LevelTest::SetUp();
-    if (!std::filesystem::exists(kBuild / "sample-data" / ".built"))
-      GTEST_SKIP() << "build the sample data first";
-    std::filesystem::copy(kBuild / "sample-data", ".",
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::overwrite_existing);
-    SetObjectFileCreator(".act", CreateActor);
-    SetObjectFileCreator(".hro", [](Scripter* script) { return CreateFighter(script, 1); });
-    RegisterScriptFunctions();
+    SampleGameTest::SetUp();
+    if (IsSkipped()) return;
     tunables_ = std::make_unique<ZeroedProjectileTunables>();
     SetBeamTunables();
   }
@@ -198,7 +185,7 @@ class BeamScreenTest : public level_test::LevelTest {
     ClearWorld(0);
     ResetSoftwareTextureTable();
     CommonDataFile.Close();
-    LevelTest::TearDown();
+    SampleGameTest::TearDown();
   }
   static void LoadArena(int32_t renderer) {
     arena_screen::LoadArena(renderer, "dat\\common\\other.dat");
