@@ -112,11 +112,15 @@ std::vector<int64_t> RegionOf(const std::filesystem::path& path, int x, int y, i
 void Settle(int x, int y, int w, int h) {
   const std::vector<std::filesystem::path> before = Screenshots();
   std::vector<int64_t> previous;
+  size_t seen = before.size();
   for (int i = 0; i < 150; ++i) {
     PressKey(0x57);  // F8
     Sleep(240);
     std::vector<std::filesystem::path> shots = Screenshots();
-    if (shots.size() <= before.size()) continue;
+    // Under load the game may not have written this round's shot yet: the last one would be
+    // compared with itself and read as still.
+    if (shots.size() <= seen) continue;
+    seen = shots.size();
     std::vector<int64_t> region = RegionOf(shots.back(), x, y, w, h);
     if (region.front() > 0 && region == previous) break;
     previous = region;
