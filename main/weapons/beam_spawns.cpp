@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ut/game_log.h"
 #include "main/gameobj/actor/actor.h"
 #include "main/gameobj/actor/combat_map.h"
 #include "main/gameobj/gameobj/item.h"
@@ -28,6 +29,13 @@ Effect* Started(Effect* effect) {
   AddObject(effect);
   effect->Update();
   return effect;
+}
+
+// The beams an attacker starts are named in game.log (debug mode), so a run can be followed.
+template <typename Effect>
+Effect* Started(Effect* effect, const char* name, Actor* attacker) {
+  GameLogPrintf("Weapons: %s by %s", name, attacker != nullptr ? attacker->GetName() : "nobody");
+  return Started(effect);
 }
 
 // The targets of the attacked area, none without a weapon.
@@ -70,17 +78,17 @@ GameObject* GameWeapons::SpawnFlame(const Vec3& start, AreaTile from, AreaTile t
   flame->angle = angle;
   flame->emitDistance = emitDistance;
   flame->mode = mode;
-  return Started(flame);
+  return Started(flame, "Flame", attacker);
 }
 
 GameObject* GameWeapons::SpawnFlamePG(const Vec3& start, AreaTile from, AreaTile to,
                                       const Vec3& target, Actor* attacker, GameObject* weapon) {
-  return Started(new FlamePG(start, from, to, target, attacker, weapon));
+  return Started(new FlamePG(start, from, to, target, attacker, weapon), "FlamePG", attacker);
 }
 
 GameObject* GameWeapons::SpawnIon(const Vec3& start, AreaTile from, AreaTile to, Actor* attacker,
                                   GameObject* weapon) {
-  return Started(new Ion(start, from, to, attacker, weapon));
+  return Started(new Ion(start, from, to, attacker, weapon), "Ion", attacker);
 }
 
 GameObject* GameWeapons::SpawnBlaster(const Vec3& start, AreaTile from, AreaTile to, const Vec3&,
@@ -91,20 +99,21 @@ GameObject* GameWeapons::SpawnBlaster(const Vec3& start, AreaTile from, AreaTile
   for (int32_t i = 0; i < count; ++i) {
     Vec3 aim = PositionOf(targets[i]);
     aim.z += kAimRaise * ActorScale;
-    last = Started(new Blaster(start, from, to, aim, attacker, nullptr));
+    last = Started(new Blaster(start, from, to, aim, attacker, nullptr), "Blaster", attacker);
   }
   return last;
 }
 
 GameObject* GameWeapons::SpawnLuk(const Vec3& start, AreaTile from, AreaTile to, Actor* attacker,
                                   GameObject* weapon) {
-  return Started(new Luk(start, from, to, attacker, weapon));
+  return Started(new Luk(start, from, to, attacker, weapon), "Luk", attacker);
 }
 
 GameObject* GameWeapons::SpawnLaser(const Vec3& start, AreaTile from, AreaTile to,
                                     const Vec3& target, Actor* attacker, GameObject* weapon,
                                     const char* linkPoint) {
-  return Started(new Laser(start, from, to, target, attacker, weapon, linkPoint));
+  return Started(new Laser(start, from, to, target, attacker, weapon, linkPoint), "Laser",
+                 attacker);
 }
 
 GameObject* GameWeapons::SpawnEBeam(Actor* attacker, GameObject* weapon, AreaTile from,

@@ -103,8 +103,11 @@ struct AimPoint {
 
 // A figure: its boxes, the limbs' pivots (hips and shoulders), the colours of its texture's
 // four bands, how far below the shoulder its hands hang (the links "hand_l" and "hand_r") and
-// the weapons' points: "two_hands" where beams and bolts leave, "t1" to "t2" the flame's way,
-// "current1" to "current3" and "current2" to "current4" the arcs, "oko1" and "oko2" the eyes,
+// the weapons' points: "two_hands" where beams and bolts leave (turned 0.8 radians to the right
+// about the figure's upright axis, as the flame thrower's jet, which turns back by as much from
+// the way to the hands, wants it), "t1" to "t2" the flame's way,
+// "current1" to "current3" and "current2" to "current4" the arcs (in front of the chest and head,
+// so the figure hides none of them), "oko1" and "oko2" the eyes,
 // on the monster "kula1" and "kula2" the hands a held fireball floats between.
 struct FigureSpec {
   const char* name;
@@ -128,13 +131,13 @@ const FigureSpec kFigures[] = {
      {{0, 55, 0}, {-8, 50, 0}, {8, 50, 0}, {-18, 86, 0}, {18, 86, 0}},
      {0xFFE0B090, 0xFF3060C0, 0xFF404850, 0xFF201810},
      38,
-     {{"two_hands", {0, 52, 14}},
+     {{"two_hands", {-10.04f, 52, 9.75f}},
       {"t1", {0, 52, 16}},
       {"t2", {0, 52, 40}},
-      {"current1", {-18, 48, 0}},
-      {"current2", {18, 48, 0}},
-      {"current3", {-6, 104, 0}},
-      {"current4", {6, 104, 0}},
+      {"current1", {-18, 48, 12}},
+      {"current2", {18, 48, 12}},
+      {"current3", {-6, 104, 12}},
+      {"current4", {6, 104, 12}},
       {"oko1", {-4, 97, 8}},
       {"oko2", {4, 97, 8}}}},
     // Short legs, a wide chest, long arms and a small head, in green, rust and brown.
@@ -150,13 +153,13 @@ const FigureSpec kFigures[] = {
      {{0, 45, 0}, {-10, 38, 0}, {10, 38, 0}, {-27, 80, 0}, {27, 80, 0}},
      {0xFF80B060, 0xFFA03820, 0xFF584030, 0xFF181410},
      50,
-     {{"two_hands", {0, 40, 18}},
+     {{"two_hands", {-12.91f, 40, 12.54f}},
       {"t1", {0, 40, 20}},
       {"t2", {0, 40, 44}},
-      {"current1", {-27, 30, 0}},
-      {"current2", {27, 30, 0}},
-      {"current3", {-5, 98, 0}},
-      {"current4", {5, 98, 0}},
+      {"current1", {-27, 30, 16}},
+      {"current2", {27, 30, 16}},
+      {"current3", {-5, 98, 16}},
+      {"current4", {5, 98, 16}},
       {"oko1", {-3, 92, 9}},
       {"oko2", {3, 92, 9}},
       {"kula1", {-20, 44, 16}},

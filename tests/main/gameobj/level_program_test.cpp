@@ -23,6 +23,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -521,6 +522,23 @@ TEST_F(SampleLocationProgram, AFightByMouseRunsThroughTheCombatScreensBackToTheC
   }
 }
 
+// Entry `index` of the arena's item list chosen: the list opened (where the hero's last look
+// left it), scrolled to the top and down to the entry, its cell clicked. The list holds 17
+// entries, four to a page, so its scroll ends with entry 13 on top: six notches at most.
+std::string ChooseFromItemList(int index) {
+  const int notches = std::min(index / 2, 6), cell = index - 2 * notches;
+  const int cellMiddles[] = {220, 272, 325, 378};
+  return ";click 165 445;sleep 400;move 126 300;wheel -7;wheel " + std::to_string(notches) +
+         ";sleep 300;click 126 " + std::to_string(cellMiddles[cell]) + ";sleep 400";
+}
+
+// The arena's start as the weapons' games play it: loaded from the console, the tile flash held,
+// the view settled.
+std::string ArenaStart() {
+  return "log Main loop started;sleep 500" + Console("level 02__arena") + ";log TxtMan - cleanup" +
+         FlashHeld() + ";key " + kF11 + ";key " + kEsc + ";settle 50 10";
+}
+
 // The champion's weapons switched by mouse in the arena, on both renderers. The item list (the
 // bar's spot) shows the carried weapons, each followed by its ammunition, in the world's order
 // (the arena's files in reverse order of their names), four to a page and two entries a wheel
@@ -532,22 +550,12 @@ TEST_F(SampleLocationProgram, AFightByMouseRunsThroughTheCombatScreensBackToTheC
 // shots show the launcher in the hand spot (test-pictures/arena_weapons_<sw|gl>_rocket_N.bmp,
 // _pistol_N.bmp).
 TEST_F(SampleLocationProgram, WeaponsChosenFromTheItemListByMouseHitTheBrute) {
-  // Entry `index` of the item list chosen: the list opened (where the hero's last look left it),
-  // scrolled to the top and down to the entry, its cell clicked.
-  const auto choose = [](int index) {
-    const int notches = std::min(index / 2, 7), cell = index - 2 * notches;
-    const int cellMiddles[] = {220, 272, 325, 378};
-    return ";click 165 445;sleep 400;move 126 300;wheel -7;wheel " + std::to_string(notches) +
-           ";sleep 300;click 126 " + std::to_string(cellMiddles[cell]) + ";sleep 400";
-  };
   constexpr int kRocketLauncher = 4, kPistol = 6;
   const std::string brute = " 420 298";  // the middle of its cell (6, 3)
   const std::string shots = std::string(";sleep 250;key ") + kF8 + ";sleep 150;key " + kF8 +
                             ";sleep 150;key " + kF8 + ";sleep 4000;key " + kF8 +
                             ";down 0x66;key 0x21;up 0x66;log save ok;sleep 300;quit";
-  std::string start = "log Main loop started;sleep 500" + Console("level 02__arena") +
-                      ";log TxtMan - cleanup" + FlashHeld() + ";key " + kF11 + ";key " + kEsc +
-                      ";settle 50 10";
+  const std::string start = ArenaStart();
   struct Game {
     const char* kind;
     std::string input;
@@ -557,10 +565,10 @@ TEST_F(SampleLocationProgram, WeaponsChosenFromTheItemListByMouseHitTheBrute) {
   };
   const Game games[] = {
       {"rocket",
-       start + choose(kPistol) + ";rclick" + brute + ";sleep 400" + choose(kRocketLauncher) +
-           ";click" + brute + shots,
+       start + ChooseFromItemList(kPistol) + ";rclick" + brute + ";sleep 400" +
+           ChooseFromItemList(kRocketLauncher) + ";click" + brute + shots,
        "champion_rocket_launcher", "champion_rockets", 3},
-      {"pistol", start + choose(kPistol) + ";click" + brute + shots, "champion_pistol",
+      {"pistol", start + ChooseFromItemList(kPistol) + ";click" + brute + shots, "champion_pistol",
        "champion_pistol_rounds", 14},
   };
   for (const char* renderer : {"sw", "gl"})
@@ -862,6 +870,78 @@ TEST_F(SampleLocationProgram, TheStartUpMoviesPlayWithTheirSoundAndAKeySkipsEach
       EXPECT_NE(line.find(", interrupted"), std::string::npos) << line;
     }
   }
+}
+
+// The flame thrower and the ion rifle fired by mouse in the arena, on both renderers. The brute
+// is made a plain monster (its own kind is protected against fire and energy) and the champion
+// sure to hit. For the flame thrower the champion first walks to (4, 3), two cells before the
+// brute, and aims at the cell beside it (its cone covers the brute); the ion rifle aims at the
+// cell beside the champion on (1, 3), its ray runs down the whole row. game.log names each beam
+// as it starts; the shots taken then show the jet's orange and the ray's white where the shot
+// after them (the beam gone) has none, and the quick save holds the brute hurt
+// (test-pictures/arena_beams_<sw|gl>_<flame|ion>_N.bmp).
+TEST_F(SampleLocationProgram, TheFlameThrowerAndTheIonRifleFiredByMouseHurtTheBrute) {
+  constexpr int kIonRifle = 13, kFlameThrower = 15;
+  const auto shots = [](const char* beam) {
+    return std::string(";log Weapons: ") + beam + " by champion;key " + kF8 + ";sleep 250;key " +
+           kF8 + ";sleep 5000;key " + kF8 +
+           ";down 0x66;key 0x21;up 0x66;log save ok;sleep 300;quit";
+  };
+  const auto flame = [](Rgb p) { return p.r > 200 && p.g > 60 && p.b < 150 && p.r > p.b + 80; };
+  const auto white = [](Rgb p) { return std::min({p.r, p.g, p.b}) > 200; };
+  struct Game {
+    const char* kind;
+    std::string input;
+    bool (*look)(Rgb);
+    int x, y, w, h;  // where the beam shows
+  };
+  const Game games[] = {
+      {"flame",
+       ArenaStart() + ";click 340 298;sleep 500;still champion" +
+           ChooseFromItemList(kFlameThrower) + ";click 380 298" + shots("Flame"),
+       flame, 340, 150, 300, 200},
+      {"ion", ArenaStart() + ChooseFromItemList(kIonRifle) + ";click 260 298" + shots("Ion"), white,
+       240, 230, 400, 80},
+  };
+  for (const char* renderer : {"sw", "gl"})
+    for (const Game& game : games) {
+      SCOPED_TRACE(std::string(renderer) + " " + game.kind);
+      TempDir folder;
+      CopySampleData(folder.path());
+      TempDir sources;
+      UnpackDataFile(folder.File("dat/02__arena/other.dat"), sources.path(), {});
+      for (const auto& [file, from, to] :
+           {std::tuple<const char*, const char*, const char*>{"brute.ftr", "  nameID = 127;",
+                                                              "  nameID = 0;"},
+            {"champion.hro", "  accuracy = 75.0;", "  accuracy = 100.0;"}}) {
+        std::string text = ReadWholeFile((std::filesystem::path(sources.path()) / file).string());
+        ASSERT_NE(text.find(from), std::string::npos) << file;
+        text.replace(text.find(from), std::string(from).size(), to);
+        std::ofstream(std::filesystem::path(sources.path()) / file, std::ios::binary) << text;
+      }
+      DataFile::Build(folder.File("dat/02__arena/other.dat").c_str(), sources.path().c_str());
+      int code = RunGame(folder.path(), {renderer, "tolb318459"}, game.input);
+      ASSERT_EQ(code, 0) << ReadWholeFile(folder.File("stderr.txt"));
+      const std::vector<std::string> names = ShotNames(folder);
+      ASSERT_GE(names.size(), 3u);
+      for (size_t i = names.size() - 3; i < names.size(); ++i)
+        KeepPicture(names[i], std::string("arena_beams_") + renderer + "_" + game.kind + "_" +
+                                  std::to_string(i + 3 - names.size()) + ".bmp");
+      const std::vector<Bmp> pictures = Shots(folder);
+      const auto seen = [&](const Bmp& shot) {
+        int count = 0;
+        for (int y = game.y; y < game.y + game.h; ++y)
+          for (int x = game.x; x < game.x + game.w; ++x) count += game.look(shot.At(x, y)) ? 1 : 0;
+        return count;
+      };
+      const Bmp& after = pictures.back();
+      const int during =
+          std::max(seen(pictures[pictures.size() - 3]), seen(pictures[pictures.size() - 2]));
+      EXPECT_GT(during, 200) << "after it: " << seen(after);
+      EXPECT_LT(seen(after), during / 10);
+      const std::string save = ReadWholeFile(folder.File("game1.sav"));
+      EXPECT_LT(SavedValue(save, "brute", "hp"), 30.0f);
+    }
 }
 
 }  // namespace

@@ -3,36 +3,28 @@
 // area burning) from weapon scripts, each at the brute three cells away, the jets and the ray
 // started by their attack sequences' events, the can thrown. Each resolves its attack on the
 // brute; the state after the fight (hit points, burning turns, the grid's burning cells, the
-// attacks' calls) hashes the same over repeated runs.
+// attacks' calls) hashes the same over repeated runs, and with one or three frames drawn a tick
+// (the jets' flicker draws from the cosmetic stream, not the game's).
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
 
-#include "core/random_source.h"
-#include "main/gameobj/actor/combat_level.h"
-#include "main/gameobj/actor/combat_level_class.h"
+#include "main/gameobj/actor/actor.h"
 #include "main/gameobj/actor/combat_map.h"
-#include "main/gameobj/gameobj/level_view.h"
 #include "main/weapons/effect_classes.h"
+#include "main/weapons/missile_classes.h"
 #include "main/weapons/projectile_tunables.h"
 #include "tests/main/gameobj/actor/fighter_fixture.h"
-#include "tests/support/attack_watch.h"
-#include "tests/support/combat_driver.h"
-#include "tests/support/combat_level_script.h"
-#include "tests/support/weapon_script.h"
+#include "tests/support/effect_files.h"
+#include "tests/support/recording_canvas.h"
+#include "tests/support/seeded_fight.h"
 
 namespace {
 
 constexpr uint32_t kSeed = 1848;
 constexpr int32_t kFlameThrower = 1026, kIonRifle = 1029, kNapalmLauncher = 1028;
-
-uint64_t Fnv1a(const std::string& text) {
-  uint64_t hash = 1469598103934665603ull;
-  for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
-  return hash;
-}
 
 // The beams' tunables for the fight, given back afterwards.
 struct Tunings {
@@ -68,68 +60,66 @@ struct Tunings {
   Tunings& operator=(const Tunings&) = delete;
 };
 
-class BeamFightTest : public FighterTest {
+class BeamFightTest : public SeededFightTest<FighterTest> {
  protected:
-  void TearDown() override {
-    CurrentLevel = nullptr;
-    level.reset();
-    FighterTest::TearDown();
-  }
-
-  // A weapon of the owner, of the nameID, striking the cell three to its right.
-  Weapon* Launcher(Fighter& owner, const std::string& name, int32_t nameId) {
-    auto* weapon = new Weapon(Script(
-        name, WeaponScriptText({.maxDamage = 9, .nameId = nameId, .owner = owner.GetName()})));
-    AddObject(weapon);
-    weapon->nameID = nameId;
-    WeaponPattern().Single(3, 0, 100).ApplyTo(*weapon);
-    return weapon;
+  // The jets' and the fire's textures, so that drawing them runs their whole drawing.
+  std::vector<DataFileFixtureEntry> CommonEntries() const override {
+    std::vector<DataFileFixtureEntry> entries = FighterTest::CommonEntries();
+    for (const char* name : {"flame2", "flame", "ion"})
+      for (const DataFileFixtureEntry& entry : EffectTextureEntries(name, 2))
+        entries.push_back(entry);
+    return entries;
   }
 
   struct Outcome {
     std::string state;
-    int32_t flameTicks = 0, ionTicks = 0;  // ticks with a flame jet, an ion ray in the world
+    // Ticks with a flame jet, an ion ray, the fire object in the world.
+    int32_t flameTicks = 0, ionTicks = 0, fireTicks = 0;
   };
 
-  // The hero on (1, 3) burns, rays and sets alight the brute on (4, 3), one attack after another.
-  Outcome Fight() {
-    ClearWorld(0);
-    UseMap(8, 8);
-    level = std::make_unique<CombatLevel>(
-        Script("arena" + std::to_string(++runs), CombatLevelScriptText()));
-    *level->turnNo = 1;
-    CurrentLevel = level.get();
-    seam = std::make_unique<AttackWatch>();
-    SeedGameRandom(kSeed);
-    SetGameRandomSource(nullptr);
+  // Every effect of the world drawn `frames` times, as the level render draws a frame; the
+  // fighters and their weapons draw nothing headless.
+  void DrawFrames(int32_t frames) {
+    for (int32_t frame = 0; frame < frames; ++frame)
+      ForEachWorldObject([](GameObject& o) {
+        if (dynamic_cast<Actor*>(&o) != nullptr || dynamic_cast<Item*>(&o) != nullptr) return;
+        o.Draw3D();
+        o.DrawAfter3D();
+      });
+  }
+
+  // The hero on (1, 3) burns, rays and sets alight the brute on (4, 3), one attack after another,
+  // with `frames` frames drawn after every tick.
+  Outcome Fight(int32_t frames = 0) {
+    StartLevel(kSeed);
     Tunings tunings;
 
     auto* hero = Make<TestHero>("hero", Fighters().Set("hp", 100).Set("max_hp", 100));
     hero->PlaceOnCell(1, 3, 0.0f);
     Fighter* brute = Make("brute", Fighters().Set("hp", 60).Set("max_hp", 60));
     brute->PlaceOnCell(4, 3, 0.0f);
-    Weapon* weapons[] = {Launcher(*hero, "flame", kFlameThrower), Launcher(*hero, "ion", kIonRifle),
-                         Launcher(*hero, "napalm", kNapalmLauncher)};
+    // A fire in the grid's far corner, for the fire object the can starts to draw.
+    CurrentCombatMap()->CellAt(7, 7)->burning = 3;
+    Weapon* weapons[] = {Launcher(*hero, "flame", kFlameThrower, 9),
+                         Launcher(*hero, "ion", kIonRifle, 9),
+                         Launcher(*hero, "napalm", kNapalmLauncher, 9)};
 
     CombatDriver driver;
     Outcome outcome;
-    for (Weapon* weapon : weapons) {
-      hero->carried.RHandItem = weapon;
-      driver.HeroAttack(*hero, *weapon, 4, 3);
-      for (int32_t tick = 0; tick < 600; ++tick) {
-        driver.Tick();
-        bool flame = false, ion = false, napalm = false;
+    for (Weapon* weapon : weapons)
+      PlayAttack(driver, *hero, *weapon, 4, 3, 600, [&] {
+        DrawFrames(frames);
+        bool flame = false, ion = false, can = false;
         ForEachWorldObject([&](GameObject& o) {
           flame = flame || dynamic_cast<Flame*>(&o) != nullptr;
           ion = ion || dynamic_cast<Ion*>(&o) != nullptr;
-          napalm = napalm || dynamic_cast<Napalm*>(&o) != nullptr;
+          can = can || dynamic_cast<Puszka*>(&o) != nullptr;
+          outcome.fireTicks += dynamic_cast<Napalm*>(&o) != nullptr ? 1 : 0;
         });
         outcome.flameTicks += flame ? 1 : 0;
         outcome.ionTicks += ion ? 1 : 0;
-        const bool beaming = flame || ion || napalm;
-        if (!beaming && hero->IsIdle() && hero->combat.fighting == 0 && tick > 10) break;
-      }
-    }
+        return flame || ion || can;
+      });
     std::string burning;
     for (int32_t row = 0; row < 8; ++row)
       for (int32_t col = 0; col < 8; ++col)
@@ -141,16 +131,13 @@ class BeamFightTest : public FighterTest {
     outcome.state = line + std::string(" cells ") + burning + "| " + seam->CallText();
     return outcome;
   }
-
-  std::unique_ptr<AttackWatch> seam;
-  std::unique_ptr<CombatLevel> level;
-  int32_t runs = 0;
 };
 
 TEST_F(BeamFightTest, FlameIonAndNapalmGiveTheSameStateEveryRun) {
   const Outcome first = Fight();
   EXPECT_GT(first.flameTicks, 0) << first.state;
   EXPECT_GT(first.ionTicks, 0) << first.state;
+  EXPECT_GT(first.fireTicks, 0) << first.state;
   EXPECT_NE(first.state.find("SpawnPuszka("), std::string::npos) << first.state;
   EXPECT_NE(first.state.find("brute hp 30 "), std::string::npos) << first.state;
   for (const char* resolve : {"resolve flame by hero 1,3->4,3", "resolve ion by hero 1,3->4,3",
@@ -159,6 +146,21 @@ TEST_F(BeamFightTest, FlameIonAndNapalmGiveTheSameStateEveryRun) {
   const Outcome second = Fight();
   EXPECT_EQ(Fnv1a(first.state), Fnv1a(second.state));
   EXPECT_EQ(first.state, second.state);
+}
+
+// Drawn once or three times a tick, the jets, the ray and the fire leave the fight as it was:
+// their flicker draws from the cosmetic stream.
+TEST_F(BeamFightTest, FramesDrawnATickLeaveTheFightAsItWas) {
+  RecordingCanvas canvas;
+  const Outcome once = Fight(1);
+  const size_t drawnOnce = canvas.rects.size();
+  EXPECT_GT(drawnOnce, 0u) << "no jet drawn";
+  EXPECT_NE(canvas.Calls().find("frame"), std::string::npos) << "no fire drawn";
+  const Outcome thrice = Fight(3);
+  EXPECT_GT(canvas.rects.size(), drawnOnce * 3);
+  EXPECT_EQ(Fnv1a(once.state), Fnv1a(thrice.state));
+  EXPECT_EQ(once.state, thrice.state);
+  EXPECT_EQ(once.state, Fight().state);
 }
 
 }  // namespace

@@ -7,21 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
-#include "core/random_source.h"
 #include "main/gameobj/actor/attack_tunables.h"
-#include "main/gameobj/actor/combat_level.h"
-#include "main/gameobj/actor/combat_level_class.h"
-#include "main/gameobj/gameobj/level_view.h"
 #include "main/weapons/missile_classes.h"
 #include "main/weapons/projectile_tunables.h"
 #include "tests/main/gameobj/actor/fighter_fixture.h"
-#include "tests/support/attack_watch.h"
-#include "tests/support/combat_driver.h"
-#include "tests/support/combat_level_script.h"
-#include "tests/support/weapon_script.h"
+#include "tests/support/seeded_fight.h"
 
 namespace {
 
@@ -30,29 +22,11 @@ constexpr int32_t kRocketLauncher = 1024;
 constexpr int32_t kGrenade = 35;
 constexpr int32_t kStinger = 127;
 
-uint64_t Fnv1a(const std::string& text) {
-  uint64_t hash = 1469598103934665603ull;
-  for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
-  return hash;
-}
-
-class ProjectileFightTest : public FighterTest {
+class ProjectileFightTest : public SeededFightTest<FighterTest> {
  protected:
   void TearDown() override {
-    CurrentLevel = nullptr;
-    level.reset();
     rocket1_speed = attack_grenade_speed = gravity = attack_grenade_angle = 0.0f;
-    FighterTest::TearDown();
-  }
-
-  // A weapon of the owner, of the nameID, striking the cell three to its right.
-  Weapon* Launcher(Fighter& owner, const std::string& name, int32_t nameId) {
-    auto* weapon = new Weapon(Script(
-        name, WeaponScriptText({.maxDamage = 12, .nameId = nameId, .owner = owner.GetName()})));
-    AddObject(weapon);
-    weapon->nameID = nameId;
-    WeaponPattern().Single(3, 0, 100).ApplyTo(*weapon);
-    return weapon;
+    SeededFightTest::TearDown();
   }
 
   struct Outcome {
@@ -61,22 +35,9 @@ class ProjectileFightTest : public FighterTest {
     int32_t hpBeforeLanding = 0;
   };
 
-  // An 8 x 8 combat level of its own, the attacks watched, the game's random numbers seeded.
-  void StartLevel() {
-    ClearWorld(0);
-    UseMap(8, 8);
-    level = std::make_unique<CombatLevel>(
-        Script("arena" + std::to_string(++runs), CombatLevelScriptText()));
-    *level->turnNo = 1;
-    CurrentLevel = level.get();
-    seam = std::make_unique<AttackWatch>();
-    SeedGameRandom(kSeed);
-    SetGameRandomSource(nullptr);
-  }
-
   // The hero on (1, 3) fires the rocket, then throws the grenade, at the brute on (4, 3).
   Outcome Fight() {
-    StartLevel();
+    StartLevel(kSeed);
     rocket1_speed = 0.5f;
     attack_grenade_speed = 1.0f;
     gravity = 900.0f;
@@ -90,9 +51,9 @@ class ProjectileFightTest : public FighterTest {
     stingerScript.Actor().NameID(kStinger);
     Fighter* stinger = Make("stinger", stingerScript);
     stinger->PlaceOnCell(4, 5, 0.0f);
-    Weapon* rocket = Launcher(*hero, "launcher", kRocketLauncher);
-    Weapon* grenade = Launcher(*hero, "grenade", kGrenade);
-    Weapon* ball = Launcher(*stinger, "ball", 1001);
+    Weapon* rocket = Launcher(*hero, "launcher", kRocketLauncher, 12);
+    Weapon* grenade = Launcher(*hero, "grenade", kGrenade, 12);
+    Weapon* ball = Launcher(*stinger, "ball", 1001, 12);
     WeaponPattern().Single(-3, -2, 100).ApplyTo(*ball);
 
     CombatDriver driver;
@@ -103,18 +64,14 @@ class ProjectileFightTest : public FighterTest {
       Weapon* weapon;
       int32_t col, row;
     } shots[] = {{hero, rocket, 4, 3}, {hero, grenade, 4, 3}, {stinger, ball, 1, 3}};
-    for (const auto& shot : shots) {
-      shot.by->carried.RHandItem = shot.weapon;
-      driver.HeroAttack(*shot.by, *shot.weapon, shot.col, shot.row);
-      for (int32_t tick = 0; tick < 2000; ++tick) {
-        driver.Tick();
+    for (const auto& shot : shots)
+      PlayAttack(driver, *shot.by, *shot.weapon, shot.col, shot.row, 2000, [&] {
         bool flying = false;
         ForEachWorldObject([&](GameObject& o) { flying = flying || dynamic_cast<Missile*>(&o); });
         if (flying && outcome.hpBeforeLanding < 0) outcome.hpBeforeLanding = *brute->hp;
         outcome.missilesSeen += flying ? 1 : 0;
-        if (!flying && shot.by->IsIdle() && shot.by->combat.fighting == 0 && tick > 10) break;
-      }
-    }
+        return flying;
+      });
     char line[160];
     snprintf(line, sizeof line,
              "brute hp %d at %.3f %.3f hero hp %d fighting %d stinger fighting %d ticks %d",
@@ -123,10 +80,6 @@ class ProjectileFightTest : public FighterTest {
     outcome.state = line + std::string(" | ") + seam->CallText();
     return outcome;
   }
-
-  std::unique_ptr<AttackWatch> seam;
-  std::unique_ptr<CombatLevel> level;
-  int32_t runs = 0;
 };
 
 TEST_F(ProjectileFightTest, ShotsThatFlyHurtOnLandingWithTheSameStateEveryRun) {
@@ -152,7 +105,7 @@ TEST_F(ProjectileFightTest, ShotsThatFlyHurtOnLandingWithTheSameStateEveryRun) {
 // hero is unhurt and nothing is left of the throw. Run under the sanitizer build, a ball that
 // still used its thrower would read freed memory.
 TEST_F(ProjectileFightTest, AFireballWhoseThrowerIsDeletedInFlightEndsWithoutItsAttack) {
-  StartLevel();
+  StartLevel(kSeed);
   // The stinger's ball: held 4 ticks, then 9 a tick.
   const int32_t speed = attack_stinger_ball_speed, life = attack_stinger_ball_life;
   const float size = attack_stinger_ball_ms;
@@ -165,7 +118,7 @@ TEST_F(ProjectileFightTest, AFireballWhoseThrowerIsDeletedInFlightEndsWithoutIts
   stingerScript.Actor().NameID(kStinger);
   Fighter* stinger = Make("stinger", stingerScript);
   stinger->PlaceOnCell(4, 5, 0.0f);
-  Weapon* ball = Launcher(*stinger, "ball", 1001);
+  Weapon* ball = Launcher(*stinger, "ball", 1001, 12);
   WeaponPattern().Single(-3, -2, 100).ApplyTo(*ball);
   stinger->carried.RHandItem = ball;
 

@@ -4,6 +4,7 @@
 // along z; the wave on the floor in x-z) and has its own texture where it is drawn with it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -129,8 +130,9 @@ TEST_F(SampleEffectModels, TheBeamColumnAndTheRingsLoadInTheirPlanes) {
 
 // The fighters' weapon points: each on the aim bone, whose pose in every frame of the attacks
 // takes the bone's x axis onto the figure's forward +z, so the beams leave the way it faces; at
-// rest "two_hands" lies before the chest and "t2" further along the flame's way than "t1";
-// the monster holds a fireball between "kula1" and "kula2".
+// rest "two_hands" lies before the chest, turned to the right, the arcs' points before the whole
+// figure and "t2" further along the flame's way than "t1"; the monster holds a fireball between
+// "kula1" and "kula2".
 TEST_F(SampleEffectModels, TheFiguresCarryTheWeaponPointsOnAForwardAxis) {
   for (const char* figure : {"walker", "brute"}) {
     SCOPED_TRACE(figure);
@@ -152,14 +154,19 @@ TEST_F(SampleEffectModels, TheFiguresCarryTheWeaponPointsOnAForwardAxis) {
                   b[1] * rest.x + b[4] * rest.y + b[7] * rest.z + b[10],
                   b[2] * rest.x + b[5] * rest.y + b[8] * rest.z + b[11]};
     };
-    for (const char* name : {"current1", "current2", "current3", "current4", "oko1", "oko2"})
-      restPoint(name);
+    for (const char* name : {"oko1", "oko2"}) restPoint(name);
+    // The arcs run before the figure, which would hide them otherwise.
+    const float front = model->GetBox(0)[5];
+    for (const char* name : {"current1", "current2", "current3", "current4"})
+      EXPECT_GT(restPoint(name).z, front) << name;
     if (figure == std::string("brute")) {
       EXPECT_GT(restPoint("kula2").x - restPoint("kula1").x, 30.0f);  // between its hands
     }
     const Vec3 hands = restPoint("two_hands"), t1 = restPoint("t1"), t2 = restPoint("t2");
-    EXPECT_GT(hands.z, 10.0f);
-    EXPECT_NEAR(hands.x, 0.0f, 0.01f);
+    // Turned 0.8 radians to the figure's right (its -x) about its upright axis: the flame
+    // thrower's jet leaves "two_hands" turned back by 0.8, straight ahead.
+    EXPECT_GT(std::hypot(hands.x, hands.z), 10.0f);
+    EXPECT_NEAR(std::atan2(-hands.x, hands.z), 0.8f, 0.01f);
     EXPECT_GT(t2.z, t1.z + 10.0f);
     const int32_t attack = model->animation->FindSequenceIndex("attack_ionrifle");
     ASSERT_GE(attack, 0);
