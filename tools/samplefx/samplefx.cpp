@@ -166,13 +166,36 @@ const EffectFrames kEffects[] = {
      [](int x, int y, float t) { return Glow(x, y, 0.5f + 0.5f * t, 1.0f - 0.6f * t); }},
 };
 
+// The puddle is drawn alpha-blended, and a paletted texture has no alpha on GL: ARGB4444 in the
+// paletted frame's colours, opaque but for the black around the shape that the software path
+// keys (texels big-endian); the software path takes paletted textures only, and "1.spt" names
+// the paletted "s_" copy in its place.
+bool AlphaBlended(const EffectFrames& e) { return std::string(e.name) == "kaluza"; }
+
+std::string AlphaTexture(const std::function<uint32_t(int)>& colour,
+                         const std::function<int(int, int)>& shape) {
+  std::string out = "3df v1.0\nargb4444\nlod range: " + std::to_string(kSize) + " " +
+                    std::to_string(kSize) + "\naspect ratio: 1 1\n";
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const int index = std::clamp(shape(x, y), 0, 255);
+      const uint32_t c = colour(index), a = uint32_t(std::min(15, index));
+      out += char(a << 4 | (c >> 20 & 15));
+      out += char((c >> 12 & 15) << 4 | (c >> 4 & 15));
+    }
+  return out;
+}
+
 bool WriteEffects(const std::filesystem::path& root) {
   for (const EffectFrames& e : kEffects)
     for (int f = 0; f < e.frames; ++f) {
       const float t = e.frames > 1 ? float(f) / float(e.frames - 1) : 0.0f;
       const std::string file = std::string(e.name) + std::to_string(f) + ".3df";
-      if (!Write(root / "effects" / e.name / file,
-                 Texture(Ramp(e.colour), [&e, t](int x, int y) { return e.shape(x, y, t); })))
+      const auto shape = [&e, t](int x, int y) { return e.shape(x, y, t); };
+      const std::filesystem::path folder = root / "effects" / e.name;
+      const bool alpha = AlphaBlended(e);
+      if (!Write(folder / (alpha ? "s_" + file : file), Texture(Ramp(e.colour), shape)) ||
+          (alpha && !Write(folder / file, AlphaTexture(Ramp(e.colour), shape))))
         return false;
     }
   if (!Write(root / "textures" / "disturb.3df",
