@@ -4,14 +4,21 @@
 // its animation gfx_3d/NAME.ani with the key data gfx_3d/NAME.bfr ("walk": frames 0-15 with a
 // "step" sound at frames 4 and 12; "idle": frame 16; "fidget" and the attacks: frames 13-16),
 // and its texture gfx_3d/textures/NAME.3df (64x64, paletted). The
-// figures are "walker" (104 units tall, the heroes) and "brute" (a squat, broad monster); the
-// main menu's monster "menu" is the brute with the one sequence "menu" (the walk). Also the
+// figures are "walker" (624 model units tall, the heroes) and "brute" (a squat, broad monster);
+// the main menu's monster "menu" is the brute with the one sequence "menu" (the walk), at a sixth
+// of the size (the menu places it at a fixed scale). Also the
 // effects' models without bones (and the projectiles' boxes, rocket.msh to kula.msh, each with
 // its texture): the textured square gfx_3d/kwadrat.msh, the flying ring
 // ring.msh (texture ring.3df), the shock wave wave.msh, the transformation's halo nowy.msh
 // (texture nowy.3df), the distractor's rings disturb.msh and the satellite's column beam.msh
 // (texture beam.3df). The build packs the folder into other.dat. Everything is
 // computed here, so no model or picture files are kept.
+//
+// The tables below are in figure units; the models are written in model units, kModelUnits to
+// a figure unit. Levels draw actors and their effects at their actor scale (a model unit is
+// 0.15 world units unless a level says otherwise), at which the walker stands some 94 world
+// units tall and the height the combat rules aim at (300 model units above a cell) falls about
+// halfway up a figure.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -86,6 +93,7 @@ constexpr int32_t kLimbBones = 5;  // torso, left leg, right leg, left arm, righ
 // its x axis points forward (the figures face +z), the way the beams leave the hands.
 constexpr int32_t kAimBone = 5, kBones = 6;
 constexpr int32_t kWalkFrames = 16;
+constexpr float kModelUnits = 6.0f;           // model units to a figure unit
 constexpr int32_t kFrames = kWalkFrames + 1;  // the last one is the rest pose
 
 struct Box {
@@ -116,7 +124,23 @@ struct FigureSpec {
   uint32_t bandColours[4];
   float handDrop;
   std::vector<AimPoint> aimPoints;
+  float stepLift = 1.5f;  // how far the walk lifts the whole figure at each step
 };
+
+Vec Times(Vec v, float k) { return {v.x * k, v.y * k, v.z * k}; }
+
+// The figure k times larger: its boxes, pivots, links and the walk's lift.
+FigureSpec Enlarged(FigureSpec shape, float k) {
+  for (Box& box : shape.boxes) {
+    box.lo = Times(box.lo, k);
+    box.hi = Times(box.hi, k);
+  }
+  for (Vec& pivot : shape.pivots) pivot = Times(pivot, k);
+  for (AimPoint& point : shape.aimPoints) point.at = Times(point.at, k);
+  shape.handDrop *= k;
+  shape.stepLift *= k;
+  return shape;
+}
 
 const FigureSpec kFigures[] = {
     {"walker",
@@ -201,7 +225,7 @@ std::array<std::array<float, 12>, kBones> FramePoses(const FigureSpec& shape, in
   if (frame < kWalkFrames) {
     float phase = 2.0f * kPiF * float(frame) / kWalkFrames;
     swing = std::sin(phase);
-    lift = 1.5f * std::fabs(std::cos(phase));
+    lift = shape.stepLift * std::fabs(std::cos(phase));
   }
   return {Pose(shape, 0, 0.0f, lift),          Pose(shape, 1, 0.5f * swing, lift),
           Pose(shape, 2, -0.5f * swing, lift), Pose(shape, 3, -0.4f * swing, lift),
@@ -406,17 +430,23 @@ std::string Annulus(const std::string& meshName, float inner, float outer, int a
 }
 
 // "ring": an upright band (x-y plane, y up) facing its flight, which runs along the model's z
-// axis; 40 units across the outside, drawn additively with its texture "ring.3df".
-std::string RingModel() { return Annulus("ring", 15.0f, 20.0f, 0, 1, false, "ring.3df"); }
+// axis; 40 figure units across the outside, drawn additively with its texture "ring.3df".
+std::string RingModel() {
+  return Annulus("ring", 15.0f * kModelUnits, 20.0f * kModelUnits, 0, 1, false, "ring.3df");
+}
 
 // "wave": the shock wave, a band lying on the floor (x-z plane) 120 units across, its texture
 // (the effect's ring frames) laid flat over it so the frames' ring falls on the band.
-std::string WaveModel() { return Annulus("wave", 24.0f, 60.0f, 0, 2, true, ""); }
+std::string WaveModel() {
+  return Annulus("wave", 24.0f * kModelUnits, 60.0f * kModelUnits, 0, 2, true, "");
+}
 
 // "disturb": the rings a placed distractor sends out, a disc in the model's y-z plane (its
 // placement lays the model's x upright) 40 units across, the texture "disturb.3df" (a ring)
 // laid flat over it.
-std::string DisturbModel() { return Annulus("disturb", 4.0f, 20.0f, 1, 2, true, "disturb.3df"); }
+std::string DisturbModel() {
+  return Annulus("disturb", 4.0f * kModelUnits, 20.0f * kModelUnits, 1, 2, true, "disturb.3df");
+}
 
 // "beam": the satellite's column of light, two crossed quads standing on the origin along the
 // model's z (its placement stretches z), 40 units wide and 100 tall, the texture "beam.3df"
@@ -428,9 +458,9 @@ std::string BeamModel() {
     const auto k = uint16_t(vertices.size());
     for (int corner = 0; corner < 4; ++corner) {
       const float u = corner == 1 || corner == 2 ? 1.0f : 0.0f, v = corner >= 2 ? 1.0f : 0.0f;
-      const float side = 40.0f * u - 20.0f;
+      const float side = (40.0f * u - 20.0f) * kModelUnits;
       vertices.push_back(
-          {{across == 0 ? side : 0.0f, across == 0 ? 0.0f : side, 100.0f * v}, u, v});
+          {{across == 0 ? side : 0.0f, across == 0 ? 0.0f : side, 100.0f * kModelUnits * v}, u, v});
     }
     faces.push_back({k, uint16_t(k + 1), uint16_t(k + 2)});
     faces.push_back({k, uint16_t(k + 2), uint16_t(k + 3)});
@@ -445,11 +475,12 @@ std::string HaloModel() {
   std::vector<FlatVertex> vertices;
   std::vector<std::array<uint16_t, 3>> faces;
   for (int ring = 0; ring <= kRings; ++ring) {
-    const float t = float(ring) / kRings, radius = 40.0f * std::sin(kPiF * t);
+    const float t = float(ring) / kRings, radius = 40.0f * kModelUnits * std::sin(kPiF * t);
     for (int i = 0; i <= kSegments; ++i) {
       const float a = 2.0f * kPiF * float(i) / kSegments;
-      vertices.push_back(
-          {{radius * std::cos(a), 120.0f * t, radius * std::sin(a)}, float(i) / kSegments, t});
+      vertices.push_back({{radius * std::cos(a), 120.0f * kModelUnits * t, radius * std::sin(a)},
+                          float(i) / kSegments,
+                          t});
       if (ring == kRings || i == kSegments) continue;
       const auto k = uint16_t(ring * (kSegments + 1) + i), up = uint16_t(k + kSegments + 1);
       faces.push_back({k, uint16_t(k + 1), uint16_t(up + 1)});
@@ -549,12 +580,13 @@ int main(int argc, char** argv) {
             ShadedTexture(0xFFA0A0FF, [](float, float v) { return 0.3f + 0.7f * Band(0, v); }));
   for (const ProjectileModelSpec& m : kProjectileModels) {
     const std::string texture = std::string(m.name) + ".3df";
-    effects =
-        effects &&
-        Write(root / (std::string(m.name) + ".msh"), BoxModel(m.name, m.hx, m.hy, m.hz, texture)) &&
-        Write(root / "textures" / texture, ShadedTexture(m.colour, [](float u, float v) {
-                return 0.45f + 0.55f * Band(0, u) * Band(0, v);
-              }));
+    effects = effects &&
+              Write(root / (std::string(m.name) + ".msh"),
+                    BoxModel(m.name, m.hx * kModelUnits, m.hy * kModelUnits, m.hz * kModelUnits,
+                             texture)) &&
+              Write(root / "textures" / texture, ShadedTexture(m.colour, [](float u, float v) {
+                      return 0.45f + 0.55f * Band(0, u) * Band(0, v);
+                    }));
   }
   if (!effects) {
     fprintf(stderr, "samplemodel: cannot write into %s\n", argv[1]);
@@ -562,7 +594,8 @@ int main(int argc, char** argv) {
   }
   bool written = WriteFigure(root, kFigures[1], "menu", MenuAnimationFile());
   for (const FigureSpec& shape : kFigures) {
-    written = written && WriteFigure(root, shape, shape.name, AnimationFile());
+    written =
+        written && WriteFigure(root, Enlarged(shape, kModelUnits), shape.name, AnimationFile());
     if (!written) {
       fprintf(stderr, "samplemodel: cannot write into %s\n", argv[1]);
       return 1;

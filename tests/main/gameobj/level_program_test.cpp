@@ -152,7 +152,8 @@ TEST_F(SampleLocationProgram, TheConsolesLevelCommandShowsTheAnimatedSampleOnBot
                   std::string("sample_location_") + renderer + "_" + std::to_string(shot) + ".bmp");
     }
     const Bmp& first = shots[0];
-    // The background at scroll (0, 0): the sky, the brick wall and the dark gate, which the
+    // The background with the view on the walker (the wall's top 9 rows higher than at scroll
+    // (0, 0)): the sky, the brick wall and the dark gate, which the
     // gate's door (an active animation, shut and open by turns of four seconds) covers but for
     // its last column when shut. After the intro and its dialog the door may stand either way.
     EXPECT_TRUE(Near(first.At(50, 10), {92, 142, 220}, 12))
@@ -163,8 +164,8 @@ TEST_F(SampleLocationProgram, TheConsolesLevelCommandShowsTheAnimatedSampleOnBot
         << Describe(first.At(470, 200));
     // The flags' poles (the frames' first two columns) in front of the sky.
     for (int x : {300, 580})
-      EXPECT_TRUE(Near(first.At(x, 110), {60, 40, 20}, 12))
-          << renderer << " " << x << " " << Describe(first.At(x, 110));
+      EXPECT_TRUE(Near(first.At(x, 100), {60, 40, 20}, 12))
+          << renderer << " " << x << " " << Describe(first.At(x, 100));
     // The cloth waves: some shots differ there, while the sky beside it stays.
     int changes = 0;
     for (int shot = 1; shot < 4; ++shot) {
@@ -415,10 +416,16 @@ TEST_F(SampleLocationProgram, TheArenasFightersAreTallAndLookDifferent) {
 // brute's stomp stuns at every hit for three turns, from two to four cells away, so the
 // champion seldom acts again after its first turns: the win is the debug key's.
 TEST_F(SampleLocationProgram, AFightByMouseRunsThroughTheCombatScreensBackToTheCourtyard) {
-  // Cell (c, r) of the arena's grid has its middle at (180 + 40 c, 214 + 28 r).
-  const auto at = [](const char* step, int c, int r) {
+  // Cell (c, r) of the arena's grid has its middle at (180 + 40 c, 214 + 28 r); once the
+  // champion has walked to (2, 4) the view follows it 50 rows down (`followed`).
+  constexpr int kFollowed = 50;
+  const auto cell = [](const char* step, int c, int r, int rise) {
     return std::string(";") + step + " " + std::to_string(180 + 40 * c) + " " +
-           std::to_string(214 + 28 * r);
+           std::to_string(214 + 28 * r - rise);
+  };
+  const auto at = [&cell](const char* step, int c, int r) { return cell(step, c, r, 0); };
+  const auto followed = [&cell](const char* step, int c, int r) {
+    return cell(step, c, r, kFollowed);
   };
   const std::string shot = std::string(";key ") + kF8 + ";sleep 300";
   std::string input = std::string("log Main loop started;sleep 500;key ") + kF11 +
@@ -437,22 +444,22 @@ TEST_F(SampleLocationProgram, AFightByMouseRunsThroughTheCombatScreensBackToTheC
                                           at("click", 2, 4),
                                           ";sleep 2000",
                                           shot,  // 3 walked
-                                          at("move", 6, 3),
+                                          followed("move", 6, 3),
                                           ";sleep 1200",
                                           shot,  // 4 the brute's range
-                                          at("rclick", 6, 3),
+                                          followed("rclick", 6, 3),
                                           ";sleep 300",
                                           shot,  // 5 aiming
-                                          at("click", 6, 3),
+                                          followed("click", 6, 3),
                                           ";sleep 300",
-                                          at("rclick", 6, 3),
-                                          at("click", 2, 3),
+                                          followed("rclick", 6, 3),
+                                          followed("click", 2, 3),
                                           ";sleep 1500",
-                                          at("rclick", 6, 3),
+                                          followed("rclick", 6, 3),
                                           ";sleep 300",
-                                          at("click", 6, 3),
+                                          followed("click", 6, 3),
                                           ";sleep 2500;still brute",
-                                          at("move", 4, 6),
+                                          followed("move", 4, 6),
                                           ";sleep 300",
                                           std::string(";key ") + kEnter,
                                           ";sleep 600",
@@ -499,13 +506,13 @@ TEST_F(SampleLocationProgram, AFightByMouseRunsThroughTheCombatScreensBackToTheC
     EXPECT_TRUE(tinted(shots[1], 180, 297, yellowish)) << renderer;
     EXPECT_TRUE(tinted(shots[1], 220, 325, yellowish)) << renderer;
     shots.erase(shots.begin() + 1);
-    EXPECT_TRUE(tinted(shots[2], 380, 297, reddish)) << renderer;
+    EXPECT_TRUE(tinted(shots[2], 380, 297 - kFollowed, reddish)) << renderer;
     // The walk moved the hero off its first cell.
     EXPECT_NE(shots[0].Region(200, 250, 40, 60), shots[1].Region(200, 250, 40, 60)) << renderer;
     // Aiming: the sight (frame 7, outside the attack tiles: a red ring) is centred on the
     // pointer.
     int ring = 0;
-    for (int y = 297 - 8; y <= 297 + 8; ++y)
+    for (int y = 297 - kFollowed - 8; y <= 297 - kFollowed + 8; ++y)
       for (int x = 420 - 8; x <= 420 + 8; ++x) ring += reddish(shots[3].At(x, y)) ? 1 : 0;
     EXPECT_GT(ring, 12) << renderer;
     // The monsters' turn caption (cfcMonsterTurn 255,90,60) over the middle, no walk range
@@ -518,7 +525,7 @@ TEST_F(SampleLocationProgram, AFightByMouseRunsThroughTheCombatScreensBackToTheC
     EXPECT_FALSE(tinted(shots[4], 220, 326, bluish)) << renderer;
     // The report's window (its border 150,170,180) at (10, 50); then the courtyard's sky.
     EXPECT_TRUE(Near(shots[6].At(11, 51), {150, 170, 180}, 12)) << Describe(shots[6].At(11, 51));
-    EXPECT_TRUE(Near(shots[7].At(50, 60), {92, 142, 220}, 30)) << Describe(shots[7].At(50, 60));
+    EXPECT_TRUE(Near(shots[7].At(50, 10), {92, 142, 220}, 30)) << Describe(shots[7].At(50, 10));
   }
 }
 
@@ -666,12 +673,13 @@ TEST_F(SampleLocationProgram, TheMenuStartsTheCourtyardAndQuitsTheGame) {
     const Bmp &menu = shots[0], &game = shots[1], &menuOverGame = shots[2], &back = shots[3];
     KeepPicture(names[0], std::string("menu_start_") + renderer + ".bmp");
     KeepPicture(names[2], std::string("menu_over_game_") + renderer + ".bmp");
-    // The menu's grey, then the courtyard's sky, the menu again and the sky again.
+    // The menu's grey, then the courtyard's wall (the view on the heroes below the sky), the
+    // menu again and the wall again.
     for (const Bmp* picture : {&menu, &menuOverGame})
       EXPECT_TRUE(Near(picture->At(620, 460), {70, 70, 70}, 12))
           << renderer << " " << Describe(picture->At(620, 460));
     for (const Bmp* picture : {&game, &back})
-      EXPECT_TRUE(Near(picture->At(50, 10), {92, 142, 220}, 12))
+      EXPECT_TRUE(Near(picture->At(50, 10), {144, 68, 48}, 12))
           << renderer << " " << Describe(picture->At(50, 10));
     // The menu over the game offers resume: one row more than at the start.
     EXPECT_NE(menu.Region(200, 180, 240, 260), menuOverGame.Region(200, 180, 240, 260));

@@ -134,7 +134,7 @@ TEST_F(MenuProgram, TheFullEditionSavesATitledSlotAndLoadsItBackOnBothRenderers)
     for (const Bmp* menu : {&root, &overLevel, &saving, &loadPage})
       EXPECT_TRUE(MenuGrey(menu->At(620, 460))) << renderer << " " << Describe(menu->At(620, 460));
     for (const Bmp* level : {&courtyard, &saved, &loaded})
-      EXPECT_TRUE(Sky(level->At(50, 60))) << renderer << " " << Describe(level->At(50, 60));
+      EXPECT_TRUE(Sky(level->At(50, 10))) << renderer << " " << Describe(level->At(50, 10));
     // The loaded courtyard does not play its entry again: no letterbox over the sky.
     EXPECT_TRUE(Sky(loaded.At(320, 10))) << renderer << " " << Describe(loaded.At(320, 10));
     // The full edition's load game (and, over a level, save game) are lit like the others.

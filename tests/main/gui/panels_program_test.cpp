@@ -279,9 +279,10 @@ TEST_P(PanelsProgram, ALevelRiseInTheArenaOpensTheStatisticsAndTheBarEndsTheTurn
 // (a right click, then a click on it): the victory, the report, and the report's button back
 // to the courtyard. This copy of the data makes the outcome certain: the champion's aim, a
 // brute with one hit point left, held in place and from attacking by its locks (the brute's
-// attacks stun, and its walk decides where it stands).
+// attacks stun, and its walk decides where it stands). Once the champion has stood aside, the
+// view follows it 50 rows down: its first cell and the brute show that much higher.
 TEST_P(PanelsProgram, AFightWonByPlayEndsInTheReportAndReturnsToTheCourtyard) {
-  constexpr Point kBrute = {420, 298}, kFirstCell = {220, 298}, kAside = {260, 326};
+  constexpr Point kBrute = {420, 248}, kFirstCell = {220, 248}, kAside = {260, 326};
   std::string input =
       OpenLevel("02__arena") + Key(kF11) + Key(kEsc) + ";settle 50 10" + kShot;  // 0
   input += Click(kAside) + Sleep(2500) + kShot;                                  // 1
@@ -323,7 +324,7 @@ TEST_P(PanelsProgram, AFightWonByPlayEndsInTheReportAndReturnsToTheCourtyard) {
   EXPECT_GT(Count(shots[2], 200, 225, 240, 45, {255, 90, 60}, 40), 100) << renderer;
   // The report's window (its border 150,170,180) at (10, 50); then the courtyard's sky.
   EXPECT_TRUE(Near(shots[3].At(11, 51), {150, 170, 180}, 12)) << Describe(shots[3].At(11, 51));
-  EXPECT_TRUE(Near(shots[4].At(50, 60), kSky, 30)) << Describe(shots[4].At(50, 60));
+  EXPECT_TRUE(Near(shots[4].At(50, 10), kSky, 30)) << Describe(shots[4].At(50, 10));
 }
 
 // Each renderer a case of its own, so each run stays short.

@@ -43,9 +43,9 @@ TEST_F(SampleEffectModels, EachLoadsInItsPlaneWithItsTexture) {
   };
   const Case cases[] = {
       {"kwadrat", 2, 0.5f, false},
-      {"ring", 2, 20.0f, true},
-      {"wave", 1, 60.0f, false},
-      {"nowy", -1, 40.0f, true},
+      {"ring", 2, 120.0f, true},
+      {"wave", 1, 360.0f, false},
+      {"nowy", -1, 240.0f, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -70,7 +70,7 @@ TEST_F(SampleEffectModels, EachLoadsInItsPlaneWithItsTexture) {
   ModelTemplate* halo = AcquireEffectModel("nowy");
   ASSERT_NE(halo, nullptr);
   EXPECT_NEAR(halo->GetBox(0)[1], 0.0f, 0.01f);
-  EXPECT_NEAR(halo->GetBox(0)[4], 120.0f, 0.01f);
+  EXPECT_NEAR(halo->GetBox(0)[4], 720.0f, 0.01f);
   ModelManager().Release(halo);
 }
 
@@ -112,8 +112,8 @@ TEST_F(SampleEffectModels, TheBeamColumnAndTheRingsLoadInTheirPlanes) {
     const char* name;
     float lo[3], hi[3];
   };
-  const Case cases[] = {{"beam", {-20, -20, 0}, {20, 20, 100}},
-                        {"disturb", {0, -20, -20}, {0, 20, 20}}};
+  const Case cases[] = {{"beam", {-120, -120, 0}, {120, 120, 600}},
+                        {"disturb", {0, -120, -120}, {0, 120, 120}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ModelTemplate* model = AcquireEffectModel(c.name);

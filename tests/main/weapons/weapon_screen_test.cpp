@@ -311,15 +311,15 @@ class ShotTunings {
       {&rocket1_speed, 6.0f},          {&rocket1_maxspeed, 14.0f},
       {&rocket1_acceleration, 1.0f},   {&gravity, 900.0f},
       {&air_resistance, 10.0f},        {&attack_grenade_angle, 0.9f},
-      {&attack_grenade_speed, 10.0f},  {&attack_grenade_start_level, 60.0f},
+      {&attack_grenade_speed, 10.0f},  {&attack_grenade_start_level, 360.0f},
       {&attack_ball_ds, 0.08f},        {&attack_ball_ms, 1.0f},
-      {&attack_stinger_ball_ms, 0.2f}, {&attack_rocketl_start_level, 50.0f},
+      {&attack_stinger_ball_ms, 0.2f}, {&attack_rocketl_start_level, 300.0f},
   };
   static constexpr Int kInts[] = {
       {&rocket1_accel_timeout, 2},       {&attack_rocketl_shot_delay, 12},
       {&attack_grenade_start_delay, 10}, {&attack_stinger_l_delay, 10},
       {&attack_stinger_l_delay2, 20},    {&attack_stinger_ball_life, 40},
-      {&attack_stinger_ball_speed, 9},
+      {&attack_stinger_ball_speed, 54},
   };
   std::vector<float> floats_;
   std::vector<int32_t> ints_;
@@ -403,8 +403,8 @@ TEST_F(ArenaShotsTest, TheRocketTheGrenadeAndTheBrutesFireballEndAlikeOnEveryRun
   EXPECT_EQ(first.heldTicks, 39) << first.state;
   EXPECT_GT(first.ballTicks, first.heldTicks) << first.state;
   EXPECT_EQ(first.championHpWhileFlying, first.championHpBefore) << first.state;
-  // Between the hands (the bones "kula1" and "kula2", 44 units up and 16 before the body, at
-  // the arena's scale 0.9).
+  // Between the hands (the bones "kula1" and "kula2", 264 model units up and 96 before the
+  // body, at the arena's scale 0.15).
   EXPECT_NEAR(first.heldOff.z, 39.6f, 0.5f);
   EXPECT_NEAR(std::hypot(first.heldOff.x, first.heldOff.y), 14.4f, 0.5f);
   const Outcome second = Fight();

@@ -66,10 +66,10 @@ int Differing(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1
   return count;
 }
 
-// Strongly blue pixels below the wall's foot.
+// Strongly blue pixels below the wall's foot (about row 155 with the view on the walker).
 int JacketPixels(const Picture& picture) {
   int count = 0;
-  for (int y = 280; y < kScreenHeight; ++y)
+  for (int y = 170; y < kScreenHeight; ++y)
     for (int x = 0; x < kScreenWidth; ++x) {
       uint16_t p = picture[size_t(y) * kScreenWidth + x];
       int r = (p >> 11) << 3, g = ((p >> 5) & 63) << 2, b = (p & 31) << 3;
