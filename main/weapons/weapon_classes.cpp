@@ -107,12 +107,18 @@ int32_t WeaponTimeBomb::GetAttackTiles(int32_t x, int32_t y, AttackTile* tiles, 
     if (map->InGrid(x, y)) tiles[(*count)++] = {x, y, 0, 100};
     return 1;
   }
-  // Placing: a free, usable neighbour (the bounded accessors keep off-grid cells out).
-  const AreaTile neighbours[] = {{x, y + 1}, {x, y - 1}, {x + 1, y}, {x - 1, y}};
-  for (const AreaTile& cell : neighbours)
-    if (map->InGrid(cell.col, cell.row) && map->IsUsable(cell.col, cell.row) &&
-        map->GetOccupant(cell.col, cell.row) == nullptr)
-      tiles[(*count)++] = {cell.col, cell.row, 0, 100};
+  // Placing: a free, usable neighbour. Steps are taken in 64 bits: a cell at the int limits
+  // has no neighbour there, and the grid check keeps the rest out.
+  static constexpr int32_t kSteps[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+  for (const auto& step : kSteps) {
+    const int64_t col = int64_t{x} + step[0];
+    const int64_t row = int64_t{y} + step[1];
+    if (col < INT32_MIN || col > INT32_MAX || row < INT32_MIN || row > INT32_MAX) continue;
+    const auto c = static_cast<int32_t>(col);
+    const auto r = static_cast<int32_t>(row);
+    if (map->InGrid(c, r) && map->IsUsable(c, r) && map->GetOccupant(c, r) == nullptr)
+      tiles[(*count)++] = {c, r, 0, 100};
+  }
   return 1;
 }
 
