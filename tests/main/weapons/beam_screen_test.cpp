@@ -57,7 +57,7 @@ Vec3 Cell(float col, float row, float height = 0.0f) {
 
 void SetBeamTunables() {
   attack_flame_pg_int = 1;
-  attack_flame_pg_speed = 6.0f;
+  attack_flame_pg_speed = 36.0f;
   attack_flame_pg_life = 24;
   attack_flame_scale = 1.5f;
   attack_flame_add = 12;
@@ -68,8 +68,8 @@ void SetBeamTunables() {
   attack_flame_col_a = 0.8f;
   napalm_t = 3;
   attack_schizo_gas_life = 5;
-  attack_schizo_g_scale2 = 0.3f;
-  attack_schizo_g_level = 20.0f;
+  attack_schizo_g_scale2 = 1.8f;
+  attack_schizo_g_level = 120.0f;
   attack_ebeam_life = 60;
   attack_ebeam_iw = 10;
   attack_ebeam_dk = 0.1f;
@@ -77,25 +77,25 @@ void SetBeamTunables() {
   attack_ebeam_scale = 1.0f;
   attack_ebeam_scale_z = 4.0f;
   attack_lstrike_life = 60;
-  attack_lstrike_scale = 0.4f;
-  attack_lstrike_scale_z = 0.8f;
+  attack_lstrike_scale = 2.4f;
+  attack_lstrike_scale_z = 4.8f;
   // The flame thrower's jet outlasts the warm-up and the pictures' ticks.
   attack_flame_time = 60;
   attack_flame_tab = 60;
   attack_flame_int = 1;
-  attack_flame_speed = 9.0f;
+  attack_flame_speed = 54.0f;
   attack_flame_life = 24;
-  attack_ion_vs = -20.0f;
-  attack_ion_vk = 60.0f;
-  attack_ion_size = 8.0f;
+  attack_ion_vs = -120.0f;
+  attack_ion_vk = 360.0f;
+  attack_ion_size = 48.0f;
   attack_ion_life = 40.0f;
-  attack_blaster_speed = 14.0f;
-  attack_blaster_size = 7.0f;
+  attack_blaster_speed = 84.0f;
+  attack_blaster_size = 42.0f;
   attack_blaster_k = 0.25f;
-  attack_blaster_r = -20.0f;
+  attack_blaster_r = -120.0f;
   attack_blaster_life = 45;
-  attack_luk_scale = 6.0f;
-  attack_laser_scale = 4.0f;
+  attack_luk_scale = 36.0f;
+  attack_laser_scale = 24.0f;
   attack_laser_life = 40.0f;
 }
 
@@ -111,10 +111,10 @@ Fighter* Placed(const char* name, AreaTile cell, AreaTile facing, const char* se
   return fighter;
 }
 
-// Where the weapons' sequences start their beams: the fighter's feet raised by 50.
+// Where the weapons' sequences start their beams: the fighter's feet raised by 300.
 Vec3 Raised(const Actor& actor) {
   Vec3 at = actor.Position();
-  at.z += 50.0f * ActorScale;
+  at.z += 300.0f * ActorScale;
   return at;
 }
 
@@ -149,8 +149,8 @@ struct Sight {
   int32_t least;
 };
 constexpr Sight kSights[] = {
-    {"flame thrower jet", 500, 10, 80, 50, Look::kFlame, 1500},
-    {"monster's jet", 120, 355, 40, 25, Look::kFlame, 500},
+    {"flame thrower jet", 400, 70, 80, 50, Look::kFlame, 1500},
+    {"monster's jet", 260, 350, 80, 30, Look::kFlame, 500},
     {"ion ray", 560, 176, 60, 22, Look::kWhite, 150},
     {"blaster bolt", 222, 240, 32, 34, Look::kGreen, 80},
     {"arcs", 184, 160, 14, 40, Look::kGreen, 10},
@@ -159,7 +159,7 @@ constexpr Sight kSights[] = {
     {"lightning column", 110, 200, 60, 120, Look::kWhite, 500},
     {"gas cloud", 195, 295, 50, 35, Look::kGreen, 200},
     {"fuel puddle", 180, 355, 40, 30, Look::kDark, 300},
-    {"fire", 370, 300, 80, 80, Look::kWhite, 4000},
+    {"fire", 395, 285, 80, 110, Look::kFlame, 1000},
     {"rings", 335, 210, 60, 25, Look::kWhite, 100},
 };
 
@@ -220,8 +220,8 @@ class BeamScreenTest : public sample_game::SampleGameTest {
     GameTick();
     RenderLevel();
     shots.bare = Shown();
-    // The fire's flames stand high over their cells: the patch burns at the bottom right, below
-    // the brute's jet.
+    // The fire's flames stand over their cells, a flame a cell: the patch burns at the bottom
+    // right, below the brute's jet.
     for (int32_t row = 4; row <= 6; ++row)
       for (int32_t col = 5; col <= 7; ++col) map->CellAt(col, row)->burning = 100;
     weapons.SpawnNapalm();
@@ -256,8 +256,8 @@ class BeamScreenTest : public sample_game::SampleGameTest {
   std::unique_ptr<ZeroedProjectileTunables> tunables_;
 };
 
-// The fire's rectangle on the screen (8 x 8 blocks from (272, 80) to (568, 456)): the software
-// path draws its large frames point-sampled, GL filtered, so they agree less there.
+// The fire's and the jets' rectangle on the screen (8 x 8 blocks from (272, 80) to (568, 456)):
+// the software path draws the fire's frames point-sampled, GL filtered, so they agree less there.
 constexpr int32_t kFireLeft = 272, kFireTop = 80, kFireRight = 568, kFireBottom = 456;
 constexpr int32_t kFireBlocks = (kFireRight - kFireLeft) / 8 * ((kFireBottom - kFireTop) / 8);
 
@@ -297,9 +297,8 @@ TEST_F(BeamScreenTest, EveryBeamShowsInTheArena) {
     RecordProperty("differing_blocks_" + std::to_string(kPictureTicks[i]), differing);
     std::printf("tick %d: %d of 4,800 blocks differ, %d of them outside the fire\n",
                 kPictureTicks[i], differing, outside);
-    // Measured 560, 630 and 632 blocks, of them 95, 111 and 135 outside the fire (of whose 1,739
-    // blocks 465, 519 and 497 differ); the software path also draws the jets' additive
-    // billboards coarser than GL does.
+    // Measured 113, 115 and 160 blocks, of them 12, 16 and 49 outside the fire's rectangle; the
+    // software path also draws the jets' additive billboards coarser than GL does.
     EXPECT_LE(outside, 4800 / 16) << "tick " << kPictureTicks[i] << ", of 4,800 blocks";
     EXPECT_LE(differing - outside, kFireBlocks / 3)
         << "tick " << kPictureTicks[i] << ", of the fire's " << kFireBlocks << " blocks";
