@@ -416,17 +416,25 @@ TEST_F(SampleLocationProgram, TheArenasFightersAreTallAndLookDifferent) {
 // brute's stomp stuns at every hit for three turns, from two to four cells away, so the
 // champion seldom acts again after its first turns: the win is the debug key's.
 TEST_F(SampleLocationProgram, AFightByMouseRunsThroughTheCombatScreensBackToTheCourtyard) {
-  // Cell (c, r) of the arena's grid has its middle at (180 + 40 c, 214 + 28 r); once the
-  // champion has walked to (2, 4) the view follows it 50 rows down (`followed`).
-  constexpr int kFollowed = 50;
+  // Cell (c, r) of the arena's grid has its middle at (180 + 40 c, 214 + 28 r) while the view
+  // stands at the background's top; the view centres the champion a quarter up its figure, as
+  // far as the background lets it, so once the champion has walked to (2, 4) the grid shows 50
+  // rows higher (`kAtRow4`) and from (2, 3) 42 rows higher (`kAtRow3`). Each click after a walk
+  // waits for the champion to stand and the view to rest (a corner of the floor, where nothing
+  // moves, the same in two shots).
+  constexpr int kAtRow4 = 50, kAtRow3 = 42;
   const auto cell = [](const char* step, int c, int r, int rise) {
     return std::string(";") + step + " " + std::to_string(180 + 40 * c) + " " +
            std::to_string(214 + 28 * r - rise);
   };
   const auto at = [&cell](const char* step, int c, int r) { return cell(step, c, r, 0); };
-  const auto followed = [&cell](const char* step, int c, int r) {
-    return cell(step, c, r, kFollowed);
+  const auto fromRow4 = [&cell](const char* step, int c, int r) {
+    return cell(step, c, r, kAtRow4);
   };
+  const auto fromRow3 = [&cell](const char* step, int c, int r) {
+    return cell(step, c, r, kAtRow3);
+  };
+  const std::string viewAtRest = ";still champion;settle 0 0 80 80";
   const std::string shot = std::string(";key ") + kF8 + ";sleep 300";
   std::string input = std::string("log Main loop started;sleep 500;key ") + kF11 +
                       ";text level 02__arena;key " + kEnter + ";log TxtMan - cleanup";
@@ -442,24 +450,24 @@ TEST_F(SampleLocationProgram, AFightByMouseRunsThroughTheCombatScreensBackToTheC
                                           at("click", 1, 2),
                                           ";sleep 800",
                                           at("click", 2, 4),
-                                          ";sleep 2000",
+                                          viewAtRest,
                                           shot,  // 3 walked
-                                          followed("move", 6, 3),
+                                          fromRow4("move", 6, 3),
                                           ";sleep 1200",
                                           shot,  // 4 the brute's range
-                                          followed("rclick", 6, 3),
+                                          fromRow4("rclick", 6, 3),
                                           ";sleep 300",
                                           shot,  // 5 aiming
-                                          followed("click", 6, 3),
+                                          fromRow4("click", 6, 3),
                                           ";sleep 300",
-                                          followed("rclick", 6, 3),
-                                          followed("click", 2, 3),
-                                          ";sleep 1500",
-                                          followed("rclick", 6, 3),
+                                          fromRow4("rclick", 6, 3),
+                                          fromRow4("click", 2, 3),
+                                          viewAtRest,
+                                          fromRow3("rclick", 6, 3),
                                           ";sleep 300",
-                                          followed("click", 6, 3),
+                                          fromRow3("click", 6, 3),
                                           ";sleep 2500;still brute",
-                                          followed("move", 4, 6),
+                                          fromRow3("move", 4, 6),
                                           ";sleep 300",
                                           std::string(";key ") + kEnter,
                                           ";sleep 600",
@@ -506,13 +514,13 @@ TEST_F(SampleLocationProgram, AFightByMouseRunsThroughTheCombatScreensBackToTheC
     EXPECT_TRUE(tinted(shots[1], 180, 297, yellowish)) << renderer;
     EXPECT_TRUE(tinted(shots[1], 220, 325, yellowish)) << renderer;
     shots.erase(shots.begin() + 1);
-    EXPECT_TRUE(tinted(shots[2], 380, 297 - kFollowed, reddish)) << renderer;
+    EXPECT_TRUE(tinted(shots[2], 380, 297 - kAtRow4, reddish)) << renderer;
     // The walk moved the hero off its first cell.
     EXPECT_NE(shots[0].Region(200, 250, 40, 60), shots[1].Region(200, 250, 40, 60)) << renderer;
     // Aiming: the sight (frame 7, outside the attack tiles: a red ring) is centred on the
     // pointer.
     int ring = 0;
-    for (int y = 297 - kFollowed - 8; y <= 297 - kFollowed + 8; ++y)
+    for (int y = 297 - kAtRow4 - 8; y <= 297 - kAtRow4 + 8; ++y)
       for (int x = 420 - 8; x <= 420 + 8; ++x) ring += reddish(shots[3].At(x, y)) ? 1 : 0;
     EXPECT_GT(ring, 12) << renderer;
     // The monsters' turn caption (cfcMonsterTurn 255,90,60) over the middle, no walk range
