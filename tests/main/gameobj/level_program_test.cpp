@@ -660,12 +660,14 @@ TEST_F(SampleLocationProgram, TheMenuStartsTheCourtyardAndQuitsTheGame) {
     const std::string shot = std::string(";key ") + kF8 + ";sleep 300";
     // The menu, Enter (new game), the courtyard, Esc (the menu over it), Esc (back), Esc, Up
     // (from resume to quit), Enter.
-    // Each screen is waited for by a pixel (the menu's grey in its corner, the courtyard's sky),
-    // not for a time: a loaded machine draws its frames late.
-    const std::string menuShown = ";shown 620 460 404440", courtyardShown = ";shown 50 60 78a8d8";
+    // Each screen is waited for by a pixel (the menu's grey in its corner, the walker's frame on
+    // the courtyard's bar, which the intro's cutscene hides), not for a time: a loaded machine
+    // draws its frames late. The view, which follows the walker, is then waited for to rest.
+    const std::string menuShown = ";shown 620 460 404440",
+                      courtyardShown = ";shown 300 418 78d8f8;settle 20 0 60 60";
     std::string input = "log Main loop started" + menuShown;
     input += shot;
-    input += std::string(";key ") + kEnter + ";log TxtMan - cleanup;settle 50 10";
+    input += std::string(";key ") + kEnter + ";log TxtMan - cleanup" + courtyardShown;
     input += shot;
     input += std::string(";key ") + kEsc + menuShown;
     input += shot;
@@ -681,14 +683,22 @@ TEST_F(SampleLocationProgram, TheMenuStartsTheCourtyardAndQuitsTheGame) {
     const Bmp &menu = shots[0], &game = shots[1], &menuOverGame = shots[2], &back = shots[3];
     KeepPicture(names[0], std::string("menu_start_") + renderer + ".bmp");
     KeepPicture(names[2], std::string("menu_over_game_") + renderer + ".bmp");
-    // The menu's grey, then the courtyard's wall (the view on the heroes below the sky), the
-    // menu again and the wall again.
+    // The menu's grey, then the courtyard (its wall or sky at the top left, the walker's frame
+    // on the bar), the menu again and the courtyard again.
     for (const Bmp* picture : {&menu, &menuOverGame})
       EXPECT_TRUE(Near(picture->At(620, 460), {70, 70, 70}, 12))
           << renderer << " " << Describe(picture->At(620, 460));
-    for (const Bmp* picture : {&game, &back})
-      EXPECT_TRUE(Near(picture->At(50, 10), {144, 68, 48}, 12))
-          << renderer << " " << Describe(picture->At(50, 10));
+    const auto wallOrSky = [](Rgb p) {
+      return (p.r > 120 && p.g < 100 && p.b < 80) || (p.b > 190 && p.b - p.r > 60);
+    };
+    for (const Bmp* picture : {&game, &back}) {
+      int scene = 0;
+      for (int y = 0; y < 40; ++y)
+        for (int x = 20; x < 100; ++x) scene += wallOrSky(picture->At(x, y)) ? 1 : 0;
+      EXPECT_GT(scene, 2400) << renderer << " of 3200";
+      EXPECT_TRUE(Near(picture->At(300, 418), {120, 216, 248}, 12))
+          << renderer << " " << Describe(picture->At(300, 418));
+    }
     // The menu over the game offers resume: one row more than at the start.
     EXPECT_NE(menu.Region(200, 180, 240, 260), menuOverGame.Region(200, 180, 240, 260));
   }

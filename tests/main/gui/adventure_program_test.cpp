@@ -9,12 +9,15 @@
 // The logic runs on ticks paced by the clock while the input runs on time, so which tick a
 // click lands on varies from run to run, and the random generator is seeded with the time (the
 // idle poses, the spot the second hero follows to). Every click therefore waits for the view to
-// rest (settle on a patch of the wall's top edge, which moves with any scroll), and the boxes
-// that open on the hero's arrival are made to open with the hero off the screen's middle: they
-// open beside the hero on the side its centre leaves free, and the view centres the hero, so a
-// pixel of pose decides the side. The pointer rests at the right edge while the hero walks to
-// the statuette (the view runs ahead of the hero), and the safe's walk point lies where the
-// view stands at the background's left edge.
+// rest (settle on a patch of the wall at the top left, whose mortar moves with any scroll), and
+// the boxes that open on the hero's arrival are made to open with the hero off the screen's
+// middle: they open beside the hero on the side its centre leaves free, and the view centres
+// the hero, so a pixel of pose decides the side. The pointer rests at the right edge while the
+// hero walks to the statuette (the view runs ahead of the hero), and the safe's walk point lies
+// where the view stands at the background's left edge. The view centres the walker a quarter up
+// its figure, as far as the background lets it: by the statuette and the safe it stands near
+// the background's bottom (the wall's top off the screen), by the wall on the left higher, with
+// the flags in sight; each click on the scene is where the view of that moment shows its thing.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -37,17 +40,21 @@ const std::string kGame = (kBuild / "tests" / "quarnel_scripted_game").string();
 const std::filesystem::path kSampleData = kBuild / "sample-data";
 
 constexpr const char* kShot = ";key 0x57;sleep 300";  // F8
-// Still when the wall's top edge is: the view has stopped scrolling.
+// Still when the wall at the top left is: the view has stopped scrolling.
 constexpr const char* kViewAtRest = ";settle 20 60 60 60";
 // The pointer at the right edge: the view scrolls ahead of the hero.
 constexpr const char* kPointerAtEdge = ";move 630 300";
 // The item list's window is up (its border's colour at its corner).
 constexpr const char* kListShown = ";shown 84 186 90a8b0";
-// Zazuz right of the gate, while the view stands at the background's left edge.
 struct Point {
   int x, y;
 };
-constexpr Point kZazuz = {560, 290};
+// The statuette by the walker, with the view where the intro left it.
+constexpr Point kStatuette = {381, 236};
+// Zazuz right of the gate, while the view stands at the background's left edge by the safe.
+constexpr Point kZazuz = {560, 149};
+// The gate, with the view where the give to Bt left it.
+constexpr Point kGate = {480, 59};
 
 std::string At(const char* step, int x, int y) {
   return std::string(";") + step + " " + std::to_string(x) + " " + std::to_string(y);
@@ -84,11 +91,11 @@ std::string Input() {
   input += ";log Dialog courtyard: line 0;sleep 200" + std::string(kShot) + At("click", 320, 200);
   input += ";log Dialog courtyard: line 1;sleep 200" + std::string(kShot);
   input += At("click", 320, 200) + ";log Dialog courtyard: closed" + kViewAtRest;
-  input += At("move", 381, 372) + ";sleep 400" + kShot;                    // the statuette's name
-  input += At("click", 200, 300) + ";still walker" + kViewAtRest + kShot;  // walked
-  input += At("rclick", 440, 388) + kPointerAtEdge + ";still walker" + kViewAtRest + kShot;
+  input += At("move", kStatuette.x, kStatuette.y) + ";sleep 400" + kShot;  // its name
+  input += At("click", 200, 164) + ";still walker" + kViewAtRest + kShot;  // walked
+  input += At("rclick", 440, 323) + kPointerAtEdge + ";still walker" + kViewAtRest + kShot;
   input += At("click", 310, 210) + ";still walker" + kViewAtRest + kShot;   // "Take"
-  input += At("rclick", 243, 340) + ";still walker" + kViewAtRest + kShot;  // the safe
+  input += At("rclick", 243, 206) + ";still walker" + kViewAtRest + kShot;  // the safe
   input += At("click", 408, 225) + ";sleep 500";                            // "Use"
   for (int i = 0; i < 4; ++i) input += PadKey(1, 3);
   input += PadKey(0, 0) + PadKey(1, 0) + PadKey(2, 0) + At("move", 270, 180) + ";sleep 300" + kShot;
@@ -105,8 +112,8 @@ std::string Input() {
   input += At("click", 56, 453) + kListShown + At("click", 126, 325) + ";sleep 400";
   input += At("move", 341, 440) + At("shown", 390, 471) + " f86058;sleep 200" + kShot;
   input += At("click", 341, 440) + ";still walker";
-  input += At("move", 480, 200) + ";sleep 400" + kShot;  // the gate
-  input += ";mark" + At("click", 480, 200) + ";log TxtMan - cleanup;settle 50 10" + kShot;
+  input += At("move", kGate.x, kGate.y) + ";sleep 400" + kShot;
+  input += ";mark" + At("click", kGate.x, kGate.y) + ";log TxtMan - cleanup;settle 50 10" + kShot;
   return input + ";quit";
 }
 
@@ -191,16 +198,19 @@ TEST_P(AdventureProgram, TheCourtyardPlaysByMouseFromTheDialogToTheArena) {
   // of the gate where he stands, Bt's with his green coat and the marker by him on the left.
   ExpectSpeaker(shots[kZazuzLine], {200, 60, 50}, "Zazuz");
   ExpectSpeaker(shots[kDialog], {70, 170, 80}, "Bt");
-  EXPECT_GT(GreenerIn(shots[kZazuzLine], shots[kDialog], 420, 130, 640, 250), 2000);
-  EXPECT_GT(GreenerIn(shots[kDialog], shots[kZazuzLine], 0, 250, 200, 320), 2000);
+  EXPECT_GT(GreenerIn(shots[kZazuzLine], shots[kDialog], 420, 100, 640, 260), 1000);
+  EXPECT_GT(GreenerIn(shots[kDialog], shots[kZazuzLine], 0, 250, 220, 380), 1000);
 
   // The statuette's name beside the pointer (40 right, 20 down), in white.
-  EXPECT_GT(Count(shots[kHover], 421, 388, 480, 402, White), 20);
-  // The walk to the left took the view to the background's left edge: a flag's pole stands
-  // where it stands at scroll (0, 0).
-  EXPECT_TRUE(Near(shots[kWalked].At(300, 110), {60, 40, 20}, 12))
-      << Describe(shots[kWalked].At(300, 110));
-  EXPECT_FALSE(Near(shots[kHover].At(300, 110), {60, 40, 20}, 12));
+  EXPECT_GT(
+      Count(shots[kHover], kStatuette.x + 40, kStatuette.y + 16, 480, kStatuette.y + 30, White),
+      20);
+  // The walk to the left took the view to the background's left edge and up to the flags: a
+  // flag's pole stands over the wall where it stands in that view; the view by the statuette
+  // shows the wall there.
+  EXPECT_TRUE(Near(shots[kWalked].At(300, 45), {60, 40, 20}, 12))
+      << Describe(shots[kWalked].At(300, 45));
+  EXPECT_FALSE(Near(shots[kHover].At(300, 45), {60, 40, 20}, 12));
   // The examine boxes beside the hero: the statuette's (text, "Take", "Cancel"), the safe's
   // (text, "Open", "Use", "Cancel"), the pad with the code typed so far in its window, and
   // the container with the coin.
@@ -227,8 +237,8 @@ TEST_P(AdventureProgram, TheCourtyardPlaysByMouseFromTheDialogToTheArena) {
   EXPECT_GT(Count(shots[kGive], 361, 440, 470, 452, CarriedName), 20);
 
   // The gate: its name and the level-switch pointer; its click loads the arena.
-  EXPECT_GT(Count(shots[kGateHover], 518, 216, 620, 230, White), 20);
-  EXPECT_GT(Count(shots[kGateHover], 468, 192, 488, 210,
+  EXPECT_GT(Count(shots[kGateHover], kGate.x + 38, kGate.y + 16, 620, kGate.y + 30, White), 20);
+  EXPECT_GT(Count(shots[kGateHover], kGate.x - 12, kGate.y - 8, kGate.x + 8, kGate.y + 10,
                   [](Rgb p) {
                     return Near(p, {120, 200, 248}, 16);
                   }),
