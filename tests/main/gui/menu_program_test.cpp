@@ -42,10 +42,12 @@ std::string Shot() { return Key(kF8, 300); }
 
 // Waits for a screen by one of its pixels, so that a loaded machine's slow frames and fades
 // do not change what the next step meets: the menu's grey in its corner, the slot picture of
-// the save and load pages (the courtyard's sky), the courtyard's sky after a fade.
+// the save and load pages (the walker's frame on the pictured bar, which stays where it is
+// however the view stood), the courtyard by the walker's frame on its bar and then its scene at
+// rest (the fade over, the view, which follows the walker, still).
 constexpr const char* kMenuShown = ";shown 620 460 404440";
-constexpr const char* kSlotPictureShown = ";shown 430 20 6898d8";
-constexpr const char* kCourtyardShown = ";shown 50 60 78a8d8";
+constexpr const char* kSlotPictureShown = ";shown 510 149 78d8f8";
+constexpr const char* kCourtyardShown = ";shown 300 418 78d8f8;settle 20 0 60 60";
 
 // Each movie skipped by a key once it plays.
 std::string SkipMovie(const char* name) {
@@ -62,6 +64,18 @@ std::string RootItem(int row) {
 // The menu's grey, and the courtyard's sky (a gradient from blue to a lighter blue).
 bool MenuGrey(Rgb p) { return Near(p, {70, 70, 70}, 12); }
 bool Sky(Rgb p) { return p.b > 190 && p.b - p.r > 60; }
+
+// The courtyard at rest: its wall's bricks or the sky over most of the top left (the view
+// follows the walker, so how much of each varies), lit, with the walker's frame on the bar.
+bool CourtyardShown(const Bmp& shot) {
+  int scene = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 20; x < 100; ++x) {
+      const Rgb p = shot.At(x, y);
+      scene += Sky(p) || (p.r > 120 && p.g < 100 && p.b < 80) ? 1 : 0;
+    }
+  return scene > 2400 && Near(shot.At(300, 418), {120, 216, 248}, 12);
+}
 
 // The lit and the dimmed (yellowish) pixels of a menu row's text.
 struct RowInk {
@@ -134,9 +148,11 @@ TEST_F(MenuProgram, TheFullEditionSavesATitledSlotAndLoadsItBackOnBothRenderers)
     for (const Bmp* menu : {&root, &overLevel, &saving, &loadPage})
       EXPECT_TRUE(MenuGrey(menu->At(620, 460))) << renderer << " " << Describe(menu->At(620, 460));
     for (const Bmp* level : {&courtyard, &saved, &loaded})
-      EXPECT_TRUE(Sky(level->At(50, 10))) << renderer << " " << Describe(level->At(50, 10));
-    // The loaded courtyard does not play its entry again: no letterbox over the sky.
-    EXPECT_TRUE(Sky(loaded.At(320, 10))) << renderer << " " << Describe(loaded.At(320, 10));
+      EXPECT_TRUE(CourtyardShown(*level)) << renderer << " " << Describe(level->At(50, 10));
+    // The loaded courtyard does not play its entry again: no letterbox over the top, and the
+    // bar, which the entry's cutscene hides, is there (CourtyardShown).
+    const Rgb top = loaded.At(320, 10);
+    EXPECT_GT(std::max({top.r, top.g, top.b}), 60) << renderer << " " << Describe(top);
     // The full edition's load game (and, over a level, save game) are lit like the others.
     EXPECT_GT(InkOfRow(root, 1).lit, 100) << renderer;
     for (int row : {2, 3}) {
