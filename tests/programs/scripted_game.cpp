@@ -21,6 +21,9 @@
 //   still NAME writes the quick save (Ctrl+S, debug mode) until the object's x and y in it
 //              are the same in two saves in a row that game.log reports written (at most 150
 //              tries): its walk has ended
+//   moved NAME writes the quick save as "still" does until the object's x and y differ from
+//              those of the first save written (at most 150 tries): its walk has started, so a
+//              "still" after it cannot pass before the walk
 //   quit       closes the window
 // The input goes through the system's event queue, as a user's does.
 #include <algorithm>
@@ -187,21 +190,36 @@ size_t SavesWritten() {
   return count;
 }
 
+// Writes the quick save and answers the object's position in it, or "" when the game did not
+// write it (a key dropped under load, a scene that refuses saves): such a save would show the
+// last position again, as if the object had stopped.
+std::string QuickSavedPosition(const std::string& name) {
+  const size_t saves = SavesWritten();
+  PushSystemKey(kRawCtrl, true);
+  Sleep(80);
+  PressKey(kRawS);
+  PushSystemKey(kRawCtrl, false);
+  Sleep(240);
+  return SavesWritten() == saves ? std::string() : SavedPosition(name);
+}
+
 void Still(const std::string& name) {
   std::string previous;
   for (int i = 0; i < 150; ++i) {
-    const size_t saves = SavesWritten();
-    PushSystemKey(kRawCtrl, true);
-    Sleep(80);
-    PressKey(kRawS);
-    PushSystemKey(kRawCtrl, false);
-    Sleep(240);
-    // A save the game did not write (a key dropped under load, a scene that refuses saves)
-    // would show the last position again, as if the object had stopped.
-    if (SavesWritten() == saves) continue;
-    std::string position = SavedPosition(name);
-    if (!position.empty() && position == previous) return;
+    std::string position = QuickSavedPosition(name);
+    if (position.empty()) continue;
+    if (position == previous) return;
     previous = position;
+  }
+}
+
+void Moved(const std::string& name) {
+  std::string first;
+  for (int i = 0; i < 150; ++i) {
+    std::string position = QuickSavedPosition(name);
+    if (position.empty()) continue;
+    if (first.empty()) first = position;
+    if (position != first) return;
   }
 }
 
@@ -250,6 +268,8 @@ void RunStep(const std::string& step) {
     Shown(x, y, std::strtoll(colour.c_str(), nullptr, 16));
   } else if (verb == "still") {
     Still(argument);
+  } else if (verb == "moved") {
+    Moved(argument);
   } else if (verb == "quit") {
     PushSystemQuit();
   }

@@ -543,8 +543,10 @@ TEST_F(SampleLocationProgram, AFightByMouseRunsThroughTheCombatScreensBackToTheC
 std::string ChooseFromItemList(int index) {
   const int notches = std::min(index / 2, 6), cell = index - 2 * notches;
   const int cellMiddles[] = {220, 272, 325, 378};
-  return ";click 165 445;sleep 400;move 126 300;wheel -7;wheel " + std::to_string(notches) +
-         ";sleep 300;click 126 " + std::to_string(cellMiddles[cell]) + ";sleep 400";
+  // The list's frame (its top edge's colour) shows it open before the wheel turns it.
+  return ";click 165 445;shown 130 186 90a8b0;move 126 300;wheel -7;wheel " +
+         std::to_string(notches) + ";sleep 300;click 126 " + std::to_string(cellMiddles[cell]) +
+         ";sleep 400";
 }
 
 // The arena's start as the weapons' games play it: loaded from the console, the tile flash held,
@@ -923,7 +925,7 @@ TEST_F(SampleLocationProgram, TheFlameThrowerAndTheIonRifleFiredByMouseHurtTheBr
   };
   const Game games[] = {
       {"flame",
-       ArenaStart() + ";click 340 298;sleep 500;still champion" +
+       ArenaStart() + ";click 340 298;moved champion;still champion" +
            ChooseFromItemList(kFlameThrower) + ";click 380 298" + shots("Flame"),
        flame, 340, 150, 300, 200},
       {"ion", ArenaStart() + ChooseFromItemList(kIonRifle) + ";click 260 298" + shots("Ion"), white,
