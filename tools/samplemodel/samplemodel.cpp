@@ -117,7 +117,7 @@ struct AimPoint {
 // "current1" to "current3" and "current2" to "current4" the arcs (in front of the chest and head,
 // so the figure hides none of them), "oko1" and "oko2" the eyes,
 // on the monster "kula1" and "kula2" the hands a held fireball floats between.
-struct FigureSpec {
+struct FigureShape {
   const char* name;
   std::vector<Box> boxes;
   Vec pivots[kLimbBones];
@@ -130,7 +130,7 @@ struct FigureSpec {
 Vec Times(Vec v, float k) { return {v.x * k, v.y * k, v.z * k}; }
 
 // The figure k times larger: its boxes, pivots, links and the walk's lift.
-FigureSpec Enlarged(FigureSpec shape, float k) {
+FigureShape Enlarged(FigureShape shape, float k) {
   for (Box& box : shape.boxes) {
     box.lo = Times(box.lo, k);
     box.hi = Times(box.hi, k);
@@ -142,7 +142,7 @@ FigureSpec Enlarged(FigureSpec shape, float k) {
   return shape;
 }
 
-const FigureSpec kFigures[] = {
+const FigureShape kFigures[] = {
     {"walker",
      {{{-13, 0, -5}, {-3, 50, 5}, 1, kTrousers, false},
       {{3, 0, -5}, {13, 50, 5}, 2, kTrousers, false},
@@ -190,7 +190,7 @@ const FigureSpec kFigures[] = {
       {"kula2", {20, 44, 16}}}},
 };
 
-std::vector<Mesh> Figure(const FigureSpec& shape) {
+std::vector<Mesh> Figure(const FigureShape& shape) {
   Mesh body{"body", {}, {}}, head{"head", {}, {}};
   for (const Box& box : shape.boxes)
     AddBox(box.head ? head : body, box.lo, box.hi, box.bone, box.band);
@@ -199,7 +199,7 @@ std::vector<Mesh> Figure(const FigureSpec& shape) {
 
 // The pose of a bone: a turn by `angle` about the x axis through its pivot, then `lift` up. The
 // rotation is stored by columns.
-std::array<float, 12> Pose(const FigureSpec& shape, int32_t bone, float angle, float lift) {
+std::array<float, 12> Pose(const FigureShape& shape, int32_t bone, float angle, float lift) {
   float c = std::cos(angle), s = std::sin(angle);
   Vec p = shape.pivots[bone];
   // R p for R = ((1,0,0), (0,c,-s), (0,s,c)).
@@ -209,18 +209,18 @@ std::array<float, 12> Pose(const FigureSpec& shape, int32_t bone, float angle, f
 
 // The aim bone's pose: the torso's lift with a quarter turn about y through the torso's pivot,
 // taking x onto z (columns (0, 0, 1), (0, 1, 0), (-1, 0, 0)).
-std::array<float, 12> AimPose(const FigureSpec& shape, float lift) {
+std::array<float, 12> AimPose(const FigureShape& shape, float lift) {
   const Vec p = shape.pivots[0];
   return {0, 0, 1, 0, 1, 0, -1, 0, 0, p.x + p.z, lift, p.z - p.x};
 }
 
 // A point of the figure at rest as an offset in the aim bone's own frame (the inverse turn).
-Vec AimOffset(const FigureSpec& shape, Vec at) {
+Vec AimOffset(const FigureShape& shape, Vec at) {
   const Vec d = Sub(at, shape.pivots[0]);
   return {d.z, d.y, -d.x};
 }
 
-std::array<std::array<float, 12>, kBones> FramePoses(const FigureSpec& shape, int32_t frame) {
+std::array<std::array<float, 12>, kBones> FramePoses(const FigureShape& shape, int32_t frame) {
   float swing = 0.0f, lift = 0.0f;
   if (frame < kWalkFrames) {
     float phase = 2.0f * kPiF * float(frame) / kWalkFrames;
@@ -237,7 +237,7 @@ Vec Apply(const std::array<float, 12>& b, Vec p) {
           b[2] * p.x + b[5] * p.y + b[8] * p.z + b[11]};
 }
 
-std::string ModelFile(const FigureSpec& shape, const std::vector<Mesh>& meshes) {
+std::string ModelFile(const FigureShape& shape, const std::vector<Mesh>& meshes) {
   const std::string name = shape.name;
   Bytes file;
   auto chunk = [&file](uint32_t id, const std::string& body) {
@@ -314,7 +314,7 @@ std::string MenuAnimationFile() {
 }
 
 // Every frame's poses, then every frame's box of the skinned figure.
-std::string KeyData(const FigureSpec& shape, const std::vector<Mesh>& meshes) {
+std::string KeyData(const FigureShape& shape, const std::vector<Mesh>& meshes) {
   Bytes file;
   file.U32(kFrames);
   std::vector<std::array<float, 6>> boxes;
@@ -340,7 +340,7 @@ std::string KeyData(const FigureSpec& shape, const std::vector<Mesh>& meshes) {
 }
 
 // A 64x64 paletted texture with every smaller level: four bands with a little shading.
-std::string Texture(const FigureSpec& shape) {
+std::string Texture(const FigureShape& shape) {
   // Entry 16 band + 4 shade: the band's colour, darker with the shade.
   std::string out = Paletted3dfHeader(1, 64, [&shape](int i) {
     if (i >= 64) return uint32_t(0xFF000000);
@@ -551,7 +551,7 @@ std::string ShadedTexture(uint32_t colour, const std::function<float(float, floa
 float Band(float, float v) { return 1.0f - std::fabs(2.0f * v - 1.0f); }
 
 // The figure under another name, with that name's animation.
-bool WriteFigure(const std::filesystem::path& root, FigureSpec shape, const char* name,
+bool WriteFigure(const std::filesystem::path& root, FigureShape shape, const char* name,
                  const std::string& animation) {
   shape.name = name;
   std::vector<Mesh> meshes = Figure(shape);
@@ -593,7 +593,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   bool written = WriteFigure(root, kFigures[1], "menu", MenuAnimationFile());
-  for (const FigureSpec& shape : kFigures) {
+  for (const FigureShape& shape : kFigures) {
     written =
         written && WriteFigure(root, Enlarged(shape, kModelUnits), shape.name, AnimationFile());
     if (!written) {
