@@ -40,6 +40,7 @@
 #include "main/startup.h"
 #include "platform/input_events.h"
 #include "platform/sanitizer_program.h"
+#include "tests/support/save_text.h"
 
 namespace {
 
@@ -162,21 +163,11 @@ std::string ReadFile(const char* path) {
   return bytes.str();
 }
 
-// The object's "x=" and "y=" lines in the quick save's text, or "" when it has none: its id
-// from the object list, then the first x and y of its own record. Lines end in CR LF.
+// The object's x and y in the quick save's text, or "" when it has none.
 std::string SavedPosition(const std::string& name) {
-  std::string text = ReadFile("game1.sav");
-  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-  size_t named = text.find("\nname: " + name + "\nid: ");
-  if (named == std::string::npos) return "";
-  size_t idAt = text.find("id: ", named + 1);
-  std::string idLine = text.substr(idAt, text.find('\n', idAt) - idAt);
-  size_t record = text.find("\n" + idLine + "\n", text.find("\n\n"));
-  if (record == std::string::npos) return "";
-  size_t end = text.find("\nid: ", record + 1);
-  size_t x = text.find("\nx=", record), y = text.find("\ny=", record);
-  if (x == std::string::npos || y == std::string::npos || x > end || y > end) return "";
-  return text.substr(x, text.find('\n', x + 1) - x) + text.substr(y, text.find('\n', y + 1) - y);
+  const std::string text = ReadFile("game1.sav");
+  const std::string x = SavedField(text, name, "x"), y = SavedField(text, name, "y");
+  return x == "?" || y == "?" ? std::string() : x + " " + y;
 }
 
 constexpr int kRawCtrl = 0x66, kRawS = 0x21;

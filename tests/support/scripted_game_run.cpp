@@ -98,20 +98,6 @@ std::vector<Bmp> Shots(const TempDir& folder) {
   return shots;
 }
 
-std::string SavedField(std::string save, const std::string& object, const std::string& field) {
-  save.erase(std::remove(save.begin(), save.end(), '\r'), save.end());
-  const size_t named = save.find("\nname: " + object + "\nid: ");
-  if (named == std::string::npos) return "?";
-  const size_t idAt = save.find("id: ", named + 1);
-  const std::string idLine = save.substr(idAt, save.find('\n', idAt) - idAt);
-  const size_t record = save.find("\n" + idLine + "\n", save.find("\n\n"));
-  if (record == std::string::npos) return "?";
-  const size_t at = save.find("\n" + field + "=", record);
-  if (at == std::string::npos || at > save.find("\nid: ", record + 1)) return "?";
-  const size_t value = at + field.size() + 2;
-  return save.substr(value, save.find('\n', value) - value);
-}
-
 void ExpectSavedFields(const std::string& save, const std::vector<SavedFieldValue>& fields,
                        const std::string& label) {
   for (const SavedFieldValue& f : fields)

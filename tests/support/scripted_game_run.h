@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/save_text.h"
 #include "tests/support/temp_dir.h"
 
 struct Rgb {
@@ -42,9 +43,6 @@ int RunScriptedGame(const std::string& game, const std::string& folder,
 std::vector<std::string> ShotNames(const TempDir& folder);
 std::vector<Bmp> Shots(const TempDir& folder);
 
-// The text of "FIELD=..." in the named object's own record of a save text (the object list
-// names its id first), or "?" when the object or the field is missing. Lines end in CR LF.
-std::string SavedField(std::string save, const std::string& object, const std::string& field);
 // Expects each object's field in the save text to hold its value ("?": none); `label` names the
 // run in a failure.
 struct SavedFieldValue {
